@@ -1,0 +1,17 @@
+// The procedure and include tables and the state of the index reports.
+#pragma once
+
+#include <vector>
+
+#include "index/proc_entry.h"
+
+constexpr int kProcTableLimit = 200;
+constexpr int kIncludeTableLimit = 100;
+
+struct IndexState {
+  // Entry 0 is a work record. The tables hold entries 1..limit, and grow in memory when a
+  // spill frees no entry.
+  std::vector<ProcEntry> procTable = std::vector<ProcEntry>(kProcTableLimit + 1);
+  std::vector<ProcEntry> includeTable = std::vector<ProcEntry>(kIncludeTableLimit + 1);
+  bool subNotePending = false;
+};

@@ -1,0 +1,89 @@
+// DOS files on Linux: text files read in large blocks with DOS line rules, text output with
+// CR LF line ends (to a disk file or a printer), files of fixed-size records, names found
+// regardless of letter case, erase, and the directory search with DOS "?" masks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/short_string.h"
+
+constexpr size_t kFileBlockBytes = 64 * 1024;
+
+// A text file read line by line: a line's text ends at CR; CR LF, a lone CR or a lone LF end
+// the line; Ctrl-Z ends the file; a line longer than 255 bytes keeps its first 255 and the rest
+// of it is skipped; reading at the end gives an empty line.
+struct TextReader {
+  int fd = -1;
+  std::string name;
+  std::vector<uint8_t> buffer;
+  size_t pos = 0, filled = 0;
+  bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
+};
+
+// Opens for reading (a name that does not exist as typed is looked for in another letter case
+// in its folder); a failure raises the run-time error.
+void OpenTextReader(TextReader& r, std::string_view name);
+bool TextIsOpen(const TextReader& r);
+// Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
+bool TextAtEnd(TextReader& r);
+Line TextReadLine(TextReader& r);
+void CloseTextReader(TextReader& r);
+
+// Text output, buffered: a disk file, or a printer device (LPT1, LPT2, LPT3, PRN) whose bytes
+// go to the print spooler or to the device or command named by QUILLON_LPT1 ... QUILLON_PRN.
+struct TextWriter {
+  int fd = -1;
+  std::string name;
+  std::vector<uint8_t> buffer;
+  int printerPid = -1;  // the spooler process behind a printer output
+};
+
+// Creates (or replaces) the output; printer names are recognised in any letter case, with or
+// without a trailing colon.
+void CreateTextWriter(TextWriter& w, std::string_view name);
+bool WriterIsOpen(const TextWriter& w);
+void TextWrite(TextWriter& w, std::string_view bytes);
+void TextWriteChar(TextWriter& w, char c);
+void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
+void CloseTextWriter(TextWriter& w);  // flushes; raises the run-time error on failure
+// True when the name is one of the printer devices (LPT1, LPT2, LPT3, PRN, any case, optional
+// trailing colon).
+bool IsPrinterDevice(std::string_view name);
+
+// A file of fixed-size records, numbered from 0.
+struct RecordFile {
+  int fd = -1;
+  std::string name;
+  size_t recordSize = 0;
+  long position = 0;  // the record the next read or write uses
+};
+
+void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);    // existing
+void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);  // new, empty
+bool RecordFileIsOpen(const RecordFile& f);
+void SeekRecord(RecordFile& f, long record);
+void ReadRecord(RecordFile& f, void* record);          // reads at the position, advances
+void WriteRecord(RecordFile& f, const void* record);   // writes at the position, advances
+long RecordCount(RecordFile& f);
+void CloseRecordFile(RecordFile& f);
+
+// The name to open for `name`: the name itself when it exists, else the first name (in byte
+// order) in the same folder that differs from it only in the case of the letters A-Z, else the
+// name itself.
+std::string ResolveFileName(std::string_view name);
+// True when the (resolved) file can be opened for reading and writing and closed again; false
+// for an empty name, a directory, a missing or read-only file. Never raises.
+bool FileCanBeOpened(std::string_view name);
+// Erases the (resolved) file; raises the run-time error on failure.
+void EraseFile(std::string_view name);
+
+// The names in the current directory that match a DOS mask ("?" is any one character or none
+// at the end of the name or extension part; the name part counts at most 8 characters and the
+// extension at most 3; longer names are matched by the same rules on their parts), in the order
+// the directory returns them, "." and ".." excluded.
+std::vector<std::string> FindMatchingFiles(std::string_view mask);
+bool MatchesDosMask(std::string_view fileName, std::string_view mask);

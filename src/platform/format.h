@@ -1,0 +1,19 @@
+// Number and padding texts as DOS Pascal's Write with a field width gives them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A whole number right-aligned in `width` columns; a wider number takes the room it needs.
+std::string FormatInt(long long value, int width = 0);
+// A floating-point count with no decimals (rounded), right-aligned in `width` columns.
+std::string FormatCount(double value, int width = 5);
+// `text` right-aligned in `width` columns (a longer text is kept whole).
+std::string PadLeft(std::string_view text, int width);
+// `text` followed by blanks up to `width` columns (a longer text is kept whole).
+std::string PadRight(std::string_view text, int width);
+// n blanks; none when n is 0 or negative.
+std::string Blanks(int n);
+// Pascal Val for a 16-bit integer: leading blanks, optional sign, digits or "$" and hex digits.
+// Returns false for an empty or invalid text (value then 0).
+bool ParseInteger(std::string_view text, long& value);

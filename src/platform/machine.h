@@ -1,0 +1,36 @@
+// The machine the program runs on: console, keyboard, terminal, clock and dynamic memory, with
+// the services that need more than one of them (key test, key read, line input, tones, delays).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/memory_arena.h"
+#include "platform/terminal.h"
+
+struct Machine {
+  Console console;
+  Keyboard keyboard;
+  Terminal terminal;
+  Clock clock;
+  MemoryArena memory;
+  bool realDelays = false;  // delays sleep only in the interactive program, never in tests
+};
+
+// True when a key is waiting. Cheap: the source is looked at only every so many calls or
+// milliseconds, and that look also lets the terminal redraw (at most ~30 times a second).
+// At the end of the key input it reports no key.
+bool KeyPressed(Machine& m);
+// Reads one key, waiting for it; the screen is drawn first. At the end of the key input it
+// gives ESC (27).
+uint8_t ReadKey(Machine& m);
+// True when another byte is already waiting behind the one just read (ESC of an arrow key).
+bool KeyFollows(Machine& m);
+// Reads a line with echo (backspace removes the last character), ending at Enter; at most
+// `maxLength` characters are kept. At the end of the key input the line typed so far ends.
+std::string ReadLineEcho(Machine& m, int maxLength = 255);
+void Delay(Machine& m, int milliseconds);
+void Tone(Machine& m, int hertz, int milliseconds);  // the terminal bell

@@ -1,0 +1,120 @@
+// Counted strings of at most N bytes, laid out as a length byte followed by N bytes.
+// Assigning a longer text keeps its first N bytes; positions are 1-based, as in DOS Pascal.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+template <int N>
+struct ShortString {
+  static_assert(N > 0 && N <= 255, "a counted string holds 1 to 255 bytes");
+
+  uint8_t len = 0;
+  char chars[N] = {};
+
+  ShortString() = default;
+  ShortString(std::string_view text) { assign(text); }  // NOLINT: implicit like Pascal
+  ShortString(const char* text) { assign(text); }       // NOLINT
+  ShortString(const std::string& text) { assign(text); }  // NOLINT
+  template <int M>
+  ShortString(const ShortString<M>& other) {  // NOLINT
+    assign(other.view());
+  }
+
+  ShortString& operator=(std::string_view text) { return assign(text); }
+  ShortString& operator=(const char* text) { return assign(text); }
+  ShortString& operator=(const std::string& text) { return assign(text); }
+  template <int M>
+  ShortString& operator=(const ShortString<M>& other) {
+    return assign(other.view());
+  }
+
+  ShortString& assign(std::string_view text) {
+    size_t n = text.size() < size_t(N) ? text.size() : size_t(N);
+    std::memmove(chars, text.data(), n);
+    len = uint8_t(n);
+    return *this;
+  }
+
+  int length() const { return len; }
+  bool empty() const { return len == 0; }
+  std::string_view view() const { return std::string_view(chars, len); }
+  std::string str() const { return std::string(chars, len); }
+  operator std::string_view() const { return view(); }  // NOLINT
+
+  // Byte at 1-based position p; positions outside 1..length give character 0.
+  uint8_t at(int p) const { return (p >= 1 && p <= len) ? uint8_t(chars[p - 1]) : 0; }
+  // Writable byte at 1-based position p, which must be within 1..length.
+  char& pos(int p) { return chars[p - 1]; }
+
+  // Appends as much of text as fits.
+  ShortString& append(std::string_view text) {
+    size_t room = size_t(N) - len;
+    size_t n = text.size() < room ? text.size() : room;
+    std::memmove(chars + len, text.data(), n);
+    len = uint8_t(len + n);
+    return *this;
+  }
+  ShortString& append(char c) { return append(std::string_view(&c, 1)); }
+  ShortString& operator+=(std::string_view text) { return append(text); }
+  ShortString& operator+=(char c) { return append(c); }
+
+  // Pascal Copy(s, from, count): 1-based, clipped to the string.
+  std::string_view copy(int from, int count) const {
+    if (from < 1) from = 1;
+    if (from > len || count <= 0) return {};
+    int n = len - from + 1;
+    if (count < n) n = count;
+    return std::string_view(chars + from - 1, size_t(n));
+  }
+  // Pascal Delete(s, from, count).
+  void erase(int from, int count) {
+    if (from < 1 || from > len || count <= 0) return;
+    int n = len - from + 1;
+    if (count > n) count = n;
+    std::memmove(chars + from - 1, chars + from - 1 + count, size_t(len - (from - 1) - count));
+    len = uint8_t(len - count);
+  }
+  // Pascal Insert(text, s, at): the result is cut to N bytes.
+  void insert(std::string_view text, int at) {
+    if (at < 1) at = 1;
+    if (at > len + 1) at = len + 1;
+    std::string joined(view().substr(0, size_t(at - 1)));
+    joined.append(text);
+    joined.append(view().substr(size_t(at - 1)));
+    assign(joined);
+  }
+};
+
+// Byte-wise comparison, a prefix sorting before the longer text.
+inline int CompareBytes(std::string_view a, std::string_view b) {
+  size_t n = a.size() < b.size() ? a.size() : b.size();
+  int c = n ? std::memcmp(a.data(), b.data(), n) : 0;
+  if (c != 0) return c < 0 ? -1 : 1;
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+template <int N, int M>
+bool operator==(const ShortString<N>& a, const ShortString<M>& b) {
+  return a.view() == b.view();
+}
+template <int N>
+bool operator==(const ShortString<N>& a, std::string_view b) {
+  return a.view() == b;
+}
+template <int N>
+bool operator==(const ShortString<N>& a, const char* b) {
+  return a.view() == std::string_view(b);
+}
+template <int N, int M>
+bool operator<(const ShortString<N>& a, const ShortString<M>& b) {
+  return CompareBytes(a.view(), b.view()) < 0;
+}
+
+using Line = ShortString<255>;
+using FileName = ShortString<64>;
+using Word = ShortString<32>;
+using HeadingText = ShortString<35>;

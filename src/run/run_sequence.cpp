@@ -1,0 +1,139 @@
+// The run from start to end: start-up defaults, set-up, the listing pass, the expansion pass,
+// the reports and the totals.
+#include "run/run_sequence.h"
+
+#include "index/proc_tables.h"
+#include "listing/page_layout.h"
+#include "platform/format.h"
+#include "run/run_state.h"
+#include "run/totals.h"
+#include "screen/file_prompts.h"
+#include "screen/options_menu.h"
+#include "screen/screen_helpers.h"
+#include "source/called_files.h"
+#include "source/keyword_actions.h"
+#include "source/statement_scanner.h"
+#include "xref/cross_reference.h"
+#include "xref/variable_table.h"
+
+namespace {
+
+const char* const kLeftoverOverflowFiles[] = {"VellProc.Add", "VellVars.Add", "VellInc.Add"};
+
+void ClearStatusRow(RunState& rs) {
+  ConsoleGotoXY(rs.machine.console, 1, 24);
+  ConsoleClearToEndOfLine(rs.machine.console);
+}
+
+}  // namespace
+
+void StartUpDefaults(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  rs.counters = RunCounters{};
+  rs.counters.startHour = now.hour;
+  rs.counters.startMinute = now.minute;
+  rs.counters.startSecond = now.second;
+
+  for (const char* name : kLeftoverOverflowFiles)
+    if (FileExists(rs, name)) EraseFile(name);
+
+  // The menu-loaded options keep their values; everything else starts afresh.
+  bool printerSet = rs.options.printerSet;
+  bool overflowPathSet = rs.options.overflowPathSet;
+  rs.options = RunOptions{};
+  rs.options.printerSet = printerSet;
+  rs.options.overflowPathSet = overflowPathSet;
+
+  ShortString<4> programExtension = rs.names.programExtension;
+  rs.names = RunNames{};
+  rs.names.programExtension = programExtension;
+
+  rs.printer = PrinterProfile{};
+  rs.source = SourceState{};
+  rs.statement = StatementState{};
+  rs.block = BlockState{};
+  rs.listing = ListingState{};
+  rs.xref = XrefState{};
+  rs.index = IndexState{};
+  rs.flags = RunFlags{};
+  rs.screen.menuKey = 0;
+}
+
+void RunProgram(RunState& rs) {
+  Console& console = rs.machine.console;
+  StartUpDefaults(rs);
+
+  rs.names.runStamp = DateText(rs) + " at " + TimeText(rs);
+  ConsoleWriteLine(console);
+  if (rs.flags.abortRequested) return;
+
+  ShowBanner(rs);
+
+  do {
+    AskFileNames(rs);
+    if (rs.flags.abortRequested) return;
+  } while (!FileExists(rs, rs.names.inputName));
+
+  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
+  rs.names.mainFileName = rs.names.inputName;
+  rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+  if (rs.flags.abortRequested) return;
+
+  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
+
+  RunOptionsMenu(rs);
+  if (rs.flags.abortRequested) return;
+  InitBlockFlags(rs);
+  if (rs.flags.abortRequested) return;
+  ShowProcessingScreen(rs);
+  if (rs.flags.abortRequested) return;
+
+  ClearStatusRow(rs);
+  ConsoleWrite(console, "Reading Line #: ");
+
+  const std::string main = rs.names.mainFileName.str();
+  rs.names.pageTitle = "Listing for :  " + main;
+  rs.names.pageSubtitle = " Line :   D   Statement";
+  if (rs.options.listingOn) {
+    NewPage(rs);
+    if (rs.flags.abortRequested) return;
+  }
+
+  ConsoleWriteLine(console);
+  InitVariableTable(rs);
+  ScanStatements(rs);
+  ExpandIncludes(rs);
+  CloseTextReader(rs.files.sourceFile);
+
+  if (rs.options.crossReferenceOn)
+    rs.names.pageTitle = "Cross Reference for :  " + main;
+  else if (rs.counters.procTableCount > 0)
+    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+  else if (rs.counters.includeCount > 0)
+    rs.names.pageTitle = "Include files for : " + main;
+  rs.names.pageSubtitle = "Cross Reference ";
+
+  if (PollAbortKey(rs)) return;
+
+  rs.options.lineWidth -= 5;
+  rs.counters.linesProcessed = rs.counters.lineNumber;
+  rs.counters.lineNumber = 0;
+  NewPage(rs);
+  ClearStatusRow(rs);
+
+  if (rs.options.crossReferenceOn) {
+    ConsoleWrite(console, "Writing Variable: ");
+    WriteCrossReference(rs);
+    if (rs.flags.abortRequested) return;
+  }
+
+  if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
+    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+    if (PollAbortKey(rs)) return;
+    ClearStatusRow(rs);
+    WriteIndexes(rs);
+    if (rs.flags.abortRequested) return;
+  }
+
+  WriteTotals(rs);
+}

@@ -1,0 +1,161 @@
+// The one record that holds the whole run: options, printer strings, counters, files, names,
+// scanner and block state, the tables of every subsystem, and the machine it runs on.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "index/index_state.h"
+#include "platform/dos_file.h"
+#include "platform/machine.h"
+#include "platform/short_string.h"
+#include "source/statement_state.h"
+#include "xref/xref_state.h"
+
+// The user's options (menu letters in the comments).
+struct RunOptions {
+  bool listingOn = true;             // L
+  bool underlineKeywords = false;    // U
+  bool capitalizeKeywords = true;    // C
+  bool highlightKeywords = false;    // H
+  bool formattingOn = true;          // F
+  uint8_t formatChar = '|';          // F
+  bool suppressPaging = false;       // S
+  bool crossReferenceOn = true;      // R
+  bool indexAlpha = true;            // B
+  bool indexNumeric = true;          // B
+  bool indexBoth = true;             // B
+  int lineWidth = 130;               // W; lowered by 5 for the reports
+  bool compressedPrint = true;       // N
+  bool printerSet = false;           // P (kept as loaded by the start-up defaults)
+  int pageLength = 60;               // T
+  bool overflowPathSet = false;      // O (kept as loaded by the start-up defaults)
+  bool expandFiles = true;           // E
+};
+
+// The printer control strings; the built-in set is for Epson MX and FX printers.
+struct PrinterProfile {
+  ShortString<14> printerName = "Epson";
+  ShortString<127> highlightOn = "\x1bG";
+  ShortString<127> highlightOff = "\x1bH";
+  ShortString<127> underlineOn = "\x1b-1";
+  ShortString<127> underlineOff = "\x1b-0";
+  ShortString<127> spacingEighth = "\x1b" "0";
+  ShortString<127> spacingSixth = "\x1b" "2";
+  ShortString<127> compressedOn = "\x0f";
+};
+
+// Counters. Line numbers are floating-point counts; the others are plain integers wide enough
+// never to wrap.
+struct RunCounters {
+  double lineNumber = 0;      // number of the listing line being prepared
+  double linesProcessed = 0;  // source lines read; later the total of listing lines
+  int pageLine = 0;           // lines used on the current page
+  int listingPage = 0;        // page number of the listing; -1 once paging is suppressed
+  int xrefPage = 1;           // page number of the reports after the listing
+  int includeCount = 0;       // entries in the in-memory include table
+  int includeSpillCount = 0;  // include records moved to the include overflow file
+  int procTableCount = 0;     // entries in the in-memory procedure table
+  int procSpillCount = 0;     // procedure records moved to the procedures overflow file
+  int procedureCount = 0;     // procedures written by the alphabetic index
+  long distinctVariables = 0; // different names written by the cross reference
+  long variableUses = 0;      // variable references recorded
+  int openProcedures = 0;     // definitions whose "End of Procedure " separator is still due
+  int startHour = 0, startMinute = 0, startSecond = 0;
+};
+
+struct RunFiles {
+  TextReader sourceFile;   // the main program
+  TextReader includeFile;  // the called file being listed
+  TextWriter listingFile;  // the output: a disk file or a printer
+};
+
+struct RunNames {
+  FileName inputName;
+  ShortString<4> programExtension = ".PRG";  // kept as loaded by the start-up defaults
+  FileName outputName;
+  FileName mainFileName;
+  FileName includeName;
+  HeadingText endOfMainLine;
+  FileName varOverflowName = "VellVars.Add";
+  FileName procOverflowName = "VellProc.Add";
+  FileName incOverflowName = "VellInc.Add";
+  ShortString<30> runStamp;
+  HeadingText pageTitle;
+  HeadingText pageSubtitle;
+  FileName currentProcName;
+  FileName nextProcName;
+  ShortString<10> procHeaderWord;
+};
+
+// The source reader's and the scanner's position in the current line.
+struct SourceState {
+  Line lineText;        // the current source line, trimmed
+  int curCol = 1;       // position in lineText of the next character to deliver
+  uint8_t curChar = 0;  // the character delivered last, upper-cased
+  Line pendingLine;     // listing text of the current line
+  bool linePending = false;
+  int wordStart = 0;
+  int keywordIndex = 0;
+  int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
+  int invisibleCount = 0;  // printer-code bytes in pendingLine
+};
+
+// Per nesting level, the column recorded for that level's bar. Every level has an entry: levels
+// above 50, level 0 and negative levels too.
+struct LevelColumns {
+  std::vector<int> entries;  // entries[i] is level lowest + i
+  int lowest = 0;
+};
+
+// Block tracking, drawn by the listing writer.
+struct BlockState {
+  int blockDepth = 0;
+  int previousDepth = 0;
+  LevelColumns barOffset;
+  int keywordCol = 0;
+  bool dropOneBar = false;
+  bool caseArmLine = false;
+  bool procedureEndPending = false;
+  bool procHeaderPending = false;
+};
+
+struct ListingState {
+  Line barText;
+  Line savedBarText;
+};
+
+struct RunFlags {
+  bool abortRequested = false;
+  bool inputEnded = false;
+  bool inIncludeFile = false;
+};
+
+struct ScreenState {
+  int savedScreenMode = 3;
+  uint8_t savedTextAttr = 0x07;
+  uint8_t menuKey = 0;
+  Line definitionName;
+};
+
+struct RunState {
+  RunOptions options;
+  PrinterProfile printer;
+  RunCounters counters;
+  RunFiles files;
+  RunNames names;
+  SourceState source;
+  StatementState statement;
+  BlockState block;
+  ListingState listing;
+  XrefState xref;
+  IndexState index;
+  RunFlags flags;
+  ScreenState screen;
+  Machine machine;
+};
+
+// The bar column recorded for a nesting level (any level; a new one reads 0).
+int& BarOffset(RunState& rs, int level);
+// Empties the bar columns of every level.
+void ClearBarOffsets(RunState& rs);

@@ -1,0 +1,20 @@
+// Small screen and keyboard services used everywhere, the abort key, and the two fixed screens
+// that open a run: the banner and the processing screen.
+#pragma once
+
+#include <string_view>
+
+#include "platform/short_string.h"
+
+struct RunState;
+
+void CenterText(RunState& rs, int row, std::string_view text);
+// Reads the waiting key; a lone ESC writes a form feed to the output, closes it and ends the run.
+void CheckAbortKey(RunState& rs);
+// If a key is waiting, CheckAbortKey; returns abortRequested.
+bool PollAbortKey(RunState& rs);
+void ShowBanner(RunState& rs);
+void ShowProcessingScreen(RunState& rs);
+void Beep(RunState& rs);
+bool FileExists(RunState& rs, std::string_view name);
+Line UpcaseChecked(RunState& rs, std::string_view text);

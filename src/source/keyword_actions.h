@@ -1,0 +1,17 @@
+// Keyword actions and block tracking: decides keyword or name for every word, keeps the
+// statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
+#pragma once
+
+#include <string_view>
+
+#include "platform/short_string.h"
+
+struct RunState;
+
+// Acts on a collected word after its lookup (rs.source.keywordIndex holds the result).
+void ActOnWord(RunState& rs, const Word& word);
+// Classifies a raw line as read, before trimming (continuation, "@"/"?" lines, DEFINE lines).
+void ClassifyLine(RunState& rs, std::string_view line);
+void InitBlockFlags(RunState& rs);
+void NoteProcedureName(RunState& rs);
+void CapitalizeName(RunState& rs, const Word& name);
