@@ -23,9 +23,9 @@ struct Console {
   // Cursor, in screen coordinates.
   int cursorColumn = 1, cursorRow = 1;
   uint8_t textAttr = kNormalAttr;
-  int screenMode = 3;      // 3 = 80-column colour text mode
-  uint64_t changes = 0;    // raised on every change, so the terminal knows when to redraw
-  int bells = 0;           // tones sounded so far (the terminal rings its bell for them)
+  int screenMode = 3;    // 3 = 80-column colour text mode
+  uint64_t changes = 0;  // raised on every change, so the terminal knows when to redraw
+  int bells = 0;         // tones sounded so far (the terminal rings its bell for them)
 };
 
 // Window operations; positions are relative to the current window.

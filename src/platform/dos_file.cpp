@@ -1,34 +1,289 @@
-// DOS files (not built yet).
+// DOS text files read in large blocks, CR LF text output, fixed-size record files, and file
+// names found regardless of the case of their letters.
 #include "platform/dos_file.h"
 
-void OpenTextReader(TextReader& r, std::string_view name) { r.name = name; }
-bool TextIsOpen(const TextReader& r) { return r.fd >= 0; }
-bool TextAtEnd(TextReader&) { return true; }
-Line TextReadLine(TextReader&) { return {}; }
-void CloseTextReader(TextReader& r) { r.fd = -1; }
-void CreateTextWriter(TextWriter& w, std::string_view name) { w.name = name; }
-bool WriterIsOpen(const TextWriter& w) { return w.fd >= 0; }
-void TextWrite(TextWriter&, std::string_view) {}
-void TextWriteChar(TextWriter&, char) {}
-void TextWriteLine(TextWriter&, std::string_view) {}
-void CloseTextWriter(TextWriter& w) { w.fd = -1; }
-bool IsPrinterDevice(std::string_view) { return false; }
-void OpenRecordFile(RecordFile& f, std::string_view name, size_t size) {
-  f.name = name;
-  f.recordSize = size;
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/io_error.h"
+
+namespace {
+
+constexpr uint8_t kCtrlZ = 26;
+
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
 }
-void CreateRecordFile(RecordFile& f, std::string_view name, size_t size) {
-  f.name = name;
-  f.recordSize = size;
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
 }
-bool RecordFileIsOpen(const RecordFile& f) { return f.fd >= 0; }
-void SeekRecord(RecordFile& f, long record) { f.position = record; }
-void ReadRecord(RecordFile&, void*) {}
-void WriteRecord(RecordFile&, const void*) {}
-long RecordCount(RecordFile&) { return 0; }
-void CloseRecordFile(RecordFile& f) { f.fd = -1; }
-std::string ResolveFileName(std::string_view name) { return std::string(name); }
-bool FileCanBeOpened(std::string_view) { return false; }
-void EraseFile(std::string_view) {}
-std::vector<std::string> FindMatchingFiles(std::string_view) { return {}; }
-bool MatchesDosMask(std::string_view, std::string_view) { return false; }
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Reads more bytes into the buffer; false at the end of the data.
+bool FillBuffer(TextReader& r) {
+  if (r.endOfData) return false;
+  if (r.pos < r.filled) return true;
+  if (r.buffer.size() < kFileBlockBytes) r.buffer.resize(kFileBlockBytes);
+  ssize_t n;
+  do {
+    n = ::read(r.fd, r.buffer.data(), r.buffer.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) RaiseIoError(errno, r.name);
+  r.pos = 0;
+  r.filled = size_t(n);
+  if (n == 0) r.endOfData = true;
+  return n > 0;
+}
+
+// The next byte without taking it; -1 at the end of the data.
+int PeekByte(TextReader& r) {
+  if (!FillBuffer(r)) return -1;
+  return r.buffer[r.pos];
+}
+
+void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& name) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      RaiseIoError(errno, name, true);
+    }
+    data += n;
+    size -= size_t(n);
+  }
+}
+
+void FlushWriter(TextWriter& w) {
+  if (w.fd < 0 || w.buffer.empty()) return;
+  WriteAll(w.fd, w.buffer.data(), w.buffer.size(), w.name);
+  w.buffer.clear();
+}
+
+off_t RecordOffset(const RecordFile& f, long record) {
+  return off_t(record) * off_t(f.recordSize);
+}
+
+void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize, int flags) {
+  f.name = flags & O_CREAT ? std::string(name) : ResolveFileName(name);
+  f.recordSize = recordSize;
+  f.position = 0;
+  f.fd = ::open(f.name.c_str(), flags | O_CLOEXEC, 0666);
+  if (f.fd < 0) RaiseIoError(errno, f.name, flags & O_CREAT);
+}
+
+}  // namespace
+
+std::string ResolveFileName(std::string_view name) {
+  std::string path(name);
+  if (path.empty() || PathExists(path)) return path;
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return path;
+  std::string best;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    if (SameIgnoringCase(candidate, base) && (best.empty() || candidate < best))
+      best = std::string(candidate);
+  }
+  ::closedir(dir);
+  if (best.empty()) return path;
+  return slash == std::string::npos ? best : folder + best;
+}
+
+bool FileCanBeOpened(std::string_view name) {
+  if (name.empty()) return false;
+  std::string path = ResolveFileName(name);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  // A file without any write bit is read-only, also for root, who could open it anyway.
+  if ((info.st_mode & 0222) == 0) return false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
+}
+
+void EraseFile(std::string_view name) {
+  std::string path = ResolveFileName(name);
+  if (::unlink(path.c_str()) != 0) RaiseIoError(errno, path, true);
+}
+
+void OpenTextReader(TextReader& r, std::string_view name) {
+  CloseTextReader(r);
+  r.name = ResolveFileName(name);
+  r.fd = ::open(r.name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (r.fd < 0) RaiseIoError(errno, r.name);
+  struct stat info {};
+  if (::fstat(r.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(r.fd);
+    r.fd = -1;
+    RaiseIoError(EISDIR, r.name);
+  }
+  r.pos = r.filled = 0;
+  r.endOfData = false;
+}
+
+bool TextIsOpen(const TextReader& r) {
+  return r.fd >= 0;
+}
+
+bool TextAtEnd(TextReader& r) {
+  if (r.fd < 0) return true;
+  int next = PeekByte(r);
+  if (next == kCtrlZ) r.endOfData = true;
+  return next < 0 || next == kCtrlZ;
+}
+
+Line TextReadLine(TextReader& r) {
+  Line line;
+  if (r.fd < 0) return line;
+  for (;;) {
+    if (!FillBuffer(r)) return line;
+    const uint8_t* start = r.buffer.data() + r.pos;
+    const uint8_t* end = r.buffer.data() + r.filled;
+    const uint8_t* stop = start;
+    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    line.append(std::string_view(reinterpret_cast<const char*>(start), size_t(stop - start)));
+    r.pos += size_t(stop - start);
+    if (stop == end) continue;  // the line goes on in the next block
+    uint8_t c = *stop;
+    if (c == kCtrlZ) {
+      r.endOfData = true;
+      return line;
+    }
+    ++r.pos;
+    if (c == '\r' && PeekByte(r) == '\n') ++r.pos;
+    return line;
+  }
+}
+
+void CloseTextReader(TextReader& r) {
+  if (r.fd >= 0) ::close(r.fd);
+  r.fd = -1;
+  r.pos = r.filled = 0;
+  r.endOfData = false;
+}
+
+void CreateTextWriter(TextWriter& w, std::string_view name) {
+  w.name = std::string(name);
+  w.buffer.clear();
+  w.buffer.reserve(kFileBlockBytes);
+  w.printerPid = -1;
+  if (IsPrinterDevice(name)) {
+    w.fd = OpenPrinterDevice(name, w.printerPid);
+    return;
+  }
+  w.name = ResolveFileName(name);
+  w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (w.fd < 0) RaiseIoError(errno, w.name, true);
+}
+
+bool WriterIsOpen(const TextWriter& w) {
+  return w.fd >= 0;
+}
+
+void TextWrite(TextWriter& w, std::string_view bytes) {
+  if (w.fd < 0) return;
+  w.buffer.insert(w.buffer.end(), bytes.begin(), bytes.end());
+  if (w.buffer.size() >= kFileBlockBytes) FlushWriter(w);
+}
+
+void TextWriteChar(TextWriter& w, char c) {
+  TextWrite(w, std::string_view(&c, 1));
+}
+
+void TextWriteLine(TextWriter& w, std::string_view bytes) {
+  TextWrite(w, bytes);
+  TextWrite(w, "\r\n");
+}
+
+void CloseTextWriter(TextWriter& w) {
+  if (w.fd < 0) return;
+  int fd = w.fd;
+  try {
+    FlushWriter(w);
+  } catch (...) {
+    ::close(fd);
+    w.fd = -1;
+    throw;
+  }
+  w.fd = -1;
+  if (w.printerPid >= 0 || IsPrinterDevice(w.name)) {
+    int pid = w.printerPid;
+    w.printerPid = -1;
+    ClosePrinterDevice(fd, pid, w.name);
+    return;
+  }
+  if (::close(fd) != 0) RaiseIoError(errno, w.name, true);
+}
+
+void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
+  OpenRecordFileWith(f, name, recordSize, O_RDWR);
+}
+
+void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
+  OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+bool RecordFileIsOpen(const RecordFile& f) {
+  return f.fd >= 0;
+}
+
+void SeekRecord(RecordFile& f, long record) {
+  if (record < 0) RaiseRuntimeError(131, "record number out of range", f.name);
+  f.position = record;
+}
+
+void ReadRecord(RecordFile& f, void* record) {
+  uint8_t* out = static_cast<uint8_t*>(record);
+  size_t done = 0;
+  while (done < f.recordSize) {
+    ssize_t n =
+        ::pread(f.fd, out + done, f.recordSize - done, RecordOffset(f, f.position) + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseIoError(errno, f.name);
+    if (n == 0) RaiseRuntimeError(100, "read past the end of the file", f.name);
+    done += size_t(n);
+  }
+  ++f.position;
+}
+
+void WriteRecord(RecordFile& f, const void* record) {
+  const uint8_t* in = static_cast<const uint8_t*>(record);
+  size_t done = 0;
+  while (done < f.recordSize) {
+    ssize_t n =
+        ::pwrite(f.fd, in + done, f.recordSize - done, RecordOffset(f, f.position) + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseIoError(errno, f.name, true);
+    done += size_t(n);
+  }
+  ++f.position;
+}
+
+long RecordCount(RecordFile& f) {
+  struct stat info {};
+  if (::fstat(f.fd, &info) != 0) RaiseIoError(errno, f.name);
+  return long(info.st_size / off_t(f.recordSize));
+}
+
+void CloseRecordFile(RecordFile& f) {
+  if (f.fd < 0) return;
+  int fd = f.fd;
+  f.fd = -1;
+  if (::close(fd) != 0) RaiseIoError(errno, f.name, true);
+}

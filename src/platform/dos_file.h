@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printer_device.h"
 #include "platform/short_string.h"
 
 constexpr size_t kFileBlockBytes = 64 * 1024;
@@ -50,9 +51,6 @@ void TextWrite(TextWriter& w, std::string_view bytes);
 void TextWriteChar(TextWriter& w, char c);
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
 void CloseTextWriter(TextWriter& w);  // flushes; raises the run-time error on failure
-// True when the name is one of the printer devices (LPT1, LPT2, LPT3, PRN, any case, optional
-// trailing colon).
-bool IsPrinterDevice(std::string_view name);
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {
@@ -66,8 +64,8 @@ void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);   
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);  // new, empty
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
-void ReadRecord(RecordFile& f, void* record);          // reads at the position, advances
-void WriteRecord(RecordFile& f, const void* record);   // writes at the position, advances
+void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
+void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
 long RecordCount(RecordFile& f);
 void CloseRecordFile(RecordFile& f);
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-std::string Blanks(int n) { return n > 0 ? std::string(size_t(n), ' ') : std::string(); }
+std::string Blanks(int n) {
+  return n > 0 ? std::string(size_t(n), ' ') : std::string();
+}
 
 std::string PadLeft(std::string_view text, int width) {
   return Blanks(width - int(text.size())) + std::string(text);
@@ -14,7 +16,9 @@ std::string PadRight(std::string_view text, int width) {
   return std::string(text) + Blanks(width - int(text.size()));
 }
 
-std::string FormatInt(long long value, int width) { return PadLeft(std::to_string(value), width); }
+std::string FormatInt(long long value, int width) {
+  return PadLeft(std::to_string(value), width);
+}
 
 std::string FormatCount(double value, int width) {
   char digits[64];

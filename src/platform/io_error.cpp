@@ -6,14 +6,29 @@
 
 int DosErrorCode(int errnoValue, bool writing) {
   switch (errnoValue) {
-    case ENOENT: return 2;
-    case ENOTDIR: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return 5;
-    case EBADF: return 6;
-    case ENOMEM: return 8;
-    case ENOSPC: case EFBIG: case EDQUOT: return 101;
-    default: return writing ? 101 : 100;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return 5;
+    case EBADF:
+      return 6;
+    case ENOMEM:
+      return 8;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return 101;
+    default:
+      return writing ? 101 : 100;
   }
 }
 

@@ -6,4 +6,6 @@ void KeyboardFromScript(Keyboard& k, std::string_view keys) {
   k.queued.assign(keys.begin(), keys.end());
   k.ended = true;
 }
-void KeyboardFromFd(Keyboard& k, int fd) { k.fd = fd; }
+void KeyboardFromFd(Keyboard& k, int fd) {
+  k.fd = fd;
+}

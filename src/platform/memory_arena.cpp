@@ -27,8 +27,12 @@ void* ArenaTake(MemoryArena& a, size_t n) {
   return a.base.get() + start;
 }
 
-size_t ArenaFreeBytes(const MemoryArena& a) { return a.used < a.size ? a.size - a.used : 0; }
-size_t ArenaMark(const MemoryArena& a) { return a.used; }
+size_t ArenaFreeBytes(const MemoryArena& a) {
+  return a.used < a.size ? a.size - a.used : 0;
+}
+size_t ArenaMark(const MemoryArena& a) {
+  return a.used;
+}
 void ArenaRelease(MemoryArena& a, size_t mark) {
   if (mark < a.used) a.used = mark;
 }

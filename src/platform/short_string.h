@@ -15,8 +15,8 @@ struct ShortString {
   char chars[N] = {};
 
   ShortString() = default;
-  ShortString(std::string_view text) { assign(text); }  // NOLINT: implicit like Pascal
-  ShortString(const char* text) { assign(text); }       // NOLINT
+  ShortString(std::string_view text) { assign(text); }    // NOLINT: implicit like Pascal
+  ShortString(const char* text) { assign(text); }         // NOLINT
   ShortString(const std::string& text) { assign(text); }  // NOLINT
   template <int M>
   ShortString(const ShortString<M>& other) {  // NOLINT

@@ -37,7 +37,10 @@ TEST(ShortString, AppendAndInsertStopAtTheLimit) {
 TEST(ShortString, ComparesBytesWithAPrefixFirst) {
   EXPECT_LT(CompareBytes("MAIN", "Main"), 0);  // capitals before small letters
   EXPECT_LT(CompareBytes("AB", "ABC"), 0);
-  EXPECT_GT(CompareBytes("\xfe" "A", "ZZZ"), 0);  // bytes above 127 sort last
+  EXPECT_GT(CompareBytes("\xfe"
+                         "A",
+                         "ZZZ"),
+            0);  // bytes above 127 sort last
   EXPECT_EQ(CompareBytes("", ""), 0);
   EXPECT_TRUE(Word("ABC") < Word("ABD"));
 }

@@ -8,11 +8,11 @@
 struct Console;
 
 struct Terminal {
-  bool active = false;          // curses is running on the alternate screen
+  bool active = false;            // curses is running on the alternate screen
   uint64_t drawnChanges = ~0ull;  // console change count last drawn
   long long lastDrawMicros = 0;
   bool printScreenAtExit = false;  // print a plain-text copy of the last screen after leaving
-  std::string lastScreenText;    // that copy, kept up to date at each draw
+  std::string lastScreenText;      // that copy, kept up to date at each draw
 };
 
 // Starts the backend when standard output is a terminal; otherwise nothing is ever drawn.

@@ -13,4 +13,6 @@ int& BarOffset(RunState& rs, int level) {
   return bars.entries[index];
 }
 
-void ClearBarOffsets(RunState& rs) { rs.block.barOffset = LevelColumns{}; }
+void ClearBarOffsets(RunState& rs) {
+  rs.block.barOffset = LevelColumns{};
+}

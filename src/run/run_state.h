@@ -14,23 +14,23 @@
 
 // The user's options (menu letters in the comments).
 struct RunOptions {
-  bool listingOn = true;             // L
-  bool underlineKeywords = false;    // U
-  bool capitalizeKeywords = true;    // C
-  bool highlightKeywords = false;    // H
-  bool formattingOn = true;          // F
-  uint8_t formatChar = '|';          // F
-  bool suppressPaging = false;       // S
-  bool crossReferenceOn = true;      // R
-  bool indexAlpha = true;            // B
-  bool indexNumeric = true;          // B
-  bool indexBoth = true;             // B
-  int lineWidth = 130;               // W; lowered by 5 for the reports
-  bool compressedPrint = true;       // N
-  bool printerSet = false;           // P (kept as loaded by the start-up defaults)
-  int pageLength = 60;               // T
-  bool overflowPathSet = false;      // O (kept as loaded by the start-up defaults)
-  bool expandFiles = true;           // E
+  bool listingOn = true;           // L
+  bool underlineKeywords = false;  // U
+  bool capitalizeKeywords = true;  // C
+  bool highlightKeywords = false;  // H
+  bool formattingOn = true;        // F
+  uint8_t formatChar = '|';        // F
+  bool suppressPaging = false;     // S
+  bool crossReferenceOn = true;    // R
+  bool indexAlpha = true;          // B
+  bool indexNumeric = true;        // B
+  bool indexBoth = true;           // B
+  int lineWidth = 130;             // W; lowered by 5 for the reports
+  bool compressedPrint = true;     // N
+  bool printerSet = false;         // P (kept as loaded by the start-up defaults)
+  int pageLength = 60;             // T
+  bool overflowPathSet = false;    // O (kept as loaded by the start-up defaults)
+  bool expandFiles = true;         // E
 };
 
 // The printer control strings; the built-in set is for Epson MX and FX printers.
@@ -40,27 +40,31 @@ struct PrinterProfile {
   ShortString<127> highlightOff = "\x1bH";
   ShortString<127> underlineOn = "\x1b-1";
   ShortString<127> underlineOff = "\x1b-0";
-  ShortString<127> spacingEighth = "\x1b" "0";
-  ShortString<127> spacingSixth = "\x1b" "2";
+  ShortString<127> spacingEighth =
+      "\x1b"
+      "0";
+  ShortString<127> spacingSixth =
+      "\x1b"
+      "2";
   ShortString<127> compressedOn = "\x0f";
 };
 
 // Counters. Line numbers are floating-point counts; the others are plain integers wide enough
 // never to wrap.
 struct RunCounters {
-  double lineNumber = 0;      // number of the listing line being prepared
-  double linesProcessed = 0;  // source lines read; later the total of listing lines
-  int pageLine = 0;           // lines used on the current page
-  int listingPage = 0;        // page number of the listing; -1 once paging is suppressed
-  int xrefPage = 1;           // page number of the reports after the listing
-  int includeCount = 0;       // entries in the in-memory include table
-  int includeSpillCount = 0;  // include records moved to the include overflow file
-  int procTableCount = 0;     // entries in the in-memory procedure table
-  int procSpillCount = 0;     // procedure records moved to the procedures overflow file
-  int procedureCount = 0;     // procedures written by the alphabetic index
-  long distinctVariables = 0; // different names written by the cross reference
-  long variableUses = 0;      // variable references recorded
-  int openProcedures = 0;     // definitions whose "End of Procedure " separator is still due
+  double lineNumber = 0;       // number of the listing line being prepared
+  double linesProcessed = 0;   // source lines read; later the total of listing lines
+  int pageLine = 0;            // lines used on the current page
+  int listingPage = 0;         // page number of the listing; -1 once paging is suppressed
+  int xrefPage = 1;            // page number of the reports after the listing
+  int includeCount = 0;        // entries in the in-memory include table
+  int includeSpillCount = 0;   // include records moved to the include overflow file
+  int procTableCount = 0;      // entries in the in-memory procedure table
+  int procSpillCount = 0;      // procedure records moved to the procedures overflow file
+  int procedureCount = 0;      // procedures written by the alphabetic index
+  long distinctVariables = 0;  // different names written by the cross reference
+  long variableUses = 0;       // variable references recorded
+  int openProcedures = 0;      // definitions whose "End of Procedure " separator is still due
   int startHour = 0, startMinute = 0, startSecond = 0;
 };
 

@@ -1,0 +1,154 @@
+// DOS text files, CR LF output, record files and names found in any letter case.
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/io_error.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::vector<std::string> ReadAllLines(const std::string& bytes) {
+  WriteFileBytes("IN.TXT", bytes);
+  TextReader r;
+  OpenTextReader(r, "IN.TXT");
+  std::vector<std::string> lines;
+  while (!TextAtEnd(r)) lines.push_back(TextReadLine(r).str());
+  CloseTextReader(r);
+  return lines;
+}
+
+}  // namespace
+
+TEST(TextReader, LineEndsAndCtrlZ) {
+  TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\r\n\x1a"
+       "b\r\n",
+       {"a"}},
+      {"ab\x1a", {"ab"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
+}
+
+TEST(TextReader, LongLinesKeepTheirFirst255Bytes) {
+  TempDir dir;
+  std::string longLine(300, 'x');
+  longLine[254] = 'E';
+  auto lines = ReadAllLines(longLine + "\r\nnext\r\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].size(), 255u);
+  EXPECT_EQ(lines[0].back(), 'E');
+  EXPECT_EQ(lines[1], "next");
+}
+
+TEST(TextReader, LinesAcrossBlockBoundaries) {
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  auto lines = ReadAllLines(bytes);
+  ASSERT_EQ(lines.size(), 20000u);
+  EXPECT_EQ(lines[12345], "line 12345");
+}
+
+TEST(TextReader, ReadingAtTheEndGivesEmptyLines) {
+  TempDir dir;
+  WriteFileBytes("IN.TXT", "only");
+  TextReader r;
+  OpenTextReader(r, "IN.TXT");
+  EXPECT_EQ(TextReadLine(r).str(), "only");
+  EXPECT_TRUE(TextAtEnd(r));
+  EXPECT_EQ(TextReadLine(r).str(), "");
+  CloseTextReader(r);
+}
+
+TEST(TextReader, MissingFileRaisesError2) {
+  TempDir dir;
+  TextReader r;
+  try {
+    OpenTextReader(r, "NOPE.PRG");
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.fileName, "NOPE.PRG");
+    EXPECT_EQ(RuntimeErrorText(e).rfind("Runtime error 2", 0), 0u);
+  }
+}
+
+TEST(FileNames, FoundInAnotherLetterCase) {
+  TempDir dir;
+  WriteFileBytes("Sub.prg", "x");
+  EXPECT_EQ(ResolveFileName("SUB.PRG"), "Sub.prg");
+  EXPECT_EQ(ResolveFileName("sub.PRG"), "Sub.prg");
+  EXPECT_TRUE(FileCanBeOpened("SUB.PRG"));
+  EXPECT_FALSE(FileCanBeOpened("SUB"));
+  EXPECT_FALSE(FileCanBeOpened(""));
+  WriteFileBytes("SUB.PRG", "y");  // an exact match wins
+  EXPECT_EQ(ResolveFileName("SUB.PRG"), "SUB.PRG");
+  EXPECT_EQ(ResolveFileName("sub.prg"), "SUB.PRG");  // then the first name in byte order
+}
+
+TEST(FileNames, DirectoriesAndReadOnlyFilesCannotBeOpened) {
+  TempDir dir;
+  ::mkdir("FOLDER", 0755);
+  EXPECT_FALSE(FileCanBeOpened("FOLDER"));
+  WriteFileBytes("RO.PRG", "x");
+  ::chmod("RO.PRG", 0444);
+  EXPECT_FALSE(FileCanBeOpened("RO.PRG"));
+}
+
+TEST(TextWriter, LinesEndWithCrLf) {
+  TempDir dir;
+  TextWriter w;
+  CreateTextWriter(w, "OUT.FMT");
+  TextWriteLine(w, "one");
+  TextWrite(w, "\x0c ");
+  TextWriteChar(w, '\xb3');
+  TextWriteLine(w);
+  CloseTextWriter(w);
+  EXPECT_EQ(ReadFileBytes("OUT.FMT"), "one\r\n\x0c \xb3\r\n");
+}
+
+TEST(TextWriter, FullDiskRaisesError101) {
+  if (!PathExists("/dev/full")) GTEST_SKIP();
+  TextWriter w;
+  CreateTextWriter(w, "/dev/full");
+  TextWrite(w, "x");
+  try {
+    CloseTextWriter(w);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, 101);
+    EXPECT_EQ(e.fileName, "/dev/full");
+  }
+}
+
+TEST(RecordFile, RecordsAreReadAndWrittenByNumber) {
+  TempDir dir;
+  RecordFile f;
+  CreateRecordFile(f, "REC.ADD", 4);
+  WriteRecord(f, "aaaa");
+  WriteRecord(f, "bbbb");
+  SeekRecord(f, 0);
+  WriteRecord(f, "cccc");
+  EXPECT_EQ(RecordCount(f), 2);
+  char buffer[4];
+  SeekRecord(f, 1);
+  ReadRecord(f, buffer);
+  EXPECT_EQ(std::string(buffer, 4), "bbbb");
+  CloseRecordFile(f);
+  EXPECT_EQ(ReadFileBytes("REC.ADD"), "ccccbbbb");
+  OpenRecordFile(f, "rec.add", 4);
+  EXPECT_EQ(RecordCount(f), 2);
+  CloseRecordFile(f);
+}

@@ -1,0 +1,33 @@
+// Helpers for tests: a fresh run state, a temporary folder to work in, and whole-file bytes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct RunState;
+
+// A run state with the start values, a scripted keyboard (no keys) and a 64 KiB memory area.
+std::unique_ptr<RunState> NewRunState();
+
+// A temporary folder that is the current directory while it lives; removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+std::string ReadFileBytes(const std::string& name);
+void WriteFileBytes(const std::string& name, std::string_view bytes);
+bool PathExists(const std::string& name);
+// Opens rs.files.listingFile on `name` in the current directory.
+void OpenListing(RunState& rs, const std::string& name = "OUT.FMT");
+// Closes the listing and returns its bytes.
+std::string CloseListing(RunState& rs, const std::string& name = "OUT.FMT");
