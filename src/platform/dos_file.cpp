@@ -117,6 +117,13 @@ bool FileCanBeOpened(std::string_view name) {
   return ::close(fd) == 0;
 }
 
+bool IsSameFile(std::string_view a, std::string_view b) {
+  struct stat first {}, second {};
+  return ::stat(ResolveFileName(a).c_str(), &first) == 0 &&
+         ::stat(ResolveFileName(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
 void EraseFile(std::string_view name) {
   std::string path = ResolveFileName(name);
   if (::unlink(path.c_str()) != 0) RaiseIoError(errno, path, true);

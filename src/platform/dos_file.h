@@ -76,6 +76,8 @@ std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
 // for an empty name, a directory, a missing or read-only file. Never raises.
 bool FileCanBeOpened(std::string_view name);
+// True when both (resolved) names are one existing file.
+bool IsSameFile(std::string_view a, std::string_view b);
 // Erases the (resolved) file; raises the run-time error on failure.
 void EraseFile(std::string_view name);
 

@@ -5,6 +5,7 @@
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
 #include "platform/format.h"
+#include "platform/io_error.h"
 #include "run/run_state.h"
 #include "run/totals.h"
 #include "screen/file_prompts.h"
@@ -59,30 +60,38 @@ void StartUpDefaults(RunState& rs) {
   rs.screen.menuKey = 0;
 }
 
-void RunProgram(RunState& rs) {
-  Console& console = rs.machine.console;
+void StartRun(RunState& rs) {
   StartUpDefaults(rs);
-
   rs.names.runStamp = DateText(rs) + " at " + TimeText(rs);
-  ConsoleWriteLine(console);
+  ConsoleWriteLine(rs.machine.console);
+}
+
+void OpenRunFiles(RunState& rs) {
+  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
+  rs.names.mainFileName = rs.names.inputName;
+  rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+  // The input is never touched: an output that is the input file itself is refused.
+  if (IsSameFile(rs.names.inputName, rs.names.outputName))
+    RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
+  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
+}
+
+void RunProgram(RunState& rs) {
+  StartRun(rs);
   if (rs.flags.abortRequested) return;
-
   ShowBanner(rs);
-
   do {
     AskFileNames(rs);
     if (rs.flags.abortRequested) return;
   } while (!FileExists(rs, rs.names.inputName));
-
-  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
-  rs.names.mainFileName = rs.names.inputName;
-  rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
-  if (rs.flags.abortRequested) return;
-
-  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
-
+  OpenRunFiles(rs);
   RunOptionsMenu(rs);
   if (rs.flags.abortRequested) return;
+  ProcessMainProgram(rs);
+}
+
+void ProcessMainProgram(RunState& rs) {
+  Console& console = rs.machine.console;
   InitBlockFlags(rs);
   if (rs.flags.abortRequested) return;
   ShowProcessingScreen(rs);

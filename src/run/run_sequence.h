@@ -4,4 +4,13 @@
 struct RunState;
 
 void StartUpDefaults(RunState& rs);
+// The whole interactive run: start-up, banner, file prompts, options menu, processing.
 void RunProgram(RunState& rs);
+
+// The pieces of the run, also used by the batch run.
+// Start-up defaults and the run stamp.
+void StartRun(RunState& rs);
+// Opens the main program (inputName) and creates the output (outputName).
+void OpenRunFiles(RunState& rs);
+// From the block flags to the totals: the listing pass, the expansion pass and the reports.
+void ProcessMainProgram(RunState& rs);
