@@ -1,6 +1,8 @@
 // Run-time I/O errors in the DOS style.
 #include "platform/io_error.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -36,8 +38,23 @@ void RaiseRuntimeError(int code, std::string_view message, std::string_view file
   throw RuntimeError{code, std::string(message), std::string(fileName)};
 }
 
+namespace {
+
+// A missing file in a folder that does not exist either is DOS's "path not found".
+bool FolderIsMissing(std::string_view fileName) {
+  size_t slash = fileName.rfind('/');
+  if (slash == std::string_view::npos || slash == 0) return false;
+  struct stat info {};
+  return ::stat(std::string(fileName.substr(0, slash)).c_str(), &info) != 0 ||
+         !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
 void RaiseIoError(int errnoValue, std::string_view fileName, bool writing) {
-  RaiseRuntimeError(DosErrorCode(errnoValue, writing), std::strerror(errnoValue), fileName);
+  int code = DosErrorCode(errnoValue, writing);
+  if (errnoValue == ENOENT && FolderIsMissing(fileName)) code = 3;
+  RaiseRuntimeError(code, std::strerror(errnoValue), fileName);
 }
 
 std::string RuntimeErrorText(const RuntimeError& e) {
