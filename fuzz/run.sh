@@ -9,9 +9,9 @@ cmake --build --preset fuzz
 seconds=${SECONDS_EACH:-20}
 for target in source printer_definition text_reader; do
   corpus=$(mktemp -d)
-  seeds=fuzz/corpus/${target%%_*}
-  [ "$target" = printer_definition ] && seeds=fuzz/corpus/printer
-  [ "$target" = text_reader ] && seeds=fuzz/corpus/text
+  seeds=$top/fuzz/corpus/source
+  [ "$target" = printer_definition ] && seeds=$top/fuzz/corpus/printer
+  [ "$target" = text_reader ] && seeds=$top/fuzz/corpus/text
   echo "=== fuzz_$target for ${seconds}s"
   build/fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 "$corpus" "$seeds" 2>&1 | tail -n 12
