@@ -187,6 +187,7 @@ void TerminalStart(Terminal& t) {
   t.active = true;
   noecho();
   nonl();
+  typeahead(-1);  // keys waiting (a pipe full of them) must not hold back the drawing
   SetUpColours(t);
   t.drawnChanges = ~0ull;
   t.lastDrawMicros = 0;
