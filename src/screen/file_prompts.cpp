@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kDelete = 127;  // what the backspace key sends on most terminals
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
@@ -23,12 +22,12 @@ uint8_t EnterName(RunState& rs, FileName& name) {
   Console& console = rs.machine.console;
   for (;;) {
     uint8_t key = ReadKey(rs.machine);
-    if (key > 32 && key != kDelete) {
+    if (key > 32) {
       if (name.length() < 64) {
         name += char(key);
         ConsoleWrite(console, std::string(1, char(key)));
       }
-    } else if ((key == kBackspace || key == kDelete) && !name.empty()) {
+    } else if (key == kBackspace && !name.empty()) {
       name.erase(name.length(), 1);
       ConsoleWrite(console, "\b \b");
     }
