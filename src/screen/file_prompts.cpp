@@ -136,7 +136,9 @@ bool KeepPrinterName(RunState& rs, FileName& name) {
     name = "";
     return true;
   }
-  return IsPrinterDevice(name);
+  std::string device = name.str();
+  for (char& c : device) c = char(Upcase(uint8_t(c)));
+  return device == "LPT1" || device == "LPT2" || device == "LPT3" || device == "PRN";
 }
 
 // Asks for the output until a name is accepted. False when the user gave up.
