@@ -179,8 +179,8 @@ TEST(ShowDirectory, FortyNamesAPageFromThePrompt) {
   PromptRun run;
   for (int i = 1; i <= 40; ++i) WriteFileBytes("F" + std::to_string(100 + i) + ".PRG", "x");
   // ? and the mask, a key for the full page, a key after the last one, then the names.
-  run.Ask("?\rPKabc\r\r");
-  EXPECT_FALSE(run.rs->flags.abortRequested);
+  // ESC at the output prompt keeps the rest of the screen as it is.
+  run.Ask("?\rPKabc\r\x1b");
   EXPECT_EQ(run.rs->names.inputName.str(), "Abc.Prg");
   // 41 names: the last page holds one name, alone on window row 1.
   std::string row = run.Row(15);

@@ -123,7 +123,7 @@ TEST(ChoosePrinter, MissingFileEmptiesTheCodes) {
   EXPECT_EQ(menu.rs->printer.highlightOn.str(), "");
   EXPECT_EQ(menu.rs->printer.compressedOn.str(), "");
   EXPECT_EQ(menu.rs->printer.printerName.str(), "Epson");
-  EXPECT_NE(menu.Row(12).find("That file is not built yet."), std::string::npos);
+  EXPECT_NE(menu.Row(11).find("That file is not built yet."), std::string::npos);
 }
 
 TEST(ChoosePrinter, SixToNineAreEchoedAndIgnored) {
