@@ -12,6 +12,7 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -62,10 +63,20 @@ static void StopOnSignal(int signal) {
   errno = savedErrno;
 }
 
+// A safety net for an exit that does not pass through TerminalStop.
+static void RestoreAtExit() {
+  if (cursesRunning) {
+    cursesRunning = 0;
+    endwin();
+  }
+  KeyboardRestoreTerminalMode();
+}
+
 static void InstallSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  std::atexit(RestoreAtExit);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old {};
     sigaction(signal, nullptr, &old);
