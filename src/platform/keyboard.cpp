@@ -53,7 +53,9 @@ void KeyboardReenterRawMode() {
 }
 
 void KeyboardStop(Keyboard& k) {
-  if (k.isTerminal) KeyboardRestoreTerminalMode();
+  if (!k.isTerminal) return;
+  KeyboardRestoreTerminalMode();
+  if (savedModeFd == k.fd) savedModeFd = -1;  // nothing is left to restore
 }
 
 void KeyboardLook(Keyboard& k, int waitMillis) {
