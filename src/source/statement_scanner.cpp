@@ -83,16 +83,20 @@ void ScanStatements(RunState& rs) {
   while (!Stopped(rs)) {
     while (rs.source.curChar == ' ' && !Stopped(rs)) NextChar(rs);
     if (Stopped(rs)) return;
-    if (StartsWord(rs)) {
-      rs.statement.wordOnLine = true;
-      ScanWord(rs);
-    } else if (StartsComment(rs)) {
-      SkipRestOfLine(rs);
-    } else if (IsQuote(rs.source.curChar)) {
-      SkipLiteral(rs);
-    } else {
-      NextChar(rs);
-    }
+    ScanElement(rs);
+  }
+}
+
+void ScanElement(RunState& rs) {
+  if (StartsWord(rs)) {
+    rs.statement.wordOnLine = true;
+    ScanWord(rs);
+  } else if (StartsComment(rs)) {
+    SkipRestOfLine(rs);
+  } else if (IsQuote(rs.source.curChar)) {
+    SkipLiteral(rs);
+  } else {
+    NextChar(rs);  // digits, operators, brackets and every other character
   }
 }
 
