@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "listing/page_layout.h"
 #include "run/run_state.h"
 #include "support/listing_fixture.h"
+#include "support/scan_fixture.h"
 
 namespace {
 
@@ -482,6 +484,80 @@ TEST(EmphasizeKeyword, UsesThePrinterProfile) {
             "x = 1 && \x1b\x45\x1b\x47"
             "CASE\x1b\x46");
   EXPECT_EQ(rs->source.emphasisShift, 6);
+}
+
+}  // namespace
+
+// Whole small programs through the scanner into the listing.
+namespace {
+
+std::string ListSource(RunState& rs, const std::vector<std::string>& lines) {
+  rs.names.endOfMainLine = "End of Main File: MAIN.PRG";
+  ScanSource(rs, lines);
+  return CloseListing(rs);
+}
+
+TEST(ListingPipeline, BlocksGetTheirDepthAndBars) {
+  TempDir dir;
+  auto rs = NewScanState();
+  OpenListing(*rs);
+  std::string listing =
+      ListSource(*rs, {"* demo", "IF x > 1", "   y = 2", "ELSE", "   y = 3", "ENDIF"});
+  EXPECT_EQ(listing,
+            "    1 :   0   * demo \r\n"
+            "    2 :   1   IF X > 1 \r\n"
+            "    3 :   1    |  Y = 2 \r\n"
+            "    4 :   1    |  ELSE \r\n"
+            "    5 :   1    |  Y = 3 \r\n"
+            "    6 :   0   ENDIF \r\n"
+            "    7 :   0   End of Main File: MAIN.PRG \r\n");
+}
+
+TEST(ListingPipeline, KeywordCodesAreListedAndTakeNoColumns) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->options.highlightKeywords = true;
+  OpenListing(*rs);
+  std::string listing = ListSource(*rs, {"if x > 1", "endif"});
+  EXPECT_EQ(listing,
+            "    1 :   1   \x1bGIF\x1bH X > 1 \r\n"
+            "    2 :   0   \x1bGENDIF\x1bH \r\n"
+            "    3 :   0   End of Main File: MAIN.PRG \r\n");
+}
+
+TEST(ListingPipeline, ProceduresAreSeparatedAndANewPageKeepsThemWhole) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->options.pageLength = 12;
+  rs->options.expandFiles = false;
+  rs->names.runStamp = "12-21-1989 at 14:05:09";
+  rs->names.pageTitle = "Listing for :  MAIN.PRG";
+  rs->names.pageSubtitle = " Line :   D   Statement";
+  OpenListing(*rs);
+  NewPage(*rs);
+  std::string listing = ListSource(*rs, {"DO Start", "RETURN", "PROCEDURE Start", "x = 1", "RETURN",
+                                         "PROCEDURE Stop", "RETURN"});
+  auto heading = [](int page) {
+    return std::string(page == 1 ? "" : "\f ") + std::string(60, ' ') + "Quillon 4c\r\n" +
+           " 12-21-1989 at 14:05:09  -  -  Listing for :  MAIN.PRG" + std::string(68, ' ') +
+           "Page " + std::to_string(page) + "\r\n" + " Line :   D   Statement\r\n" + "\r\n";
+  };
+  // Page 1 has 9 lines used after the separator; 9 + 6 > 12 starts page 2 before the
+  // PROCEDURE line, which is numbered two past the separator's number.
+  EXPECT_EQ(listing, heading(1) +
+                         "    1 :   0   DO Start \r\n"
+                         "    2 :   0   RETURN \r\n"
+                         "    3 :   1   PROCEDURE Start \r\n"
+                         "    4 :   1    |  X = 1 \r\n"
+                         "    5 :   1    |  RETURN \r\n"
+                         "    6 :   1   End of Procedure Start \r\n"
+                         "    7 :   0  \r\n" +
+                         heading(2) +
+                         "    8 :   1   PROCEDURE Stop \r\n"
+                         "    9 :   1    |  RETURN \r\n"
+                         "   10 :   0   End of Procedure Stop \r\n"
+                         "   11 :   0  \r\n"
+                         "   12 :   0   End of Main File: MAIN.PRG \r\n");
 }
 
 }  // namespace
