@@ -23,6 +23,12 @@ bool IsBreakChar(uint8_t c) {
   return c == ' ' || c == '(' || c == ',' || c == ';' || c == '{' || c == '~' || c == 127;
 }
 
+// A piece of a line as Pascal's Copy gives it; an empty piece is still a valid text.
+std::string_view Piece(const Line& text, int from, int count) {
+  std::string_view piece = text.copy(from, count);
+  return piece.empty() ? std::string_view("") : piece;
+}
+
 std::string_view IncludeMarker(const RunState& rs) {
   return rs.flags.inIncludeFile ? " +" : "  ";
 }
@@ -116,8 +122,8 @@ void WriteWrapStep(RunState& rs) {
   // A break inside the bars or the indent would leave a rest as long as the line: end here.
   if (cut < bars.length() + 3) cut = joined.length();
   bars = "  ";
-  bars.append(joined.copy(cut + 1, 255));
-  pending = joined.copy(1, cut);
+  bars.append(Piece(joined, cut + 1, 255));
+  pending = Piece(joined, 1, cut);
   pending.append(' ');
   WriteDepthColumn(rs);
   TextWriteLine(rs.files.listingFile, pending.view());
@@ -195,7 +201,7 @@ int FindLineBreak(RunState& rs) {
   const int width = rs.options.lineWidth;
   const int barLength = bars.length();
   Line work = bars;
-  work.append(pending.copy(1, 255 - barLength));
+  work.append(Piece(pending, 1, 255 - barLength));
 
   // Count down from the last column that fits to a break character; positions beyond the
   // text hold none, and the search stops at position 1.
@@ -223,11 +229,11 @@ namespace {
 // Puts `before` and `after` around the `count` bytes at position p of the pending line.
 void Surround(RunState& rs, int p, int count, std::string_view before, std::string_view after) {
   Line& pending = rs.source.pendingLine;
-  std::string joined(pending.copy(1, p - 1));
+  std::string joined(Piece(pending, 1, p - 1));
   joined.append(before);
-  joined.append(pending.copy(p, count));
+  joined.append(Piece(pending, p, count));
   joined.append(after);
-  joined.append(pending.copy(p + count, 255));
+  joined.append(Piece(pending, p + count, 255));
   pending = joined;
   int added = int(before.size() + after.size());
   rs.source.emphasisShift += added;
