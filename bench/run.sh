@@ -24,7 +24,8 @@ cmake --build --preset default -j8 --target quillon >/dev/null
 if [ -n "${QUILLON_BENCH_DIR:-}" ]; then
   work=$QUILLON_BENCH_DIR
   mkdir -p "$work"
-  rm -f "$work"/*.PRG "$work"/*.Fmt "$work"/*.Add "$work"/pr.out "$work"/quillon.log
+  find "$work" -maxdepth 1 -type f \( -iname '*.prg' -o -iname '*.fmt' -o -iname '*.add' \
+    -o -name pr.out -o -name quillon.log \) -delete
 else
   work=$(mktemp -d /tmp/quillon-bench-XXXXXX)
   trap 'rm -rf "$work"' EXIT
@@ -53,11 +54,13 @@ elif [ "$status" -ne 0 ]; then
   echo "   exit status $status; last output:"
   tail -c 400 quillon.log | tr -d '\033' | tail -n 5 | sed 's/^/   | /'
 fi
-if [ -f Main.Fmt ]; then
-  echo "   Main.Fmt: $(wc -c <Main.Fmt) bytes, $(tr -cd '\n' <Main.Fmt | wc -c) lines," \
-       "$(tr -cd '\f' <Main.Fmt | wc -c) pages"
+# The proposed output name follows the letter case of the input name as the prompt built it.
+output=$(find . -maxdepth 1 -iname 'main.fmt' -print -quit)
+if [ -n "$output" ] && [ -s "$output" ]; then
+  echo "   ${output#./}: $(wc -c <"$output") bytes, $(tr -cd '\n' <"$output" | wc -c) lines," \
+       "$(tr -cd '\f' <"$output" | wc -c) form feeds"
 else
-  echo "   no Main.Fmt was written (are all subsystems merged on this branch?)"
+  echo "   no output or an empty one was written (are all subsystems merged on this branch?)"
 fi
 
 echo "== pr -n -l 60 on the same lines"
