@@ -1,4 +1,5 @@
-// Blank trimming (character 32 only).
+// Blank trimming: TrimLeft, TrimRight and TrimBlanks remove character 32 only; tabs and
+// other control characters stay.
 #include "listing/trim.h"
 
 Line TrimLeft(std::string_view text) {

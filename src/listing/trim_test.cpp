@@ -1,4 +1,5 @@
-// Blank trimming: only character 32 is removed.
+// Blank trimming: only character 32 is removed, and TrimBlanks trims the right end first, so
+// a text over 255 characters keeps its leading blanks' room.
 #include "listing/trim.h"
 
 #include <gtest/gtest.h>
