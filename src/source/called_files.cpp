@@ -4,5 +4,7 @@
 #include "run/run_state.h"
 
 void RecordCalledFile(RunState&, const Word&) {}
-bool IsNewCalledName(RunState&, std::string_view) { return false; }
+bool IsNewCalledName(RunState&, std::string_view) {
+  return false;
+}
 void ExpandIncludes(RunState&) {}
