@@ -250,7 +250,10 @@ void ActOnWord(RunState& rs, const Word& word) {
   NoteProcedureEnd(rs, k);
   if (!ActOnKeyword(rs, k)) return;
   rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;
-  if ((k == kProcedure || k == kFunction) && IndexesWanted(rs) && !st.setOrCloseSeen)
+  // A FUNCTION clause of "@" or "?" is no definition, also on a continuation line that begins
+  // with it.
+  bool clause = k == kFunction && st.sayLine;
+  if ((k == kProcedure || k == kFunction) && !clause && IndexesWanted(rs) && !st.setOrCloseSeen)
     RecordProcedure(rs);
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
