@@ -263,7 +263,7 @@ void ClassifyLine(RunState& rs, std::string_view line) {
   StatementState& st = rs.statement;
   if (!st.lineContinues) st.sayLine = line.find_first_of("@?") != std::string_view::npos;
   Line start = TrimBlanks(line);
-  Line t = UpcaseChecked(rs, start.copy(1, 7));
+  Line t = UpcaseChecked(rs, start.view().substr(0, 7));
   std::string_view head = t.view();
   bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
   if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
