@@ -11,4 +11,6 @@ Line TrimRight(std::string_view text) {
   return end == std::string_view::npos ? Line() : Line(text.substr(0, end + 1));
 }
 
-Line TrimBlanks(std::string_view text) { return TrimLeft(TrimRight(text)); }
+Line TrimBlanks(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}
