@@ -250,7 +250,10 @@ void ActOnWord(RunState& rs, const Word& word) {
   NoteProcedureEnd(rs, k);
   if (!ActOnKeyword(rs, k)) return;
   rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;
-  if ((k == kProcedure || k == kFunction) && IndexesWanted(rs) && !st.setOrCloseSeen)
+  // A FUNCTION clause of "@" or "?" is no definition, also on a continuation line that begins
+  // with it.
+  bool clause = k == kFunction && st.sayLine;
+  if ((k == kProcedure || k == kFunction) && !clause && IndexesWanted(rs) && !st.setOrCloseSeen)
     RecordProcedure(rs);
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
@@ -260,7 +263,7 @@ void ClassifyLine(RunState& rs, std::string_view line) {
   StatementState& st = rs.statement;
   if (!st.lineContinues) st.sayLine = line.find_first_of("@?") != std::string_view::npos;
   Line start = TrimBlanks(line);
-  Line t = UpcaseChecked(rs, start.copy(1, 7));
+  Line t = UpcaseChecked(rs, start.view().substr(0, 7));
   std::string_view head = t.view();
   bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
   if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";

@@ -85,9 +85,13 @@ TEST(LookupKeyword, EdgeCases) {
     int position;  // where the search rests
     bool found;
   } cases[] = {
-      {"!", 1, true},         {".AND.", 2, true},       {".NOT.", 3, true}, {".OR.", 4, true},
-      {"ENDTEXT", 133, true}, {"ENDTEXTS", 133, false},  // both rest on ENDTEXT, which ends a TEXT
-                                                         // block
+      {"!", 1, true},
+      {".AND.", 2, true},
+      {".NOT.", 3, true},
+      {".OR.", 4, true},
+      {"ENDTEXT", 133, true},
+      {"ENDTEXTS", 133, false},  // both rest on ENDTEXT, which ends a TEXT
+                                 // block
       {"ENDU", 133, false},
   };
   for (const auto& c : cases) {

@@ -7,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "listing/listing_line.h"
 #include "platform/console.h"
 #include "run/run_state.h"
 #include "run/totals.h"
+#include "source/statement_scanner.h"
+#include "support/scan_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -205,4 +208,93 @@ TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {
   EXPECT_EQ(rs->source.curChar, ' ');
   EXPECT_EQ(rs->source.curCol, 15);
   EXPECT_EQ(rs->counters.lineNumber, 0);  // no line fetched yet
+}
+
+// Whole lines through the scanner into the listing.
+namespace {
+
+std::string Listing(RunState& rs) {
+  return CloseListing(rs);
+}
+
+// As the expansion pass starts a called file: its beginning line, then the file as input.
+void StartCalledFile(RunState& rs, const std::string& name, const std::string& bytes) {
+  rs.source.pendingLine = "*** Beginning of Include File:  " + name + " ***";
+  WriteListingLine(rs);
+  rs.counters.lineNumber += 1;
+  WriteFileBytes(name, bytes);
+  OpenTextReader(rs.files.includeFile, name);
+  rs.names.includeName = name;
+  rs.flags.inputEnded = false;
+  rs.flags.inIncludeFile = true;
+  rs.source.lineText = "";
+  rs.source.curChar = ' ';
+}
+
+}  // namespace
+
+TEST(ListedLines, EmptyTrimmedAndTabbedLines) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  OpenListing(*rs);
+  ScanSource(*rs, {"  x = 1  ", "", "\tx = 2"});
+  EXPECT_EQ(Listing(*rs),
+            "    1 :   0   X = 1 \r\n"
+            "    2 :   0  \r\n"
+            "    3 :   0   \tX = 2 \r\n"
+            "    4 :   0   End of Main File: MAIN.PRG \r\n");
+}
+
+TEST(ListedLines, CalledFileEndLineThenOneEmptyLineAndNoSecondEndOfMain) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  OpenListing(*rs);
+  ScanSource(*rs, {"x = 1"});
+  StartCalledFile(*rs, "SUB.PRG", "y = 2\r\n");
+  ScanStatements(*rs);
+  EXPECT_TRUE(rs->flags.inputEnded);
+  EXPECT_EQ(Listing(*rs),
+            "    1 :   0   X = 1 \r\n"
+            "    2 :   0   End of Main File: MAIN.PRG \r\n"
+            "    3 :   0   *** Beginning of Include File:  SUB.PRG *** \r\n"
+            "    5 : + 0   Y = 2 \r\n"
+            "    6 :   0   *** End of Include File SUB.PRG *** \r\n"
+            "    7 :   0  \r\n");
+}
+
+TEST(ListedLines, AProcedureOpenAtTheEndOfACalledFileIsClosedFirst) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  OpenListing(*rs);
+  ScanSource(*rs, {"x = 1"});
+  StartCalledFile(*rs, "SUB.PRG", "PROCEDURE Sub1\r\nRETURN\r\n");
+  ScanStatements(*rs);
+  EXPECT_EQ(rs->counters.openProcedures, 0);
+  EXPECT_EQ(Listing(*rs),
+            "    1 :   0   X = 1 \r\n"
+            "    2 :   0   End of Main File: MAIN.PRG \r\n"
+            "    3 :   0   *** Beginning of Include File:  SUB.PRG *** \r\n"
+            "    5 : + 1   PROCEDURE Sub1 \r\n"
+            "    6 : + 1    |  RETURN \r\n"
+            "    7 :   0   End of Procedure Sub1 \r\n"
+            "    8 :   0  \r\n"
+            "    9 :   0   *** End of Include File SUB.PRG *** \r\n"
+            "   10 :   0  \r\n");
+}
+
+TEST(ListedLines, AProcedureOpenAtTheEndOfTheMainFileIsClosedBeforeTheEndLine) {
+  TempDir dir;
+  auto rs = NewScanState();
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  OpenListing(*rs);
+  ScanSource(*rs, {"FUNCTION Twice", "RETURN 2"});
+  EXPECT_EQ(Listing(*rs),
+            "    1 :   1   FUNCTION Twice \r\n"
+            "    2 :   1    |  RETURN 2 \r\n"
+            "    3 :   0   End of Procedure Twice \r\n"
+            "    4 :   0  \r\n"
+            "    5 :   0   End of Main File: MAIN.PRG \r\n");
 }
