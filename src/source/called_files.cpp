@@ -126,6 +126,7 @@ bool ListCalledFile(RunState& rs, int& k) {
 
 void RecordCalledFile(RunState& rs, const Word& name) {
   if (PollAbortKey(rs)) return;
+  if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
   if (!IsNewCalledName(rs, name)) return;
   const std::string extension = rs.names.programExtension.str();
