@@ -149,22 +149,24 @@ TEST(WriteIndexes, WideListsOfDefinitionsAndCalledFiles) {
       "        Numeric Sort of Functions And Procedures\r\n"
       "      Begin Line  End Line  Name    Listing File  Function/Procedure\r\n"
       "\r\n" +
-      nine + "    3" + six + "   20   Main           MAIN.PRG      Procedure\r\n" + nine +
-      "   22" + six + "   30   Calc           MAIN.PRG      Function \r\n" + nine + "   25" +
-      six + "   28   Inner          MAIN.PRG      Procedure  Sub\r\n" + nine + "   32" + six +
+      nine + "    3" + six + "   20   Main           MAIN.PRG      Procedure\r\n" + nine + "   22" +
+      six + "   30   Calc           MAIN.PRG      Function \r\n" + nine + "   25" + six +
+      "   28   Inner          MAIN.PRG      Procedure  Sub\r\n" + nine + "   32" + six +
       "   40   After          UTILS.PRG     Procedure\r\n"
       "\r\n"
       "        Alphabetic Sort of Functions\r\n"
       "      Begin Line  End Line     Function Name  Listing File\r\n"
       "\r\n" +
-      nine + "   22" + six + "   30" + six + "Calc           MAIN.PRG    \r\n"
+      nine + "   22" + six + "   30" + six +
+      "Calc           MAIN.PRG    \r\n"
       "\r\n"
       "        Alphabetic Sort of Procedures\r\n"
       "      Begin Line  End Line     Procedure Name  Listing File\r\n"
       "\r\n" +
       nine + "   32" + six + "   40" + six + "After          UTILS.PRG   \r\n" + nine + "   25" +
       six + "   28" + six + "Inner          MAIN.PRG    \r\n" + nine + "    3" + six + "   20" +
-      six + "Main           MAIN.PRG    \r\n"
+      six +
+      "Main           MAIN.PRG    \r\n"
       "\r\n"
       "        Numeric Sort of Include Files\r\n"
       "      Begin Line  End Line  Name    \r\n"
@@ -201,22 +203,37 @@ TEST(WriteIndexes, NarrowListsOfDefinitions) {
       "    Numeric Sort of Functions And Procedures\r\n"
       "Begin Line  End Line  Name    Listing File  Func/Proc\r\n"
       "\r\n"
-      "      3" + six + "   20   Main           MAIN.PRG      Proc\r\n"
-      "     22" + six + "   30   Calc           MAIN.PRG      Func\r\n"
-      "     25" + six + "   28   Inner          MAIN.PRG      Proc Sub\r\n"
-      "     32" + six + "   40   After          UTILS.PRG     Proc\r\n"
+      "      3" +
+      six +
+      "   20   Main           MAIN.PRG      Proc\r\n"
+      "     22" +
+      six +
+      "   30   Calc           MAIN.PRG      Func\r\n"
+      "     25" +
+      six +
+      "   28   Inner          MAIN.PRG      Proc Sub\r\n"
+      "     32" +
+      six +
+      "   40   After          UTILS.PRG     Proc\r\n"
       "\r\n"
       "Alphabetic Sort of Functions\r\n"
       "Begin Line  End Line     Function Name  Listing File\r\n"
       "\r\n"
-      "   22" + six + "   30" + six + "Calc           MAIN.PRG    \r\n"
+      "   22" +
+      six + "   30" + six +
+      "Calc           MAIN.PRG    \r\n"
       "\r\n"
       "Alphabetic Sort of Procedures\r\n"
       "Begin Line  End Line     Procedure Name  Listing File\r\n"
       "\r\n"
-      "   32" + six + "   40" + six + "After          UTILS.PRG   \r\n"
-      "   25" + six + "   28" + six + "Inner          MAIN.PRG    \r\n"
-      "    3" + six + "   20" + six + "Main           MAIN.PRG    \r\n";
+      "   32" +
+      six + "   40" + six +
+      "After          UTILS.PRG   \r\n"
+      "   25" +
+      six + "   28" + six +
+      "Inner          MAIN.PRG    \r\n"
+      "    3" +
+      six + "   20" + six + "Main           MAIN.PRG    \r\n";
   EXPECT_EQ(CloseListing(*rs), expected);
 }
 
@@ -253,8 +270,8 @@ std::string IndexesOf250Procedures(bool throughSpill) {
     } else {
       rs->index.procTable.resize(251);
       rs->index.procTable[size_t(i)] =
-          MakeEntry("P", FormatInt(long(begin), 5), FormatInt(long(begin) + 2, 5),
-                    Padded32(name), "MAIN.PRG    ");
+          MakeEntry("P", FormatInt(long(begin), 5), FormatInt(long(begin) + 2, 5), Padded32(name),
+                    "MAIN.PRG    ");
       rs->counters.procTableCount = i;
     }
   }

@@ -19,7 +19,9 @@ ProcEntry MakeEntry(std::string_view kind, std::string_view begin, std::string_v
   return e;
 }
 
-std::string Padded32(std::string_view name) { return PadRight(name, 32); }
+std::string Padded32(std::string_view name) {
+  return PadRight(name, 32);
+}
 
 std::string PageStartBytes(const RunState& like, RunCounters& counters) {
   auto rs = NewRunState();
