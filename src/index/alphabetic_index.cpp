@@ -117,7 +117,7 @@ void ShowName(RunState& rs, const ProcEntry& entry) {
   ConsoleGotoXY(console, 20, 24);
   ConsoleClearToEndOfLine(console);
   // The rest of the row holds 61 columns.
-  ConsoleWrite(console, entry.name.copy(1, kScreenColumns - 19));
+  ConsoleWrite(console, entry.name.view().substr(0, kScreenColumns - 19));
 }
 
 void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& entry) {

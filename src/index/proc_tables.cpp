@@ -32,8 +32,8 @@ ShortString<64> DefinedName(std::string_view line) {
 // "P" or "F" from the line's keyword written in full and followed by a blank; 0 otherwise.
 char DefinitionKind(RunState& rs, std::string_view line) {
   Line upper = UpcaseChecked(rs, TrimBlanks(line));
-  if (upper.copy(1, 10) == "PROCEDURE ") return 'P';
-  if (upper.copy(1, 9) == "FUNCTION ") return 'F';
+  if (upper.view().substr(0, 10) == "PROCEDURE ") return 'P';
+  if (upper.view().substr(0, 9) == "FUNCTION ") return 'F';
   return 0;
 }
 
@@ -59,7 +59,7 @@ int EntryFor(RunState& rs, std::string_view name) {
 
 ShortString<12> DefinitionFile(RunState& rs) {
   const FileName& file = rs.flags.inIncludeFile ? rs.names.includeName : rs.names.inputName;
-  return ShortString<12>(PadRight(file.copy(1, 12), 12));
+  return ShortString<12>(PadRight(file.view().substr(0, 12), 12));
 }
 
 void WriteProcedureIndexes(RunState& rs) {
@@ -112,7 +112,7 @@ void RecordProcedure(RunState& rs) {
   char kind = DefinitionKind(rs, line);
   if (kind == 0) return;
   rs.names.procHeaderWord = kind == 'P' ? "Procedure " : "Function ";
-  uint8_t first = UpcaseChecked(rs, name.copy(1, 1)).at(1);
+  uint8_t first = UpcaseChecked(rs, name.view().substr(0, 1)).at(1);
   if (first < 'A' || first > 'Z') {
     // The name follows on the next line, which is read with the keyword put in front.
     rs.block.procHeaderPending = true;

@@ -10,7 +10,7 @@
 struct RunState;
 
 ProcEntry MakeEntry(std::string_view kind, std::string_view begin, std::string_view end,
-                    std::string_view name, std::string_view file = {});
+                    std::string_view name, std::string_view file = "");
 // A procedure or function name as the table stores it, padded with blanks to 32.
 std::string Padded32(std::string_view name);
 struct RunCounters;
