@@ -88,6 +88,9 @@ void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize,
 
 std::string ResolveFileName(std::string_view name) {
   std::string path(name);
+  // DOS paths name their folders with backslashes.
+  for (char& c : path)
+    if (c == '\\') c = '/';
   if (path.empty() || PathExists(path)) return path;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -118,7 +121,8 @@ bool FileCanBeOpened(std::string_view name) {
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
-  struct stat first {}, second {};
+  struct stat first {
+  }, second{};
   return ::stat(ResolveFileName(a).c_str(), &first) == 0 &&
          ::stat(ResolveFileName(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;

@@ -69,9 +69,9 @@ void WriteRecord(RecordFile& f, const void* record);  // writes at the position,
 long RecordCount(RecordFile& f);
 void CloseRecordFile(RecordFile& f);
 
-// The name to open for `name`: the name itself when it exists, else the first name (in byte
-// order) in the same folder that differs from it only in the case of the letters A-Z, else the
-// name itself.
+// The name to open for `name` (backslashes read as folder separators): the name itself when it
+// exists, else the first name (in byte order) in the same folder that differs from it only in the
+// case of the letters A-Z, else the name itself.
 std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
 // for an empty name, a directory, a missing or read-only file. Never raises.

@@ -98,6 +98,15 @@ TEST(FileNames, FoundInAnotherLetterCase) {
   EXPECT_EQ(ResolveFileName("sub.prg"), "SUB.PRG");  // then the first name in byte order
 }
 
+TEST(FileNames, BackslashesSeparateFolders) {
+  TempDir dir;
+  ::mkdir("OVER", 0755);
+  WriteFileBytes("OVER/VellVars.Add", "x");
+  EXPECT_EQ(ResolveFileName("OVER\\VellVars.Add"), "OVER/VellVars.Add");
+  EXPECT_EQ(ResolveFileName("over\\vellvars.add"), "over/vellvars.add");  // folders as typed
+  EXPECT_TRUE(FileCanBeOpened("OVER\\VELLVARS.ADD"));
+}
+
 TEST(FileNames, DirectoriesAndReadOnlyFilesCannotBeOpened) {
   TempDir dir;
   ::mkdir("FOLDER", 0755);

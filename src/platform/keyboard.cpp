@@ -1,11 +1,78 @@
-// Keyboard sources (not built yet).
+// Keyboard sources: a test script, or a file descriptor (terminal or pipe) read without waiting
+// into a queue. A terminal runs in raw no-echo mode and gets its mode back on every way out.
 #include "platform/keyboard.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+// The terminal mode found at start. It lives outside the keyboard record because the handlers
+// of SIGINT, SIGTERM and SIGHUP must restore it too.
+static struct termios savedMode;
+static int savedModeFd = -1;
+
+static void EnterRawMode(int fd) {
+  struct termios mode;
+  if (::tcgetattr(fd, &mode) != 0) return;
+  savedMode = mode;
+  savedModeFd = fd;
+  mode.c_lflag &= ~tcflag_t(ICANON | ECHO | ECHONL | IEXTEN);
+  mode.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &mode);
+}
 
 void KeyboardFromScript(Keyboard& k, std::string_view keys) {
   k.fd = -1;
   k.queued.assign(keys.begin(), keys.end());
   k.ended = true;
+  k.isTerminal = false;
 }
+
 void KeyboardFromFd(Keyboard& k, int fd) {
   k.fd = fd;
+  k.queued.clear();
+  k.ended = false;
+  k.pollCountdown = 0;
+  k.lastPollMicros = 0;
+  k.isTerminal = ::isatty(fd) == 1;
+  if (k.isTerminal) EnterRawMode(fd);
+}
+
+void KeyboardRestoreTerminalMode() {
+  if (savedModeFd >= 0) ::tcsetattr(savedModeFd, TCSANOW, &savedMode);
+}
+
+void KeyboardStop(Keyboard& k) {
+  if (k.isTerminal) KeyboardRestoreTerminalMode();
+}
+
+void KeyboardLook(Keyboard& k, int waitMillis) {
+  if (k.fd < 0 || k.ended) return;
+  struct pollfd source {};
+  source.fd = k.fd;
+  source.events = POLLIN;
+  int ready = ::poll(&source, 1, waitMillis);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return;
+  uint8_t bytes[4096];
+  ssize_t count = ready < 0 ? -1 : ::read(k.fd, bytes, sizeof bytes);
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count <= 0) {
+    k.ended = true;
+    return;
+  }
+  for (ssize_t i = 0; i < count; ++i) {
+    uint8_t byte = bytes[i];
+    if (k.isTerminal && byte == 127) byte = 8;  // the Backspace key of a terminal
+    k.queued.push_back(byte);
+  }
+}
+
+long long MonotonicMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }

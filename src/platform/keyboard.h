@@ -13,9 +13,22 @@ struct Keyboard {
   bool ended = false;          // the source has no more bytes (end of a pipe or of a script)
   int pollCountdown = 0;       // calls left before the next look at the source
   long long lastPollMicros = 0;
+  bool isTerminal = false;  // the source is a terminal, put in raw no-echo mode while we run
 };
 
 // A keyboard that delivers exactly these bytes and then reports the end of input.
 void KeyboardFromScript(Keyboard& k, std::string_view keys);
-// A keyboard reading from a file descriptor (the terminal or a pipe).
+// A keyboard reading from a file descriptor (the terminal or a pipe). A terminal is switched to
+// raw input without echo (signals from Ctrl-C stay on); Enter gives CR and the Backspace key
+// gives BS (8), as on DOS.
 void KeyboardFromFd(Keyboard& k, int fd);
+// Gives the terminal its input mode back; safe to call more than once.
+void KeyboardStop(Keyboard& k);
+// The same for a signal handler: only async-signal-safe calls.
+void KeyboardRestoreTerminalMode();
+
+// Reads the bytes waiting at the source into `queued`, waiting at most `waitMillis` for the
+// first (-1: until one comes or the source ends, 0: not at all). Notes the end of the source.
+void KeyboardLook(Keyboard& k, int waitMillis);
+// Microseconds of a monotonic clock (cheap: no system call on Linux).
+long long MonotonicMicros();

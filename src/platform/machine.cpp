@@ -1,22 +1,83 @@
-// Key test, key read, line input, tones and delays (not built yet).
+// Key test, key read, line input, tones and delays: the services that join the keyboard, the
+// console and the terminal.
 #include "platform/machine.h"
 
+#include <cerrno>
+#include <ctime>
+
+constexpr int kCallsPerClockCheck = 256;
+constexpr long long kMicrosPerLook = 5000;  // the source is looked at every 5 ms at most
+constexpr int kFollowWaitMillis = 10;       // an arrow key's bytes arrive within this time
+
 bool KeyPressed(Machine& m) {
-  return !m.keyboard.queued.empty();
+  Keyboard& k = m.keyboard;
+  if (!k.queued.empty()) return true;
+  if (--k.pollCountdown > 0) return false;
+  k.pollCountdown = kCallsPerClockCheck;
+  long long now = MonotonicMicros();
+  if (now - k.lastPollMicros < kMicrosPerLook) return false;
+  k.lastPollMicros = now;
+  KeyboardLook(k, 0);
+  TerminalPresent(m.terminal, m.console);
+  return !k.queued.empty();
 }
+
+// Waits for the next byte; false at the end of the key input.
+static bool WaitForKey(Machine& m, uint8_t& key) {
+  Keyboard& k = m.keyboard;
+  TerminalPresentNow(m.terminal, m.console);
+  while (k.queued.empty() && k.fd >= 0 && !k.ended) {
+    KeyboardLook(k, -1);
+    TerminalPresentNow(m.terminal, m.console);  // after a resize the screen is drawn again
+  }
+  if (k.queued.empty()) return false;
+  key = k.queued.front();
+  k.queued.pop_front();
+  return true;
+}
+
 uint8_t ReadKey(Machine& m) {
-  if (m.keyboard.queued.empty()) return 27;
-  uint8_t key = m.keyboard.queued.front();
-  m.keyboard.queued.pop_front();
+  uint8_t key = 27;
+  if (!WaitForKey(m, key)) return 27;
   return key;
 }
+
 bool KeyFollows(Machine& m) {
-  return !m.keyboard.queued.empty();
+  Keyboard& k = m.keyboard;
+  if (k.queued.empty()) KeyboardLook(k, kFollowWaitMillis);
+  return !k.queued.empty();
 }
-std::string ReadLineEcho(Machine&, int) {
-  return {};
+
+std::string ReadLineEcho(Machine& m, int maxLength) {
+  Console& c = m.console;
+  std::string line;
+  uint8_t key = 0;
+  while (WaitForKey(m, key) && key != '\r') {
+    if (key == '\b') {
+      if (line.empty()) continue;
+      line.pop_back();
+      ConsoleWrite(c, "\b \b");
+    } else if (key >= 32 && int(line.size()) < maxLength) {
+      line += char(key);
+      ConsoleWrite(c, line.substr(line.size() - 1));
+    }
+  }
+  ConsoleWriteLine(c);
+  return line;
 }
-void Delay(Machine&, int) {}
-void Tone(Machine& m, int, int) {
+
+void Delay(Machine& m, int milliseconds) {
+  if (!m.realDelays || milliseconds <= 0) return;
+  TerminalPresentNow(m.terminal, m.console);
+  struct timespec pause {};
+  pause.tv_sec = milliseconds / 1000;
+  pause.tv_nsec = long(milliseconds % 1000) * 1000000L;
+  while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+  }
+}
+
+void Tone(Machine& m, int, int milliseconds) {
   ++m.console.bells;
+  TerminalPresentNow(m.terminal, m.console);  // rings the bell when the terminal is drawn
+  Delay(m, milliseconds);
 }

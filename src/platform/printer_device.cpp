@@ -1,13 +1,140 @@
-// Printer devices (not built yet).
+// Printer devices: LPT1, LPT2, LPT3 and PRN. Their bytes go to the print spooler (lp -o raw, the
+// default destination) or to what QUILLON_LPT1 ... QUILLON_PRN names: an existing file or
+// device, opened for appending, or else a command run by /bin/sh that receives the bytes.
 #include "platform/printer_device.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/io_error.h"
 
-bool IsPrinterDevice(std::string_view) {
-  return false;
+constexpr int kDeviceWriteFault = 160;
+
+// The device name without its colon, in capitals; empty when it is no printer device.
+static std::string DeviceWord(std::string_view name) {
+  if (!name.empty() && name.back() == ':') name.remove_suffix(1);
+  std::string word;
+  for (char ch : name) word += (ch >= 'a' && ch <= 'z') ? char(ch - 'a' + 'A') : ch;
+  for (const char* device : {"LPT1", "LPT2", "LPT3", "PRN"})
+    if (word == device) return word;
+  return {};
 }
+
+bool IsPrinterDevice(std::string_view name) {
+  return !DeviceWord(name).empty();
+}
+
+static void OpenNullAs(int fd) {
+  int null = ::open("/dev/null", O_RDWR);
+  if (null >= 0 && null != fd) {
+    ::dup2(null, fd);
+    ::close(null);
+  }
+}
+
+// In the child: the pipe becomes standard input, the screen is kept clear of the spooler's
+// messages, and the exec error (if any) is reported through `report`.
+[[noreturn]] static void RunSpooler(int input, int report, const char* const argv[]) {
+  ::dup2(input, STDIN_FILENO);
+  ::close(input);
+  OpenNullAs(STDOUT_FILENO);
+  OpenNullAs(STDERR_FILENO);
+  std::signal(SIGPIPE, SIG_DFL);
+  ::execvp(argv[0], const_cast<char* const*>(argv));
+  int error = errno;
+  ssize_t ignored = ::write(report, &error, sizeof error);
+  (void)ignored;
+  ::_exit(127);
+}
+
+// Starts the process and gives the descriptor its bytes are written to.
+static int StartSpooler(const char* const argv[], int& pid, std::string_view name) {
+  int data[2], report[2];
+  if (::pipe2(data, O_CLOEXEC) != 0) RaiseIoError(errno, name, true);
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    int error = errno;
+    ::close(data[0]);
+    ::close(data[1]);
+    RaiseIoError(error, name, true);
+  }
+  pid = ::fork();
+  if (pid == 0) {
+    ::close(data[1]);
+    ::close(report[0]);
+    RunSpooler(data[0], report[1], argv);
+  }
+  int forkError = errno;
+  ::close(data[0]);
+  ::close(report[1]);
+  if (pid < 0) {
+    ::close(data[1]);
+    ::close(report[0]);
+    RaiseIoError(forkError, name, true);
+  }
+  int execError = 0;
+  ssize_t got;
+  do got = ::read(report[0], &execError, sizeof execError);
+  while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+  if (got > 0) {
+    ::close(data[1]);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid = -1;
+    RaiseRuntimeError(
+        DosErrorCode(execError, true),
+        std::string("the print spooler ") + argv[0] + " cannot be run: " + std::strerror(execError),
+        name);
+  }
+  // A spooler that ends early must not end the program: the write then fails with EPIPE.
+  std::signal(SIGPIPE, SIG_IGN);
+  return data[1];
+}
+
 int OpenPrinterDevice(std::string_view name, int& pid) {
   pid = -1;
-  RaiseRuntimeError(2, "no printer support yet", name);
+  std::string setting = "QUILLON_" + DeviceWord(name);
+  const char* target = std::getenv(setting.c_str());
+  if (!target || !*target) {
+    const char* const argv[] = {"lp", "-o", "raw", nullptr};
+    return StartSpooler(argv, pid, name);
+  }
+  struct stat info {};
+  if (::stat(target, &info) == 0) {
+    int fd = ::open(target, O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) RaiseIoError(errno, target, true);
+    return fd;
+  }
+  const char* const argv[] = {"/bin/sh", "-c", target, nullptr};
+  return StartSpooler(argv, pid, name);
 }
-void ClosePrinterDevice(int, int, std::string_view) {}
+
+static std::string EndText(int status) {
+  if (WIFEXITED(status)) return "it ended with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "it was ended by signal " + std::to_string(WTERMSIG(status));
+  return "it ended abnormally";
+}
+
+void ClosePrinterDevice(int fd, int pid, std::string_view name) {
+  int closeError = ::close(fd) == 0 ? 0 : errno;
+  if (pid >= 0) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) RaiseIoError(errno, name, true);
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+      RaiseRuntimeError(
+          kDeviceWriteFault,
+          "device write fault: the printer did not take the output (" + EndText(status) + ")",
+          name);
+  }
+  if (closeError != 0) RaiseIoError(closeError, name, true);
+}

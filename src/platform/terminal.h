@@ -12,14 +12,24 @@ struct Terminal {
   uint64_t drawnChanges = ~0ull;  // console change count last drawn
   long long lastDrawMicros = 0;
   bool printScreenAtExit = false;  // print a plain-text copy of the last screen after leaving
-  std::string lastScreenText;      // that copy, kept up to date at each draw
+  std::string lastScreenText;      // that copy, made when the terminal is left
+  int colourMode = 0;              // 0 none (reverse for backgrounds), 1 eight colours + bold,
+                                   // 2 sixteen text colours
+  int rungBells = 0;               // console bells already rung on the terminal
 };
 
 // Starts the backend when standard output is a terminal; otherwise nothing is ever drawn.
+// Either way SIGINT, SIGTERM and SIGHUP restore the terminal (screen and key input mode) and
+// end the program with the signal; SIGWINCH makes the next draw fit the new size.
 void TerminalStart(Terminal& t);
 // Draws the grid if it changed and at least ~33 ms have passed since the last draw.
 void TerminalPresent(Terminal& t, const Console& c);
 // Draws the grid now if it changed (before waiting for a key).
 void TerminalPresentNow(Terminal& t, const Console& c);
 // Leaves curses and restores the terminal; safe to call more than once and from exit paths.
+// With `printScreenAtExit` set the last screen is then printed as plain text.
 void TerminalStop(Terminal& t, const Console& c);
+
+// The screen as plain UTF-8 text: rows without trailing blanks, empty rows at the bottom left
+// out, each row ended by a newline.
+std::string ConsolePlainText(const Console& c);

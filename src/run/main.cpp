@@ -3,11 +3,19 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "platform/io_error.h"
 #include "run/run_sequence.h"
 #include "run/run_state.h"
+
+// Leaves the terminal as it was found; the last screen is copied out after a finished run.
+static void StopMachine(Machine& machine, bool printScreen) {
+  machine.terminal.printScreenAtExit = printScreen;
+  TerminalStop(machine.terminal, machine.console);
+  KeyboardStop(machine.keyboard);
+}
 
 int main() {
   auto rs = std::make_unique<RunState>();
@@ -20,16 +28,20 @@ int main() {
   rs->screen.savedScreenMode = machine.console.screenMode;
   rs->screen.savedTextAttr = machine.console.textAttr;
 
-  int status = 0;
   try {
     RunProgram(*rs);
   } catch (const RunEnd& end) {
-    status = end.status;
+    StopMachine(machine, false);
+    return end.status;
   } catch (const RuntimeError& error) {
-    TerminalStop(machine.terminal, machine.console);
+    StopMachine(machine, false);
     std::fprintf(stderr, "%s\n", RuntimeErrorText(error).c_str());
     return error.code;
+  } catch (const std::exception& error) {
+    StopMachine(machine, false);
+    std::fprintf(stderr, "Runtime error 255: %s\n", error.what());
+    return 255;
   }
-  TerminalStop(machine.terminal, machine.console);
-  return status;
+  StopMachine(machine, !rs->flags.abortRequested);
+  return 0;
 }

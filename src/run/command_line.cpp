@@ -1,0 +1,180 @@
+// Parsing the batch command line: every option sets what its menu key would set.
+#include "run/command_line.h"
+
+#include <string_view>
+
+#include "platform/format.h"
+
+namespace {
+
+struct Flag {
+  const char* name;
+  bool RunOptions::*field;
+  bool value;
+};
+
+// The options that switch one setting, each as its menu key toggles it from the default.
+const Flag kFlags[] = {
+    {"--no-listing", &RunOptions::listingOn, false},
+    {"--underline", &RunOptions::underlineKeywords, true},
+    {"--no-capitalize", &RunOptions::capitalizeKeywords, false},
+    {"--highlight", &RunOptions::highlightKeywords, true},
+    {"--no-format", &RunOptions::formattingOn, false},
+    {"--no-pages", &RunOptions::suppressPaging, true},
+    {"--no-xref", &RunOptions::crossReferenceOn, false},
+    {"--normal-print", &RunOptions::compressedPrint, false},
+    {"--no-expand", &RunOptions::expandFiles, false},
+};
+
+constexpr long kLargestSetting = 32767;
+
+// A number typed at the W or T prompt, or one of its letters.
+bool ParseSetting(std::string_view text, char letterA, long valueA, char letterB, long valueB,
+                  long& value) {
+  if (text.size() == 1 && (text[0] == letterA || text[0] == letterA + 32))
+    return value = valueA, true;
+  if (text.size() == 1 && (text[0] == letterB || text[0] == letterB + 32))
+    return value = valueB, true;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+  return ParseInteger(text, value) && value <= kLargestSetting;
+}
+
+bool SetIndex(RunOptions& o, std::string_view choice) {
+  o.indexAlpha = o.indexNumeric = o.indexBoth = false;
+  if (choice == "both") return o.indexBoth = true;
+  if (choice == "alpha") return o.indexAlpha = true;
+  if (choice == "numeric") return o.indexNumeric = true;
+  return choice == "none";
+}
+
+bool SetBar(RunOptions& o, std::string_view bar) {
+  o.formattingOn = true;
+  if (bar == "box") return o.formatChar = 179, true;
+  if (bar.size() != 1) return false;
+  o.formatChar = uint8_t(bar[0]);
+  return true;
+}
+
+// Applies one "--name=value" option; false with `error` set when it is not valid.
+bool ApplyValueOption(BatchSettings& s, std::string_view name, std::string_view value,
+                      std::string& error) {
+  RunOptions& o = s.options;
+  long number = 0;
+  if (name == "--bar") {
+    if (SetBar(o, value)) return true;
+  } else if (name == "--index") {
+    if (SetIndex(o, value)) return true;
+  } else if (name == "--width") {
+    if (ParseSetting(value, 'N', 78, 'W', 132, number) && number > 0)
+      return o.lineWidth = int(number), true;
+  } else if (name == "--page-length") {
+    if (ParseSetting(value, 'S', 60, 'N', 82, number)) {
+      o.pageLength = int(number);
+      if (number == 0) o.suppressPaging = true;
+      return true;
+    }
+  } else if (name == "--printer") {
+    if (value == "none") return s.printer = BatchSettings::Printer::none, true;
+    if (!value.empty()) {
+      s.printer = BatchSettings::Printer::file;
+      s.printerFile = std::string(value);
+      return true;
+    }
+  } else if (name == "--overflow-dir") {
+    if (!value.empty()) return s.overflowDir = std::string(value), true;
+  } else {
+    error = "unknown option " + std::string(name);
+    return false;
+  }
+  error = "bad value for " + std::string(name) + ": \"" + std::string(value) + "\"";
+  return false;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  if (args.empty()) return cl;
+  cl.action = CommandLine::Action::batch;
+  BatchSettings& s = cl.settings;
+  auto fail = [&cl](std::string message) {
+    cl.action = CommandLine::Action::error;
+    cl.error = std::move(message);
+    return cl;
+  };
+  bool outputNamed = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") return cl.action = CommandLine::Action::help, cl;
+    if (arg == "--version") return cl.action = CommandLine::Action::version, cl;
+    if (arg == "--force") {
+      s.force = true;
+      continue;
+    }
+    if (arg == "-o" || arg == "--output") {
+      if (i + 1 == args.size()) return fail(std::string(arg) + " needs a file name");
+      s.outputName = args[++i];
+      outputNamed = true;
+      continue;
+    }
+    bool matched = false;
+    for (const Flag& flag : kFlags)
+      if (arg == flag.name) {
+        s.options.*flag.field = flag.value;
+        matched = true;
+      }
+    if (matched) continue;
+    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      size_t equals = arg.find('=');
+      if (equals == std::string_view::npos)
+        return fail("unknown option " + std::string(arg) + " (see --help)");
+      std::string error;
+      if (!ApplyValueOption(s, arg.substr(0, equals), arg.substr(equals + 1), error))
+        return fail(error + " (see --help)");
+      continue;
+    }
+    if (arg.size() > 1 && arg[0] == '-')
+      return fail("unknown option " + std::string(arg) + " (see --help)");
+    if (!s.mainName.empty()) return fail("only one main program can be named: " + std::string(arg));
+    s.mainName = std::string(arg);
+  }
+  if (s.mainName.empty()) return fail("no main program named (see --help)");
+  if (outputNamed && s.outputName.empty()) return fail("the output name is empty");
+  return cl;
+}
+
+std::string VersionText() {
+  return "quillon 1.0\n";
+}
+
+std::string UsageText() {
+  return "Usage: quillon                        the interactive program\n"
+         "       quillon [OPTIONS] MAIN [-o OUTPUT]   one run, no screen\n"
+         "\n"
+         "MAIN is the main program (abc gives Abc.Prg); OUTPUT defaults to its name with\n"
+         "the extension Fmt; -o - writes to standard output; LPT1, LPT2, LPT3 and PRN print.\n"
+         "\n"
+         "Options (menu key in brackets):\n"
+         "  --no-listing           [L] no source listing\n"
+         "  --underline            [U] underline keywords\n"
+         "  --no-capitalize        [C] keep keywords as written\n"
+         "  --highlight            [H] double-strike keywords\n"
+         "  --bar=|  --bar=box  --bar=CHAR\n"
+         "                         [F] block bars drawn with |, the box line (179) or CHAR\n"
+         "  --no-format            [F] no block bars, names as written\n"
+         "  --no-pages             [S] no page headings, numbers or breaks\n"
+         "  --no-xref              [R] no cross reference\n"
+         "  --index=both|alpha|numeric|none\n"
+         "                         [B] which indexes of procedures, functions and files\n"
+         "  --width=N              [W] characters per line (N: 78, W: 132)\n"
+         "  --normal-print         [N] normal instead of compressed characters\n"
+         "  --printer=FILE|none    [P] printer codes from a definition file, or none at all\n"
+         "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
+         "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
+         "  --no-expand            [E] do not list the called programs and procedure files\n"
+         "  --force                    replace an existing output\n"
+         "  --help, --version\n"
+         "\n"
+         "Exit status: 0 done; 2 bad command line or existing output without --force;\n"
+         "any other number: the DOS run-time error number of a failed file operation.\n";
+}

@@ -1,0 +1,30 @@
+// The command line of a batch run: one main program, an output, and one option per menu key,
+// parsed into the settings that the menu keys would give.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run/run_state.h"
+
+struct BatchSettings {
+  std::string mainName;
+  std::string outputName;  // empty: as the output prompt proposes; "-": standard output
+  bool force = false;      // replace an existing output
+  RunOptions options;      // starting from the start-up defaults, as the menu keys set them
+  // P: no choice made, a definition file to read, or no printer codes at all.
+  enum class Printer { builtIn, file, none } printer = Printer::builtIn;
+  std::string printerFile;
+  std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
+};
+
+struct CommandLine {
+  enum class Action { interactive, batch, help, version, error } action = Action::interactive;
+  BatchSettings settings;
+  std::string error;  // one clear line, for Action::error
+};
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+std::string VersionText();

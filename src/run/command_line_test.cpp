@@ -1,0 +1,112 @@
+// The batch command line: each option sets what its menu key sets; bad input is one clear error.
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLine Parse(std::vector<std::string> args) {
+  return ParseCommandLine(args);
+}
+
+}  // namespace
+
+TEST(CommandLine, NoArgumentsIsTheInteractiveProgram) {
+  EXPECT_EQ(Parse({}).action, CommandLine::Action::interactive);
+}
+
+TEST(CommandLine, MainOutputAndForce) {
+  CommandLine cl = Parse({"main", "-o", "out.lst", "--force"});
+  ASSERT_EQ(cl.action, CommandLine::Action::batch);
+  EXPECT_EQ(cl.settings.mainName, "main");
+  EXPECT_EQ(cl.settings.outputName, "out.lst");
+  EXPECT_TRUE(cl.settings.force);
+  EXPECT_EQ(Parse({"main"}).settings.outputName, "");
+  EXPECT_EQ(Parse({"-o", "-", "main"}).settings.outputName, "-");
+}
+
+TEST(CommandLine, SwitchesStartFromTheDefaults) {
+  RunOptions defaults;
+  RunOptions o = Parse({"--no-listing", "--underline", "--no-capitalize", "--highlight",
+                        "--no-pages", "--no-xref", "--normal-print", "--no-expand", "m"})
+                     .settings.options;
+  EXPECT_FALSE(o.listingOn);
+  EXPECT_TRUE(o.underlineKeywords);
+  EXPECT_FALSE(o.capitalizeKeywords);
+  EXPECT_TRUE(o.highlightKeywords);
+  EXPECT_TRUE(o.suppressPaging);
+  EXPECT_FALSE(o.crossReferenceOn);
+  EXPECT_FALSE(o.compressedPrint);
+  EXPECT_FALSE(o.expandFiles);
+  EXPECT_EQ(o.lineWidth, defaults.lineWidth);
+  EXPECT_TRUE(o.formattingOn);
+}
+
+TEST(CommandLine, ValuesAsTheMenuPromptsTakeThem) {
+  struct Case {
+    std::string arg;
+    int lineWidth, pageLength;
+    bool suppressPaging;
+  } cases[] = {
+      {"--width=N", 78, 60, false},        {"--width=W", 132, 60, false},
+      {"--width=100", 100, 60, false},     {"--page-length=S", 130, 60, false},
+      {"--page-length=N", 130, 82, false}, {"--page-length=90", 130, 90, false},
+      {"--page-length=0", 130, 0, true},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = Parse({c.arg, "m"});
+    ASSERT_EQ(cl.action, CommandLine::Action::batch) << c.arg;
+    EXPECT_EQ(cl.settings.options.lineWidth, c.lineWidth) << c.arg;
+    EXPECT_EQ(cl.settings.options.pageLength, c.pageLength) << c.arg;
+    EXPECT_EQ(cl.settings.options.suppressPaging, c.suppressPaging) << c.arg;
+  }
+}
+
+TEST(CommandLine, BarsIndexesPrinterAndOverflow) {
+  RunOptions o = Parse({"--bar=box", "m"}).settings.options;
+  EXPECT_EQ(o.formatChar, 179);
+  EXPECT_EQ(Parse({"--bar=#", "m"}).settings.options.formatChar, '#');
+  o = Parse({"--index=alpha", "m"}).settings.options;
+  EXPECT_TRUE(o.indexAlpha);
+  EXPECT_FALSE(o.indexNumeric || o.indexBoth);
+  o = Parse({"--index=none", "m"}).settings.options;
+  EXPECT_FALSE(o.indexAlpha || o.indexNumeric || o.indexBoth);
+  o = Parse({"--index=both", "m"}).settings.options;
+  EXPECT_TRUE(o.indexBoth && !o.indexAlpha && !o.indexNumeric);  // as the menu's B leaves it
+  BatchSettings s = Parse({"--printer=Oki.Def", "--overflow-dir=/tmp", "m"}).settings;
+  EXPECT_EQ(s.printer, BatchSettings::Printer::file);
+  EXPECT_EQ(s.printerFile, "Oki.Def");
+  EXPECT_EQ(s.overflowDir.value_or(""), "/tmp");
+  EXPECT_EQ(Parse({"--printer=none", "m"}).settings.printer, BatchSettings::Printer::none);
+}
+
+TEST(CommandLine, BadInputIsOneClearError) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frobnicate", "m"},
+      {"--width=0", "m"},
+      {"--width=abc", "m"},
+      {"--width=40000", "m"},
+      {"--page-length=-1", "m"},
+      {"--index=some", "m"},
+      {"--bar=ab", "m"},
+      {"-x", "m"},
+      {"m", "n"},
+      {"-o"},
+      {"--force"},
+      {"--no-listing=1", "m"},
+  };
+  for (const auto& args : bad) {
+    CommandLine cl = Parse(args);
+    EXPECT_EQ(cl.action, CommandLine::Action::error) << args[0];
+    EXPECT_FALSE(cl.error.empty());
+    EXPECT_EQ(cl.error.find('\n'), std::string::npos);
+  }
+  EXPECT_EQ(Parse({"--help"}).action, CommandLine::Action::help);
+  EXPECT_EQ(Parse({"m", "--version"}).action, CommandLine::Action::version);
+}
+
+TEST(CommandLine, UsageNamesEveryMenuLetter) {
+  std::string usage = UsageText();
+  for (char key : std::string("LUCHFSRBWNPTOE"))
+    EXPECT_NE(usage.find(std::string("[") + key + "]"), std::string::npos) << key;
+}
