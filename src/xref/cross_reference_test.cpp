@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "platform/console.h"
+#include "platform/io_error.h"
 #include "run/run_state.h"
 #include "run/totals.h"
 #include "support/test_support.h"
@@ -220,6 +221,22 @@ TEST(CrossReference, StoredNamesAloneAreWrittenAndTheFileErased) {
   EXPECT_EQ(Report(*rs), B(5) + "ZED" + B(3) + N(5, true) + kCrLf);
   EXPECT_FALSE(PathExists(kFile));
   EXPECT_EQ(rs->counters.distinctVariables, 1);
+}
+
+TEST(CrossReference, OverflowErrorExitShowsTheCodeAndEndsTheRun) {
+  TempDir dir;
+  auto rs = ReportState();
+  OpenListing(*rs);
+  try {
+    OverflowErrorExit(*rs, 103);
+    FAIL() << "the run must end";
+  } catch (const RunEnd& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_FALSE(WriterIsOpen(rs->files.listingFile));
+  std::string rows;
+  for (int row = 22; row <= 25; ++row) rows += ConsoleRowText(rs->machine.console, row);
+  EXPECT_NE(rows.find("Error number 103 occured, ending program"), std::string::npos);
 }
 
 // A fixed pseudo-random run of references: names of 1 to 12 characters, depths -1 to 2,

@@ -198,6 +198,7 @@ void InsertVariable(RunState& rs, std::string_view given) {
   XrefState& x = rs.xref;
   if (name.length() > x.longestName) x.longestName = name.length();
   if (!rs.options.crossReferenceOn) return;
+  if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
   const double line = SignedLineNumber(rs);
 

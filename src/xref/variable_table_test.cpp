@@ -173,6 +173,12 @@ TEST(VariableTable, APoolBlockHoldsAtMost254Characters) {
   EXPECT_EQ(small->xref.currentPool[0], 2);
 }
 
+TEST(VariableTable, ATableNeverSetUpStartsAtTheFirstName) {
+  auto rs = NewRunState();
+  Reference(*rs, "A", 1);
+  EXPECT_EQ(ReferencesOf(*rs, "A"), std::vector<double>{1});
+}
+
 TEST(VariableTable, AbortLeavesTheTableAsItIs) {
   auto rs = TableState();
   Reference(*rs, "A", 1);
