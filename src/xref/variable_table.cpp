@@ -207,13 +207,12 @@ void InsertVariable(RunState& rs, std::string_view given) {
     int slot = 0;
     Probe found = FindSlot(rs, name.view(), slot, true);
     if (found == Probe::Aborted) return;
-    bool done = true;
-    if (found == Probe::Full)
-      GrowTable(rs), done = false;
-    else if (found == Probe::Known)
-      done = AddReference(rs, x.slots[size_t(slot)], line);
-    else
-      done = AddName(rs, slot, name.view(), line);
+    if (found == Probe::Full) {
+      GrowTable(rs);
+      continue;
+    }
+    bool done = found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)], line)
+                                      : AddName(rs, slot, name.view(), line);
     if (done || rs.flags.abortRequested) return;
   }
 }
