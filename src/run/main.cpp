@@ -41,6 +41,10 @@ int main() {
     StopMachine(machine, false);
     std::fprintf(stderr, "Runtime error 255: %s\n", error.what());
     return 255;
+  } catch (...) {
+    StopMachine(machine, false);
+    std::fprintf(stderr, "Runtime error 255\n");
+    return 255;
   }
   StopMachine(machine, !rs->flags.abortRequested);
   return 0;

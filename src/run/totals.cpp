@@ -1,18 +1,143 @@
-// Totals and time texts (not built yet).
+// The totals block and screen at the end of the run, and the time and date texts used by the
+// status line, the run stamp and the elapsed time.
 #include "run/totals.h"
 
+#include "platform/format.h"
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
+
+namespace {
+
+bool AnyIndexOn(const RunOptions& o) {
+  return o.indexAlpha || o.indexNumeric || o.indexBoth;
+}
+
+// A number with its unit, singular for 1, as the elapsed time shows it.
+std::string TimePart(int n, const char* one, const char* many) {
+  return FormatInt(n, 2) + (n == 1 ? one : many);
+}
+
+void WriteFileTotals(RunState& rs) {
+  TextWriter& out = rs.files.listingFile;
+  const RunCounters& n = rs.counters;
+  const RunOptions& o = rs.options;
+  TextWriteLine(out);
+  TextWriteLine(out);
+  TextWriteLine(out, "            Totals:");
+  if (AnyIndexOn(o)) {
+    TextWriteLine(out, "     Number Include Files      : " + FormatInt(n.includeCount, 5));
+    TextWriteLine(out, "     Total Number Procedures   : " + FormatInt(n.procedureCount, 5));
+  }
+  if (o.crossReferenceOn) {
+    TextWriteLine(out, "     Total Different Variables : " + FormatInt(n.distinctVariables, 5));
+    TextWriteLine(out, "     Total Variables Used      : " + FormatInt(n.variableUses, 5));
+  }
+  TextWriteLine(out, "     Total Lines Processed     : " + FormatCount(n.linesProcessed, 5));
+  if (!o.suppressPaging && o.crossReferenceOn)
+    TextWriteLine(out, "     Cross Reference Pages     : " + FormatInt(n.xrefPage, 5));
+  if (!o.suppressPaging)
+    TextWriteLine(out, "     Total Pages in Listing    : " + FormatInt(n.listingPage, 5));
+}
+
+void ShowScreenTotals(RunState& rs) {
+  Console& console = rs.machine.console;
+  const RunCounters& n = rs.counters;
+  const RunOptions& o = rs.options;
+  ConsoleGotoXY(console, 1, 8);
+  if (AnyIndexOn(o))
+    ConsoleWriteLine(console,
+                     " Number Include Files      : " + FormatInt(n.includeCount, 5) +
+                         "     Total Lines Processed   : " + FormatCount(n.linesProcessed, 5));
+  else
+    ConsoleWriteLine(console, "                         Total Lines Processed  : " +
+                                  FormatCount(n.linesProcessed, 5));
+  if (o.crossReferenceOn)
+    ConsoleWriteLine(console, " Total Different Variables : " + FormatInt(n.distinctVariables, 5) +
+                                  "     Total Variables Used    : " + FormatInt(n.variableUses, 5));
+  if (o.suppressPaging) return;
+  if (o.crossReferenceOn)
+    ConsoleWriteLine(console, " Cross Reference Pages     : " + FormatInt(n.xrefPage, 5) +
+                                  "     Total Pages in Listing  : " + FormatInt(n.listingPage, 5));
+  else
+    ConsoleWriteLine(console, "                         Total Pages in Listing : " +
+                                  FormatInt(n.listingPage, 5));
+}
+
+void EraseOverflowFiles(RunState& rs) {
+  for (const FileName* name :
+       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
+    if (FileExists(rs, *name)) EraseFile(*name);
+}
+
+}  // namespace
 
 std::string TwoDigits(int n) {
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
-std::string TimeText(RunState&) {
-  return "00:00:00";
+
+std::string TimeText(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
 }
-std::string DateText(RunState&) {
-  return "01-01-1989";
+
+std::string DateText(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }
-std::string ElapsedText(RunState&) {
-  return {};
+
+// The time since the start of the run, modulo a day, in words; empty under one second.
+std::string ElapsedText(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  int h = now.hour + 23 - rs.counters.startHour;
+  int m = now.minute + 59 - rs.counters.startMinute;
+  int s = now.second + 60 - rs.counters.startSecond;
+  if (s > 59) {
+    s -= 60;
+    m += 1;
+  }
+  if (m > 59) {
+    m -= 60;
+    h += 1;
+  }
+  if (h > 23) h -= 24;
+
+  std::string text;
+  if (h > 0) text += TimePart(h, " Hour ", " Hours ");
+  if (m > 0) text += TimePart(m, " Minute ", " Minutes ");
+  if (s > 0) text += TimePart(s, " Second", " Seconds");
+  return text;
 }
-void WriteTotals(RunState&) {}
+
+void WriteTotals(RunState& rs) {
+  Console& console = rs.machine.console;
+  ConsoleTextMode(console, rs.screen.savedScreenMode);
+  ConsoleTextColor(console, 15);
+  ConsoleTextBackground(console, 1);
+
+  WriteFileTotals(rs);
+  ShowScreenTotals(rs);
+  EraseOverflowFiles(rs);
+  Beep(rs);
+
+  CenterText(
+      rs, 13,
+      "Input File " + rs.names.inputName.str() + "   Output File " + rs.names.outputName.str());
+  std::string timeLine = "Time Taken to Process this file:  " + ElapsedText(rs);
+  CenterText(rs, 15, timeLine);
+  TextWriteLine(rs.files.listingFile, Blanks(9) + timeLine);
+  TextWriteChar(rs.files.listingFile, '\f');
+  // The input is normally closed already. The output's close writes its last buffered bytes,
+  // so a failure there is a write failure of the totals and is reported, not ignored.
+  CloseTextReader(rs.files.sourceFile);
+  CloseTextWriter(rs.files.listingFile);
+
+  ConsoleGotoXY(console, 40, 17);
+  ConsoleWrite(console, "Have a good day!");
+  ConsoleGotoXY(console, 50, 19);
+  ConsoleWrite(console, "Quillon 1.0, made for dBASE folk");
+  ConsoleGotoXY(console, 1, 24);
+
+  ConsoleTextColor(console, rs.screen.savedTextAttr & 0x0f);
+  ConsoleTextBackground(console, (rs.screen.savedTextAttr >> 4) & 0x07);
+  rs.machine.terminal.printScreenAtExit = true;
+}

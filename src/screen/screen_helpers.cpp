@@ -1,18 +1,123 @@
-// Screen helpers and the abort key (not built yet).
+// Small screen and keyboard services used everywhere, the abort key, and the two fixed screens
+// that open a run: the banner and the processing screen.
 #include "screen/screen_helpers.h"
 
+#include "platform/format.h"
+#include "platform/io_error.h"
 #include "run/run_state.h"
 
-void CenterText(RunState&, int, std::string_view) {}
-void CheckAbortKey(RunState&) {}
-bool PollAbortKey(RunState& rs) { return rs.flags.abortRequested; }
-void ShowBanner(RunState&) {}
-void ShowProcessingScreen(RunState&) {}
-void Beep(RunState&) {}
-bool FileExists(RunState&, std::string_view name) { return FileCanBeOpened(name); }
-Line UpcaseChecked(RunState&, std::string_view text) {
-  Line out(text);
-  for (int p = 1; p <= out.length(); ++p)
-    if (out.pos(p) >= 'a' && out.pos(p) <= 'z') out.pos(p) = char(out.pos(p) - 32);
-  return out;
+namespace {
+
+constexpr uint8_t kEsc = 27;
+
+// The distribution notice of the processing screen: 23 lines written from row 24, so that the
+// scrolling leaves them on rows 1 to 22. The heading has 81 characters: its last one, a blank,
+// wraps to row 2 under the title bar.
+const char* const kNotice[] = {
+    "     Quillon  -  cross reference and listing formatter for dBASE III and IV      ",
+    "    ******************************* Quillon *******************************",
+    "    *                                                                     *",
+    "    *  Quillon reads a dBASE program and the programs and procedure files *",
+    "    *  that it calls, and writes one listing of them all: numbered lines, *",
+    "    *  keywords in capitals, bars joining the start and the end of every  *",
+    "    *  block, long lines broken at the width you chose.                   *",
+    "    *                                                                     *",
+    "    *  After the listing come the cross reference of every variable with  *",
+    "    *  the lines that use it, the indexes of procedures, functions and    *",
+    "    *  called files, and the totals of the run.                           *",
+    "    *                                                                     *",
+    "    *  You may copy and share this program freely, as long as it stays    *",
+    "    *  whole and unchanged and nobody is charged for it.                  *",
+    "    *                                                                     *",
+    "    *                                                                     *",
+    "    ********************************************************* Version 1.0 *",
+    "",
+    "                 Thank you for using Quillon. Happy listing!",
+    "",
+    "                                             The Quillon developers",
+    "",
+    "",
+};
+constexpr int kNoticeLines = sizeof kNotice / sizeof kNotice[0];
+
+const char kTitleBar[] =
+    "              dBASE III Cross Referencer and Listing Formatter                  ";
+
+}  // namespace
+
+void CenterText(RunState& rs, int row, std::string_view text) {
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, (80 - int(text.size())) / 2, row);
+  ConsoleWrite(console, text);
+}
+
+void CheckAbortKey(RunState& rs) {
+  uint8_t key = ReadKey(rs.machine);
+  if (key != kEsc || KeyFollows(rs.machine)) return;
+  TextWriter& output = rs.files.listingFile;
+  if (WriterIsOpen(output)) {
+    TextWriteChar(output, '\f');
+    CloseTextWriter(output);
+  }
+  rs.flags.abortRequested = true;
+  throw RunEnd{0};
+}
+
+bool PollAbortKey(RunState& rs) {
+  if (KeyPressed(rs.machine)) CheckAbortKey(rs);
+  return rs.flags.abortRequested;
+}
+
+void ShowBanner(RunState& rs) {
+  Console& console = rs.machine.console;
+  ConsoleWindow(console, 1, 1, kScreenColumns, kScreenRows);
+  ConsoleClearScreen(console);
+  CenterText(rs, 2, "dBASE III Debugger/Xref/Listing Formatter - Quillon a");
+  CenterText(rs, 3, "Cross references, indexes and block-drawn listings of .PRG files");
+  CenterText(rs, 4, "Rebuilt for the terminals of today");
+  ConsoleWriteLine(console);
+  Delay(rs.machine, 50);
+}
+
+void ShowProcessingScreen(RunState& rs) {
+  Console& console = rs.machine.console;
+  ConsoleWindow(console, 1, 1, kScreenColumns, kScreenRows);
+  ConsoleClearScreen(console);
+  ConsoleTextMode(console, 3);
+  ConsoleTextBackground(console, 9);
+  ConsoleTextColor(console, 7);
+
+  ConsoleGotoXY(console, 1, 24);
+  for (int line = 0; line < kNoticeLines; ++line) ConsoleWriteLine(console, kNotice[line]);
+
+  ConsoleGotoXY(console, 1, 2);
+  ConsoleTextColor(console, 0);
+  ConsoleTextBackground(console, 15);
+  ConsoleWrite(console, kTitleBar);
+
+  ConsoleGotoXY(console, 27, 25);
+  ConsoleWrite(console, "Press Escape to end program");
+  ConsoleGotoXY(console, 1, 23);
+  ConsoleWrite(console, "Input File Name: " + rs.names.inputName.str());
+  ConsoleGotoXY(console, 51, 23);
+  ConsoleWrite(console, "Output File Name: " + PadLeft(rs.names.outputName.view(), 12));
+  ConsoleGotoXY(console, 40, 24);
+}
+
+void Beep(RunState& rs) {
+  Tone(rs.machine, 860, 75);
+  Tone(rs.machine, 630, 75);
+  Tone(rs.machine, 855, 50);
+}
+
+bool FileExists(RunState&, std::string_view name) {
+  return FileCanBeOpened(name);
+}
+
+Line UpcaseChecked(RunState& rs, std::string_view text) {
+  Line upper(text);
+  for (int p = 1; p <= upper.length(); ++p)
+    if (upper.at(p) >= 'a' && upper.at(p) <= 'z') upper.pos(p) = char(upper.at(p) - 32);
+  PollAbortKey(rs);
+  return upper;
 }
