@@ -203,7 +203,7 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
   StartName(rs, shown.view(), name.length());
 
   for (;;) {
-    for (const LineField& field : r.lineFields) {
+    for (const RefText& field : r.lineFields) {
       if (PollAbortKey(rs)) return;
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);

@@ -22,13 +22,13 @@ inline void SetInt16(Int16LE& v, int value) {
   v.high = uint8_t(bits >> 8);
 }
 
-using LineField = ShortString<6>;
+using RefText = ShortString<6>;
 
 // Record 0 is the header; then head records (a name) and continuation records (name "\0").
 struct OverflowRecord {
   ShortString<32> name;     // the name, character 0 in a continuation, the header's text
   ShortString<6> reserved;  // always zero bytes
-  LineField lineFields[5];  // "  123*", "  123 ", or "    0" for no reference
+  RefText lineFields[5];    // "  123*", "  123 ", or "    0" for no reference
   Int16LE moreRefs;  // header: the record where the next spill writes; names: next record of refs
   Int16LE nextName;  // header: the last head record; names: the next head record
 };

@@ -17,7 +17,7 @@ constexpr std::string_view kContinuationName("\0", 1);
 OverflowRecord NewFileHeader() {
   OverflowRecord h;
   h.name = "~Record Zero";
-  for (LineField& f : h.lineFields) f = "00000";
+  for (RefText& f : h.lineFields) f = "00000";
   SetInt16(h.moreRefs, 1);
   SetInt16(h.nextName, 0);
   return h;
@@ -57,15 +57,15 @@ bool FirstSpillOfRun(const RunState& rs) {
 
 }  // namespace
 
-LineField LineFieldText(double line) {
+RefText LineFieldText(double line) {
   std::string text = FormatCount(std::fabs(line), 5);
   text += line < 0 ? '*' : ' ';
-  return LineField(text);
+  return RefText(text);
 }
 
 OverflowRecord EmptyOverflowRecord() {
   OverflowRecord r;
-  for (LineField& f : r.lineFields) f = kEmptyLineField;
+  for (RefText& f : r.lineFields) f = kEmptyLineField;
   return r;
 }
 

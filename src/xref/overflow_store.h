@@ -16,7 +16,7 @@ void SpillEntry(RunState& rs, int slot);
 
 // The text of one reference in the file: the line number right-aligned in 5, then "*" for a
 // reference made outside every block or a blank; cut at 6 characters.
-LineField LineFieldText(double line);
+RefText LineFieldText(double line);
 // A record with five empty line fields and nothing else.
 OverflowRecord EmptyOverflowRecord();
 void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r);
