@@ -97,6 +97,25 @@ TEST(OverflowStore, SecondSpillContinuesKnownNamesAndAppendsNewOnes) {
   ExpectRecord(records[8], "D", {"   33 "}, 0, 0, "D head");
 }
 
+TEST(OverflowStore, EscDuringASpillEndsTheRunWithTheFileAsItWas) {
+  TempDir dir;
+  auto rs = BigTable();
+  FirstSpill(*rs);
+  const std::string before = ReadFileBytes(kFile);
+  Reference(*rs, "E", 40);
+  OpenListing(*rs);
+  KeyboardFromScript(rs->machine.keyboard, "\x1b");
+  try {
+    SpillVariables(*rs);
+    FAIL() << "ESC must end the run";
+  } catch (const RunEnd& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(kFile), before);
+  EXPECT_EQ(ReadFileBytes("OUT.FMT"), "\f");
+  EXPECT_TRUE(rs->flags.abortRequested);
+}
+
 TEST(OverflowStore, FirstSpillReplacesALeftoverFile) {
   TempDir dir;
   WriteFileBytes(kFile, std::string(79 * 4, 'x'));
