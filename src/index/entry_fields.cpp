@@ -5,12 +5,36 @@
 #include "platform/format.h"
 #include "screen/screen_helpers.h"
 
+namespace {
+
+// True when `name` with its letters a-z in capitals is `form`.
+bool EqualsInCapitals(std::string_view name, std::string_view form) {
+  if (name.size() != form.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    uint8_t c = uint8_t(name[i]);
+    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+    if (c != uint8_t(form[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 ShortString<5> LineField(double lineNumber) {
   return ShortString<5>(FormatCount(lineNumber, 5));
 }
 
 Line ComparableName(RunState& rs, std::string_view name) {
-  return UpcaseChecked(rs, TrimBlanks(name));
+  return UpcaseChecked(rs, TrimBlanksView(name));
+}
+
+bool ComparableNameIsOneOf(RunState& rs, std::string_view name,
+                           std::initializer_list<std::string_view> forms) {
+  std::string_view trimmed = TrimBlanksView(name);
+  if (rs.flags.processing) PollAbortKey(rs);  // as UpcaseChecked does
+  for (std::string_view form : forms)
+    if (EqualsInCapitals(trimmed, form)) return true;
+  return false;
 }
 
 bool IsDone(const ProcEntry& entry) {

@@ -2,6 +2,7 @@
 // texts, name comparison, the done mark and the room of a table that grows.
 #pragma once
 
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct RunState;
 ShortString<5> LineField(double lineNumber);
 // A name as the tables compare it: blanks trimmed, letters a-z in capitals.
 Line ComparableName(RunState& rs, std::string_view name);
+// True when ComparableName(rs, name) is one of `forms`, with the same abort-key poll but
+// without building the name: the tables are searched so for every called name.
+bool ComparableNameIsOneOf(RunState& rs, std::string_view name,
+                           std::initializer_list<std::string_view> forms);
 
 bool IsDone(const ProcEntry& entry);
 bool HasKind(const ProcEntry& entry, char kind);

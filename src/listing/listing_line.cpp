@@ -50,9 +50,7 @@ bool HoldsText(const Line& text) {
 }
 
 void PutTwoBlanksInFront(Line& text) {
-  Line joined("  ");
-  joined.append(text.view());
-  text = joined;
+  text.prepend("  ");
 }
 
 // The first line of a new level: the blanks recorded for the level take the place of as many
@@ -71,10 +69,10 @@ void IndentOpeningLine(RunState& rs) {
 void IndentStatement(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   const BlockState& block = rs.block;
-  if (block.previousDepth == block.blockDepth) pending = TrimLeft(pending);
+  if (block.previousDepth == block.blockDepth) pending = TrimLeftView(pending);
   PutTwoBlanksInFront(pending);
   if (block.previousDepth > block.blockDepth) {
-    pending = TrimLeft(pending);
+    pending = TrimLeftView(pending);
     PutTwoBlanksInFront(pending);
   }
   if (block.previousDepth < block.blockDepth) IndentOpeningLine(rs);
@@ -114,7 +112,7 @@ void WriteWholeLine(RunState& rs) {
 void WriteWrapStep(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   Line& bars = rs.listing.barText;
-  pending = TrimRight(pending);
+  pending = TrimRightView(pending);
   int cut = FindLineBreak(rs);
   rs.listing.savedBarText = bars;
   Line joined = bars;
@@ -156,8 +154,8 @@ void WriteWrappedLine(RunState& rs) {
 void WriteFormattedStatement(RunState& rs) {
   IndentStatement(rs);
   DrawBars(rs);
-  rs.listing.barText = TrimRight(rs.listing.barText);
-  rs.source.pendingLine = TrimRight(rs.source.pendingLine);
+  rs.listing.barText = TrimRightView(rs.listing.barText);
+  rs.source.pendingLine = TrimRightView(rs.source.pendingLine);
   // A statement too short to break (an empty line under bars wider than the line included)
   // is written whole.
   if (VisibleWidth(rs) <= rs.options.lineWidth || rs.source.pendingLine.length() <= 1)
@@ -167,7 +165,7 @@ void WriteFormattedStatement(RunState& rs) {
 }
 
 void WritePlainStatement(RunState& rs) {
-  rs.source.pendingLine = TrimRight(rs.source.pendingLine);
+  rs.source.pendingLine = TrimRightView(rs.source.pendingLine);
   WriteDepthColumn(rs);
   TextWrite(rs.files.listingFile, rs.source.pendingLine.view());
   TextWriteLine(rs.files.listingFile, " ");

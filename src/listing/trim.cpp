@@ -3,15 +3,13 @@
 #include "listing/trim.h"
 
 Line TrimLeft(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? Line() : Line(text.substr(start));
+  return Line(TrimLeftView(text));
 }
 
 Line TrimRight(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? Line() : Line(text.substr(0, end + 1));
+  return Line(TrimRightView(text));
 }
 
 Line TrimBlanks(std::string_view text) {
-  return TrimLeft(TrimRight(text));
+  return Line(TrimBlanksView(text));
 }

@@ -38,4 +38,18 @@ TEST(Trim, ResultIsCutAt255) {
   EXPECT_EQ(TrimBlanks(text).view(), std::string(253, 'x'));
 }
 
+TEST(Trim, ViewsGiveTheSameTexts) {
+  const std::vector<std::string> texts = {"",
+                                          "   ",
+                                          "  a b  ",
+                                          " \t x \t ",
+                                          "  " + std::string(300, 'x') + "  ",
+                                          std::string(254, 'x') + "   y"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(TrimLeftView(text), TrimLeft(text).view());
+    EXPECT_EQ(TrimRightView(text), TrimRight(text).view());
+    EXPECT_EQ(TrimBlanksView(text), TrimBlanks(text).view());
+  }
+}
+
 }  // namespace

@@ -9,10 +9,8 @@ constexpr int kCallsPerClockCheck = 256;
 constexpr long long kMicrosPerLook = 5000;  // the source is looked at every 5 ms at most
 constexpr int kFollowWaitMillis = 10;       // an arrow key's bytes arrive within this time
 
-bool KeyPressed(Machine& m) {
+bool KeyPressedLook(Machine& m) {
   Keyboard& k = m.keyboard;
-  if (!k.queued.empty()) return true;
-  if (--k.pollCountdown > 0) return false;
   k.pollCountdown = kCallsPerClockCheck;
   long long now = MonotonicMicros();
   if (now - k.lastPollMicros < kMicrosPerLook) return false;

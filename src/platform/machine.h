@@ -20,10 +20,20 @@ struct Machine {
   bool realDelays = false;  // delays sleep only in the interactive program, never in tests
 };
 
+// The look behind KeyPressed once its countdown has run out: at most every 5 ms it reads the
+// source and lets the terminal redraw.
+bool KeyPressedLook(Machine& m);
+
 // True when a key is waiting. Cheap: the source is looked at only every so many calls or
 // milliseconds, and that look also lets the terminal redraw (at most ~30 times a second).
-// At the end of the key input it reports no key.
-bool KeyPressed(Machine& m);
+// At the end of the key input it reports no key. Inline because the scanner asks for every
+// character: the common answer costs a queue test and a countdown.
+inline bool KeyPressed(Machine& m) {
+  Keyboard& k = m.keyboard;
+  if (!k.queued.empty()) return true;
+  if (--k.pollCountdown > 0) return false;
+  return KeyPressedLook(m);
+}
 // Reads one key, waiting for it; the screen is drawn first. At the end of the key input it
 // gives ESC (27).
 uint8_t ReadKey(Machine& m);

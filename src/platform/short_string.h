@@ -57,9 +57,23 @@ struct ShortString {
     len = uint8_t(len + n);
     return *this;
   }
-  ShortString& append(char c) { return append(std::string_view(&c, 1)); }
+  // One byte, as the scanner collects words: no call to memmove for it.
+  ShortString& append(char c) {
+    if (len < N) chars[len++] = c;
+    return *this;
+  }
   ShortString& operator+=(std::string_view text) { return append(text); }
   ShortString& operator+=(char c) { return append(c); }
+
+  // text + s, cut to N bytes, made in place; `text` must not lie inside this string.
+  ShortString& prepend(std::string_view text) {
+    if (text.size() >= size_t(N)) return assign(text);
+    size_t keep = len < size_t(N) - text.size() ? len : size_t(N) - text.size();
+    std::memmove(chars + text.size(), chars, keep);
+    if (!text.empty()) std::memcpy(chars, text.data(), text.size());
+    len = uint8_t(text.size() + keep);
+    return *this;
+  }
 
   // Pascal Copy(s, from, count): 1-based, clipped to the string.
   std::string_view copy(int from, int count) const {

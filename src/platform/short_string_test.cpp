@@ -32,6 +32,13 @@ TEST(ShortString, AppendAndInsertStopAtTheLimit) {
   EXPECT_EQ(s.view(), "abcde");
   s.insert("XY", 1);
   EXPECT_EQ(s.view(), "XYabc");
+  s.prepend("12");
+  EXPECT_EQ(s.view(), "12XYa");
+  s.prepend("123456");
+  EXPECT_EQ(s.view(), "12345");
+  ShortString<5> t;
+  t.prepend("  ");
+  EXPECT_EQ(t.view(), "  ");
 }
 
 TEST(ShortString, ComparesBytesWithAPrefixFirst) {

@@ -63,11 +63,6 @@ void CheckAbortKey(RunState& rs) {
   throw RunEnd{0};
 }
 
-bool PollAbortKey(RunState& rs) {
-  if (KeyPressed(rs.machine)) CheckAbortKey(rs);
-  return rs.flags.abortRequested;
-}
-
 void ShowBanner(RunState& rs) {
   Console& console = rs.machine.console;
   ConsoleWindow(console, 1, 1, kScreenColumns, kScreenRows);

@@ -5,14 +5,17 @@
 #include <string_view>
 
 #include "platform/short_string.h"
-
-struct RunState;
+#include "run/run_state.h"
 
 void CenterText(RunState& rs, int row, std::string_view text);
 // Reads the waiting key; a lone ESC writes a form feed to the output, closes it and ends the run.
 void CheckAbortKey(RunState& rs);
-// If a key is waiting, CheckAbortKey; returns abortRequested.
-bool PollAbortKey(RunState& rs);
+// If a key is waiting, CheckAbortKey; returns abortRequested. Inline: it is asked for every
+// character scanned.
+inline bool PollAbortKey(RunState& rs) {
+  if (KeyPressed(rs.machine)) CheckAbortKey(rs);
+  return rs.flags.abortRequested;
+}
 void ShowBanner(RunState& rs);
 void ShowProcessingScreen(RunState& rs);
 void Beep(RunState& rs);

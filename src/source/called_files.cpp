@@ -21,8 +21,7 @@ struct CalledForms {
   Line withPrg, withSrc, withExtension, plain;
 
   bool Match(RunState& rs, const ProcEntry& entry) const {
-    Line name = ComparableName(rs, entry.name);
-    return name == withPrg || name == withSrc || name == withExtension || name == plain;
+    return ComparableNameIsOneOf(rs, entry.name, {withPrg, withSrc, withExtension, plain});
   }
 };
 
@@ -47,7 +46,7 @@ bool InIncludeTable(RunState& rs, const CalledForms& forms) {
 
 bool InProcedureTable(RunState& rs, const Line& name) {
   for (int i = 1; i <= rs.counters.procTableCount; ++i)
-    if (ComparableName(rs, rs.index.procTable[size_t(i)].name) == name) return true;
+    if (ComparableNameIsOneOf(rs, rs.index.procTable[size_t(i)].name, {name})) return true;
   return false;
 }
 

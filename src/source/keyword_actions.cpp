@@ -68,6 +68,13 @@ bool TransactionFollows(const RunState& rs, int from) {
   return false;
 }
 
+// An "@" or "?" anywhere in the line. A plain loop: find_first_of calls memchr per byte.
+bool HoldsSayMark(std::string_view line) {
+  for (char c : line)
+    if (c == '@' || c == '?') return true;
+  return false;
+}
+
 bool IndexesWanted(const RunState& rs) {
   return rs.options.indexNumeric || rs.options.indexAlpha || rs.options.indexBoth;
 }
@@ -261,9 +268,9 @@ void ActOnWord(RunState& rs, const Word& word) {
 
 void ClassifyLine(RunState& rs, std::string_view line) {
   StatementState& st = rs.statement;
-  if (!st.lineContinues) st.sayLine = line.find_first_of("@?") != std::string_view::npos;
-  Line start = TrimBlanks(line);
-  Line t = UpcaseChecked(rs, start.view().substr(0, 7));
+  if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
+  std::string_view start = TrimBlanksView(line);
+  Line t = UpcaseChecked(rs, start.substr(0, 7));
   std::string_view head = t.view();
   bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
   if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";

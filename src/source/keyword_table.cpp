@@ -110,6 +110,16 @@ constexpr std::array<std::string_view, kKeywordCount + 1> kKeywords = {
     "_TABS",      "_WRAP",       "\xff",
 };
 
+// CompareBytes for a keyword and a word of at most 32 bytes, written out: the search runs
+// for every word scanned, and a byte loop ends sooner than a call of memcmp.
+int CompareKeyword(std::string_view keyword, std::string_view word) {
+  size_t n = keyword.size() < word.size() ? keyword.size() : word.size();
+  for (size_t i = 0; i < n; ++i)
+    if (keyword[i] != word[i]) return uint8_t(keyword[i]) < uint8_t(word[i]) ? -1 : 1;
+  if (keyword.size() == word.size()) return 0;
+  return keyword.size() < word.size() ? -1 : 1;
+}
+
 }  // namespace
 
 std::string_view KeywordAt(int k) {
@@ -126,7 +136,7 @@ void LookupKeyword(RunState& rs, const Word& word) {
     if (PollAbortKey(rs)) return;
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
-    int order = CompareBytes(kKeywords[size_t(middle)], word.view());
+    int order = CompareKeyword(kKeywords[size_t(middle)], word.view());
     if (order <= 0) low = middle + 1;
     if (order >= 0) high = middle - 1;
   }

@@ -38,10 +38,10 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
   Line raw = TextReadLine(file);
   ClassifyLine(rs, raw.view());
-  Line trimmed = TrimBlanks(raw.view());
+  std::string_view trimmed = TrimBlanksView(raw.view());
   if (rs.block.procHeaderPending) {
     rs.source.lineText = rs.names.procHeaderWord;
-    rs.source.lineText += trimmed.view();
+    rs.source.lineText += trimmed;
   } else {
     rs.source.lineText = trimmed;
   }
