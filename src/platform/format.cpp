@@ -8,16 +8,33 @@ std::string Blanks(int n) {
   return n > 0 ? std::string(size_t(n), ' ') : std::string();
 }
 
+// PadLeft, PadRight and FormatInt run for every listing line: each builds its one result
+// string in place, with no temporaries.
 std::string PadLeft(std::string_view text, int width) {
-  return Blanks(width - int(text.size())) + std::string(text);
+  int blanks = width - int(text.size());
+  std::string padded(size_t(blanks > 0 ? blanks : 0), ' ');
+  padded.append(text);
+  return padded;
 }
 
 std::string PadRight(std::string_view text, int width) {
-  return std::string(text) + Blanks(width - int(text.size()));
+  int blanks = width - int(text.size());
+  std::string padded(text);
+  if (blanks > 0) padded.append(size_t(blanks), ' ');
+  return padded;
 }
 
 std::string FormatInt(long long value, int width) {
-  return PadLeft(std::to_string(value), width);
+  // Digits from the right; the magnitude is unsigned so that the smallest value has one too.
+  char digits[24];
+  char* start = digits + sizeof digits;
+  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
+  do {
+    *--start = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--start = '-';
+  return PadLeft(std::string_view(start, size_t(digits + sizeof digits - start)), width);
 }
 
 std::string FormatCount(double value, int width) {

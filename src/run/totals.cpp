@@ -72,12 +72,19 @@ void EraseOverflowFiles(RunState& rs) {
 }  // namespace
 
 std::string TwoDigits(int n) {
+  if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
   return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
 }
 
+// Shown on the status line for every source line: built in one string.
 std::string TimeText(RunState& rs) {
   ClockTime now = ReadClock(rs.machine.clock);
-  return TwoDigits(now.hour) + ":" + TwoDigits(now.minute) + ":" + TwoDigits(now.second);
+  std::string text = TwoDigits(now.hour);
+  text += ':';
+  text += TwoDigits(now.minute);
+  text += ':';
+  text += TwoDigits(now.second);
+  return text;
 }
 
 std::string DateText(RunState& rs) {
