@@ -34,6 +34,7 @@ int main() {
     StopMachine(machine, false);
     return end.status;
   } catch (const RuntimeError& error) {
+    EndRunAfterError(*rs);
     StopMachine(machine, false);
     std::fprintf(stderr, "%s\n", RuntimeErrorText(error).c_str());
     return error.code;

@@ -147,3 +147,19 @@ void ProcessMainProgram(RunState& rs) {
 
   WriteTotals(rs);
 }
+
+void EndRunAfterError(RunState& rs) {
+  CloseTextReader(rs.files.sourceFile);
+  CloseTextReader(rs.files.includeFile);
+  try {
+    CloseTextWriter(rs.files.listingFile);
+  } catch (const RuntimeError&) {
+  }
+  for (const FileName* name :
+       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName}) {
+    try {
+      if (FileExists(rs, *name)) EraseFile(*name);
+    } catch (const RuntimeError&) {
+    }
+  }
+}
