@@ -89,3 +89,28 @@ TEST(RunFaults, AnUnreadableCalledFileIsError100AndTheOutputSoFarIsKept) {
   EXPECT_FALSE(PathExists("VellProc.Add"));
   EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
 }
+
+TEST(RunFaults, OverflowFilesOfAnEarlierRunInTheOverflowFolderAreNotReadBack) {
+  TempDir dir;
+  ::mkdir("OVER", 0755);
+  // A damaged leftover: lengths beyond their fields, names of no procedure of this run.
+  WriteFileBytes("OVER/VellProc.Add", std::string(61 * 3, '\xff'));
+  WriteFileBytes("OVER/VellInc.Add", std::string(61, '\x7f'));
+  WriteFileBytes("MAIN.PRG", SpillingProgram("DO SUB\r\n"));
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  StartRun(*rs);
+  rs->names.inputName = "MAIN.PRG";
+  rs->names.outputName = "MAIN.FMT";
+  rs->names.procOverflowName = "OVER\\VellProc.Add";
+  rs->names.incOverflowName = "OVER\\VellInc.Add";
+  OpenRunFiles(*rs);
+  ProcessMainProgram(*rs);
+  std::string output = ReadFileBytes("MAIN.FMT");
+  EXPECT_NE(output.find("*** Beginning of Include File:  SUB.PRG ***"), std::string::npos);
+  EXPECT_EQ(output.find('\x7f'), std::string::npos);
+  EXPECT_GT(rs->counters.procSpillCount, 0);
+  EXPECT_EQ(output.find('\xff'), std::string::npos);  // no record of the earlier run
+  EXPECT_NE(output.find("P250"), std::string::npos);
+  EXPECT_FALSE(PathExists("OVER/VellProc.Add"));
+}

@@ -26,6 +26,14 @@ void ClearStatusRow(RunState& rs) {
   ConsoleClearToEndOfLine(rs.machine.console);
 }
 
+// Files of an earlier run under the overflow names chosen for this one (in an overflow folder
+// the start-up does not look at) would be read back as this run's entries.
+void EraseLeftoverOverflowFiles(RunState& rs) {
+  for (const FileName* name :
+       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
+    if (FileExists(rs, *name)) EraseFile(*name);
+}
+
 }  // namespace
 
 void StartUpDefaults(RunState& rs) {
@@ -110,6 +118,7 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   ConsoleWriteLine(console);
+  EraseLeftoverOverflowFiles(rs);
   InitVariableTable(rs);
   ScanStatements(rs);
   ExpandIncludes(rs);

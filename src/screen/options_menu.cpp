@@ -181,6 +181,13 @@ FileName OverflowFolder(std::string_view typed) {
   return folder;
 }
 
+// The overflow file in its folder. A folder too long for the whole name is not used: the cut
+// names would all be one file, or a file of someone else's.
+FileName OverflowFileName(const FileName& folder, std::string_view file) {
+  if (folder.length() + file.size() > 64) return file;
+  return folder.str() + std::string(file);
+}
+
 void ActOnKey(RunState& rs, uint8_t key) {
   RunOptions& o = rs.options;
   switch (key) {
@@ -346,7 +353,7 @@ void AskOverflowPaths(RunState& rs, bool& pathSet) {
       !names.procOverflowName.empty())
     pathSet = true;
 
-  names.varOverflowName = names.varOverflowName.str() + "VellVars.Add";
-  names.procOverflowName = names.procOverflowName.str() + "VellProc.Add";
-  names.incOverflowName = names.incOverflowName.str() + "VellInc.Add";
+  names.varOverflowName = OverflowFileName(names.varOverflowName, "VellVars.Add");
+  names.procOverflowName = OverflowFileName(names.procOverflowName, "VellProc.Add");
+  names.incOverflowName = OverflowFileName(names.incOverflowName, "VellInc.Add");
 }
