@@ -203,6 +203,15 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
 }
 
+void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
+  w.name = std::string(name);
+  w.buffer.clear();
+  w.buffer.reserve(kFileBlockBytes);
+  w.printerPid = -1;
+  w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (w.fd < 0) RaiseIoError(errno, w.name, true);
+}
+
 bool WriterIsOpen(const TextWriter& w) {
   return w.fd >= 0;
 }

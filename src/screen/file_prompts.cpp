@@ -86,8 +86,7 @@ bool AskInputName(RunState& rs) {
       name = "";
       continue;
     }
-    ApplyInputExtension(rs);
-    CapitalizeName(name);
+    InputNameFromTyped(rs, FileName(name));
     if (!FileExists(rs, name)) {
       ConsoleGotoXY(console, 1, 3);
       ConsoleWriteLine(console, "File: " + name.str() + " does not exist.");
@@ -160,20 +159,13 @@ bool AskOutputName(RunState& rs) {
       ConsoleClearScreen(console);
       return false;
     }
-    if (name.empty()) {
-      int dot = FirstDot(rs.names.inputName);
-      name = std::string(rs.names.inputName.copy(1, dot)) + "Fmt";
-    }
     if (name == "?") {
       ShowDirectory(rs);
       name = "";
       continue;
     }
-    CapitalizeName(name);
-    bool printer = OccursIn(rs, name, "LPT1:LPT2:LPT3:PRN");
-    if (printer) printer = KeepPrinterName(rs, name);
+    bool printer = OutputNameFromTyped(rs, FileName(name));
     if (printer || name.empty()) continue;
-    if (FirstDot(name) == 0 && name.length() <= 8) name += ".Fmt";
     if (FileExists(rs, name)) {
       bool replace = ConfirmOverwrite(rs);
       if (rs.flags.abortRequested) {
@@ -217,6 +209,25 @@ void ClearLastRow(RunState& rs) {
 }
 
 }  // namespace
+
+void InputNameFromTyped(RunState& rs, std::string_view typed) {
+  rs.names.inputName = typed;
+  ApplyInputExtension(rs);
+  CapitalizeName(rs.names.inputName);
+}
+
+bool OutputNameFromTyped(RunState& rs, std::string_view typed) {
+  FileName name = typed;
+  if (name.empty()) {
+    int dot = FirstDot(rs.names.inputName);
+    name = std::string(rs.names.inputName.copy(1, dot)) + "Fmt";
+  }
+  CapitalizeName(name);
+  bool printer = OccursIn(rs, name, "LPT1:LPT2:LPT3:PRN") && KeepPrinterName(rs, name);
+  if (!printer && !name.empty() && FirstDot(name) == 0 && name.length() <= 8) name += ".Fmt";
+  rs.names.outputName = name;
+  return printer;
+}
 
 void AskFileNames(RunState& rs) {
   rs.names.inputName = "";

@@ -167,20 +167,6 @@ void AskPageLength(RunState& rs) {
   if (rs.options.pageLength == 0) rs.options.suppressPaging = true;
 }
 
-// Overflow file folder as typed: a path gets a closing separator, one or two characters name a
-// drive.
-FileName OverflowFolder(std::string_view typed) {
-  std::string folder(typed.substr(0, 64));
-  if (folder.size() > 2) {
-    bool slashPath =
-        folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
-    if (folder.back() != '\\' && folder.back() != '/') folder += slashPath ? '/' : '\\';
-  } else if (!folder.empty()) {
-    folder = std::string(1, folder[0]) + ":";
-  }
-  return folder;
-}
-
 void ActOnKey(RunState& rs, uint8_t key) {
   RunOptions& o = rs.options;
   switch (key) {
@@ -231,6 +217,29 @@ void ActOnKey(RunState& rs, uint8_t key) {
   }
 }
 
+}  // namespace
+
+FileName OverflowFolder(std::string_view typed) {
+  std::string folder(typed.substr(0, 64));
+  if (folder.size() > 2) {
+    bool slashPath =
+        folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+    if (folder.back() != '\\' && folder.back() != '/') folder += slashPath ? '/' : '\\';
+  } else if (!folder.empty()) {
+    folder = std::string(1, folder[0]) + ":";
+  }
+  return folder;
+}
+
+void SetOverflowNames(RunState& rs, std::string_view varFolder, std::string_view incFolder,
+                      std::string_view procFolder, bool& pathSet) {
+  RunNames& names = rs.names;
+  if (!varFolder.empty() || !incFolder.empty() || !procFolder.empty()) pathSet = true;
+  names.varOverflowName = std::string(varFolder) + "VellVars.Add";
+  names.procOverflowName = std::string(procFolder) + "VellProc.Add";
+  names.incOverflowName = std::string(incFolder) + "VellInc.Add";
+}
+
 void WritePrinterSetUp(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const PrinterProfile& p = rs.printer;
@@ -241,7 +250,10 @@ void WritePrinterSetUp(RunState& rs) {
   TextWrite(out, rs.options.pageLength > 66 ? p.spacingEighth : p.spacingSixth);
 }
 
-}  // namespace
+void FinishOptions(RunState& rs) {
+  WritePrinterSetUp(rs);
+  if (rs.options.formatChar > 126) rs.options.pageLength -= rs.options.pageLength / 10;
+}
 
 void ShowOptionsHelp(RunState& rs) {
   Console& console = rs.machine.console;
@@ -283,8 +295,7 @@ void RunOptionsMenu(RunState& rs) {
     ShowOptionsMenu(rs);
   } while (rs.screen.menuKey != 'X');
 
-  WritePrinterSetUp(rs);
-  if (rs.options.formatChar > 126) rs.options.pageLength -= rs.options.pageLength / 10;
+  FinishOptions(rs);
 }
 
 bool ChooseFormatChar(RunState& rs) {
@@ -329,24 +340,18 @@ void AskOverflowPaths(RunState& rs, bool& pathSet) {
   struct Prompt {
     int row;
     const char* label;
-    FileName* folder;
   };
   const Prompt prompts[] = {
-      {5, "Input Drive or Path for Variables Over Flow File", &names.varOverflowName},
-      {8, "Input Drive or Path for Include Files Over Flow File", &names.incOverflowName},
-      {11, "Input Drive or Path for Function & Procedure Over Flow File", &names.procOverflowName},
+      {5, "Input Drive or Path for Variables Over Flow File"},
+      {8, "Input Drive or Path for Include Files Over Flow File"},
+      {11, "Input Drive or Path for Function & Procedure Over Flow File"},
   };
-  for (const Prompt& prompt : prompts) {
-    ConsoleGotoXY(console, 1, prompt.row);
-    ConsoleWriteLine(console, prompt.label);
+  FileName folders[3];  // variables, include files, procedures
+  for (int i = 0; i < 3; ++i) {
+    ConsoleGotoXY(console, 1, prompts[i].row);
+    ConsoleWriteLine(console, prompts[i].label);
     ConsoleWrite(console, Blanks(14));
-    *prompt.folder = OverflowFolder(ReadLineEcho(rs.machine, 64));
+    folders[i] = OverflowFolder(ReadLineEcho(rs.machine, 64));
   }
-  if (!names.varOverflowName.empty() || !names.incOverflowName.empty() ||
-      !names.procOverflowName.empty())
-    pathSet = true;
-
-  names.varOverflowName = names.varOverflowName.str() + "VellVars.Add";
-  names.procOverflowName = names.procOverflowName.str() + "VellProc.Add";
-  names.incOverflowName = names.incOverflowName.str() + "VellInc.Add";
+  SetOverflowNames(rs, folders[0], folders[1], folders[2], pathSet);
 }

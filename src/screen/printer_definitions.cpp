@@ -18,16 +18,6 @@ std::string Availability(RunState& rs, std::string_view name) {
   return FileExists(rs, name) ? "Available" : "Not Available";
 }
 
-void EmptyCodeStrings(PrinterProfile& p) {
-  p.highlightOn = "";
-  p.highlightOff = "";
-  p.underlineOn = "";
-  p.underlineOff = "";
-  p.compressedOn = "";
-  p.spacingEighth = "";
-  p.spacingSixth = "";
-}
-
 void ShowPrinterMenu(RunState& rs) {
   Console& console = rs.machine.console;
   ConsoleClearScreen(console);
@@ -89,6 +79,16 @@ OtherFile AskOtherFile(RunState& rs) {
 }
 
 }  // namespace
+
+void EmptyCodeStrings(PrinterProfile& p) {
+  p.highlightOn = "";
+  p.highlightOff = "";
+  p.underlineOn = "";
+  p.underlineOff = "";
+  p.compressedOn = "";
+  p.spacingEighth = "";
+  p.spacingSixth = "";
+}
 
 ShortString<255> ParseCodeList(std::string_view line) {
   ShortString<255> codes;
