@@ -87,7 +87,6 @@ TEST(Terminal, ProgressShowsOneLineAndClearsItAtTheEnd) {
   char bytes[64] = {};
   ssize_t n = ::read(ends[0], bytes, sizeof bytes - 1);
   ::close(ends[0]);
-  EXPECT_EQ(std::string(bytes, size_t(n > 0 ? n : 0)),
-            "\rWriting Variable: A\x1b[K\r\x1b[K");
+  EXPECT_EQ(std::string(bytes, size_t(n > 0 ? n : 0)), "\rWriting Variable: A\x1b[K\r\x1b[K");
   EXPECT_EQ(t.progressFd, -1);
 }
