@@ -1,9 +1,211 @@
-// The alphabetic index (not built yet).
+// The alphabetic index of one kind of entry (functions, procedures or called files), sorted by
+// name, then begin line, then end line, over the table and its overflow file. The entries
+// written are consumed: they take the done mark where they lie.
 #include "index/alphabetic_index.h"
 
-#include "run/run_state.h"
+#include <algorithm>
+#include <vector>
 
-void WriteAlphabeticIndex(RunState&, char, std::string_view, int, int, std::string_view,
-                          int& written) {
+#include "index/entry_fields.h"
+#include "listing/page_layout.h"
+#include "platform/dos_file.h"
+#include "platform/format.h"
+#include "platform/io_error.h"
+#include "run/run_state.h"
+#include "screen/screen_helpers.h"
+
+namespace {
+
+// Positions 1..memCount are table entries; the positions after them are the records of the
+// overflow file, in order.
+struct EntrySequence {
+  RunState& rs;
+  int memCount;
+  int fileCount = 0;
+  RecordFile file;
+};
+
+ProcEntry ReadPosition(EntrySequence& seq, int p) {
+  if (p <= seq.memCount) return seq.rs.index.procTable[size_t(p)];
+  ProcEntry& work = seq.rs.index.procTable[0];
+  SeekRecord(seq.file, p - seq.memCount - 1);
+  ReadRecord(seq.file, &work);
+  return work;
+}
+
+void WritePosition(EntrySequence& seq, int p, const ProcEntry& entry) {
+  if (p <= seq.memCount) {
+    seq.rs.index.procTable[size_t(p)] = entry;
+    return;
+  }
+  ProcEntry& work = seq.rs.index.procTable[0];
+  work = entry;
+  SeekRecord(seq.file, p - seq.memCount - 1);
+  WriteRecord(seq.file, &work);
+}
+
+bool ComesBefore(const ProcEntry& a, const ProcEntry& b) {
+  if (int c = CompareBytes(a.name, b.name)) return c < 0;
+  if (int c = CompareBytes(a.beginLine, b.beginLine)) return c < 0;
+  return CompareBytes(a.endLine, b.endLine) < 0;
+}
+
+struct AlphabeticList {
+  char kind;
+  std::string_view label;
+  bool wide;  // lineWidth 78 or more
+};
+
+void EndLine(RunState& rs, std::string_view text = {}) {
+  TextWriteLine(rs.files.listingFile, text);
+}
+
+std::string ListTitle(const AlphabeticList& list, std::string_view tail) {
+  std::string title = list.wide ? "        Alphabetic Sort of " : "Alphabetic Sort of ";
+  return title + std::string(list.label) + std::string(tail);
+}
+
+std::string ColumnHeading(RunState& rs, const AlphabeticList& list) {
+  std::string heading = list.wide ? "      Begin Line  End Line     " : "Begin Line  End Line     ";
+  heading += PadRight(std::string(list.label) + " Name  ", rs.xref.longestName + 3);
+  if (list.kind == 'F' || list.kind == 'P') heading += "Listing File";
+  return heading;
+}
+
+void StartListPage(RunState& rs, const AlphabeticList& list) {
+  if (rs.index.subNotePending) {
+    EndLine(rs);
+    TextWrite(rs.files.listingFile,
+              list.wide
+                  ? " * Sub = Procedure or Function nested inside of another Procedure or Function"
+                  : " * Sub = Proc or Func nested inside of another Procedure or Function");
+    rs.index.subNotePending = false;
+  }
+  ++rs.counters.xrefPage;
+  NewPage(rs);
+}
+
+void WriteListHeading(RunState& rs, const AlphabeticList& list) {
+  EndLine(rs);
+  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  EndLine(rs, ListTitle(list, "s"));
+  EndLine(rs, ColumnHeading(rs, list));
+  EndLine(rs);
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, 1, 24);
+  ConsoleClearToEndOfLine(console);
+  if (list.kind == 'I')
+    ConsoleWrite(console, "Writing Includes");
+  else
+    ConsoleWrite(console, "Writing " + std::string(list.label) + "s     ");
+}
+
+void WriteContinuationHeading(RunState& rs, const AlphabeticList& list) {
+  EndLine(rs, ListTitle(list, "s  (cont.)"));
+  EndLine(rs, ColumnHeading(rs, list));
+  EndLine(rs);
+  if (!rs.options.suppressPaging) rs.counters.pageLine += 3;
+}
+
+std::string TrimTrailing(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+void ShowName(RunState& rs, const ProcEntry& entry) {
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, 20, 24);
+  ConsoleClearToEndOfLine(console);
+  // The rest of the row holds 61 columns.
+  ConsoleWrite(console, entry.name.view().substr(0, kScreenColumns - 19));
+}
+
+void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& entry) {
+  int nameWidth = std::max(rs.xref.longestName + 3, 15);
+  std::string line = Blanks(list.wide ? 9 : 0);
+  line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(6);
+  line += PadRight(TrimTrailing(entry.name), nameWidth);
+  line += PadRight(TrimTrailing(entry.fileName), 12);
+  EndLine(rs, line);
+}
+
+// Reads the entries of the wanted kind with their positions, sorted; the positions stay in
+// their order, so the k-th position receives the k-th entry, as a sort by exchange leaves them.
+bool CollectEntries(EntrySequence& seq, char kind, std::vector<int>& positions,
+                    std::vector<ProcEntry>& entries) {
+  int n = seq.memCount + seq.fileCount;
+  for (int p = 1; p <= n; ++p) {
+    if (PollAbortKey(seq.rs)) return false;
+    ProcEntry entry = ReadPosition(seq, p);
+    if (!HasKind(entry, kind)) continue;
+    positions.push_back(p);
+    entries.push_back(entry);
+  }
+  std::stable_sort(entries.begin(), entries.end(), ComesBefore);
+  return true;
+}
+
+// The entry takes the done mark where it now lies; a record of the overflow file also loses
+// its line numbers and file name.
+void Consume(EntrySequence& seq, int p, ProcEntry entry) {
+  MarkDone(entry);
+  if (p > seq.memCount) {
+    entry.beginLine = "";
+    entry.endLine = "";
+    entry.fileName = "";
+  }
+  WritePosition(seq, p, entry);
+}
+
+void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& written) {
+  RunState& rs = seq.rs;
+  std::vector<int> positions;
+  std::vector<ProcEntry> entries;
+  if (!CollectEntries(seq, list.kind, positions, entries)) return;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (PollAbortKey(rs)) return;
+    if (i == 0) WriteListHeading(rs, list);
+    Consume(seq, positions[i], entries[i]);
+    ShowName(rs, entries[i]);
+    WriteIndexLine(rs, list, entries[i]);
+    ++written;
+    if (!rs.options.suppressPaging) ++rs.counters.pageLine;
+    // With page length 0 there are no pages to fill.
+    if (rs.options.pageLength > 0 && rs.counters.pageLine >= rs.options.pageLength) {
+      ++rs.counters.xrefPage;
+      NewPage(rs);
+      WriteContinuationHeading(rs, list);
+    }
+  }
+}
+
+void CloseIgnoringErrors(RecordFile& file) {
+  try {
+    CloseRecordFile(file);
+  } catch (const RuntimeError&) {
+    // A failed close of the overflow file does not matter once the list is written.
+  }
+}
+
+}  // namespace
+
+void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
+                          int memCount, std::string_view overflowName, int& written) {
   written = 0;
+  AlphabeticList list{wantedKind, label, rs.options.lineWidth >= 78};
+  EntrySequence seq{rs, memCount, 0, RecordFile{}};
+  if (FileExists(rs, overflowName)) {
+    OpenRecordFile(seq.file, overflowName, sizeof(ProcEntry));
+    seq.fileCount = int(std::min<long>(fileCount, RecordCount(seq.file)));
+  }
+
+  const RunOptions& o = rs.options;
+  int n = memCount + fileCount;
+  int pageLine = rs.counters.pageLine;
+  if (n + pageLine + 7 > o.pageLength &&
+      (wantedKind == 'I' || pageLine > o.pageLength - o.pageLength / 4))
+    StartListPage(rs, list);
+
+  WriteSortedEntries(seq, list, written);
+  if (RecordFileIsOpen(seq.file)) CloseIgnoringErrors(seq.file);
 }

@@ -1,7 +1,81 @@
-// Procedure and include spills (not built yet).
+// Moving the completed entries of the procedure or include table to the end of its overflow
+// file of 61-byte records, and compacting the table. A table from which nothing can be moved
+// grows in memory, so no entry is ever lost.
 #include "index/entry_spill.h"
 
+#include "index/entry_fields.h"
+#include "platform/dos_file.h"
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
 
-void SpillProcedures(RunState&, int&) {}
-void SpillIncludes(RunState&, int&) {}
+namespace {
+
+constexpr std::string_view kSpillWarning =
+    "VM.Tmp has been written DO NOT change disk in default drive. Press ESC to end";
+
+// The tone sounds at the first spill of the run only, also when that spill moved nothing.
+void ShowSpillWarning(RunState& rs) {
+  CenterText(rs, 25, kSpillWarning);
+  bool firstSpill = !rs.xref.overflowHasData && rs.counters.procSpillCount == 0 &&
+                    rs.counters.includeSpillCount == 0 && !rs.index.entrySpillSeen;
+  rs.index.entrySpillSeen = true;
+  if (firstSpill) Beep(rs);
+}
+
+void OpenAtEnd(RunState& rs, RecordFile& file, std::string_view name) {
+  if (FileExists(rs, name))
+    OpenRecordFile(file, name, sizeof(ProcEntry));
+  else
+    CreateRecordFile(file, name, sizeof(ProcEntry));
+  SeekRecord(file, RecordCount(file));
+}
+
+// Appends the leading entries that have an end line; stops at the first that has none.
+void MoveCompletedEntries(RecordFile& file, std::vector<ProcEntry>& table, int count,
+                          int& spillCounter) {
+  for (int i = 1; i <= count && !table[size_t(i)].endLine.empty(); ++i) {
+    ProcEntry& entry = table[size_t(i)];
+    WriteRecord(file, &entry);
+    entry = ProcEntry{};
+    MarkDone(entry);
+    ++spillCounter;
+  }
+}
+
+// Moves the entries kept to the front in their order; the places left behind are cleared.
+bool Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
+  int kept = 0;
+  for (int i = 1; i <= count; ++i) {
+    if (PollAbortKey(rs)) return false;
+    if (IsDone(table[size_t(i)])) continue;
+    ++kept;
+    if (kept != i) table[size_t(kept)] = table[size_t(i)];
+  }
+  for (int i = kept + 1; i <= count; ++i) table[size_t(i)] = ProcEntry{};
+  count = kept;
+  return true;
+}
+
+void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count,
+                  std::string_view fileName, int& spillCounter, int growth) {
+  ShowSpillWarning(rs);
+  RecordFile file;
+  OpenAtEnd(rs, file, fileName);
+  MoveCompletedEntries(file, table, count, spillCounter);
+  bool compacted = Compact(rs, table, count);
+  CloseRecordFile(file);
+  if (!compacted) return;
+  if (count >= TableCapacity(table)) MakeRoom(table, count + 1, growth);
+}
+
+}  // namespace
+
+void SpillProcedures(RunState& rs, int& count) {
+  SpillEntries(rs, rs.index.procTable, count, rs.names.procOverflowName, rs.counters.procSpillCount,
+               kProcTableLimit);
+}
+
+void SpillIncludes(RunState& rs, int& count) {
+  SpillEntries(rs, rs.index.includeTable, count, rs.names.incOverflowName,
+               rs.counters.includeSpillCount, kIncludeTableLimit);
+}

@@ -14,4 +14,6 @@ struct IndexState {
   std::vector<ProcEntry> procTable = std::vector<ProcEntry>(kProcTableLimit + 1);
   std::vector<ProcEntry> includeTable = std::vector<ProcEntry>(kIncludeTableLimit + 1);
   bool subNotePending = false;
+  // A procedure or include spill has run (the first one sounds the tone, later ones not).
+  bool entrySpillSeen = false;
 };

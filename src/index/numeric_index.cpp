@@ -1,6 +1,163 @@
-// The numeric index (not built yet).
+// The numeric index: the entries in the order they were recorded (overflow file first, then
+// the table), an entry that begins inside the previous one marked "Sub", and a footnote at the
+// foot of every page the list fills.
 #include "index/numeric_index.h"
 
-#include "run/run_state.h"
+#include <algorithm>
 
-void WriteNumericIndex(RunState&, char, int, int, std::string_view) {}
+#include "index/entry_fields.h"
+#include "listing/page_layout.h"
+#include "platform/dos_file.h"
+#include "platform/format.h"
+#include "run/run_state.h"
+#include "run/totals.h"
+#include "screen/screen_helpers.h"
+
+namespace {
+
+struct NumericList {
+  char kind;
+  bool wide;  // lineWidth 78 or more
+  ShortString<5> lastEndLine = "    0";
+};
+
+void WriteText(RunState& rs, std::string_view text) {
+  TextWrite(rs.files.listingFile, text);
+}
+void EndLine(RunState& rs, std::string_view text = {}) {
+  TextWriteLine(rs.files.listingFile, text);
+}
+
+std::string ListTitle(const NumericList& list) {
+  if (list.kind == 'F')
+    return list.wide ? "        Numeric Sort of Functions And Procedures"
+                     : "    Numeric Sort of Functions And Procedures";
+  return list.wide ? "        Numeric Sort of Include Files" : "  Numeric Sort of Include Files";
+}
+
+std::string ContinuedTitle(const NumericList& list) {
+  if (list.kind == 'F')
+    return list.wide ? "        Numeric Sort of Functions And Procedures  (cont.)"
+                     : "Numeric Sort of Functions And Procedures  (cont.)";
+  return list.wide ? "        Numeric Sort of Include Files (cont.)"
+                   : "Numeric Sort of Include Files (cont.)";
+}
+
+std::string ColumnHeading(RunState& rs, const NumericList& list, std::string_view nameWord) {
+  std::string heading = list.wide ? "      Begin Line  End Line  " : "Begin Line  End Line  ";
+  heading += PadRight(nameWord, rs.xref.longestName + 3);
+  if (list.kind == 'F')
+    heading += list.wide ? "Listing File  Function/Procedure" : "Listing File  Func/Proc";
+  return heading;
+}
+
+std::string Footnote(const NumericList& list) {
+  if (list.kind == 'I') return " * Sub = Include File nested inside of another Include File.";
+  return list.wide
+             ? " * Sub = Procedure or Function nested inside of another Procedure or Function."
+             : " * Sub = Procedure or Function nested inside of another Proc or Func.";
+}
+
+std::string TrimTrailing(std::string_view text) {
+  while (text.size() > 1 && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+std::string KindText(const ProcEntry& entry, bool wide) {
+  if (entry.kind == "P") return wide ? "  Procedure" : "  Proc";
+  if (entry.kind == "F") return wide ? "  Function " : "  Func";
+  return {};
+}
+
+void ContinueOnNewPage(RunState& rs, const NumericList& list) {
+  ++rs.counters.xrefPage;
+  EndLine(rs);
+  WriteText(rs, Footnote(list));
+  NewPage(rs);
+  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  EndLine(rs, ContinuedTitle(list));
+  EndLine(rs, ColumnHeading(rs, list, "Name"));
+  EndLine(rs);
+}
+
+void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
+  int nameWidth = std::max(rs.xref.longestName + 3, 15);
+  std::string line = Blanks(list.wide ? 9 : 2);
+  line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(3);
+  line += PadRight(TrimTrailing(entry.name), nameWidth);
+  line += PadRight(TrimTrailing(entry.fileName), 12);
+  line += KindText(entry, list.wide);
+  if (entry.beginLine < list.lastEndLine) {
+    rs.index.subNotePending = true;
+    line += list.wide ? "  Sub" : " Sub";
+  } else {
+    list.lastEndLine = entry.endLine;
+  }
+  EndLine(rs, line);
+  if (!rs.options.suppressPaging) ++rs.counters.pageLine;
+  // With page length 0 there are no pages to fill.
+  if (rs.options.pageLength > 0 && rs.counters.pageLine >= rs.options.pageLength)
+    ContinueOnNewPage(rs, list);
+}
+
+void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, 35, 23);
+  ConsoleWrite(console, TimeText(rs));
+  ConsoleGotoXY(console, 1, 24);
+  ConsoleClearToEndOfLine(console);
+  ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
+  ConsoleGotoXY(console, 25, 24);
+  ConsoleClearToEndOfLine(console);
+  ConsoleWrite(console, entry.name.view());
+  WriteNumericLine(rs, list, entry);
+}
+
+void WriteListHeading(RunState& rs, const NumericList& list) {
+  EndLine(rs);
+  EndLine(rs, ListTitle(list));
+  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  EndLine(rs, ColumnHeading(rs, list, "Name  "));
+  EndLine(rs);
+}
+
+bool WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
+                          std::string_view overflowName) {
+  if (fileCount <= 0 || !FileExists(rs, overflowName)) return true;
+  RecordFile file;
+  OpenRecordFile(file, overflowName, sizeof(ProcEntry));
+  long records = std::min<long>(fileCount, RecordCount(file));
+  ProcEntry entry;
+  for (long r = 0; r < records; ++r) {
+    if (PollAbortKey(rs)) break;
+    ReadRecord(file, &entry);
+    WriteEntry(rs, list, entry);
+  }
+  CloseRecordFile(file);
+  return !rs.flags.abortRequested;
+}
+
+}  // namespace
+
+void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
+                       std::string_view overflowName) {
+  const RunOptions& o = rs.options;
+  NumericList list{wantedKind, o.lineWidth >= 78};
+  if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
+  if (memCount <= 0) return;
+
+  RunCounters& c = rs.counters;
+  if (c.pageLine + memCount + fileCount + 6 > o.pageLength ||
+      c.pageLine > o.pageLength - o.pageLength / 4) {
+    ++c.xrefPage;
+    NewPage(rs);
+  }
+  WriteListHeading(rs, list);
+
+  if (!WriteOverflowEntries(rs, list, fileCount, overflowName)) return;
+  for (int i = 1; i <= memCount; ++i) {
+    if (PollAbortKey(rs)) return;
+    WriteEntry(rs, list, rs.index.procTable[size_t(i)]);
+    if (PollAbortKey(rs)) return;
+  }
+}

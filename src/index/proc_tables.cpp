@@ -1,8 +1,151 @@
-// Procedure and include tables (not built yet).
+// Recording procedure and function definitions with their begin and end lines, and the driver
+// that writes the numeric and alphabetic indexes over the tables and their overflow files.
 #include "index/proc_tables.h"
 
+#include "index/alphabetic_index.h"
+#include "index/entry_fields.h"
+#include "index/entry_spill.h"
+#include "index/numeric_index.h"
+#include "listing/trim.h"
+#include "platform/format.h"
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
 
-void RecordProcedure(RunState&) {}
-void RecordProcedureEnd(RunState&) {}
-void WriteIndexes(RunState&) {}
+namespace {
+
+bool IsControlOrBlank(uint8_t c) {
+  return c <= 32;
+}
+
+// The word after the keyword: the first word and the blanks after it are dropped, then the
+// characters above code 32 are taken.
+ShortString<64> DefinedName(std::string_view line) {
+  ShortString<127> text(line);
+  while (text.length() > 1 && text.at(1) != ' ') text.erase(1, 1);
+  if (text.length() > 1)
+    while (!text.empty() && IsControlOrBlank(text.at(1))) text.erase(1, 1);
+  ShortString<64> name;
+  for (int p = 1; p <= text.length() && text.at(p) > 32; ++p) name += char(text.at(p));
+  return ShortString<64>(TrimBlanks(name));
+}
+
+// "P" or "F" from the line's keyword written in full and followed by a blank; 0 otherwise.
+char DefinitionKind(RunState& rs, std::string_view line) {
+  Line upper = UpcaseChecked(rs, TrimBlanks(line));
+  if (upper.view().substr(0, 10) == "PROCEDURE ") return 'P';
+  if (upper.view().substr(0, 9) == "FUNCTION ") return 'F';
+  return 0;
+}
+
+// The entry that takes the definition: an entry of the same name, or the next free one.
+int EntryFor(RunState& rs, std::string_view name) {
+  std::vector<ProcEntry>& table = rs.index.procTable;
+  int& count = rs.counters.procTableCount;
+  ++count;
+  MakeRoom(table, count, kProcTableLimit);
+  Line wanted = ComparableName(rs, name);
+  for (int i = 1; i <= count; ++i) {
+    if (ComparableName(rs, table[size_t(i)].name) == wanted) {
+      if (i != count) {
+        --count;
+        return i;
+      }
+      break;
+    }
+  }
+  table[size_t(count)] = ProcEntry{};
+  return count;
+}
+
+ShortString<12> DefinitionFile(RunState& rs) {
+  const FileName& file = rs.flags.inIncludeFile ? rs.names.includeName : rs.names.inputName;
+  return ShortString<12>(PadRight(file.view().substr(0, 12), 12));
+}
+
+void WriteProcedureIndexes(RunState& rs) {
+  const RunOptions& o = rs.options;
+  const std::string_view file = rs.names.procOverflowName;
+  const int spilled = rs.counters.procSpillCount;
+  const int inMemory = rs.counters.procTableCount;
+  if (o.indexNumeric || o.indexBoth) {
+    WriteNumericIndex(rs, 'F', spilled, inMemory, file);
+    if (rs.flags.abortRequested) return;
+  }
+  if (o.indexAlpha || o.indexBoth) {
+    int written = 0;
+    WriteAlphabeticIndex(rs, 'F', "Function", spilled, inMemory, file, written);
+    if (rs.flags.abortRequested) return;
+    WriteAlphabeticIndex(rs, 'P', "Procedure", spilled, inMemory, file, written);
+    rs.counters.procedureCount = written;
+  }
+}
+
+void WriteIncludeIndexes(RunState& rs) {
+  const RunOptions& o = rs.options;
+  const int count = rs.counters.includeCount;
+  // The reports work on the procedure table; its entries are no longer needed.
+  MakeRoom(rs.index.procTable, count, kProcTableLimit);
+  for (int i = 0; i <= count; ++i) rs.index.procTable[size_t(i)] = rs.index.includeTable[size_t(i)];
+  const std::string_view file = rs.names.incOverflowName;
+  const int spilled = rs.counters.includeSpillCount;
+  if (o.indexNumeric || o.indexBoth) {
+    WriteNumericIndex(rs, 'I', spilled, count, file);
+    if (rs.flags.abortRequested) return;
+  }
+  rs.names.pageTitle = "Include Files for : ";
+  if (o.indexAlpha || o.indexBoth) {
+    int written = 0;
+    WriteAlphabeticIndex(rs, 'I', "Include File", spilled, count, file, written);
+    rs.counters.includeCount = written;
+  }
+}
+
+}  // namespace
+
+void RecordProcedure(RunState& rs) {
+  rs.block.procHeaderPending = false;
+  rs.names.procHeaderWord = "";
+  if (PollAbortKey(rs)) return;
+
+  const Line& line = rs.source.lineText;
+  ShortString<64> name = DefinedName(line);
+  char kind = DefinitionKind(rs, line);
+  if (kind == 0) return;
+  rs.names.procHeaderWord = kind == 'P' ? "Procedure " : "Function ";
+  uint8_t first = UpcaseChecked(rs, name.view().substr(0, 1)).at(1);
+  if (first < 'A' || first > 'Z') {
+    // The name follows on the next line, which is read with the keyword put in front.
+    rs.block.procHeaderPending = true;
+    return;
+  }
+
+  name.pos(1) = char(first);
+  std::string padded = PadRight(name, 33);
+  ProcEntry& entry = rs.index.procTable[size_t(EntryFor(rs, padded))];
+  entry.kind = std::string_view(&kind, 1);
+  entry.beginLine = LineField(rs.counters.lineNumber);
+  entry.name = padded;
+  entry.fileName = DefinitionFile(rs);
+
+  rs.names.procHeaderWord = "";
+  rs.block.procHeaderPending = false;
+  if (rs.counters.procTableCount >= TableCapacity(rs.index.procTable))
+    SpillProcedures(rs, rs.counters.procTableCount);
+}
+
+void RecordProcedureEnd(RunState& rs) {
+  Line wanted = ComparableName(rs, rs.names.currentProcName);
+  for (int i = 1; i <= rs.counters.procTableCount; ++i) {
+    ProcEntry& entry = rs.index.procTable[size_t(i)];
+    if (ComparableName(rs, entry.name) == wanted) {
+      entry.endLine = LineField(rs.counters.lineNumber - 2);
+      return;
+    }
+  }
+}
+
+void WriteIndexes(RunState& rs) {
+  WriteProcedureIndexes(rs);
+  if (rs.flags.abortRequested) return;
+  if (rs.counters.includeCount > 0) WriteIncludeIndexes(rs);
+}

@@ -1,9 +1,172 @@
-// Pages and headings (not built yet).
+// Pages of the output with their headings, and the "End of Procedure " separator that the
+// listing puts between two procedures.
 #include "listing/page_layout.h"
 
-#include "run/run_state.h"
+#include <string>
 
-void NewPage(RunState&) {}
-void WritePageHeading(RunState&) {}
-void WriteHeadingOnce(RunState&) {}
-void WriteEndOfProcedure(RunState&, bool) {}
+#include "index/proc_tables.h"
+#include "listing/listing_line.h"
+#include "platform/dos_file.h"
+#include "platform/format.h"
+#include "run/run_state.h"
+#include "screen/screen_helpers.h"
+
+namespace {
+
+constexpr std::string_view kTag = "Quillon 4c";
+constexpr std::string_view kReportSubtitle = "Cross Reference ";
+
+// The headings narrower than this take five lines instead of four.
+constexpr int kWideHeading = 77;
+
+ShortString<5> PageNumberText(const RunState& rs) {
+  int page = rs.counters.listingPage;
+  return page > 0 ? ShortString<5>(std::to_string(page)) : ShortString<5>();
+}
+
+Line IncludeHeadingText(const RunState& rs) {
+  if (!rs.flags.inIncludeFile) return Line();
+  Line text(rs.options.lineWidth > kWideHeading ? "        Include File:  " : "  Include File:  ");
+  text.append(rs.names.includeName.view());
+  return text;
+}
+
+bool IsReportPage(const RunState& rs) {
+  return rs.names.pageSubtitle == kReportSubtitle;
+}
+
+void WriteBlanks(RunState& rs, int count) {
+  TextWrite(rs.files.listingFile, Blanks(count));
+}
+
+void WritePageNumber(RunState& rs) {
+  TextWrite(rs.files.listingFile, "Page ");
+  TextWriteLine(rs.files.listingFile, FormatInt(rs.counters.listingPage));
+}
+
+void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
+  TextWriter& out = rs.files.listingFile;
+  if (!IsReportPage(rs)) {
+    TextWrite(out, rs.names.pageSubtitle.view());
+    TextWriteLine(out, IncludeHeadingText(rs).view());
+    return;
+  }
+  if (rs.options.suppressPaging) return;
+  WriteBlanks(rs, rs.options.lineWidth - pageNumberLength - 16);
+  TextWrite(out, kReportSubtitle);
+  if (rs.counters.xrefPage > 0) {
+    TextWrite(out, "Page ");
+    TextWrite(out, FormatInt(rs.counters.xrefPage, pageNumberLength));
+  }
+  TextWriteLine(out);
+}
+
+// Stamp, title and page number on one line.
+void WriteWideHeading(RunState& rs, int pageNumberLength) {
+  TextWriter& out = rs.files.listingFile;
+  const HeadingText& title = rs.names.pageTitle;
+  TextWriteChar(out, ' ');
+  TextWrite(out, rs.names.runStamp.view());
+  TextWrite(out, "  -  -  ");
+  TextWrite(out, title.view());
+  if (rs.options.suppressPaging) {
+    TextWriteLine(out);
+  } else {
+    WriteBlanks(rs, rs.options.lineWidth - title.length() - 38 - pageNumberLength);
+    WritePageNumber(rs);
+  }
+  WriteSubtitleLine(rs, pageNumberLength);
+  TextWriteLine(out);
+  rs.counters.pageLine = 4;
+}
+
+// The title centred on a line of its own, then the stamp with the page number.
+void WriteNarrowHeading(RunState& rs, int pageNumberLength) {
+  TextWriter& out = rs.files.listingFile;
+  const int width = rs.options.lineWidth;
+  const HeadingText& title = rs.names.pageTitle;
+  WriteBlanks(rs, (width - title.length()) / 2);
+  TextWriteLine(out, title.view());
+  if (rs.options.suppressPaging) WriteBlanks(rs, (width - 25) / 2);
+  TextWriteChar(out, ' ');
+  TextWrite(out, rs.names.runStamp.view());
+  if (rs.options.suppressPaging) {
+    TextWriteLine(out);
+  } else {
+    int shortening = IsReportPage(rs) ? 1 : 6;
+    WriteBlanks(rs, width - rs.names.runStamp.length() - pageNumberLength - shortening);
+    WritePageNumber(rs);
+  }
+  WriteSubtitleLine(rs, pageNumberLength);
+  TextWriteLine(out);
+  rs.counters.pageLine = 5;
+}
+
+}  // namespace
+
+void NewPage(RunState& rs) {
+  if (rs.counters.listingPage != -1) rs.counters.listingPage += 1;
+  if (rs.options.suppressPaging) {
+    WriteHeadingOnce(rs);
+    rs.counters.pageLine = 0;
+    return;
+  }
+  PollAbortKey(rs);
+  WritePageHeading(rs);
+}
+
+void WritePageHeading(RunState& rs) {
+  TextWriter& out = rs.files.listingFile;
+  const int width = rs.options.lineWidth;
+  if (rs.counters.listingPage != 1) {
+    TextWriteChar(out, '\f');
+    TextWriteChar(out, ' ');
+  }
+  WriteBlanks(rs, (width - 10) / 2);
+  TextWriteLine(out, kTag);
+  int pageNumberLength = PageNumberText(rs).length();
+  if (width > kWideHeading)
+    WriteWideHeading(rs, pageNumberLength);
+  else
+    WriteNarrowHeading(rs, pageNumberLength);
+}
+
+// With paging suppressed: the heading at the top of the output, and again only where a report
+// starts with one of its bare titles.
+void WriteHeadingOnce(RunState& rs) {
+  const HeadingText& title = rs.names.pageTitle;
+  bool bareReportTitle = title == "Cross Reference for :  " ||
+                         title == "Functions and Procedures for :  " ||
+                         title == "Include files for : ";
+  if (rs.counters.listingPage != 1 && !bareReportTitle) return;
+  WritePageHeading(rs);
+  rs.counters.listingPage = -1;
+  rs.counters.xrefPage = -1;
+  rs.names.pageTitle = "";
+}
+
+void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
+  BlockState& block = rs.block;
+  Line separator("End of Procedure ");
+  separator.append(rs.names.currentProcName.view());
+  rs.source.pendingLine = separator;
+
+  block.blockDepth -= 1;
+  if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
+  WriteListingLine(rs);
+  rs.counters.lineNumber += 1;
+
+  if (!atFileEnd) block.blockDepth -= 1;
+  block.previousDepth = block.blockDepth;
+  rs.source.pendingLine = "";
+  WriteListingLine(rs);
+  block.previousDepth = block.blockDepth;
+  rs.counters.lineNumber += 1;
+  if (!atFileEnd) block.blockDepth += 1;
+
+  RecordProcedureEnd(rs);
+  rs.names.currentProcName = rs.names.nextProcName;
+  rs.names.nextProcName = "";
+  rs.counters.openProcedures -= 1;
+  block.procedureEndPending = false;
+}

@@ -1,4 +1,5 @@
-// Pages and headings of the output, and the "End of Procedure " separator between procedures.
+// Pages and headings of the output (the listing and every report after it), and the
+// "End of Procedure " separator between procedures.
 #pragma once
 
 struct RunState;

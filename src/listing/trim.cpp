@@ -1,4 +1,5 @@
-// Blank trimming (character 32 only).
+// Blank trimming: TrimLeft, TrimRight and TrimBlanks remove character 32 only; tabs and
+// other control characters stay.
 #include "listing/trim.h"
 
 Line TrimLeft(std::string_view text) {
@@ -11,4 +12,6 @@ Line TrimRight(std::string_view text) {
   return end == std::string_view::npos ? Line() : Line(text.substr(0, end + 1));
 }
 
-Line TrimBlanks(std::string_view text) { return TrimLeft(TrimRight(text)); }
+Line TrimBlanks(std::string_view text) {
+  return TrimLeft(TrimRight(text));
+}

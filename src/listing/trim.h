@@ -1,4 +1,5 @@
-// Blank trimming (character 32 only), used throughout the program.
+// Blank trimming (character 32 only), used throughout the program: source lines, names and
+// table keys. Each result is a counted line of at most 255 characters.
 #pragma once
 
 #include <string_view>

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <unordered_map>
 
 #include "platform/io_error.h"
 
@@ -18,13 +19,6 @@ constexpr uint8_t kCtrlZ = 26;
 
 char UpperAscii(char c) {
   return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-  return true;
 }
 
 bool PathExists(const std::string& path) {
@@ -84,6 +78,53 @@ void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize,
   if (f.fd < 0) RaiseIoError(errno, f.name, flags & O_CREAT);
 }
 
+// The names of one folder by their upper-case form (the first name in byte order for each),
+// read again only when the folder has changed: a program's DO statements look up many names
+// that are not files, and each such look-up then costs one stat, not a reading of the folder.
+struct FolderNames {
+  struct timespec changed {};
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::unordered_map<std::string, std::string> byUpper;
+};
+
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = UpperAscii(c);
+  return upper;
+}
+
+bool ReadFolder(const std::string& folder, FolderNames& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return false;
+  names.byUpper.clear();
+  while (dirent* entry = ::readdir(dir)) {
+    std::string_view candidate = entry->d_name;
+    auto [place, added] = names.byUpper.try_emplace(UpperName(candidate), candidate);
+    if (!added && candidate < place->second) place->second = std::string(candidate);
+  }
+  ::closedir(dir);
+  return true;
+}
+
+const std::string* FindInFolder(const std::string& folder, const std::string& base) {
+  static std::unordered_map<std::string, FolderNames> folders;
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+  FolderNames& names = folders[folder];
+  bool same = names.device == info.st_dev && names.inode == info.st_ino &&
+              names.changed.tv_sec == info.st_mtim.tv_sec &&
+              names.changed.tv_nsec == info.st_mtim.tv_nsec;
+  if (!same) {
+    if (!ReadFolder(folder, names)) return nullptr;
+    names.changed = info.st_mtim;
+    names.device = info.st_dev;
+    names.inode = info.st_ino;
+  }
+  auto found = names.byUpper.find(UpperName(base));
+  return found == names.byUpper.end() ? nullptr : &found->second;
+}
+
 }  // namespace
 
 std::string ResolveFileName(std::string_view name) {
@@ -95,17 +136,9 @@ std::string ResolveFileName(std::string_view name) {
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return path;
-  std::string best;
-  while (dirent* entry = ::readdir(dir)) {
-    std::string_view candidate = entry->d_name;
-    if (SameIgnoringCase(candidate, base) && (best.empty() || candidate < best))
-      best = std::string(candidate);
-  }
-  ::closedir(dir);
-  if (best.empty()) return path;
-  return slash == std::string::npos ? best : folder + best;
+  const std::string* found = FindInFolder(folder, base);
+  if (!found) return path;
+  return slash == std::string::npos ? *found : folder + *found;
 }
 
 bool FileCanBeOpened(std::string_view name) {

@@ -100,6 +100,15 @@ TEST(FileNames, FoundInAnotherLetterCase) {
   EXPECT_EQ(ResolveFileName("sub.prg"), "SUB.PRG");  // then the first name in byte order
 }
 
+TEST(FileNames, AFileMadeAfterALookUpIsFound) {
+  TempDir dir;
+  EXPECT_EQ(ResolveFileName("sub.prg"), "sub.prg");
+  WriteFileBytes("SUB.PRG", "x");
+  EXPECT_EQ(ResolveFileName("sub.prg"), "SUB.PRG");
+  ::unlink("SUB.PRG");
+  EXPECT_EQ(ResolveFileName("sub.prg"), "sub.prg");
+}
+
 TEST(FileNames, BackslashesSeparateFolders) {
   TempDir dir;
   ::mkdir("OVER", 0755);

@@ -21,6 +21,9 @@ std::string FormatInt(long long value, int width) {
 }
 
 std::string FormatCount(double value, int width) {
+  // Line numbers are whole: they need no floating-point formatting.
+  if (value > -1e18 && value < 1e18 && value == double(static_cast<long long>(value)))
+    return FormatInt(static_cast<long long>(value), width);
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.0f", value);
   return PadLeft(digits, width);

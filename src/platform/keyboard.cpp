@@ -11,7 +11,7 @@
 
 // The terminal mode found at start. It lives outside the keyboard record because the handlers
 // of SIGINT, SIGTERM and SIGHUP must restore it too.
-static struct termios savedMode;
+static struct termios savedMode, rawMode;
 static int savedModeFd = -1;
 
 static void EnterRawMode(int fd) {
@@ -23,6 +23,7 @@ static void EnterRawMode(int fd) {
   mode.c_iflag &= ~tcflag_t(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
+  rawMode = mode;
   ::tcsetattr(fd, TCSANOW, &mode);
 }
 
@@ -47,8 +48,14 @@ void KeyboardRestoreTerminalMode() {
   if (savedModeFd >= 0) ::tcsetattr(savedModeFd, TCSANOW, &savedMode);
 }
 
+void KeyboardReenterRawMode() {
+  if (savedModeFd >= 0) ::tcsetattr(savedModeFd, TCSANOW, &rawMode);
+}
+
 void KeyboardStop(Keyboard& k) {
-  if (k.isTerminal) KeyboardRestoreTerminalMode();
+  if (!k.isTerminal) return;
+  KeyboardRestoreTerminalMode();
+  if (savedModeFd == k.fd) savedModeFd = -1;  // nothing is left to restore
 }
 
 void KeyboardLook(Keyboard& k, int waitMillis) {

@@ -26,6 +26,8 @@ void KeyboardFromFd(Keyboard& k, int fd);
 void KeyboardStop(Keyboard& k);
 // The same for a signal handler: only async-signal-safe calls.
 void KeyboardRestoreTerminalMode();
+// Puts the terminal back in raw mode after the program was stopped and continued (Ctrl-Z, fg).
+void KeyboardReenterRawMode();
 
 // Reads the bytes waiting at the source into `queued`, waiting at most `waitMillis` for the
 // first (-1: until one comes or the source ends, 0: not at all). Notes the end of the source.

@@ -27,10 +27,13 @@ bool KeyPressed(Machine& m);
 // Reads one key, waiting for it; the screen is drawn first. At the end of the key input it
 // gives ESC (27).
 uint8_t ReadKey(Machine& m);
-// True when another byte is already waiting behind the one just read (ESC of an arrow key).
+// True when another byte is already waiting behind the one just read (ESC of an arrow key); a
+// terminal or pipe is given about 10 ms for it to arrive.
 bool KeyFollows(Machine& m);
-// Reads a line with echo (backspace removes the last character), ending at Enter; at most
+// Reads a line with echo (backspace removes the last character: BS, blank, BS on the screen),
+// ending at Enter, which is echoed as a line end; other control keys are ignored and at most
 // `maxLength` characters are kept. At the end of the key input the line typed so far ends.
 std::string ReadLineEcho(Machine& m, int maxLength = 255);
-void Delay(Machine& m, int milliseconds);
-void Tone(Machine& m, int hertz, int milliseconds);  // the terminal bell
+void Delay(Machine& m, int milliseconds);  // sleeps only with `realDelays` (after a draw)
+// Counts a bell in `console.bells` (rung on the terminal when it is drawn), then delays.
+void Tone(Machine& m, int hertz, int milliseconds);

@@ -2,7 +2,9 @@
 // input, keys from a real pipe, and the line input with echo.
 #include "platform/machine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <memory>
@@ -82,7 +84,9 @@ TEST(Machine, KeyPressedSeesAPipeByteWithinAFewMilliseconds) {
 }
 
 TEST(Machine, ReadLineEchoEditsAndEchoes) {
-  auto m = ScriptedMachine("ab\bc\x01\x1b" "d\rnext");
+  auto m = ScriptedMachine(
+      "ab\bc\x01\x1b"
+      "d\rnext");
   ConsoleGotoXY(m->console, 1, 2);
   ConsoleWrite(m->console, "Mask: ");
   EXPECT_EQ(ReadLineEcho(*m), "acd");
@@ -111,4 +115,29 @@ TEST(Machine, ToneCountsBellsAndDelaysOnlyWhenReal) {
   start = MonotonicMicros();
   Delay(*m, 30);
   EXPECT_GE(MonotonicMicros() - start, 30000);
+}
+
+TEST(Machine, TerminalKeysAreRawWhileRunning) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  auto m = std::make_unique<Machine>();
+  KeyboardFromFd(m->keyboard, slave);
+  EXPECT_TRUE(m->keyboard.isTerminal);
+  struct termios mode {};
+  ::tcgetattr(slave, &mode);
+  EXPECT_EQ(mode.c_lflag & (ICANON | ECHO), 0u);
+  ASSERT_EQ(::write(master, "a\r\x7f", 3), 3);
+  EXPECT_EQ(ReadKey(*m), 'a');   // no line end needed
+  EXPECT_EQ(ReadKey(*m), '\r');  // Enter stays CR
+  EXPECT_EQ(ReadKey(*m), '\b');  // the Backspace key gives BS
+  KeyboardStop(m->keyboard);
+  ::tcgetattr(slave, &mode);
+  EXPECT_NE(mode.c_lflag & ICANON, 0u);
+  EXPECT_NE(mode.c_lflag & ECHO, 0u);
+  ::close(slave);
+  ::close(master);
 }

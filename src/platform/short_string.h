@@ -33,7 +33,7 @@ struct ShortString {
 
   ShortString& assign(std::string_view text) {
     size_t n = text.size() < size_t(N) ? text.size() : size_t(N);
-    std::memmove(chars, text.data(), n);
+    if (n > 0) std::memmove(chars, text.data(), n);
     len = uint8_t(n);
     return *this;
   }
@@ -53,7 +53,7 @@ struct ShortString {
   ShortString& append(std::string_view text) {
     size_t room = size_t(N) - len;
     size_t n = text.size() < room ? text.size() : room;
-    std::memmove(chars + len, text.data(), n);
+    if (n > 0) std::memmove(chars + len, text.data(), n);
     len = uint8_t(len + n);
     return *this;
   }

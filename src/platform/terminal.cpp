@@ -8,9 +8,11 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/console.h"
@@ -40,10 +42,42 @@ static void NoteResize(int) {
   resizePending = 1;
 }
 
+// Ctrl-Z: the shell gets its terminal back while the program is stopped; when it goes on, the
+// key input is raw again and the next draw repaints the whole screen.
+static void StopOnSignal(int signal) {
+  int savedErrno = errno;
+  if (cursesRunning) endwin();
+  KeyboardRestoreTerminalMode();
+  std::signal(signal, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, signal);
+  std::raise(signal);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the program stops here until it is continued
+  struct sigaction action {};
+  action.sa_handler = StopOnSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  KeyboardReenterRawMode();
+  resizePending = 1;
+  errno = savedErrno;
+}
+
+// A safety net for an exit that does not pass through TerminalStop.
+static void RestoreAtExit() {
+  if (cursesRunning) {
+    cursesRunning = 0;
+    endwin();
+  }
+  KeyboardRestoreTerminalMode();
+}
+
 static void InstallSignalHandlers() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  std::atexit(RestoreAtExit);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction old {};
     sigaction(signal, nullptr, &old);
@@ -54,10 +88,15 @@ static void InstallSignalHandlers() {
     sigaction(signal, &action, nullptr);
   }
   struct sigaction action {};
-  action.sa_handler = NoteResize;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
+  action.sa_handler = NoteResize;
   sigaction(SIGWINCH, &action, nullptr);
+  struct sigaction old {};
+  sigaction(SIGTSTP, nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;
+  action.sa_handler = StopOnSignal;
+  sigaction(SIGTSTP, &action, nullptr);
 }
 
 static bool LocaleIsUtf8() {
@@ -160,6 +199,7 @@ void TerminalStart(Terminal& t) {
   t.active = true;
   noecho();
   nonl();
+  typeahead(-1);  // keys waiting (a pipe full of them) must not hold back the drawing
   SetUpColours(t);
   t.drawnChanges = ~0ull;
   t.lastDrawMicros = 0;

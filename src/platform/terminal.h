@@ -24,7 +24,8 @@ struct Terminal {
 
 // Starts the backend when standard output is a terminal; otherwise nothing is ever drawn.
 // Either way SIGINT, SIGTERM and SIGHUP restore the terminal (screen and key input mode) and
-// end the program with the signal; SIGWINCH makes the next draw fit the new size.
+// end the program with the signal; Ctrl-Z (SIGTSTP) gives the shell its terminal until the
+// program goes on; SIGWINCH makes the next draw fit the new size.
 void TerminalStart(Terminal& t);
 // Starts the progress display on `fd` (standard error) when it is a terminal; otherwise nothing
 // is ever shown. The screen itself is then never drawn.

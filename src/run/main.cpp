@@ -40,6 +40,10 @@ static int Finish(RunState& rs, Run run) {
     StopMachine(machine, false);
     std::fprintf(stderr, "Runtime error 255: %s\n", error.what());
     return 255;
+  } catch (...) {
+    StopMachine(machine, false);
+    std::fprintf(stderr, "Runtime error 255\n");
+    return 255;
   }
   StopMachine(machine, status == 0 && !rs.flags.abortRequested);
   return status;

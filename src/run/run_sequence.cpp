@@ -96,6 +96,7 @@ void RunProgram(RunState& rs) {
 
 void ProcessMainProgram(RunState& rs) {
   Console& console = rs.machine.console;
+  rs.flags.processing = true;
   InitBlockFlags(rs);
   if (rs.flags.abortRequested) return;
   ShowProcessingScreen(rs);

@@ -133,6 +133,9 @@ struct RunFlags {
   bool abortRequested = false;
   bool inputEnded = false;
   bool inIncludeFile = false;
+  // The source is being read or the reports written. Before that, at the prompts and in the
+  // menu, keys typed ahead are answers, not something for the abort poll to swallow.
+  bool processing = false;
 };
 
 struct ScreenState {

@@ -84,8 +84,8 @@ TEST(AskFileNames, OutputNames) {
       {"lpt3\r", "Lpt3"},
       {"LPT4\r", "LPT4.Fmt"},
       {"longername9\r", "Longername9"},
-      // LPT is refused; the two keys after Enter are read by the abort-key polls of the checks.
-      {"LPT\rxxout\r", "Out.Fmt"},
+      // LPT is refused and the prompt starts again; keys typed ahead are kept for it.
+      {"LPT\rout\r", "Out.Fmt"},
       // A piece of "PRN" is no printer: it is an ordinary file name.
       {"n\r", "N.Fmt"},
   };
@@ -108,7 +108,7 @@ TEST(AskFileNames, ExistingOutputIsReplacedOnlyAfterYes) {
   {
     PromptRun run;
     WriteFileBytes("ABC.FMT", "old");
-    run.Ask("abc\r\rxY");  // x is read by the abort-key poll of the printer check
+    run.Ask("abc\r\rY");
     EXPECT_EQ(run.rs->names.outputName.str(), "Abc.Fmt");
   }
   {

@@ -118,6 +118,6 @@ Line UpcaseChecked(RunState& rs, std::string_view text) {
   Line upper(text);
   for (int p = 1; p <= upper.length(); ++p)
     if (upper.at(p) >= 'a' && upper.at(p) <= 'z') upper.pos(p) = char(upper.at(p) - 32);
-  PollAbortKey(rs);
+  if (rs.flags.processing) PollAbortKey(rs);
   return upper;
 }

@@ -110,9 +110,12 @@ TEST(UpcaseChecked, OnlyLettersAToZChange) {
   EXPECT_EQ(UpcaseChecked(*rs, "z\x82\xe9{").str(), "Z\x82\xe9{");
 }
 
-TEST(UpcaseChecked, PollsTheAbortKey) {
+TEST(UpcaseChecked, PollsTheAbortKeyWhileProcessing) {
   auto rs = NewRunState();
   KeyboardFromScript(rs->machine.keyboard, "k");
+  UpcaseChecked(*rs, "a");
+  EXPECT_TRUE(KeyPressed(rs->machine));  // at the prompts a key typed ahead is kept
+  rs->flags.processing = true;
   UpcaseChecked(*rs, "a");
   EXPECT_FALSE(KeyPressed(rs->machine));  // the waiting key was read
   KeyboardFromScript(rs->machine.keyboard, "\x1b");

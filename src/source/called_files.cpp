@@ -1,8 +1,157 @@
-// Called program and procedure files (not built yet).
+// Called program and procedure files: a name after DO or SET PROCEDURE TO is recorded once when
+// a file of that name exists; after the main file every recorded file is listed in turn, framed
+// by a beginning line and an end line, and scanned like the main file.
 #include "source/called_files.h"
 
+#include "index/entry_fields.h"
+#include "index/entry_spill.h"
+#include "listing/listing_line.h"
+#include "listing/trim.h"
+#include "platform/dos_file.h"
+#include "platform/format.h"
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
+#include "source/statement_scanner.h"
 
-void RecordCalledFile(RunState&, const Word&) {}
-bool IsNewCalledName(RunState&, std::string_view) { return false; }
-void ExpandIncludes(RunState&) {}
+namespace {
+
+// The forms under which a called name may stand in the include table: the name with ".PRG" or
+// ".SRC", with the main file's extension, or as it is.
+struct CalledForms {
+  Line withPrg, withSrc, withExtension, plain;
+
+  bool Match(RunState& rs, const ProcEntry& entry) const {
+    Line name = ComparableName(rs, entry.name);
+    return name == withPrg || name == withSrc || name == withExtension || name == plain;
+  }
+};
+
+bool InIncludeOverflow(RunState& rs, const CalledForms& forms) {
+  if (rs.counters.includeSpillCount <= 0 || !FileExists(rs, rs.names.incOverflowName)) return false;
+  RecordFile file;
+  OpenRecordFile(file, rs.names.incOverflowName, sizeof(ProcEntry));
+  bool found = false;
+  ProcEntry entry;
+  for (long r = RecordCount(file); r > 0 && !found; --r) {
+    ReadRecord(file, &entry);
+    found = forms.Match(rs, entry);
+  }
+  CloseRecordFile(file);
+  return found;
+}
+
+bool InProcedureOverflow(RunState& rs, const Line& name) {
+  if (!FileExists(rs, rs.names.procOverflowName)) return false;
+  RecordFile file;
+  OpenRecordFile(file, rs.names.procOverflowName, sizeof(ProcEntry));
+  bool found = false;
+  ProcEntry entry;
+  for (long r = RecordCount(file); r > 0 && !found; --r) {
+    ReadRecord(file, &entry);
+    found = ComparableName(rs, entry.name) == name;
+  }
+  CloseRecordFile(file);
+  return found;
+}
+
+bool InIncludeTable(RunState& rs, const CalledForms& forms) {
+  for (int i = 1; i <= rs.counters.includeCount; ++i)
+    if (forms.Match(rs, rs.index.includeTable[size_t(i)])) return true;
+  return false;
+}
+
+bool InProcedureTable(RunState& rs, const Line& name) {
+  for (int i = 1; i <= rs.counters.procTableCount; ++i)
+    if (ComparableName(rs, rs.index.procTable[size_t(i)].name) == name) return true;
+  return false;
+}
+
+bool HasExtension(std::string_view name) {
+  return name.find('.') != std::string_view::npos;
+}
+
+void AddCalledFile(RunState& rs, std::string_view file) {
+  int& count = rs.counters.includeCount;
+  if (count >= TableCapacity(rs.index.includeTable)) SpillIncludes(rs, count);
+  ++count;
+  MakeRoom(rs.index.includeTable, count, kIncludeTableLimit);
+  ProcEntry& entry = rs.index.includeTable[size_t(count)];
+  entry = ProcEntry{};
+  entry.name = file;
+  entry.kind = "I";
+}
+
+void ShowIncludeName(RunState& rs) {
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, 50, 24);
+  ConsoleClearToEndOfLine(console);
+  ConsoleWrite(console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
+}
+
+void WriteBeginningLine(RunState& rs) {
+  Line kept = rs.source.pendingLine;
+  rs.source.pendingLine = "*** Beginning of Include File:  " + rs.names.includeName.str() + " ***";
+  WriteListingLine(rs);
+  rs.source.pendingLine = kept;
+  rs.counters.lineNumber += 1;
+}
+
+// Lists one called file; returns false when the run was given up.
+bool ListCalledFile(RunState& rs, int& k) {
+  Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
+  if (!FileExists(rs, name)) return true;
+  rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
+  rs.names.includeName = name;
+  ShowIncludeName(rs);
+  WriteBeginningLine(rs);
+  if (rs.flags.abortRequested) return false;
+
+  OpenTextReader(rs.files.includeFile, rs.names.includeName);
+  rs.flags.inputEnded = false;
+  rs.flags.inIncludeFile = true;
+  // The called file starts clean: nothing of the previous line is delivered again.
+  rs.source.lineText = "";
+  rs.source.curChar = ' ';
+
+  int spilledBefore = rs.counters.includeSpillCount;
+  ScanStatements(rs);
+  // A spill while the file was read moved the listed entries before it out of the table and
+  // moved this entry down by as many places.
+  k -= rs.counters.includeSpillCount - spilledBefore;
+  rs.index.includeTable[size_t(k)].endLine = LineField(rs.counters.lineNumber - 2);
+  return !rs.flags.abortRequested;
+}
+
+}  // namespace
+
+void RecordCalledFile(RunState& rs, const Word& name) {
+  if (PollAbortKey(rs)) return;
+  if (!rs.options.expandFiles) return;
+  if (name.at(1) == '&') return;  // a macro: its file cannot be known
+  if (!IsNewCalledName(rs, name)) return;
+  const std::string extension = rs.names.programExtension.str();
+  // A program that calls the main program does not list it again.
+  if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
+  FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
+  if (!FileExists(rs, file)) file = name;
+  if (!FileExists(rs, file)) return;
+  AddCalledFile(rs, file);
+}
+
+bool IsNewCalledName(RunState& rs, std::string_view name) {
+  Line n = UpcaseChecked(rs, name);
+  CalledForms forms{UpcaseChecked(rs, n.str() + ".PRG"), UpcaseChecked(rs, n.str() + ".SRC"),
+                    UpcaseChecked(rs, n.str() + rs.names.programExtension.str()), n};
+  if (InIncludeTable(rs, forms)) return false;
+  if (InIncludeOverflow(rs, forms)) return false;
+  if (InProcedureTable(rs, n)) return false;
+  if (InProcedureOverflow(rs, n)) return false;
+  return true;
+}
+
+void ExpandIncludes(RunState& rs) {
+  for (int k = 1; k <= rs.counters.includeCount; ++k) {
+    if (PollAbortKey(rs)) return;
+    if (!ListCalledFile(rs, k)) return;
+  }
+}

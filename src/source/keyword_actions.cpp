@@ -1,10 +1,312 @@
-// Keyword actions and block tracking (not built yet).
+// Keyword actions and block tracking: decides keyword or name for every word, keeps the
+// statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
 #include "source/keyword_actions.h"
 
+#include "index/proc_tables.h"
+#include "listing/listing_line.h"
+#include "listing/trim.h"
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
+#include "source/called_files.h"
+#include "source/keyword_table.h"
+#include "source/line_reader.h"
+#include "xref/variable_table.h"
 
-void ActOnWord(RunState&, const Word&) {}
-void ClassifyLine(RunState&, std::string_view) {}
-void InitBlockFlags(RunState&) {}
-void NoteProcedureName(RunState&) {}
-void CapitalizeName(RunState&, const Word&) {}
+namespace {
+
+uint8_t Upcase(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
+bool IsLetter(uint8_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The characters of a picture function after FUNCTION on an "@" or "?" line.
+bool IsPictureFunction(uint8_t c) {
+  if ((c >= '0' && c <= '9')) return true;
+  switch (c) {
+    case '!':
+    case '#':
+    case '$':
+    case '(':
+    case '*':
+    case ',':
+    case '.':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'E':
+    case 'I':
+    case 'J':
+    case 'L':
+    case 'M':
+    case 'N':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'X':
+    case 'Y':
+    case 'Z':
+    case '^':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when "TRANSACTION", in any letter case, occurs in lineText from position `from` on.
+bool TransactionFollows(const RunState& rs, int from) {
+  static constexpr std::string_view kWord = "TRANSACTION";
+  const Line& text = rs.source.lineText;
+  int last = text.length() - int(kWord.size()) + 1;
+  for (int p = from < 1 ? 1 : from; p <= last; ++p) {
+    size_t i = 0;
+    while (i < kWord.size() && Upcase(text.at(p + int(i))) == uint8_t(kWord[i])) ++i;
+    if (i == kWord.size()) return true;
+  }
+  return false;
+}
+
+bool IndexesWanted(const RunState& rs) {
+  return rs.options.indexNumeric || rs.options.indexAlpha || rs.options.indexBoth;
+}
+
+void RecordBarColumn(RunState& rs) {
+  if (rs.options.formattingOn) BarOffset(rs, rs.block.previousDepth + 1) = rs.block.keywordCol;
+}
+
+// A name: a variable reference, after DO or SET PROCEDURE TO also a called file.
+void ActOnName(RunState& rs, const Word& word) {
+  InsertVariable(rs, word.view());
+  const StatementState& st = rs.statement;
+  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
+  if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
+}
+
+// A PROCEDURE or FUNCTION definition.
+void StartDefinition(RunState& rs) {
+  StatementState& st = rs.statement;
+  st.setProcedureSeen = false;
+  rs.counters.openProcedures += 1;
+  st.setOrCloseSeen = false;
+  st.procedureFileNext = false;
+  NoteProcedureName(rs);
+}
+
+void SkipPictureFunction(RunState& rs) {
+  SourceState& src = rs.source;
+  while (src.curCol - 1 >= 1 && src.curCol - 1 <= src.lineText.length() &&
+         IsPictureFunction(Upcase(src.lineText.at(src.curCol - 1))))
+    src.curCol += 1;
+}
+
+void ActOnOtherKeyword(RunState& rs) {
+  rs.block.caseArmLine = false;
+  rs.statement.blockFlags[kWhile] = 0;
+  rs.statement.blockFlags[kFunction] = 0;
+}
+
+// The statement and block state that keyword k changes. Returns false when the keyword's
+// handling ends here (TEXT).
+bool ActOnKeyword(RunState& rs, int k) {
+  StatementState& st = rs.statement;
+  BlockState& bl = rs.block;
+  switch (k) {
+    case kCase:
+      if (st.afterDo) {
+        st.caseState = 0;
+        st.caseNesting += 1;
+      }
+      bl.caseArmLine = st.caseState == 2;
+      if (st.caseState == 1)
+        st.caseState = 2;
+      else if (st.caseState == 0)
+        st.caseState = 1;
+      break;
+    case kClose:
+    case kSet:
+      st.setOrCloseSeen = true;
+      break;
+    case kDo:
+      st.afterDo = true;
+      break;
+    case kElse:
+      bl.caseArmLine = true;
+      break;
+    case kEndcase:
+      st.endcaseSeen = true;
+      bl.caseArmLine = false;
+      st.caseNesting -= 1;
+      if (st.caseNesting < 1) st.caseState = 0;
+      break;
+    case kFunction:
+      if (st.sayLine) {
+        SkipPictureFunction(rs);
+      } else if (st.setOrCloseSeen) {
+        ActOnOtherKeyword(rs);  // SET FUNCTION defines nothing
+      } else {
+        st.blockFlags[kFunction] = kBlockOpen;
+        StartDefinition(rs);
+      }
+      break;
+    case kMenu:
+      if (st.defineLine) {
+        st.menuLevelOpen = true;
+        bl.blockDepth += 1;
+      }
+      break;
+    case kNote:
+      SkipRestOfLine(rs);
+      break;
+    case kPopup:
+      if (st.defineLine) {
+        st.popupLevelOpen = true;
+        bl.blockDepth += 1;
+      }
+      break;
+    case kProcedure:
+      if (st.setOrCloseSeen)
+        st.setProcedureSeen = true;
+      else
+        StartDefinition(rs);
+      break;
+    case kText:
+      st.inTextBlock = true;
+      bl.blockDepth += 1;
+      return false;
+    case kTo:
+      st.procedureFileNext = st.setOrCloseSeen && st.setProcedureSeen;
+      break;
+    case kWhile:
+      if (st.afterDo) st.blockFlags[kWhile] = kBlockOpen;
+      st.afterDo = false;
+      break;
+    case kWith:
+      st.afterDo = false;
+      break;
+    default:
+      ActOnOtherKeyword(rs);
+      break;
+  }
+  return true;
+}
+
+// A PROCEDURE or FUNCTION definition while another is open: its separator comes first.
+void NoteProcedureEnd(RunState& rs, int k) {
+  const StatementState& st = rs.statement;
+  bool definition = (k == kProcedure && !st.setOrCloseSeen) ||
+                    (k == kFunction && !st.sayLine && !st.setOrCloseSeen);
+  if (!definition || rs.counters.openProcedures <= 0) return;
+  rs.block.procedureEndPending = true;
+  RecordBarColumn(rs);
+  rs.block.dropOneBar = true;
+}
+
+// Opens and closes levels by the keyword's block flags.
+void TrackBlocks(RunState& rs, int k) {
+  StatementState& st = rs.statement;
+  BlockState& bl = rs.block;
+  uint8_t flags = st.blockFlags[size_t(k)];
+  if ((flags & kBlockOpen) && !st.setOrCloseSeen && !st.sayLine) {
+    bl.blockDepth += 1;
+    RecordBarColumn(rs);
+  }
+  bool closes =
+      (flags & kBlockClose) || st.endcaseSeen || bl.caseArmLine || k == kEnddo || k == kOtherwise;
+  if (!closes) return;
+  bl.blockDepth -= 1;
+  if (st.endcaseSeen) {
+    bl.blockDepth -= 1;
+    st.endcaseSeen = false;
+  }
+  if (bl.caseArmLine || k == kElse || k == kOtherwise) {
+    RecordBarColumn(rs);
+    bl.dropOneBar = true;
+  }
+}
+
+}  // namespace
+
+void ActOnWord(RunState& rs, const Word& word) {
+  StatementState& st = rs.statement;
+  int k = rs.source.keywordIndex;
+  // Inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts.
+  if (st.inTextBlock) {
+    if (k != kEndtext) return;
+    st.inTextBlock = false;
+    rs.block.blockDepth -= 1;
+  }
+  st.endcaseSeen = false;
+  bool beginOrEnd = k == kBegin || k == kEnd;
+  bool transaction = beginOrEnd && TransactionFollows(rs, rs.source.curCol);
+  bool isName = KeywordAt(k) != word.view() ||
+                (st.afterDo && k != kWith && k != kWhile && k != kCase) || st.procedureFileNext ||
+                (beginOrEnd && !transaction);
+  if (isName) {
+    ActOnName(rs, word);
+    return;
+  }
+  NoteProcedureEnd(rs, k);
+  if (!ActOnKeyword(rs, k)) return;
+  rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;
+  // A FUNCTION clause of "@" or "?" is no definition, also on a continuation line that begins
+  // with it.
+  bool clause = k == kFunction && st.sayLine;
+  if ((k == kProcedure || k == kFunction) && !clause && IndexesWanted(rs) && !st.setOrCloseSeen)
+    RecordProcedure(rs);
+  if (rs.options.listingOn) EmphasizeKeyword(rs, word);
+  TrackBlocks(rs, k);
+}
+
+void ClassifyLine(RunState& rs, std::string_view line) {
+  StatementState& st = rs.statement;
+  if (!st.lineContinues) st.sayLine = line.find_first_of("@?") != std::string_view::npos;
+  Line start = TrimBlanks(line);
+  Line t = UpcaseChecked(rs, start.view().substr(0, 7));
+  std::string_view head = t.view();
+  bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
+  if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
+  if (!st.defineLine) {
+    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
+    st.popupLevelOpen = false;
+    st.menuLevelOpen = false;
+  }
+  st.lineContinues = !line.empty() && line.back() == ';';
+}
+
+void InitBlockFlags(RunState& rs) {
+  auto& flags = rs.statement.blockFlags;
+  for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
+    flags[size_t(k)] = kBlockOpen;
+  for (int k : {kEndcase, kEnddo, kEndif, kEndprintjob, kEndscan}) flags[size_t(k)] = kBlockClose;
+}
+
+// The name is the second blank-separated word of the line (the keyword itself when there is
+// none).
+void NoteProcedureName(RunState& rs) {
+  Line n = TrimLeft(rs.source.lineText.view());
+  std::string_view text = n.view();
+  size_t blank = text.find(' ');
+  Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));
+  rest += ' ';
+  std::string_view tail = rest.view();
+  size_t end = tail.find(' ');
+  if (end != std::string_view::npos) tail = tail.substr(0, end + 1);
+  rs.names.nextProcName = TrimBlanks(tail);
+  if (rs.names.currentProcName.empty()) rs.names.currentProcName = rs.names.nextProcName;
+}
+
+// The name keeps its own letter case, except that its first letter and every letter after a
+// non-letter become capitals.
+void CapitalizeName(RunState& rs, const Word& name) {
+  SourceState& src = rs.source;
+  Line& out = src.pendingLine;
+  if (!out.empty()) out.pos(1) = char(Upcase(out.at(1)));
+  int last = src.curCol - 1;
+  for (int p = last - name.length(); p <= last; ++p) {
+    int q = p + src.emphasisShift;
+    if (q < 1 || q > out.length()) continue;
+    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(Upcase(out.at(q)));
+  }
+}

@@ -9,11 +9,32 @@ struct RunState;
 
 // Positions that keyword actions and block flags refer to.
 enum KeywordPosition : int {
-  kBegin = 30, kCase = 47, kClose = 59, kDo = 111, kElse = 125, kEnd = 127, kEndcase = 128,
-  kEnddo = 129, kEndif = 130, kEndprintjob = 131, kEndscan = 132, kEndtext = 133,
-  kFunction = 171, kIf = 189, kMenu = 248, kNote = 276, kOtherwise = 289, kPopup = 307,
-  kPrintjob = 311, kProcedure = 316, kScan = 369, kSet = 377, kText = 412, kTo = 416,
-  kWhile = 443, kWith = 447,
+  kBegin = 30,
+  kCase = 47,
+  kClose = 59,
+  kDo = 111,
+  kElse = 125,
+  kEnd = 127,
+  kEndcase = 128,
+  kEnddo = 129,
+  kEndif = 130,
+  kEndprintjob = 131,
+  kEndscan = 132,
+  kEndtext = 133,
+  kFunction = 171,
+  kIf = 189,
+  kMenu = 248,
+  kNote = 276,
+  kOtherwise = 289,
+  kPopup = 307,
+  kPrintjob = 311,
+  kProcedure = 316,
+  kScan = 369,
+  kSet = 377,
+  kText = 412,
+  kTo = 416,
+  kWhile = 443,
+  kWith = 447,
 };
 
 // Entry k (1..477) of the keyword table; entry 477 is the sentinel, one byte 255.

@@ -1,8 +1,152 @@
-// The character cursor over the source (not built yet: delivers the end of input at once).
+// The character cursor over the source: one upper-cased character at a time; behind it the
+// fetching, numbering, classifying and listing of lines and the status line.
 #include "source/line_reader.h"
 
+#include "listing/listing_line.h"
+#include "listing/page_layout.h"
+#include "listing/trim.h"
+#include "platform/console.h"
+#include "platform/format.h"
 #include "run/run_state.h"
+#include "run/totals.h"
+#include "screen/screen_helpers.h"
+#include "source/keyword_actions.h"
 
-void NextChar(RunState& rs) { rs.flags.inputEnded = true; }
-void SkipRestOfLine(RunState& rs) { NextChar(rs); }
-void ResetStatementFlags(RunState&) {}
+namespace {
+
+uint8_t Upcase(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
+
+// A new procedure may not start at the foot of a page.
+void KeepRoomAfterSeparator(RunState& rs) {
+  if (rs.counters.pageLine + 6 > rs.options.pageLength) NewPage(rs);
+}
+
+void ShowLineCount(RunState& rs, char marker) {
+  Console& console = rs.machine.console;
+  ConsoleGotoXY(console, 35, 23);
+  ConsoleWrite(console, PadLeft(TimeText(rs), 5));
+  rs.counters.linesProcessed += 1;
+  ConsoleGotoXY(console, 16, 24);
+  ConsoleWrite(console, FormatCount(rs.counters.linesProcessed, 5));
+  ConsoleWrite(console, std::string_view(&marker, 1));
+}
+
+// Reads the next line of `file` into lineText, trimmed, and marks it pending.
+void ReadLine(RunState& rs, TextReader& file, char marker) {
+  ResetStatementFlags(rs);
+  Line raw = TextReadLine(file);
+  ClassifyLine(rs, raw.view());
+  Line trimmed = TrimBlanks(raw.view());
+  if (rs.block.procHeaderPending) {
+    rs.source.lineText = rs.names.procHeaderWord;
+    rs.source.lineText += trimmed.view();
+  } else {
+    rs.source.lineText = trimmed;
+  }
+  if (PollAbortKey(rs)) return;
+  ShowLineCount(rs, marker);
+  rs.source.linePending = true;
+}
+
+// The called file has ended: close its procedure, write its end line and fall back to the main
+// file, which yields one empty line during the expansion pass.
+void EndIncludeFile(RunState& rs) {
+  rs.flags.inIncludeFile = false;
+  CloseTextReader(rs.files.includeFile);
+  if (rs.options.listingOn) {
+    Line kept = rs.source.pendingLine;
+    if (rs.counters.openProcedures > 0) WriteEndOfProcedure(rs, true);
+    rs.block.previousDepth = rs.block.blockDepth;
+    rs.source.pendingLine = "*** End of Include File ";
+    rs.source.pendingLine += rs.names.includeName.view();
+    rs.source.pendingLine += " ***";
+    WriteListingLine(rs);
+    rs.counters.lineNumber += 1;
+    rs.source.pendingLine = kept;
+    KeepRoomAfterSeparator(rs);
+  }
+  ConsoleGotoXY(rs.machine.console, 50, 24);
+  ConsoleClearToEndOfLine(rs.machine.console);
+  ReadLine(rs, rs.files.sourceFile, ' ');
+}
+
+// The main file has ended: close its procedure, write the end-of-main line the first time only,
+// and end the input. No line is read.
+void EndMainFile(RunState& rs) {
+  if (rs.counters.openProcedures > 0) WriteEndOfProcedure(rs, true);
+  if (rs.names.endOfMainLine.length() > 1) {
+    rs.source.pendingLine = rs.names.endOfMainLine;
+    WriteListingLine(rs);
+    rs.counters.lineNumber += 1;
+    rs.names.endOfMainLine = "";
+  }
+  rs.flags.inputEnded = true;
+}
+
+// The current line is used up: list it and fetch the next one.
+void FetchLine(RunState& rs) {
+  SourceState& src = rs.source;
+  if (rs.block.procedureEndPending && rs.options.listingOn) {
+    Line kept = src.pendingLine;
+    WriteEndOfProcedure(rs, false);
+    src.pendingLine = kept;
+    KeepRoomAfterSeparator(rs);
+  }
+  if (src.linePending) {
+    WriteListingLine(rs);
+    src.linePending = false;
+  }
+  rs.counters.lineNumber += 1;
+  src.emphasisShift = 0;
+  if (rs.flags.inIncludeFile) {
+    if (TextAtEnd(rs.files.includeFile))
+      EndIncludeFile(rs);
+    else
+      ReadLine(rs, rs.files.includeFile, 'I');
+  } else {
+    if (TextAtEnd(rs.files.sourceFile))
+      EndMainFile(rs);
+    else
+      ReadLine(rs, rs.files.sourceFile, ' ');
+  }
+  src.pendingLine = src.lineText;
+  src.curCol = 0;
+  if (PollAbortKey(rs)) return;
+  // The first character of every line is a blank that parts it from the previous line.
+  src.curChar = ' ';
+  src.curCol = 1;
+}
+
+}  // namespace
+
+void NextChar(RunState& rs) {
+  if (PollAbortKey(rs)) return;
+  SourceState& src = rs.source;
+  int length = src.lineText.length();
+  if (src.curCol <= length) {
+    src.curChar = Upcase(src.lineText.at(src.curCol));
+    src.curCol += 1;
+  } else if (src.curCol == length + 1) {
+    src.curChar = ' ';  // every line, also an empty one, ends with one blank
+    src.curCol += 1;
+  } else {
+    FetchLine(rs);
+  }
+}
+
+void SkipRestOfLine(RunState& rs) {
+  rs.source.curCol = rs.source.lineText.length() + 1;
+  NextChar(rs);
+}
+
+void ResetStatementFlags(RunState& rs) {
+  StatementState& st = rs.statement;
+  st.wordOnLine = false;
+  st.afterDo = false;
+  st.setOrCloseSeen = false;
+  st.setProcedureSeen = false;
+  st.procedureFileNext = false;
+  rs.block.caseArmLine = false;
+}

@@ -1,10 +1,125 @@
-// The statement scanner (not built yet: reads to the end of the input).
+// The statement scanner: walks one input character by character, skips comments and string
+// literals, and hands every collected word to keyword actions.
 #include "source/statement_scanner.h"
 
 #include "run/run_state.h"
+#include "screen/screen_helpers.h"
+#include "source/keyword_actions.h"
+#include "source/keyword_table.h"
 #include "source/line_reader.h"
 
-void ScanStatements(RunState& rs) {
-  while (!rs.flags.inputEnded && !rs.flags.abortRequested) NextChar(rs);
+namespace {
+
+constexpr int kWordMax = 32;
+
+bool IsLetter(uint8_t c) {
+  return c >= 'A' && c <= 'Z';
 }
-void ScanWord(RunState& rs) { NextChar(rs); }
+bool IsDigit(uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+bool IsWordStart(uint8_t c) {
+  return c == '!' || IsLetter(c);
+}
+bool IsWordContinuation(uint8_t c) {
+  return IsDigit(c) || IsLetter(c) || c == '_';
+}
+uint8_t Upcase(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
+
+// The character NextChar would deliver next; past the end of the line it is a blank.
+uint8_t NextInLine(const RunState& rs) {
+  const SourceState& src = rs.source;
+  if (src.curCol >= 1 && src.curCol <= src.lineText.length()) return src.lineText.at(src.curCol);
+  return ' ';
+}
+
+bool IsMacroLead(const RunState& rs) {
+  uint8_t next = NextInLine(rs);
+  return rs.source.curChar == '&' && next != ' ' && next != '&';
+}
+
+// ".AND.", ".OR." and ".NOT." in any letter case.
+bool IsOperatorLead(const RunState& rs) {
+  uint8_t next = Upcase(NextInLine(rs));
+  return rs.source.curChar == '.' && (next == 'A' || next == 'O' || next == 'N');
+}
+
+bool StartsWord(const RunState& rs) {
+  return IsWordStart(rs.source.curChar) || IsMacroLead(rs) || IsOperatorLead(rs);
+}
+
+// A "*" line, an "&&" note anywhere, or an "& " before any word of the line.
+bool StartsComment(const RunState& rs) {
+  const SourceState& src = rs.source;
+  if (src.curChar == '*') return src.curCol == 2;
+  if (src.curChar != '&') return false;
+  uint8_t next = NextInLine(rs);
+  return next == '&' || (next == ' ' && !rs.statement.wordOnLine);
+}
+
+bool IsQuote(uint8_t c) {
+  return c == '\'' || c == '"';
+}
+
+// Steps past a literal up to its matching quote, over line ends if need be.
+void SkipLiteral(RunState& rs) {
+  uint8_t quote = rs.source.curChar;
+  do {
+    if (PollAbortKey(rs)) return;
+    NextChar(rs);
+  } while (rs.source.curChar != quote && !rs.flags.inputEnded);
+  if (!rs.flags.inputEnded) NextChar(rs);
+}
+
+bool Stopped(const RunState& rs) {
+  return rs.flags.inputEnded || rs.flags.abortRequested;
+}
+
+}  // namespace
+
+void ScanStatements(RunState& rs) {
+  while (!Stopped(rs)) {
+    while (rs.source.curChar == ' ' && !Stopped(rs)) NextChar(rs);
+    if (Stopped(rs)) return;
+    ScanElement(rs);
+  }
+}
+
+void ScanElement(RunState& rs) {
+  if (StartsWord(rs)) {
+    rs.statement.wordOnLine = true;
+    ScanWord(rs);
+  } else if (StartsComment(rs)) {
+    SkipRestOfLine(rs);
+  } else if (IsQuote(rs.source.curChar)) {
+    SkipLiteral(rs);
+  } else {
+    NextChar(rs);  // digits, operators, brackets and every other character
+  }
+}
+
+void ScanWord(RunState& rs) {
+  SourceState& src = rs.source;
+  rs.listing.barText = "";
+  src.wordStart = src.curCol - 1;
+  bool dotted = src.curChar == '.';  // ".AND." and the like take their closing dot
+  Word word;
+  int count = 0;
+  do {
+    if (PollAbortKey(rs)) return;
+    if (count < kWordMax) {
+      count += 1;
+      word += char(src.curChar);
+    }
+    NextChar(rs);
+    if (dotted && src.curChar == '.') {
+      word += '.';
+      NextChar(rs);
+    }
+  } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded && !rs.flags.abortRequested);
+  LookupKeyword(rs, word);
+  if (rs.flags.abortRequested) return;
+  ActOnWord(rs, word);
+}

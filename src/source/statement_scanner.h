@@ -5,4 +5,7 @@
 struct RunState;
 
 void ScanStatements(RunState& rs);
+// Handles what begins at curChar, which is not a blank: a word, a comment, a string literal or
+// one other character. On return curChar holds the first character not yet examined.
+void ScanElement(RunState& rs);
 void ScanWord(RunState& rs);

@@ -1,6 +1,241 @@
-// The cross-reference report (not built yet).
+// The cross-reference report: the names of memory and of the overflow file merged in byte
+// order, each with its line numbers in rows, "*" after references made outside every block.
 #include "xref/cross_reference.h"
 
-#include "run/run_state.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
-void WriteCrossReference(RunState&) {}
+#include "listing/page_layout.h"
+#include "platform/console.h"
+#include "platform/format.h"
+#include "platform/io_error.h"
+#include "run/run_state.h"
+#include "run/totals.h"
+#include "screen/screen_helpers.h"
+#include "xref/overflow_store.h"
+#include "xref/variable_table.h"
+
+namespace {
+
+constexpr uint8_t kHeaderMarker = 254;
+constexpr char kReportedMark = '~';
+
+void Write(RunState& rs, std::string_view text) {
+  TextWrite(rs.files.listingFile, text);
+}
+
+void ShowVariable(RunState& rs, std::string_view name) {
+  Console& c = rs.machine.console;
+  ConsoleGotoXY(c, 35, 23);
+  ConsoleWrite(c, PadLeft(TimeText(rs), 5));
+  ConsoleGotoXY(c, 19, 24);
+  ConsoleClearToEndOfLine(c);
+  ConsoleWrite(c, name);
+}
+
+// Five blanks, the name and its fill blanks (counted with `fillLength` characters).
+void StartName(RunState& rs, std::string_view name, int fillLength) {
+  Write(rs, Blanks(5));
+  Write(rs, name);
+  Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
+  ShowVariable(rs, name);
+  ++rs.counters.distinctVariables;
+  rs.xref.rowCount = 0;
+}
+
+void EndRow(RunState& rs) {
+  TextWriteLine(rs.files.listingFile);
+  if (!rs.options.suppressPaging) ++rs.counters.pageLine;
+  if (rs.counters.pageLine >= rs.options.pageLength) XrefPageBreak(rs);
+}
+
+void RowBreak(RunState& rs) {
+  rs.xref.rowCount = 0;
+  EndRow(rs);
+  Write(rs, Blanks(5 + rs.xref.longestName + 1));
+}
+
+// Starts a new row when this one is full, and counts the number about to be written.
+void MakeRoomForNumber(RunState& rs) {
+  if (rs.xref.rowCount == rs.xref.refsPerRow) RowBreak(rs);
+  ++rs.xref.rowCount;
+}
+
+bool IsReported(std::string_view name) {
+  return !name.empty() && name[0] == kReportedMark;
+}
+
+// Opens the file for the report and orders its head records by name.
+void OpenStoredNames(RunState& rs) {
+  XrefState& x = rs.xref;
+  OpenRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
+  ReadOverflowRecord(rs, 0, x.header);
+  SetInt16(x.header.moreRefs, 1);
+  x.header.name = "~";
+  WriteOverflowRecord(rs, 0, x.header);
+
+  x.storedOrder.clear();
+  x.unreported = 0;
+  for (StoredName& s : x.storedNames) {
+    s.reported = IsReported(s.name.view());
+    if (!s.reported) ++x.unreported;
+  }
+  for (size_t i = 0; i < x.storedNames.size(); ++i)
+    if (!x.storedNames[i].reported) x.storedOrder.push_back(int(i));
+  std::sort(x.storedOrder.begin(), x.storedOrder.end(), [&](int a, int b) {
+    return CompareBytes(x.storedNames[size_t(a)].name.view(),
+                        x.storedNames[size_t(b)].name.view()) < 0;
+  });
+  x.storedCursor = 0;
+  x.searchStart = 0;
+}
+
+// The header keeps the first head record of the chain not yet reported.
+void AdvanceSearchStart(RunState& rs) {
+  XrefState& x = rs.xref;
+  size_t start = x.searchStart;
+  while (start < x.storedNames.size() && x.storedNames[start].reported) ++start;
+  if (start == x.searchStart) return;
+  x.searchStart = start;
+  if (start < x.storedNames.size()) {
+    SetInt16(x.header.moreRefs, x.storedNames[start].headRecord);
+    WriteOverflowRecord(rs, 0, x.header);
+  }
+}
+
+// Everything stored has been reported: the file goes.
+void DropOverflowFile(RunState& rs) {
+  XrefState& x = rs.xref;
+  CloseRecordFile(x.overflowFile);
+  EraseFile(rs.names.varOverflowName.view());
+  x.overflowHasData = false;
+}
+
+}  // namespace
+
+void WriteCrossReference(RunState& rs) {
+  XrefState& x = rs.xref;
+  if (x.overflowHasData) OpenStoredNames(rs);
+  x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
+
+  for (int slot : SlotsInNameOrder(rs)) {
+    if (PollAbortKey(rs)) return;
+    WriteMemoryVariable(rs, slot);
+    if (rs.flags.abortRequested) return;
+  }
+  if (x.overflowHasData) {
+    WriteStoredNamesUpTo(rs, nullptr);
+    while (RecordFileIsOpen(x.overflowFile) && !AllStoredWritten(rs)) {
+      if (rs.flags.abortRequested) return;
+      WriteStoredNamesUpTo(rs, nullptr);
+    }
+    if (rs.flags.abortRequested) return;
+  }
+  if (RecordFileIsOpen(x.overflowFile)) CloseRecordFile(x.overflowFile);
+
+  // The table is not used again.
+  ArenaRelease(rs.machine.memory, x.heapMark);
+  x.slots.assign(x.slots.size(), VariableSlot{});
+  x.firstUsedSlot = kNoSlot;
+  x.usedSlots = 0;
+  x.currentPool = nullptr;
+}
+
+void WriteMemoryVariable(RunState& rs, int slotNumber) {
+  XrefState& x = rs.xref;
+  const VariableSlot& slot = x.slots[size_t(slotNumber)];
+  const Word name = SlotName(slot);
+  x.rowCount = 0;
+  bool rowOpen = false;
+  if (x.overflowHasData) {
+    rowOpen = WriteStoredNamesUpTo(rs, &name);
+    if (rs.flags.abortRequested) return;
+  }
+  if (!rowOpen) StartName(rs, name.view(), name.length());
+
+  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
+    for (int e = 0; e < BlockEntries(slot, b); ++e) {
+      if (PollAbortKey(rs)) return;
+      MakeRoomForNumber(rs);
+      double line = b->lines[e];
+      Write(rs, FormatCount(std::fabs(line), 5));
+      TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
+    }
+  }
+  EndRow(rs);
+}
+
+bool WriteStoredNamesUpTo(RunState& rs, const Word* limit) {
+  XrefState& x = rs.xref;
+  x.rowCount = 0;
+  for (;;) {
+    AdvanceSearchStart(rs);
+    if (x.unreported == 0) {
+      DropOverflowFile(rs);
+      return false;
+    }
+    while (x.storedNames[size_t(x.storedOrder[x.storedCursor])].reported) ++x.storedCursor;
+    const StoredName& next = x.storedNames[size_t(x.storedOrder[x.storedCursor])];
+    if (limit && CompareBytes(next.name.view(), limit->view()) > 0) return false;
+    const bool equal = limit && next.name == *limit;
+    WriteStoredVariable(rs, next.headRecord, limit);
+    if (rs.flags.abortRequested || equal) return equal;
+  }
+}
+
+void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
+  XrefState& x = rs.xref;
+  OverflowRecord r;
+  ReadOverflowRecord(rs, headRecord, r);
+  Word name = r.name;
+  r.name.chars[0] = kReportedMark;
+  WriteOverflowRecord(rs, headRecord, r);
+  auto entry = x.storedByName.find(name.str());
+  if (entry != x.storedByName.end() && !x.storedNames[size_t(entry->second)].reported) {
+    x.storedNames[size_t(entry->second)].reported = true;
+    --x.unreported;
+  }
+
+  // A name carrying the marker is written without it; its fill blanks count it.
+  Word shown = name;
+  if (shown.at(1) == kHeaderMarker) shown.erase(1, 1);
+  StartName(rs, shown.view(), name.length());
+
+  for (;;) {
+    for (const RefText& field : r.lineFields) {
+      if (PollAbortKey(rs)) return;
+      if (field == kEmptyLineField) continue;
+      MakeRoomForNumber(rs);
+      Write(rs, field.view());
+    }
+    int more = GetInt16(r.moreRefs);
+    if (more <= 0) break;
+    ReadOverflowRecord(rs, more, r);
+  }
+  if (!(limit && name == *limit)) EndRow(rs);
+}
+
+bool AllStoredWritten(RunState& rs) {
+  if (!RecordFileIsOpen(rs.xref.overflowFile)) OverflowErrorExit(rs, 103);
+  return rs.xref.unreported == 0;
+}
+
+void OverflowErrorExit(RunState& rs, int errorCode) {
+  Console& c = rs.machine.console;
+  ConsoleGotoXY(c, 1, 24);
+  ConsoleWriteLine(c);
+  ConsoleWrite(c, "Error number " + std::to_string(errorCode) + " occured, ending program");
+  ConsoleWriteLine(c);
+  if (RecordFileIsOpen(rs.xref.overflowFile)) CloseRecordFile(rs.xref.overflowFile);
+  if (WriterIsOpen(rs.files.listingFile)) CloseTextWriter(rs.files.listingFile);
+  CloseTextReader(rs.files.sourceFile);
+  throw RunEnd{0};
+}
+
+void XrefPageBreak(RunState& rs) {
+  ++rs.counters.xrefPage;
+  TextWriteLine(rs.files.listingFile, "");
+  if (rs.options.lineWidth > 80) Write(rs, Blanks((rs.options.lineWidth - 80) / 2));
+  NewPage(rs);
+}

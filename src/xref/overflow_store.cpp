@@ -1,7 +1,173 @@
-// The variables overflow file (not built yet).
+// The variables overflow file: when memory runs short the whole variable table is written to
+// it, merged with what earlier spills stored there, and the table is emptied.
 #include "xref/overflow_store.h"
 
-#include "run/run_state.h"
+#include <cmath>
 
-void SpillVariables(RunState&) {}
-void SpillEntry(RunState&, int) {}
+#include "platform/format.h"
+#include "platform/io_error.h"
+#include "run/run_state.h"
+#include "screen/screen_helpers.h"
+#include "xref/variable_table.h"
+
+namespace {
+
+constexpr std::string_view kContinuationName("\0", 1);
+
+OverflowRecord NewFileHeader() {
+  OverflowRecord h;
+  h.name = "~Record Zero";
+  for (RefText& f : h.lineFields) f = "00000";
+  SetInt16(h.moreRefs, 1);
+  SetInt16(h.nextName, 0);
+  return h;
+}
+
+// The first spill of a run starts a new file; later ones add to it.
+void OpenVariablesFile(RunState& rs) {
+  XrefState& x = rs.xref;
+  std::string_view name = rs.names.varOverflowName.view();
+  if (x.overflowHasData) {
+    OpenRecordFile(x.overflowFile, name, kOverflowRecordBytes);
+    return;
+  }
+  CreateRecordFile(x.overflowFile, name, kOverflowRecordBytes);
+  WriteOverflowRecord(rs, 0, NewFileHeader());
+  x.nextFree = 1;
+  x.lastHeadRecord = 0;
+  x.storedNames.clear();
+  x.storedByName.clear();
+}
+
+// Record numbers are 16-bit fields: a spill that would need a number above 32767 (the header
+// keeps the number after the last record written) ends the run before anything is written.
+void CheckRecordRoom(RunState& rs, const std::vector<int>& order) {
+  long needed = 0;
+  for (int slot : order) needed += BlockCount(rs.xref.slots[size_t(slot)]);
+  long nextFree = rs.xref.overflowHasData ? rs.xref.nextFree : 1;
+  if (nextFree + needed > kLastRecordNumber)
+    RaiseRuntimeError(201, "the variables overflow file would need more than 32767 records",
+                      rs.names.varOverflowName.view());
+}
+
+bool FirstSpillOfRun(const RunState& rs) {
+  return !rs.xref.overflowHasData && rs.counters.procSpillCount == 0 &&
+         rs.counters.includeSpillCount == 0;
+}
+
+}  // namespace
+
+RefText LineFieldText(double line) {
+  std::string text = FormatCount(std::fabs(line), 5);
+  text += line < 0 ? '*' : ' ';
+  return RefText(text);
+}
+
+OverflowRecord EmptyOverflowRecord() {
+  OverflowRecord r;
+  for (RefText& f : r.lineFields) f = kEmptyLineField;
+  return r;
+}
+
+void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r) {
+  SeekRecord(rs.xref.overflowFile, record);
+  ReadRecord(rs.xref.overflowFile, &r);
+}
+
+void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
+  SeekRecord(rs.xref.overflowFile, record);
+  WriteRecord(rs.xref.overflowFile, &r);
+}
+
+void SpillVariables(RunState& rs) {
+  XrefState& x = rs.xref;
+  const std::vector<int> order = SlotsInNameOrder(rs);
+  CheckRecordRoom(rs, order);
+  bool firstSpill = FirstSpillOfRun(rs);
+  OpenVariablesFile(rs);
+  CenterText(rs, 25, kSpillWarning);
+  if (firstSpill) Beep(rs);
+
+  // The names go out in ascending byte order.
+  for (int slot : order) {
+    if (PollAbortKey(rs)) break;
+    SpillEntry(rs, slot);
+    if (rs.flags.abortRequested) break;
+  }
+  if (rs.flags.abortRequested) {
+    CloseRecordFile(x.overflowFile);
+    return;
+  }
+  ResetVariableTable(rs);
+  x.overflowHasData = true;
+  CloseRecordFile(x.overflowFile);
+}
+
+void SpillEntry(RunState& rs, int slotNumber) {
+  XrefState& x = rs.xref;
+  const VariableSlot& slot = x.slots[size_t(slotNumber)];
+  const std::string name(SlotName(slot));
+  OverflowRecord r = EmptyOverflowRecord();
+  int nextFree = x.nextFree;
+
+  // A name stored before gets continuation records behind its last record; a new name is
+  // linked behind the last head record.
+  auto known = x.storedByName.find(name);
+  const bool storedBefore = known != x.storedByName.end();
+  int entry = storedBefore ? known->second : int(x.storedNames.size());
+  OverflowRecord linked;
+  if (storedBefore) {
+    int last = x.storedNames[size_t(entry)].lastRecord;
+    ReadOverflowRecord(rs, last, linked);
+    SetInt16(linked.moreRefs, nextFree);
+    WriteOverflowRecord(rs, last, linked);
+  } else {
+    ReadOverflowRecord(rs, x.lastHeadRecord, linked);
+    SetInt16(linked.nextName, nextFree);
+    WriteOverflowRecord(rs, x.lastHeadRecord, linked);
+  }
+
+  if (nextFree == 0) nextFree = 1;
+  SeekRecord(x.overflowFile, nextFree);
+  int record = nextFree;
+  if (storedBefore) {
+    r.name = kContinuationName;
+  } else {
+    r.name = name;
+    x.lastHeadRecord = nextFree;
+    x.storedByName.emplace(name, entry);
+    x.storedNames.push_back(StoredName{Word(name), nextFree, nextFree, false});
+  }
+
+  // Five references to a record, in the order they were made.
+  const int total = ReferenceCount(slot);
+  int field = 0, done = 0;
+  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
+    for (int e = 0; e < BlockEntries(slot, b); ++e) {
+      if (PollAbortKey(rs)) return;
+      r.lineFields[field++] = LineFieldText(b->lines[e]);
+      ++done;
+      if (field == kRefsPerBlock && done < total) {
+        ++nextFree;
+        SetInt16(r.moreRefs, nextFree);
+        SetInt16(r.nextName, 0);
+        WriteRecord(x.overflowFile, &r);
+        r = EmptyOverflowRecord();
+        r.name = kContinuationName;
+        record = nextFree;
+        field = 0;
+      }
+    }
+  }
+  SetInt16(r.moreRefs, 0);
+  SetInt16(r.nextName, 0);
+  WriteRecord(x.overflowFile, &r);
+  x.storedNames[size_t(entry)].lastRecord = record;
+
+  // The header, written from the same buffer, keeps where the next spill goes on.
+  nextFree = record + 1;
+  x.nextFree = nextFree;
+  SetInt16(r.moreRefs, nextFree);
+  SetInt16(r.nextName, x.lastHeadRecord);
+  WriteOverflowRecord(rs, 0, r);
+}

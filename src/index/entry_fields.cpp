@@ -1,0 +1,34 @@
+// Field helpers shared by the procedure and include tables and the index reports.
+#include "index/entry_fields.h"
+
+#include "listing/trim.h"
+#include "platform/format.h"
+#include "screen/screen_helpers.h"
+
+ShortString<5> LineField(double lineNumber) {
+  return ShortString<5>(FormatCount(lineNumber, 5));
+}
+
+Line ComparableName(RunState& rs, std::string_view name) {
+  return UpcaseChecked(rs, TrimBlanks(name));
+}
+
+bool IsDone(const ProcEntry& entry) {
+  return entry.kind.length() == 1 && entry.kind.at(1) == 0;
+}
+
+bool HasKind(const ProcEntry& entry, char kind) {
+  return entry.kind.at(1) == uint8_t(kind);
+}
+
+void MarkDone(ProcEntry& entry) {
+  entry.kind = std::string_view(&kDoneKind, 1);
+}
+
+int TableCapacity(const std::vector<ProcEntry>& table) {
+  return int(table.size()) - 1;
+}
+
+void MakeRoom(std::vector<ProcEntry>& table, int count, int step) {
+  while (TableCapacity(table) < count) table.resize(table.size() + size_t(step));
+}

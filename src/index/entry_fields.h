@@ -1,0 +1,24 @@
+// Field helpers shared by the procedure and include tables and the index reports: line-number
+// texts, name comparison, the done mark and the room of a table that grows.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "index/proc_entry.h"
+
+struct RunState;
+
+// A listing line number right-aligned in 5 characters; a longer number keeps its first 5.
+ShortString<5> LineField(double lineNumber);
+// A name as the tables compare it: blanks trimmed, letters a-z in capitals.
+Line ComparableName(RunState& rs, std::string_view name);
+
+bool IsDone(const ProcEntry& entry);
+bool HasKind(const ProcEntry& entry, char kind);
+void MarkDone(ProcEntry& entry);
+
+// The number of entries a table holds (entry 0 is the work record).
+int TableCapacity(const std::vector<ProcEntry>& table);
+// Makes sure entry `count` exists, adding `step` entries at a time.
+void MakeRoom(std::vector<ProcEntry>& table, int count, int step);

@@ -1,0 +1,189 @@
+// Tests of called files: which names are recorded and under which file name, and the listing
+// pass over them with its line numbers, also beyond a full table.
+#include "source/called_files.h"
+
+#include <gtest/gtest.h>
+
+#include "index/entry_fields.h"
+#include "platform/dos_file.h"
+#include "platform/format.h"
+#include "run/run_state.h"
+#include "source/statement_scanner.h"
+#include "support/index_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::unique_ptr<RunState> MainState(const char* mainName = "MAIN.PRG") {
+  auto rs = NewRunState();
+  rs->names.inputName = mainName;
+  rs->names.mainFileName = mainName;
+  return rs;
+}
+
+std::vector<std::string> RecordedNames(const RunState& rs) {
+  std::vector<std::string> names;
+  for (int i = 1; i <= rs.counters.includeCount; ++i)
+    names.push_back(rs.index.includeTable[size_t(i)].name.str());
+  return names;
+}
+
+using Names = std::vector<std::string>;
+
+TEST(RecordCalledFile, SubPrgIsRecordedOnce) {
+  TempDir dir;
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  auto rs = MainState();
+  RecordCalledFile(*rs, "SUB");
+  RecordCalledFile(*rs, "SUB");
+  EXPECT_EQ(RecordedNames(*rs), Names{"SUB.PRG"});
+  EXPECT_EQ(EntryBytes(rs->index.includeTable[1]), EntryBytes(MakeEntry("I", "", "", "SUB.PRG")));
+}
+
+TEST(RecordCalledFile, FileWithoutExtensionIsRecordedOnceByItsName) {
+  TempDir dir;
+  WriteFileBytes("SUB", "x = 1\r\n");
+  auto rs = MainState();
+  RecordCalledFile(*rs, "SUB");
+  RecordCalledFile(*rs, "SUB");
+  EXPECT_EQ(RecordedNames(*rs), Names{"SUB"});
+}
+
+TEST(RecordCalledFile, MainEnteredWithSrcLooksForSrc) {
+  TempDir dir;
+  WriteFileBytes("SUB.SRC", "x = 1\r\n");
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  auto rs = MainState("MAIN.SRC");
+  rs->names.programExtension = ".SRC";
+  RecordCalledFile(*rs, "SUB");
+  EXPECT_EQ(RecordedNames(*rs), Names{"SUB.SRC"});
+}
+
+TEST(RecordCalledFile, FileInAnotherLetterCaseKeepsTheComputedName) {
+  TempDir dir;
+  WriteFileBytes("sub.prg", "x = 1\r\n");
+  auto rs = MainState();
+  rs->names.programExtension = ".Prg";
+  RecordCalledFile(*rs, "SUB");
+  RecordCalledFile(*rs, "SUB");
+  EXPECT_EQ(RecordedNames(*rs), Names{"SUB.Prg"});
+}
+
+TEST(RecordCalledFile, NamesThatAreNotRecorded) {
+  TempDir dir;
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  WriteFileBytes("MAIN.PRG", "DO main\r\n");
+  auto rs = MainState();
+  RecordCalledFile(*rs, "&PROG");
+  RecordCalledFile(*rs, "MAIN");     // the main program calls itself
+  RecordCalledFile(*rs, "NOWHERE");  // no such file
+  rs->counters.procTableCount = 1;
+  rs->index.procTable[1] = MakeEntry("P", "    3", "", Padded32("Sub"), "MAIN.PRG    ");
+  RecordCalledFile(*rs, "SUB");  // a procedure of that name is recorded
+  EXPECT_EQ(rs->counters.includeCount, 0);
+
+  auto off = MainState();
+  off->options.expandFiles = false;
+  RecordCalledFile(*off, "SUB");
+  EXPECT_EQ(off->counters.includeCount, 0);
+}
+
+TEST(RecordCalledFile, NamesInTheOverflowFilesAreKnown) {
+  TempDir dir;
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  WriteFileBytes("UTILS.PRG", "x = 1\r\n");
+  ProcEntry inc = MakeEntry("I", "    5", "    9", "SUB.PRG");
+  ProcEntry proc = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
+  WriteFileBytes("VellInc.Add", EntryBytes(inc));
+  WriteFileBytes("VellProc.Add", EntryBytes(proc));
+  auto rs = MainState();
+  rs->counters.includeSpillCount = 1;
+  EXPECT_FALSE(IsNewCalledName(*rs, "sub"));
+  EXPECT_FALSE(IsNewCalledName(*rs, "UTILS"));
+  EXPECT_TRUE(IsNewCalledName(*rs, "OTHER"));
+}
+
+TEST(RecordCalledFile, MoreThanAHundredFilesInTheMainFileAreAllKept) {
+  TempDir dir;
+  auto rs = MainState();
+  for (int i = 1; i <= 120; ++i) WriteFileBytes("F" + std::to_string(i) + ".PRG", "\r\n");
+  for (int i = 1; i <= 120; ++i) RecordCalledFile(*rs, Word("F" + std::to_string(i)));
+  ASSERT_EQ(rs->counters.includeCount, 120);
+  EXPECT_EQ(rs->counters.includeSpillCount, 0);
+  for (int i = 1; i <= 120; ++i)
+    EXPECT_EQ(rs->index.includeTable[size_t(i)].name.str(), "F" + std::to_string(i) + ".PRG");
+}
+
+// Scans MAIN.PRG and lists the files it calls.
+void RunBothPasses(RunState& rs) {
+  OpenTextReader(rs.files.sourceFile, "MAIN.PRG");
+  rs.names.endOfMainLine = "End of Main File: MAIN.PRG";
+  ScanStatements(rs);
+  ExpandIncludes(rs);
+  CloseTextReader(rs.files.sourceFile);
+}
+
+TEST(ExpandIncludes, CalledFilesAreListedWithTheirLineNumbers) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG", "DO sub\r\n");
+  WriteFileBytes("SUB.PRG", "DO other\r\nx = 1\r\n");
+  WriteFileBytes("OTHER.PRG", "y = 2\r\n");
+  auto rs = MainState();
+  OpenListing(*rs);
+  RunBothPasses(*rs);
+  CloseListing(*rs);
+  // Main line 1 and its end line 2; SUB begins at 3, its lines are 5 and 6, its end line 7
+  // and an empty line 8; OTHER begins at 9, its line is 11, its end line 12.
+  ASSERT_EQ(rs->counters.includeCount, 2);
+  EXPECT_EQ(EntryBytes(rs->index.includeTable[1]),
+            EntryBytes(MakeEntry("I", "    3", "    7", "SUB.PRG")));
+  EXPECT_EQ(EntryBytes(rs->index.includeTable[2]),
+            EntryBytes(MakeEntry("I", "    9", "   12", "OTHER.PRG")));
+  EXPECT_FALSE(rs->flags.inIncludeFile);
+  EXPECT_TRUE(rs->flags.inputEnded);
+}
+
+TEST(ExpandIncludes, SpillWhileFilesAreListedSkipsAndRepeatsNone) {
+  TempDir dir;
+  std::string main;
+  for (int i = 1; i <= 100; ++i) {
+    std::string name = "F" + std::to_string(i);
+    main += "DO " + name + "\r\n";
+    WriteFileBytes(name + ".PRG", i == 50 ? "DO extra\r\n" : "x = 1\r\n");
+  }
+  WriteFileBytes("MAIN.PRG", main);
+  WriteFileBytes("EXTRA.PRG", "y = 2\r\n");
+  auto rs = MainState();
+  OpenListing(*rs);
+  RunBothPasses(*rs);
+  CloseListing(*rs);
+  EXPECT_EQ(rs->counters.includeSpillCount, 49);
+  EXPECT_EQ(rs->counters.includeCount, 52);
+
+  // All entries, the moved ones first, in the order they were listed.
+  std::vector<ProcEntry> all;
+  RecordFile file;
+  OpenRecordFile(file, "VellInc.Add", sizeof(ProcEntry));
+  for (long r = 0; r < RecordCount(file); ++r) {
+    ProcEntry e;
+    ReadRecord(file, &e);
+    all.push_back(e);
+  }
+  CloseRecordFile(file);
+  for (int i = 1; i <= rs->counters.includeCount; ++i)
+    all.push_back(rs->index.includeTable[size_t(i)]);
+  ASSERT_EQ(all.size(), 101u);
+  // 100 main lines and the end line: F1 begins at 102; each file takes begin line, its line,
+  // end line and empty line after the skipped number: five numbers.
+  double begin = 102;
+  for (size_t i = 0; i < all.size(); ++i) {
+    std::string name = i < 100 ? "F" + std::to_string(i + 1) + ".PRG" : "EXTRA.PRG";
+    SCOPED_TRACE(name);
+    EXPECT_EQ(all[i].name.str(), name);
+    EXPECT_EQ(all[i].beginLine.str(), FormatCount(begin, 5));
+    EXPECT_EQ(all[i].endLine.str(), FormatCount(begin + 3, 5));
+    begin += 5;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,402 @@
+// Keyword actions and block tracking: depth and bars of the usual constructs, the statement
+// context, TEXT blocks, menu definitions, procedures, line classification and name capitals.
+#include "source/keyword_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "source/keyword_table.h"
+#include "support/scan_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+constexpr int kUntouched = -99;  // put into the bar entry beforehand: no bar recorded
+
+// One line and what block tracking makes of it: the depth after it, the bar column recorded
+// at level previousDepth + 1 (kUntouched for none) and whether one bar is dropped.
+struct Step {
+  std::string_view raw;
+  int depth;
+  int bar;
+  bool drop;
+};
+
+void RunSteps(RunState& rs, const std::vector<Step>& steps) {
+  for (const Step& s : steps) {
+    int base = rs.block.procedureEndPending ? rs.block.previousDepth : rs.block.blockDepth;
+    BarOffset(rs, base + 1) = kUntouched;
+    ScanLine(rs, s.raw);
+    EXPECT_EQ(rs.block.blockDepth, s.depth) << s.raw;
+    EXPECT_EQ(BarOffset(rs, base + 1), s.bar) << s.raw;
+    EXPECT_EQ(rs.block.dropOneBar, s.drop) << s.raw;
+  }
+}
+
+std::string Listed(std::string_view raw) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, raw);
+  return rs->source.pendingLine.str();
+}
+
+}  // namespace
+
+TEST(BlockTracking, IfElseEndif) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"IF x > 1", 1, 1, false},
+                    {"   y = 2", 1, kUntouched, false},
+                    {"ELSE", 1, 1, true},
+                    {"ENDIF", 0, kUntouched, false},
+                    {"if a .or. b", 1, 1, false},
+                    {"endif", 0, kUntouched, false},
+                });
+}
+
+TEST(BlockTracking, DoWhileEnddo) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"DO WHILE i < 10", 1, 4, false},
+                    {"i = i + 1", 1, kUntouched, false},
+                    {"ENDDO", 0, kUntouched, false},
+                    {"do while .not. eof()", 1, 4, false},
+                    {"enddo", 0, kUntouched, false},
+                    {"LOCATE FOR x WHILE y", 0, kUntouched, false},  // WHILE opens after DO only
+                });
+}
+
+TEST(BlockTracking, DoCaseWithArmsOtherwiseAndANestedDoCase) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"DO CASE", 1, 4, false},
+                    {"CASE x = 1", 2, 1, false},
+                    {"y = 1", 2, kUntouched, false},
+                    {"CASE x = 2", 2, 1, true},
+                    {"DO CASE", 3, 4, false},
+                    {"CASE y = 1", 4, 1, false},
+                    {"OTHERWISE", 4, 1, true},
+                    {"ENDCASE", 2, kUntouched, false},
+                });
+  // After the inner ENDCASE the outer statement is still past its first arm.
+  EXPECT_EQ(rs->statement.caseState, 2);
+  EXPECT_EQ(rs->statement.caseNesting, 1);
+  RunSteps(*rs, {
+                    {"CASE x = 3", 2, 1, true},
+                    {"OTHERWISE", 2, 1, true},
+                    {"ENDCASE", 0, kUntouched, false},
+                });
+  EXPECT_EQ(rs->statement.caseState, 0);
+  EXPECT_EQ(rs->statement.caseNesting, 0);
+}
+
+TEST(BlockTracking, CaseArmFlagLastsUntilAnotherKeyword) {
+  auto rs = NewScanState();
+  ScanLine(*rs, "DO CASE");
+  ScanLine(*rs, "CASE a");
+  EXPECT_FALSE(rs->block.caseArmLine);
+  ScanLine(*rs, "CASE b");
+  EXPECT_TRUE(rs->block.caseArmLine);
+  ScanLine(*rs, "CASE c .AND. d");
+  EXPECT_FALSE(rs->block.caseArmLine);
+  EXPECT_EQ(rs->block.blockDepth, 2);
+}
+
+TEST(BlockTracking, ScanPrintjobAndUnbalancedClosers) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"SCAN FOR x > 1", 1, 1, false},
+                    {"ENDSCAN", 0, kUntouched, false},
+                    {"PRINTJOB", 1, 1, false},
+                    {"ENDPRINTJOB", 0, kUntouched, false},
+                    {"ENDIF", -1, kUntouched, false},
+                    {"ELSE", -1, 1, true},  // the bar goes to level 0
+                });
+}
+
+TEST(BlockTracking, ALineWithAtOrQuestionMarkOpensNothing) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"IF x = '?'", 0, kUntouched, false},
+                    {"ENDIF", -1, kUntouched, false},
+                });
+}
+
+TEST(BlockTracking, NoBarsWithoutFormatting) {
+  auto rs = NewScanState();
+  rs->options.formattingOn = false;
+  rs->options.capitalizeKeywords = false;
+  RunSteps(*rs, {{"IF x", 1, kUntouched, false}, {"ELSE", 1, kUntouched, true}});
+  EXPECT_EQ(rs->source.pendingLine, "ELSE");
+  ScanLine(*rs, "if y");
+  EXPECT_EQ(rs->source.pendingLine, "if y");  // no name capitals either
+}
+
+TEST(TextBlock, WordsInsideAreIgnored) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  RunSteps(*rs, {
+                    {"TEXT", 1, kUntouched, false},
+                    {"if x do while y", 1, kUntouched, false},
+                    {"ENDTEXT", 0, kUntouched, false},
+                });
+  EXPECT_FALSE(rs->statement.inTextBlock);
+  rs->statement.inTextBlock = true;
+  ScanLine(*rs, "hello world");
+  EXPECT_EQ(rs->source.pendingLine, "hello world");
+}
+
+TEST(TextBlock, EndsOnASearchThatRestsOnEndtext) {
+  TempDir dir;
+  struct {
+    std::vector<std::string> lines;
+    bool stillInText;
+    int depth;
+  } cases[] = {
+      {{"TEXT", "Do not stop", "ENDTEXT", "IF y"}, false, 1},
+      // The apostrophe hides everything up to the next one, the ENDTEXT line included.
+      {{"TEXT", "Don't stop", "ENDTEXT", "IF y", "x = 'a'"}, true, 1},
+      {{"TEXT", "hello", "ENDTEXTS", "IF y"}, false, 1},
+      {{"TEXT", "endu", "IF y"}, false, 1},
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    ScanSource(*rs, c.lines);
+    EXPECT_EQ(rs->statement.inTextBlock, c.stillInText) << c.lines[1];
+    EXPECT_EQ(rs->block.blockDepth, c.depth) << c.lines[1];
+  }
+}
+
+TEST(MenuDefinitions, DefinePopupAndBarsAreOneLevelDeeper) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"DEFINE POPUP pop1 FROM 1,1", 1, kUntouched, false},
+                    {"DEFINE BAR 1 OF pop1 PROMPT 'One'", 1, kUntouched, false},
+                    {"DEFINE BAR 2 OF pop1 ;", 1, kUntouched, false},
+                    {"  PROMPT 'Two'", 1, kUntouched, false},  // continuation line
+                    {"* a comment line", 1, kUntouched, false},
+                    {"ON SELECTION POPUP pop1 DO pick", 0, kUntouched, false},
+                    {"ACTIVATE POPUP pop1", 0, kUntouched, false},
+                    {"define window w1 from 1,1 to 5,5", 0, kUntouched, false},
+                });
+  EXPECT_FALSE(rs->statement.popupLevelOpen);
+}
+
+TEST(MenuDefinitions, SeveralLevelsInOneRunCloseByOne) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"DEFINE MENU m1", 1, kUntouched, false},
+                    {"DEFINE POPUP p1 FROM 2,2", 2, kUntouched, false},
+                    {"x = 1", 1, kUntouched, false},
+                });
+}
+
+TEST(SayFunction, FunctionClauseIsNoDefinition) {
+  auto rs = NewScanState();
+  rs->counters.openProcedures = 1;
+  ScanLine(*rs, "@ 1,1 SAY x FUNCTION '!'");
+  ScanLine(*rs, "@ 2,1 SAY y ;");
+  ScanLine(*rs, "  FUNCTION 'B'");  // the statement's first line holds the "@"
+  EXPECT_EQ(rs->block.blockDepth, 0);
+  EXPECT_EQ(rs->counters.openProcedures, 1);
+  EXPECT_FALSE(rs->block.procedureEndPending);
+  EXPECT_TRUE(rs->names.nextProcName.empty());
+}
+
+TEST(SayFunction, PictureFunctionCharactersAreSkipped) {
+  // After FUNCTION the characters from the one after the word on, while they are picture
+  // functions, are never scanned: "ab" is passed over, "c" is a name.
+  EXPECT_EQ(Listed("? FUNCTION,ab c"), "? FUNCTION,ab C");
+}
+
+TEST(SayFunction, PictureSkipStopsAtTheEndOfTheLine) {
+  TempDir dir;
+  auto rs = NewScanState();
+  ScanSource(*rs, {"? x FUNCTION,ab", "IF y"});
+  EXPECT_EQ(rs->block.blockDepth, 1);
+}
+
+TEST(StatementContext, DoNamesAreCalledPrograms) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, "DO proc1 WITH a, b");
+  EXPECT_EQ(rs->source.pendingLine, "DO Proc1 WITH A, B");
+  EXPECT_FALSE(rs->statement.afterDo);
+  ScanLine(*rs, "DO report");
+  EXPECT_EQ(rs->source.pendingLine, "DO Report");  // a keyword after DO is a program name
+  EXPECT_TRUE(rs->statement.afterDo);
+}
+
+TEST(StatementContext, SetProcedureToNamesAProcedureFile) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, "SET PROCEDURE TO utils");
+  EXPECT_EQ(rs->source.pendingLine, "SET PROCEDURE TO Utils");
+  EXPECT_TRUE(rs->statement.setProcedureSeen);
+  EXPECT_TRUE(rs->statement.procedureFileNext);
+  EXPECT_EQ(rs->counters.openProcedures, 0);
+  EXPECT_EQ(rs->block.blockDepth, 0);
+  EXPECT_TRUE(rs->names.nextProcName.empty());
+  ScanLine(*rs, "CLOSE PROCEDURE");
+  EXPECT_EQ(rs->counters.openProcedures, 0);
+  EXPECT_EQ(rs->block.blockDepth, 0);
+  ScanLine(*rs, "SET TALK TO x");  // TO without PROCEDURE
+  EXPECT_FALSE(rs->statement.procedureFileNext);
+}
+
+TEST(StatementContext, SetFunctionDefinesNothing) {
+  auto rs = NewScanState();
+  rs->counters.openProcedures = 1;
+  ScanLine(*rs, "SET FUNCTION 2 TO 'x'");
+  EXPECT_FALSE(rs->block.procedureEndPending);
+  EXPECT_EQ(rs->counters.openProcedures, 1);
+  EXPECT_EQ(rs->block.blockDepth, 0);
+  EXPECT_TRUE(rs->names.nextProcName.empty());
+  EXPECT_EQ(rs->statement.blockFlags[kFunction], 0);
+}
+
+TEST(StatementContext, BeginAndEndAreKeywordsOnlyBeforeTransaction) {
+  struct {
+    std::string_view raw;
+    std::string_view listed;
+  } cases[] = {
+      {"begin transaction", "begin transaction"},
+      {"end Transaction", "end Transaction"},
+      {"begin = 1", "Begin = 1"},
+      {"x = end + 1", "X = End + 1"},
+      {"if transaction = end", "If transaction = End"},  // TRANSACTION must follow
+  };
+  for (const auto& c : cases) EXPECT_EQ(Listed(c.raw), c.listed) << c.raw;
+}
+
+TEST(Procedures, ASecondDefinitionAsksForTheSeparator) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {{"PROCEDURE Main", 1, 1, false}, {"x = 1", 1, kUntouched, false}});
+  EXPECT_EQ(rs->counters.openProcedures, 1);
+  EXPECT_EQ(rs->names.currentProcName, "Main");
+  EXPECT_EQ(rs->names.nextProcName, "Main");
+  EXPECT_FALSE(rs->block.procedureEndPending);
+  RunSteps(*rs, {{"PROCEDURE Other", 2, 1, true}});
+  EXPECT_TRUE(rs->block.procedureEndPending);
+  EXPECT_EQ(rs->counters.openProcedures, 2);
+  EXPECT_EQ(rs->names.currentProcName, "Main");
+  EXPECT_EQ(rs->names.nextProcName, "Other");
+}
+
+TEST(Procedures, FunctionDefinitionOpensALevelUntilAnotherKeyword) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"FUNCTION total", 1, 1, false},
+                    {"RETURN x", 1, kUntouched, false},
+                });
+  EXPECT_EQ(rs->statement.blockFlags[kFunction], 0);
+  EXPECT_EQ(rs->names.nextProcName, "total");
+  ScanLine(*rs, "FUNCTION second");
+  EXPECT_TRUE(rs->block.procedureEndPending);
+  EXPECT_EQ(rs->counters.openProcedures, 2);
+}
+
+TEST(Procedures, NoteProcedureNameTakesTheSecondWord) {
+  struct {
+    std::string_view line;
+    std::string_view name;
+  } cases[] = {
+      {"PROCEDURE Main", "Main"},           {"PROCEDURE   Main   PARAMETERS", "Main"},
+      {"PROCEDURE", "PROCEDURE"},           {"PROCEDURE ;", ";"},
+      {"FUNCTION\tf(x)", "FUNCTION\tf(x)"}, {"function calc(a, b)", "calc(a,"},
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    rs->source.lineText = c.line;
+    NoteProcedureName(*rs);
+    EXPECT_EQ(rs->names.nextProcName, c.name) << c.line;
+    EXPECT_EQ(rs->names.currentProcName, c.name) << c.line;
+  }
+  auto rs = NewScanState();
+  rs->names.currentProcName = "First";
+  rs->source.lineText = "PROCEDURE " + std::string(70, 'x');
+  NoteProcedureName(*rs);
+  EXPECT_EQ(rs->names.nextProcName, std::string(64, 'x'));
+  EXPECT_EQ(rs->names.currentProcName, "First");
+}
+
+TEST(ClassifyLine, SayContinuationAndDefineLines) {
+  auto rs = NewScanState();
+  StatementState& st = rs->statement;
+  ClassifyLine(*rs, "? a ;");
+  EXPECT_TRUE(st.sayLine);
+  EXPECT_TRUE(st.lineContinues);
+  ClassifyLine(*rs, "b");
+  EXPECT_TRUE(st.sayLine);  // the statement's first line decides
+  EXPECT_FALSE(st.lineContinues);
+  ClassifyLine(*rs, "c ; ");  // a blank after the ";" does not continue
+  EXPECT_FALSE(st.sayLine);
+  EXPECT_FALSE(st.lineContinues);
+
+  ClassifyLine(*rs, "   define bar 1 of p");
+  EXPECT_TRUE(st.defineLine);
+  for (std::string_view comment : {"&& note", "NOTE this", "*x", "  * y"}) {
+    ClassifyLine(*rs, comment);
+    EXPECT_TRUE(st.defineLine) << comment;
+  }
+  for (std::string_view other : {"NOTEPAD = 1", "DEFINE", "DEFINEX = 1"}) {
+    ClassifyLine(*rs, "DEFINE BAR 2 OF p");
+    ClassifyLine(*rs, other);
+    EXPECT_FALSE(st.defineLine) << other;
+  }
+}
+
+TEST(ClassifyLine, TheFirstOrdinaryLineClosesAMenuLevel) {
+  auto rs = NewScanState();
+  rs->statement.popupLevelOpen = true;
+  rs->block.blockDepth = 1;
+  ClassifyLine(*rs, "x = 1");
+  EXPECT_EQ(rs->block.blockDepth, 0);
+  EXPECT_FALSE(rs->statement.popupLevelOpen);
+  ClassifyLine(*rs, "y = 1");
+  EXPECT_EQ(rs->block.blockDepth, 0);
+}
+
+TEST(InitBlockFlags, OpenAndCloseKeywords) {
+  auto rs = NewRunState();
+  InitBlockFlags(*rs);
+  const auto& flags = rs->statement.blockFlags;
+  for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
+    EXPECT_EQ(flags[size_t(k)], kBlockOpen) << KeywordAt(k);
+  for (int k : {kEndcase, kEnddo, kEndif, kEndprintjob, kEndscan})
+    EXPECT_EQ(flags[size_t(k)], kBlockClose) << KeywordAt(k);
+  int flagged = 0;
+  for (uint8_t f : flags) flagged += f != 0;
+  EXPECT_EQ(flagged, 13);
+}
+
+TEST(CapitalizeName, InitialsAndLettersAfterNonLetters) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, "replace customer_no1x with &mac2b");
+  EXPECT_EQ(rs->source.pendingLine, "Replace Customer_No1X with &Mac2B");
+}
+
+TEST(CapitalizeName, FindsTheNameBehindEarlierPrinterCodes) {
+  auto rs = NewScanState();
+  // "IF" was underlined: 3 code bytes before it and 3 after.
+  rs->source.lineText = "IF total_1a > 0";
+  rs->source.pendingLine = "\x1b-1IF\x1b-0 total_1a > 0";
+  rs->source.emphasisShift = 6;
+  rs->source.wordStart = 4;
+  rs->source.curCol = 13;  // after the word and the character behind it
+  CapitalizeName(*rs, Word("TOTAL_1A"));
+  EXPECT_EQ(rs->source.pendingLine, "\x1b-1IF\x1b-0 Total_1A > 0");
+}
+
+TEST(CapitalizeName, StaysInsideTheLine) {
+  auto rs = NewScanState();
+  rs->source.lineText = "ab";
+  rs->source.pendingLine = "ab";
+  rs->source.curCol = 4;  // the end-of-line blank was the last character delivered
+  rs->source.emphasisShift = 40;
+  CapitalizeName(*rs, Word("AB"));
+  EXPECT_EQ(rs->source.pendingLine, "Ab");
+}

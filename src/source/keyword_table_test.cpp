@@ -1,0 +1,124 @@
+// The keyword table's order and fixed positions, and where the lookup comes to rest.
+#include "source/keyword_table.h"
+
+#include <gtest/gtest.h>
+
+#include "run/run_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+int Lookup(RunState& rs, std::string_view word) {
+  LookupKeyword(rs, Word(word));
+  return rs.source.keywordIndex;
+}
+
+bool Found(RunState& rs, std::string_view word) {
+  return KeywordAt(Lookup(rs, word)) == word;
+}
+
+}  // namespace
+
+TEST(KeywordTable, StrictlyAscendingWithSentinelLast) {
+  for (int k = 1; k < kKeywordCount; ++k)
+    EXPECT_LT(CompareBytes(KeywordAt(k), KeywordAt(k + 1)), 0) << "entry " << k;
+  EXPECT_EQ(KeywordAt(kKeywordCount), "\xff");
+  for (int k = 1; k < kKeywordCount; ++k) {
+    EXPECT_GE(KeywordAt(k).size(), 1u);
+    EXPECT_LE(KeywordAt(k).size(), 11u) << KeywordAt(k);
+  }
+  EXPECT_EQ(KeywordAt(0), "");
+  EXPECT_EQ(KeywordAt(478), "");
+}
+
+TEST(KeywordTable, FixedPositions) {
+  struct {
+    int position;
+    std::string_view word;
+  } fixed[] = {
+      {kBegin, "BEGIN"},         {kCase, "CASE"},
+      {kClose, "CLOSE"},         {kDo, "DO"},
+      {kElse, "ELSE"},           {kEnd, "END"},
+      {kEndcase, "ENDCASE"},     {kEnddo, "ENDDO"},
+      {kEndif, "ENDIF"},         {kEndprintjob, "ENDPRINTJOB"},
+      {kEndscan, "ENDSCAN"},     {kEndtext, "ENDTEXT"},
+      {kFunction, "FUNCTION"},   {kIf, "IF"},
+      {kMenu, "MENU"},           {kNote, "NOTE"},
+      {kOtherwise, "OTHERWISE"}, {kPopup, "POPUP"},
+      {kPrintjob, "PRINTJOB"},   {kProcedure, "PROCEDURE"},
+      {kScan, "SCAN"},           {kSet, "SET"},
+      {kText, "TEXT"},           {kTo, "TO"},
+      {kWhile, "WHILE"},         {kWith, "WITH"},
+  };
+  EXPECT_EQ(std::size(fixed), 26u);
+  for (const auto& f : fixed) EXPECT_EQ(KeywordAt(f.position), f.word) << f.position;
+}
+
+// The first entry of every group of twelve, and the last entry, as the table lists them.
+TEST(KeywordTable, GroupStarts) {
+  struct {
+    int position;
+    std::string_view word;
+  } starts[] = {
+      {1, "!"},        {13, "ALTERNATE"}, {25, "AUTOSAVE"}, {37, "BOTTOM"},     {49, "CDOW"},
+      {61, "CNT"},     {73, "COUNT"},     {85, "DBDEFINE"}, {97, "DELIMITED"},  {109, "DISTINCT"},
+      {121, "EEMS"},   {133, "ENDTEXT"},  {145, "EXP"},     {157, "FIXED"},     {169, "FROM"},
+      {181, "HAVING"}, {193, "INDEX"},    {205, "ISALPHA"}, {217, "LEFT"},      {229, "LOG10"},
+      {241, "MAX"},    {253, "MLINE"},    {265, "NEXT"},    {277, "NOUPDATE"},  {289, "OTHERWISE"},
+      {301, "PFS"},    {313, "PRIVATE"},  {325, "RAND"},    {337, "REINDEX"},   {349, "RETRY"},
+      {361, "RTRIM"},  {373, "SEEK"},     {385, "SOUNDEX"}, {397, "STRUCTURE"}, {409, "TAN"},
+      {421, "TRAP"},   {433, "USERS"},    {445, "WINDOW"},  {457, "_PAGENO"},   {469, "_PPITCH"},
+      {476, "_WRAP"},
+  };
+  for (const auto& s : starts) EXPECT_EQ(KeywordAt(s.position), s.word) << s.position;
+}
+
+TEST(LookupKeyword, EveryEntryIsFoundAtItsPosition) {
+  auto rs = NewRunState();
+  for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(Lookup(*rs, KeywordAt(k)), k);
+}
+
+TEST(LookupKeyword, EdgeCases) {
+  auto rs = NewRunState();
+  struct {
+    std::string_view word;
+    int position;  // where the search rests
+    bool found;
+  } cases[] = {
+      {"!", 1, true},
+      {".AND.", 2, true},
+      {".NOT.", 3, true},
+      {".OR.", 4, true},
+      {"ENDTEXT", 133, true},
+      {"ENDTEXTS", 133, false},  // both rest on ENDTEXT, which ends a TEXT
+                                 // block
+      {"ENDU", 133, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Lookup(*rs, c.word), c.position) << c.word;
+    EXPECT_EQ(Found(*rs, c.word), c.found) << c.word;
+  }
+}
+
+TEST(LookupKeyword, WordsThatAreNeverFound) {
+  auto rs = NewRunState();
+  // Twelve characters or more; beyond the last keyword; a name; the operators' neighbours.
+  for (std::string_view word :
+       {"ENVIRONMENTS", "DEVELOPMENTX", "~", "ZZZ", "CUSTOMER", "A", ".T.", "!DIR", "&NAME"}) {
+    int k = Lookup(*rs, word);
+    EXPECT_GE(k, 1) << word;
+    EXPECT_LE(k, kKeywordCount) << word;
+    EXPECT_FALSE(Found(*rs, word)) << word;
+  }
+  // The sentinel sorts after every word and is never equal to one.
+  EXPECT_NE(Lookup(*rs, "~~~~"), 0);
+  EXPECT_FALSE(Found(*rs, "~~~~"));
+}
+
+TEST(LookupKeyword, ReturnsAtOnceWhenTheRunIsAborted) {
+  auto rs = NewRunState();
+  rs->flags.abortRequested = true;
+  rs->source.keywordIndex = 0;
+  LookupKeyword(*rs, Word("IF"));
+  EXPECT_EQ(rs->source.keywordIndex, 0);
+}

@@ -1,0 +1,118 @@
+// The statement scanner: which words are collected, and how comments, literals, macros,
+// operators and long names are taken.
+#include "source/statement_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "source/keyword_table.h"
+#include "support/scan_fixture.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The listing text of one scanned line. Every collected name gets its initials capitalised;
+// keywords stay as written (keyword capitals are switched off), and so does everything that
+// is not collected as a word.
+std::string Listed(std::string_view raw) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, raw);
+  return rs->source.pendingLine.str();
+}
+
+}  // namespace
+
+TEST(ScanStatements, CollectsNamesAndSkipsCommentsAndLiterals) {
+  struct {
+    std::string_view raw;
+    std::string_view listed;
+  } cases[] = {
+      {"x = y * 2", "X = Y * 2"},                  // a star inside a line is an operator
+      {"   * if x", "* if x"},                     // a star line, however indented
+      {"x = 1 && note y", "X = 1 && note y"},      // "&&" anywhere
+      {"&& note y", "&& note y"},                  //
+      {"& note y", "& note y"},                    // "& " before any word
+      {"a & b", "A & B"},                          // "& " after a word is stepped over
+      {"&name", "&Name"},                          // a macro is one word
+      {"do &prog", "Do &Prog"},                    // the line's first character too
+      {"a .and. b", "A .and. B"},                  // an operator in lower case is a keyword
+      {"x = .t. .or. .f.", "X = .T. .or. .F."},    // logical constants are not words
+      {"m.name", "M.Name"},                        // M and .NAME
+      {"m.city", "M.City"},                        // M and CITY
+      {"_wrap", "_Wrap"},                          // "_" is stepped over: WRAP is a name
+      {"!dir", "!Dir"},                            // "!" with letters is one word
+      {"x = 'if y' + z", "X = 'if y' + Z"},        // apostrophes
+      {"x = \"a b\" + z", "X = \"a b\" + Z"},      // double quotes
+      {"x = \"it's\" + z", "X = \"it's\" + Z"},    // the other quote inside
+      {"x = [abc]", "X = [Abc]"},                  // brackets are ordinary characters
+      {"x = 1e5 + 12", "X = 1E5 + 12"},            // digits are stepped over one by one
+      {"customer_no1x = 5", "Customer_No1X = 5"},  //
+      {"note x y", "note x y"},                    // NOTE ends the line
+  };
+  for (const auto& c : cases) EXPECT_EQ(Listed(c.raw), c.listed) << c.raw;
+}
+
+TEST(ScanWord, OperatorsAndTheBangAreKeywords) {
+  struct {
+    std::string_view raw;
+    int keyword;
+    int wordStart;
+  } cases[] = {{"y .and.", 2, 3}, {"y .NOT.", 3, 3}, {"y .Or.", 4, 3}, {"!", 1, 1}};
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    ScanLine(*rs, c.raw);
+    EXPECT_EQ(rs->source.keywordIndex, c.keyword) << c.raw;
+    EXPECT_EQ(rs->source.wordStart, c.wordStart) << c.raw;
+  }
+}
+
+TEST(ScanWord, KeepsTheFirst32CharactersOfALongName) {
+  // 40 characters: a digit-letter pair early and one late. Only the kept 32 characters and the
+  // one after them are looked at for capitals, so "b" stays small while "c" becomes "C".
+  std::string name = "a1b" + std::string(34, 'x') + "1cx";
+  ASSERT_EQ(name.size(), 40u);
+  auto rs = NewScanState();
+  ScanLine(*rs, name);
+  EXPECT_EQ(rs->source.pendingLine, "A1b" + std::string(34, 'x') + "1Cx");
+  EXPECT_EQ(rs->source.wordStart, 1);  // one word, not two
+  EXPECT_EQ(rs->source.curCol, 42);    // all 40 consumed
+}
+
+TEST(ScanWord, BarTextIsEmptiedForEveryWord) {
+  auto rs = NewScanState();
+  rs->listing.barText = "| |";
+  ScanLine(*rs, "x");
+  EXPECT_TRUE(rs->listing.barText.empty());
+}
+
+TEST(ScanStatements, LiteralsRunOverLineEnds) {
+  TempDir dir;
+  struct {
+    std::vector<std::string> lines;
+    int depth;
+  } cases[] = {
+      {{"x = 'abc", "if y'", "if z"}, 1},      // only the second IF counts
+      {{"x = \"abc", "if y\"", "if z"}, 1},    //
+      {{"x = \"abc'", "if y'", "if z\""}, 0},  // only the same quote closes
+      {{"x = 'abc", "if y", "if z"}, 0},       // never closed: runs to the end of input
+      {{"if a", "* if b", "  * if c", "if d && if e"}, 2},
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    ScanSource(*rs, c.lines);
+    EXPECT_TRUE(rs->flags.inputEnded);
+    EXPECT_EQ(rs->block.blockDepth, c.depth) << c.lines[0];
+  }
+}
+
+TEST(ScanStatements, StopsWhenTheRunIsAborted) {
+  auto rs = NewScanState();
+  rs->source.lineText = "if x";
+  rs->source.curCol = 1;
+  rs->source.curChar = ' ';
+  rs->flags.abortRequested = true;
+  ScanStatements(*rs);
+  EXPECT_EQ(rs->block.blockDepth, 0);
+}

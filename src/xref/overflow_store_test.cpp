@@ -1,0 +1,194 @@
+// Tests of the variables overflow file: the records of one spill and of a second spill that
+// continues a name and adds others, the spill brought on by short memory, and the 16-bit
+// limit of record numbers.
+#include "xref/overflow_store.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/io_error.h"
+#include "run/run_state.h"
+#include "support/test_support.h"
+#include "support/xref_fixture.h"
+#include "xref/variable_table.h"
+
+namespace {
+
+const std::string kFile = "VellVars.Add";
+const std::string kNul(1, '\0');
+const std::string kEmpty = "    0";
+
+std::unique_ptr<RunState> BigTable() {
+  auto rs = NewRunState();
+  ArenaConfigure(rs->machine.memory, size_t(1) << 20);
+  InitVariableTable(*rs);
+  return rs;
+}
+
+void ExpectRecord(const RawRecord& r, const std::string& name, std::vector<std::string> fields,
+                  int a, int b, const std::string& what) {
+  while (fields.size() < 5) fields.push_back(kEmpty);
+  EXPECT_EQ(r.name(), name) << what;
+  EXPECT_EQ(r.reserved(), std::string(7, '\0')) << what;
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_EQ(r.field(k), fields[size_t(k - 1)]) << what << " field " << k;
+  EXPECT_EQ(r.a(), a) << what;
+  EXPECT_EQ(r.b(), b) << what;
+}
+
+// "B" twice, "A" twelve times (line 15 outside every block), "C" with long line numbers.
+void FirstSpill(RunState& rs) {
+  Reference(rs, "B", 1);
+  Reference(rs, "B", 2, 0);
+  for (int line = 10; line <= 21; ++line) Reference(rs, "A", line, line == 15 ? 0 : 1);
+  Reference(rs, "C", 123, 0);
+  Reference(rs, "C", 123456, 0);
+  Reference(rs, "C", 1234567, 1);
+  SpillVariables(rs);
+}
+
+TEST(OverflowStore, FirstSpillWritesHeaderAndNamesInOrder) {
+  TempDir dir;
+  auto rs = BigTable();
+  FirstSpill(*rs);
+
+  auto records = RecordsOf(ReadFileBytes(kFile));
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[0].a(), 6);  // next free record
+  EXPECT_EQ(records[0].b(), 5);  // last head record
+  ExpectRecord(records[1], "A", {"   10 ", "   11 ", "   12 ", "   13 ", "   14 "}, 2, 4, "A head");
+  ExpectRecord(records[2], kNul, {"   15*", "   16 ", "   17 ", "   18 ", "   19 "}, 3, 0, "A 2");
+  ExpectRecord(records[3], kNul, {"   20 ", "   21 "}, 0, 0, "A 3");
+  ExpectRecord(records[4], "B", {"    1 ", "    2*"}, 0, 5, "B head");
+  // Six or more digits fill the field: the marker is lost.
+  ExpectRecord(records[5], "C", {"  123*", "123456", "123456"}, 0, 0, "C head");
+
+  EXPECT_TRUE(rs->xref.overflowHasData);
+  EXPECT_EQ(rs->xref.lastHeadRecord, 5);
+  EXPECT_EQ(rs->xref.firstUsedSlot, kNoSlot);
+  EXPECT_EQ(rs->xref.usedSlots, 0);
+  EXPECT_EQ(ArenaMark(rs->machine.memory), rs->xref.heapMark + 256);  // only a fresh pool
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
+}
+
+TEST(OverflowStore, SecondSpillContinuesKnownNamesAndAppendsNewOnes) {
+  TempDir dir;
+  auto rs = BigTable();
+  FirstSpill(*rs);
+  auto before = RecordsOf(ReadFileBytes(kFile));
+  Reference(*rs, "D", 33);
+  Reference(*rs, "A", 30);
+  Reference(*rs, "AA", 32);
+  Reference(*rs, "A", 31, 0);
+  SpillVariables(*rs);
+
+  auto records = RecordsOf(ReadFileBytes(kFile));
+  ASSERT_EQ(records.size(), 9u);
+  EXPECT_EQ(records[0].a(), 9);
+  EXPECT_EQ(records[0].b(), 8);
+  EXPECT_EQ(records[1].bytes, before[1].bytes);
+  EXPECT_EQ(records[2].bytes, before[2].bytes);
+  EXPECT_EQ(records[4].bytes, before[4].bytes);
+  // A's last record now leads to its continuation; no second head record for A.
+  ExpectRecord(records[3], kNul, {"   20 ", "   21 "}, 6, 0, "A 3");
+  ExpectRecord(records[6], kNul, {"   30 ", "   31*"}, 0, 0, "A 4");
+  // The new names continue the chain of head records after the first spill's last one.
+  ExpectRecord(records[5], "C", {"  123*", "123456", "123456"}, 0, 7, "C head");
+  ExpectRecord(records[7], "AA", {"   32 "}, 0, 8, "AA head");
+  ExpectRecord(records[8], "D", {"   33 "}, 0, 0, "D head");
+}
+
+TEST(OverflowStore, EscDuringASpillEndsTheRunWithTheFileAsItWas) {
+  TempDir dir;
+  auto rs = BigTable();
+  FirstSpill(*rs);
+  const std::string before = ReadFileBytes(kFile);
+  Reference(*rs, "E", 40);
+  OpenListing(*rs);
+  KeyboardFromScript(rs->machine.keyboard, "\x1b");
+  try {
+    SpillVariables(*rs);
+    FAIL() << "ESC must end the run";
+  } catch (const RunEnd& e) {
+    EXPECT_EQ(e.status, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(kFile), before);
+  EXPECT_EQ(ReadFileBytes("OUT.FMT"), "\f");
+  EXPECT_TRUE(rs->flags.abortRequested);
+}
+
+TEST(OverflowStore, FirstSpillReplacesALeftoverFile) {
+  TempDir dir;
+  WriteFileBytes(kFile, std::string(79 * 4, 'x'));
+  auto rs = BigTable();
+  Reference(*rs, "ONLY", 7);
+  SpillVariables(*rs);
+  auto records = RecordsOf(ReadFileBytes(kFile));
+  ASSERT_EQ(records.size(), 2u);
+  ExpectRecord(records[1], "ONLY", {"    7 "}, 0, 0, "ONLY head");
+  EXPECT_EQ(records[0].a(), 2);
+  EXPECT_EQ(records[0].b(), 1);
+}
+
+TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
+  // Each new name takes one reference block; the table spills when fewer than 384 bytes
+  // would be left before a block is taken.
+  TempDir dir;
+  auto rs = NewRunState();
+  const size_t arena = 1024, pool = 256, block = (sizeof(ReferenceBlock) + 7) & ~size_t(7);
+  ArenaConfigure(rs->machine.memory, arena);
+  InitVariableTable(*rs);
+  const int fit = int((arena - pool - 384) / block) + 1;
+  for (int i = 0; i < fit; ++i) Reference(*rs, "N" + std::to_string(i + 10), i + 1);
+  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_EQ(rs->xref.usedSlots, fit);
+  Reference(*rs, "M", 99);
+  ASSERT_TRUE(PathExists(kFile));
+  EXPECT_EQ(rs->xref.usedSlots, 1);
+  EXPECT_EQ(ReferencesOf(*rs, "M"), std::vector<double>{99});
+  auto records = RecordsOf(ReadFileBytes(kFile));
+  ASSERT_EQ(records.size(), size_t(fit + 1));
+  for (int i = 0; i < fit; ++i)
+    EXPECT_EQ(records[size_t(i + 1)].name(), "N" + std::to_string(i + 10));
+  EXPECT_EQ(rs->counters.variableUses, fit + 1);
+}
+
+TEST(OverflowStore, RecordNumbersStopAt32767) {
+  TempDir dir;
+  auto rs = BigTable();
+  Reference(*rs, "A", 1);
+  SpillVariables(*rs);
+  // Pretend the file is nearly full: the last record that can be written is 32766, because
+  // the header has to hold the number after it.
+  rs->xref.nextFree = 32766;
+  Reference(*rs, "B", 2);
+  SpillVariables(*rs);
+  auto records = RecordsOf(ReadFileBytes(kFile));
+  ASSERT_EQ(records.size(), 32767u);
+  EXPECT_EQ(records[0].a(), 32767);
+  EXPECT_EQ(records[0].b(), 32766);
+  EXPECT_EQ(records[1].b(), 32766);
+  ExpectRecord(records[32766], "B", {"    2 "}, 0, 0, "B head");
+
+  const std::string full = ReadFileBytes(kFile);
+  Reference(*rs, "C", 3);
+  try {
+    SpillVariables(*rs);
+    FAIL() << "a spill past record 32767 must end the run";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.fileName, kFile);
+    EXPECT_NE(e.code, 0);
+  }
+  EXPECT_EQ(ReadFileBytes(kFile), full);
+}
+
+TEST(OverflowStore, LineFieldsKeepSixCharacters) {
+  struct Case {
+    double line;
+    const char* field;
+  };
+  for (Case c : {Case{123, "  123 "}, Case{-123, "  123*"}, Case{7, "    7 "},
+                 Case{-99999, "99999*"}, Case{-123456, "123456"}, Case{1234567, "123456"}})
+    EXPECT_EQ(LineFieldText(c.line).str(), c.field) << c.line;
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A run in a real terminal (tmux): the banner, the prompts, the options menu, the processing and
+# the totals screen that stays readable after the program ends.
+set -uo pipefail
+quillon=$1
+top=$2
+command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
+work=$(mktemp -d)
+socket="quillon-e2e-$$"
+trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
+cp "$top"/examples/*.PRG "$work/"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+screen() { tmux -L "$socket" capture-pane -p -t q; }
+wait_for() {  # text, seconds
+  local i
+  for ((i = 0; i < ${2:-10} * 10; i++)); do
+    screen | grep -qF "$1" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed \"$1\""
+  screen
+  return 1
+}
+
+tmux -L "$socket" new-session -d -x 80 -y 25 -s q \
+  "cd '$work' && TERM=xterm-256color SOURCE_DATE_EPOCH=630000000 '$quillon'; echo \"exit status \$?\"; sleep 30"
+wait_for "dBASE III Debugger/Xref/Listing Formatter - Quillon a"
+wait_for "Enter input filename:"
+tmux -L "$socket" send-keys -t q "MAIN" Enter
+wait_for "Input Filename: MAIN.Prg"
+wait_for "Enter Output Filename:"
+tmux -L "$socket" send-keys -t q Enter
+wait_for "Enter options L - U - C - H - F - S - R - B - W - N - P - T - O - E - X :"
+tmux -L "$socket" send-keys -t q "X"
+wait_for "Have a good day!" 20
+wait_for "exit status 0"
+screen | grep -qF "Total Lines Processed" || fail "the totals are not readable after the end"
+[ -f "$work/MAIN.Fmt" ] || fail "no output file"
+
+[ "$failures" -eq 0 ] && echo "terminal run: all passed"
+exit "$failures"

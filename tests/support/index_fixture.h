@@ -1,0 +1,21 @@
+// Helpers for the index tests: table entries built field by field, and the bytes that a page
+// start writes for a given state of the report counters.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "index/proc_entry.h"
+
+struct RunState;
+
+ProcEntry MakeEntry(std::string_view kind, std::string_view begin, std::string_view end,
+                    std::string_view name, std::string_view file = "");
+// A procedure or function name as the table stores it, padded with blanks to 32.
+std::string Padded32(std::string_view name);
+struct RunCounters;
+// The bytes that NewPage writes for a state with the options, names and flags of `like` and
+// the given counters; `counters` receives the counters that NewPage leaves.
+std::string PageStartBytes(const RunState& like, RunCounters& counters);
+// 40 bytes of a 61-byte record as text, for readable failures.
+std::string EntryBytes(const ProcEntry& entry);

@@ -1,0 +1,56 @@
+// Helpers for the variable table tests: references fed at a given line and depth, the slot and
+// the references recorded for a name, and the records of the variables overflow file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "run/run_state.h"
+#include "xref/variable_table.h"
+
+// Records `name` as referenced on `line` at block depth `depth`.
+inline void Reference(RunState& rs, std::string_view name, double line, int depth = 1) {
+  rs.counters.lineNumber = line;
+  rs.block.blockDepth = depth;
+  InsertVariable(rs, name);
+}
+
+// The slot that holds `name`, or -1.
+inline int SlotOf(const RunState& rs, std::string_view name) {
+  const XrefState& x = rs.xref;
+  for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed)
+    if (SlotName(x.slots[size_t(s)]) == name) return s;
+  return -1;
+}
+
+// The stored line numbers of `name`, in order (negative: outside every block).
+inline std::vector<double> ReferencesOf(const RunState& rs, std::string_view name) {
+  std::vector<double> lines;
+  int s = SlotOf(rs, name);
+  if (s < 0) return lines;
+  const VariableSlot& slot = rs.xref.slots[size_t(s)];
+  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b))
+    for (int e = 0; e < BlockEntries(slot, b); ++e) lines.push_back(b->lines[e]);
+  return lines;
+}
+
+// One 79-byte record of an overflow file's bytes, read field by field from the layout.
+struct RawRecord {
+  std::string bytes;
+  std::string name() const { return bytes.substr(1, uint8_t(bytes[0])); }
+  std::string reserved() const { return bytes.substr(33, 7); }
+  std::string field(int k) const {  // k = 1 to 5
+    size_t at = 40 + 7 * size_t(k - 1);
+    return bytes.substr(at + 1, uint8_t(bytes[at]));
+  }
+  int a() const { return int16_t(uint16_t(uint8_t(bytes[75]) | uint8_t(bytes[76]) << 8)); }
+  int b() const { return int16_t(uint16_t(uint8_t(bytes[77]) | uint8_t(bytes[78]) << 8)); }
+};
+
+inline std::vector<RawRecord> RecordsOf(const std::string& file) {
+  std::vector<RawRecord> records;
+  for (size_t at = 0; at + 79 <= file.size(); at += 79) records.push_back({file.substr(at, 79)});
+  return records;
+}
