@@ -71,7 +71,7 @@ off_t RecordOffset(const RecordFile& f, long record) {
 }
 
 void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize, int flags) {
-  f.name = flags & O_CREAT ? std::string(name) : ResolveFileName(name);
+  f.name = ResolveFileName(name);  // also when created: backslashes name folders
   f.recordSize = recordSize;
   f.position = 0;
   f.fd = ::open(f.name.c_str(), flags | O_CLOEXEC, 0666);

@@ -186,6 +186,19 @@ TEST(TextWriter, OnADescriptorReportsWriteFailuresByItsName) {
   ::close(fd);
 }
 
+TEST(RecordFile, CreatedInAFolderNamedWithABackslash) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("spill", 0777), 0);
+  RecordFile f;
+  CreateRecordFile(f, "spill\\REC.ADD", 4);
+  WriteRecord(f, "aaaa");
+  CloseRecordFile(f);
+  EXPECT_EQ(ReadFileBytes("spill/REC.ADD"), "aaaa");
+  OpenRecordFile(f, "spill\\REC.ADD", 4);
+  EXPECT_EQ(RecordCount(f), 1);
+  CloseRecordFile(f);
+}
+
 TEST(RecordFile, RecordsAreReadAndWrittenByNumber) {
   TempDir dir;
   RecordFile f;
