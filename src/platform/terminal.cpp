@@ -262,8 +262,11 @@ static void ShowProgress(Terminal& t, const Console& c) {
   WriteProgress(t.progressFd, "\r" + line + "\x1b[K");
 }
 
+// The first line shows after the first quarter second: a short run shows nothing.
 void TerminalStartProgress(Terminal& t, int fd) {
-  if (isatty(fd)) t.progressFd = fd;
+  if (!isatty(fd)) return;
+  t.progressFd = fd;
+  t.lastDrawMicros = MonotonicMicros();
 }
 
 void TerminalPresent(Terminal& t, const Console& c) {

@@ -140,8 +140,7 @@ for pair in "no-listing L" "underline U" "no-capitalize C" "highlight H" "bar F"
   "no-pages S" "no-xref R" "index B" "width W" "normal-print N" "printer P" "page-length T" \
   "overflow-dir O" "no-expand E"; do
   set -- $pair
-  grep -qE -- "--$1.*\[$2\]" <<<"$help" || grep -qE -- "--$1" <<<"$help" &&
-    grep -A1 -E -- "--$1" <<<"$help" | grep -q "\[$2\]" || fail "--help does not give --$1 with $2"
+  grep -A1 -E -- "--$1" <<<"$help" | grep -q "\[$2\]" || fail "--help does not give --$1 with $2"
 done
 grep -q -- "--force" <<<"$help" || fail "--help does not name --force"
 "$quillon" --version | grep -q "^quillon [0-9]" || fail "--version gives no version"
