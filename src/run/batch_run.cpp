@@ -46,7 +46,12 @@ std::string MainProgramProblem(RunState& rs, const BatchSettings& s) {
   struct stat info {};
   if (StatPath(name, info) && !S_ISDIR(info.st_mode))
     return "the main program " + name + " cannot be opened for reading and writing";
-  return "the main program " + name + " does not exist";
+  std::string problem = "the main program " + name + " does not exist";
+  // The name rules capitalise a folder's first letter, and called programs are looked for in
+  // the current folder anyway.
+  if (s.mainName.find_first_of("/\\") != std::string::npos)
+    problem += " (run quillon in the program's folder)";
+  return problem;
 }
 
 // Why the output cannot be taken; empty when it can. Sets outputName.

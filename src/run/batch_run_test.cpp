@@ -212,6 +212,9 @@ TEST(BatchRun, RefusedBeforeAnythingIsWritten) {
     std::string message;
   } cases[] = {
       {{"nosuch"}, "quillon: the main program Nosuch.Prg does not exist\n"},
+      {{"src/main"},
+       "quillon: the main program Src/main.Prg does not exist (run quillon in the program's "
+       "folder)\n"},
       {{"main"}, "quillon: the output Main.Fmt already exists (--force replaces it)\n"},
       {{"main", "-o", "main.fmt"},
        "quillon: the output Main.Fmt already exists (--force replaces it)\n"},
