@@ -12,10 +12,6 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
-uint8_t Upcase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
-}
-
 // Reads a name key by key with echo. Blanks and control keys are never part of a name; the
 // entry ends after Enter, ESC or "?" (which is kept). Returns the key that ended it.
 uint8_t EnterName(RunState& rs, FileName& name) {
@@ -42,9 +38,9 @@ int FirstDot(const FileName& name) {
 
 // Capitalises the first character and the character after the first dot.
 void CapitalizeName(FileName& name) {
-  if (!name.empty()) name.pos(1) = char(Upcase(name.at(1)));
+  if (!name.empty()) name.pos(1) = char(UpcaseKey(name.at(1)));
   int dot = FirstDot(name);
-  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(Upcase(name.at(dot + 1)));
+  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(UpcaseKey(name.at(dot + 1)));
 }
 
 // Gives a bare name of 2 to 8 characters the extension ".Prg" and records the extension of the
@@ -102,19 +98,6 @@ bool OccursIn(RunState& rs, const FileName& name, std::string_view list) {
   return !name.empty() && list.find(UpcaseChecked(rs, name).view()) != std::string_view::npos;
 }
 
-// Reads keys without echo until one of `choices` (upper-cased). ESC gives up the run: it
-// returns 0 with abortRequested set.
-uint8_t ReadChoice(RunState& rs, std::string_view choices) {
-  for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
-    if (key == kEsc) {
-      rs.flags.abortRequested = true;
-      return 0;
-    }
-    if (choices.find(char(key)) != std::string_view::npos) return key;
-  }
-}
-
 // The overwrite question for an existing output file; true for Y.
 bool ConfirmOverwrite(RunState& rs) {
   Console& console = rs.machine.console;
@@ -136,7 +119,7 @@ bool KeepPrinterName(RunState& rs, FileName& name) {
     return true;
   }
   std::string device = name.str();
-  for (char& c : device) c = char(Upcase(uint8_t(c)));
+  for (char& c : device) c = char(UpcaseKey(uint8_t(c)));
   return device == "LPT1" || device == "LPT2" || device == "LPT3" || device == "PRN";
 }
 

@@ -37,10 +37,6 @@ const char* const kHelpLines[] = {
 };
 constexpr int kPrinterHelpRow = 14;
 
-uint8_t Upcase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
-}
-
 const char* OnOff(bool on) {
   return on ? "On" : "Off";
 }
@@ -95,19 +91,6 @@ void ClearRow(RunState& rs, int row) {
   ConsoleClearToEndOfLine(rs.machine.console);
 }
 
-// Reads keys without echo, upper-cased, until one of `choices`. ESC gives up the run: it
-// returns 0 with abortRequested set.
-uint8_t ReadChoice(RunState& rs, std::string_view choices) {
-  for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
-    if (key == kEsc) {
-      rs.flags.abortRequested = true;
-      return 0;
-    }
-    if (choices.find(char(key)) != std::string_view::npos) return key;
-  }
-}
-
 void AskIndexChoice(RunState& rs) {
   Console& console = rs.machine.console;
   WriteAt(rs, 14, 10, "Sort by:  A - Alpha  N - Numerical  B - Both  O - No OutPut: ");
@@ -131,7 +114,7 @@ bool ReadNumber(RunState& rs, char first, const char* firstValue, char second,
                 const char* secondValue, long& value) {
   Line typed;
   for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
+    uint8_t key = UpcaseKey(ReadKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return false;
@@ -287,7 +270,7 @@ void ShowOptionsMenu(RunState& rs) {
 void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
   do {
-    rs.screen.menuKey = Upcase(ReadKey(rs.machine));
+    rs.screen.menuKey = UpcaseKey(ReadKey(rs.machine));
     if (rs.screen.menuKey == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
     ActOnKey(rs, rs.screen.menuKey);
