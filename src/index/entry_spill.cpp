@@ -22,8 +22,11 @@ void ShowSpillWarning(RunState& rs) {
   if (firstSpill) Beep(rs);
 }
 
-void OpenAtEnd(RunState& rs, RecordFile& file, std::string_view name) {
-  if (FileExists(rs, name))
+// The file is made anew by the first spill of the run that moves records into it: a file of
+// that name left by an earlier run (in a folder set with option O, which the start-up does not
+// clean) would otherwise be read back as part of this run's index.
+void OpenAtEnd(RunState& rs, RecordFile& file, std::string_view name, int spillCounter) {
+  if (spillCounter > 0 && FileExists(rs, name))
     OpenRecordFile(file, name, sizeof(ProcEntry));
   else
     CreateRecordFile(file, name, sizeof(ProcEntry));
@@ -31,10 +34,11 @@ void OpenAtEnd(RunState& rs, RecordFile& file, std::string_view name) {
 }
 
 // Appends the leading entries that have an end line; stops at the first that has none.
-void MoveCompletedEntries(RecordFile& file, std::vector<ProcEntry>& table, int count,
-                          int& spillCounter) {
+void MoveCompletedEntries(RunState& rs, RecordFile& file, std::vector<ProcEntry>& table, int count,
+                          int& spillCounter, std::unordered_set<std::string>& movedNames) {
   for (int i = 1; i <= count && !table[size_t(i)].endLine.empty(); ++i) {
     ProcEntry& entry = table[size_t(i)];
+    movedNames.insert(ComparableName(rs, entry.name).str());
     WriteRecord(file, &entry);
     entry = ProcEntry{};
     MarkDone(entry);
@@ -57,11 +61,12 @@ bool Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
 }
 
 void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count,
-                  std::string_view fileName, int& spillCounter, int growth) {
+                  std::string_view fileName, int& spillCounter,
+                  std::unordered_set<std::string>& movedNames, int growth) {
   ShowSpillWarning(rs);
   RecordFile file;
-  OpenAtEnd(rs, file, fileName);
-  MoveCompletedEntries(file, table, count, spillCounter);
+  OpenAtEnd(rs, file, fileName, spillCounter);
+  MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);
   bool compacted = Compact(rs, table, count);
   CloseRecordFile(file);
   if (!compacted) return;
@@ -72,10 +77,10 @@ void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count,
 
 void SpillProcedures(RunState& rs, int& count) {
   SpillEntries(rs, rs.index.procTable, count, rs.names.procOverflowName, rs.counters.procSpillCount,
-               kProcTableLimit);
+               rs.index.procOverflowNames, kProcTableLimit);
 }
 
 void SpillIncludes(RunState& rs, int& count) {
   SpillEntries(rs, rs.index.includeTable, count, rs.names.incOverflowName,
-               rs.counters.includeSpillCount, kIncludeTableLimit);
+               rs.counters.includeSpillCount, rs.index.includeOverflowNames, kIncludeTableLimit);
 }

@@ -1,6 +1,8 @@
 // The procedure and include tables and the state of the index reports.
 #pragma once
 
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "index/proc_entry.h"
@@ -16,4 +18,8 @@ struct IndexState {
   bool subNotePending = false;
   // A procedure or include spill has run (the first one sounds the tone, later ones not).
   bool entrySpillSeen = false;
+  // The names (trimmed, upper case) moved to the procedures and the include-files overflow
+  // files during the passes, so that looking a called name up there reads no file.
+  std::unordered_set<std::string> procOverflowNames;
+  std::unordered_set<std::string> includeOverflowNames;
 };

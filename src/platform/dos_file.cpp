@@ -71,7 +71,7 @@ off_t RecordOffset(const RecordFile& f, long record) {
 }
 
 void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize, int flags) {
-  f.name = ResolveFileName(name);  // a new file too: "OVER\\VellVars.Add" goes into OVER
+  f.name = ResolveFileName(name);  // also when created: backslashes name folders
   f.recordSize = recordSize;
   f.position = 0;
   f.fd = ::open(f.name.c_str(), flags | O_CLOEXEC, 0666);
@@ -240,6 +240,15 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
   w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
   ::fcntl(w.fd, F_SETFL, ::fcntl(w.fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
+  w.name = std::string(name);
+  w.buffer.clear();
+  w.buffer.reserve(kFileBlockBytes);
+  w.printerPid = -1;
+  w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (w.fd < 0) RaiseIoError(errno, w.name, true);
 }
 
 bool WriterIsOpen(const TextWriter& w) {

@@ -74,10 +74,14 @@ void StartRun(RunState& rs) {
   ConsoleWriteLine(rs.machine.console);
 }
 
-void OpenRunFiles(RunState& rs) {
+void OpenMainProgram(RunState& rs) {
   OpenTextReader(rs.files.sourceFile, rs.names.inputName);
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+}
+
+void OpenRunFiles(RunState& rs) {
+  OpenMainProgram(rs);
   // The input is never touched: an output that is the input file itself is refused.
   if (IsSameFile(rs.names.inputName, rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);

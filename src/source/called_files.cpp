@@ -26,32 +26,17 @@ struct CalledForms {
   }
 };
 
+// The overflow files hold, during the passes, exactly the names their spills moved there.
 bool InIncludeOverflow(RunState& rs, const CalledForms& forms) {
-  if (rs.counters.includeSpillCount <= 0 || !FileExists(rs, rs.names.incOverflowName)) return false;
-  RecordFile file;
-  OpenRecordFile(file, rs.names.incOverflowName, sizeof(ProcEntry));
-  bool found = false;
-  ProcEntry entry;
-  for (long r = RecordCount(file); r > 0 && !found; --r) {
-    ReadRecord(file, &entry);
-    found = forms.Match(rs, entry);
-  }
-  CloseRecordFile(file);
-  return found;
+  if (rs.counters.includeSpillCount <= 0) return false;
+  const auto& moved = rs.index.includeOverflowNames;
+  for (const Line* form : {&forms.withPrg, &forms.withSrc, &forms.withExtension, &forms.plain})
+    if (moved.count(form->str())) return true;
+  return false;
 }
 
 bool InProcedureOverflow(RunState& rs, const Line& name) {
-  if (!FileExists(rs, rs.names.procOverflowName)) return false;
-  RecordFile file;
-  OpenRecordFile(file, rs.names.procOverflowName, sizeof(ProcEntry));
-  bool found = false;
-  ProcEntry entry;
-  for (long r = RecordCount(file); r > 0 && !found; --r) {
-    ReadRecord(file, &entry);
-    found = ComparableName(rs, entry.name) == name;
-  }
-  CloseRecordFile(file);
-  return found;
+  return rs.index.procOverflowNames.count(name.str()) > 0;
 }
 
 bool InIncludeTable(RunState& rs, const CalledForms& forms) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "index/entry_fields.h"
+#include "index/entry_spill.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -92,15 +93,29 @@ TEST(RecordCalledFile, NamesInTheOverflowFilesAreKnown) {
   TempDir dir;
   WriteFileBytes("SUB.PRG", "x = 1\r\n");
   WriteFileBytes("UTILS.PRG", "x = 1\r\n");
-  ProcEntry inc = MakeEntry("I", "    5", "    9", "SUB.PRG");
-  ProcEntry proc = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
-  WriteFileBytes("VellInc.Add", EntryBytes(inc));
-  WriteFileBytes("VellProc.Add", EntryBytes(proc));
   auto rs = MainState();
-  rs->counters.includeSpillCount = 1;
+  rs->index.includeTable[1] = MakeEntry("I", "    5", "    9", "SUB.PRG");
+  rs->counters.includeCount = 1;
+  SpillIncludes(*rs, rs->counters.includeCount);
+  rs->index.procTable[1] = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
+  rs->counters.procTableCount = 1;
+  SpillProcedures(*rs, rs->counters.procTableCount);
+  ASSERT_EQ(rs->counters.includeSpillCount, 1);
+  ASSERT_EQ(rs->counters.procSpillCount, 1);
+  EXPECT_EQ(rs->counters.includeCount + rs->counters.procTableCount, 0);
   EXPECT_FALSE(IsNewCalledName(*rs, "sub"));
   EXPECT_FALSE(IsNewCalledName(*rs, "UTILS"));
   EXPECT_TRUE(IsNewCalledName(*rs, "OTHER"));
+}
+
+TEST(SpillProcedures, TheFirstSpillOfARunReplacesAFileLeftByAnEarlierRun) {
+  TempDir dir;
+  WriteFileBytes("VellProc.Add", std::string(61 * 3, 'x'));
+  auto rs = MainState();
+  rs->index.procTable[1] = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
+  rs->counters.procTableCount = 1;
+  SpillProcedures(*rs, rs->counters.procTableCount);
+  EXPECT_EQ(ReadFileBytes("VellProc.Add").size(), 61u);
 }
 
 TEST(RecordCalledFile, MoreThanAHundredFilesInTheMainFileAreAllKept) {
