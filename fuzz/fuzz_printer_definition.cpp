@@ -1,21 +1,14 @@
 // Fuzz target: arbitrary bytes as a printer definition file and as one code list.
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_folder.h"
 #include "run/run_state.h"
 #include "screen/printer_definitions.h"
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/quillon-fuzz-XXXXXX";
-    std::string path = ::mkdtemp(pattern);
-    std::filesystem::current_path(path);
-    return path;
-  }();
+  EnterFuzzFolder();
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ParseCodeList(bytes.substr(0, 255));
   WriteFileBytes("FUZZ.DEF", bytes);

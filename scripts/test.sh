@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillon with both presets, and runs every test with each.
+# Installs what is missing, builds Quillon with both presets, runs every test with each, and
+# runs each fuzz target for a short while (FUZZ_SECONDS a target, default 20; 0 skips it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -10,3 +11,8 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+seconds=${FUZZ_SECONDS:-20}
+if [ "$seconds" -gt 0 ]; then
+  echo "=== fuzz"
+  SECONDS_EACH=$seconds bash fuzz/run.sh
+fi

@@ -71,7 +71,7 @@ off_t RecordOffset(const RecordFile& f, long record) {
 }
 
 void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize, int flags) {
-  f.name = flags & O_CREAT ? std::string(name) : ResolveFileName(name);
+  f.name = ResolveFileName(name);  // also when created: backslashes name folders
   f.recordSize = recordSize;
   f.position = 0;
   f.fd = ::open(f.name.c_str(), flags | O_CLOEXEC, 0666);
@@ -145,7 +145,9 @@ bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
   std::string path = ResolveFileName(name);
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  if (::stat(path.c_str(), &info) != 0) return false;
+  // A folder, a pipe or a socket is no file: opening or reading it could wait for ever.
+  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) return false;
   // A file without any write bit is read-only, also for root, who could open it anyway.
   if ((info.st_mode & 0222) == 0) return false;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -169,8 +171,10 @@ void EraseFile(std::string_view name) {
 void OpenTextReader(TextReader& r, std::string_view name) {
   CloseTextReader(r);
   r.name = ResolveFileName(name);
-  r.fd = ::open(r.name.c_str(), O_RDONLY | O_CLOEXEC);
+  // Opened without waiting (a pipe nobody writes reads as empty), then read as usual.
+  r.fd = ::open(r.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (r.fd < 0) RaiseIoError(errno, r.name);
+  ::fcntl(r.fd, F_SETFL, ::fcntl(r.fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
   if (::fstat(r.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(r.fd);
@@ -232,7 +236,18 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
     return;
   }
   w.name = ResolveFileName(name);
-  w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
+  w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (w.fd < 0) RaiseIoError(errno, w.name, true);
+  ::fcntl(w.fd, F_SETFL, ::fcntl(w.fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
+  w.name = std::string(name);
+  w.buffer.clear();
+  w.buffer.reserve(kFileBlockBytes);
+  w.printerPid = -1;
+  w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
 }
 

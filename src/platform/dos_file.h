@@ -46,6 +46,9 @@ struct TextWriter {
 // Creates (or replaces) the output; printer names are recognised in any letter case, with or
 // without a trailing colon.
 void CreateTextWriter(TextWriter& w, std::string_view name);
+// Writes to a descriptor that is already open (standard output); `name` stands for it in error
+// messages. The writer works on a duplicate, so closing it leaves `fd` open.
+void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name);
 bool WriterIsOpen(const TextWriter& w);
 void TextWrite(TextWriter& w, std::string_view bytes);
 void TextWriteChar(TextWriter& w, char c);

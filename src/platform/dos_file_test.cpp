@@ -1,7 +1,9 @@
 // DOS text files, CR LF output, record files and names found in any letter case.
 #include "platform/dos_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -149,6 +151,52 @@ TEST(TextWriter, FullDiskRaisesError101) {
     EXPECT_EQ(e.code, 101);
     EXPECT_EQ(e.fileName, "/dev/full");
   }
+}
+
+TEST(TextWriter, OnAnOpenDescriptorWhichStaysOpen) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  TextWriter w;
+  OpenTextWriterOnDescriptor(w, ends[1], "standard output");
+  EXPECT_EQ(w.name, "standard output");
+  TextWriteLine(w, "out");
+  CloseTextWriter(w);
+  EXPECT_EQ(::write(ends[1], "!", 1), 1);  // still open
+  ::close(ends[1]);
+  char bytes[16] = {};
+  EXPECT_EQ(::read(ends[0], bytes, sizeof bytes), 6);
+  EXPECT_STREQ(bytes, "out\r\n!");
+  ::close(ends[0]);
+}
+
+TEST(TextWriter, OnADescriptorReportsWriteFailuresByItsName) {
+  if (!PathExists("/dev/full")) GTEST_SKIP();
+  int fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  TextWriter w;
+  OpenTextWriterOnDescriptor(w, fd, "standard output");
+  TextWrite(w, "x");
+  try {
+    CloseTextWriter(w);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, 101);
+    EXPECT_EQ(e.fileName, "standard output");
+  }
+  ::close(fd);
+}
+
+TEST(RecordFile, CreatedInAFolderNamedWithABackslash) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir("spill", 0777), 0);
+  RecordFile f;
+  CreateRecordFile(f, "spill\\REC.ADD", 4);
+  WriteRecord(f, "aaaa");
+  CloseRecordFile(f);
+  EXPECT_EQ(ReadFileBytes("spill/REC.ADD"), "aaaa");
+  OpenRecordFile(f, "spill\\REC.ADD", 4);
+  EXPECT_EQ(RecordCount(f), 1);
+  CloseRecordFile(f);
 }
 
 TEST(RecordFile, RecordsAreReadAndWrittenByNumber) {

@@ -38,23 +38,24 @@ struct ShortString {
     return *this;
   }
 
-  int length() const { return len; }
+  // A length byte above N (a record read from a damaged file) counts as N.
+  int length() const { return len < N ? len : N; }
   bool empty() const { return len == 0; }
-  std::string_view view() const { return std::string_view(chars, len); }
-  std::string str() const { return std::string(chars, len); }
+  std::string_view view() const { return std::string_view(chars, size_t(length())); }
+  std::string str() const { return std::string(view()); }
   operator std::string_view() const { return view(); }  // NOLINT
 
   // Byte at 1-based position p; positions outside 1..length give character 0.
-  uint8_t at(int p) const { return (p >= 1 && p <= len) ? uint8_t(chars[p - 1]) : 0; }
+  uint8_t at(int p) const { return (p >= 1 && p <= length()) ? uint8_t(chars[p - 1]) : 0; }
   // Writable byte at 1-based position p, which must be within 1..length.
   char& pos(int p) { return chars[p - 1]; }
 
   // Appends as much of text as fits.
   ShortString& append(std::string_view text) {
-    size_t room = size_t(N) - len;
+    size_t used = size_t(length()), room = size_t(N) - used;
     size_t n = text.size() < room ? text.size() : room;
-    if (n > 0) std::memmove(chars + len, text.data(), n);
-    len = uint8_t(len + n);
+    if (n > 0) std::memmove(chars + used, text.data(), n);
+    len = uint8_t(used + n);
     return *this;
   }
   // One byte, as the scanner collects words: no call to memmove for it.
@@ -78,23 +79,24 @@ struct ShortString {
   // Pascal Copy(s, from, count): 1-based, clipped to the string.
   std::string_view copy(int from, int count) const {
     if (from < 1) from = 1;
-    if (from > len || count <= 0) return {};
-    int n = len - from + 1;
+    if (from > length() || count <= 0) return {};
+    int n = length() - from + 1;
     if (count < n) n = count;
     return std::string_view(chars + from - 1, size_t(n));
   }
   // Pascal Delete(s, from, count).
   void erase(int from, int count) {
-    if (from < 1 || from > len || count <= 0) return;
-    int n = len - from + 1;
+    int used = length();
+    if (from < 1 || from > used || count <= 0) return;
+    int n = used - from + 1;
     if (count > n) count = n;
-    std::memmove(chars + from - 1, chars + from - 1 + count, size_t(len - (from - 1) - count));
-    len = uint8_t(len - count);
+    std::memmove(chars + from - 1, chars + from - 1 + count, size_t(used - (from - 1) - count));
+    len = uint8_t(used - count);
   }
   // Pascal Insert(text, s, at): the result is cut to N bytes.
   void insert(std::string_view text, int at) {
     if (at < 1) at = 1;
-    if (at > len + 1) at = len + 1;
+    if (at > length() + 1) at = length() + 1;
     std::string joined(view().substr(0, size_t(at - 1)));
     joined.append(text);
     joined.append(view().substr(size_t(at - 1)));

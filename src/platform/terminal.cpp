@@ -19,7 +19,8 @@
 #include "platform/cp437.h"
 #include "platform/keyboard.h"
 
-constexpr long long kMicrosPerDraw = 33000;  // about 30 draws a second at most
+constexpr long long kMicrosPerDraw = 33000;       // about 30 draws a second at most
+constexpr long long kMicrosPerProgress = 250000;  // the progress line: 4 times a second
 
 // Curses and signal handlers are process-wide: this is the state the handlers need.
 static SCREEN* cursesScreen = nullptr;
@@ -212,7 +213,64 @@ void TerminalPresentNow(Terminal& t, const Console& c) {
   Draw(t, c);
 }
 
+// Runs of blanks shortened to two, blanks at either end dropped.
+static std::string Compacted(std::string_view bytes) {
+  std::string text;
+  size_t blanks = 0;
+  for (char ch : bytes) {
+    if (ch == ' ' || ch == '\0') {
+      ++blanks;
+      continue;
+    }
+    if (!text.empty() && blanks > 0) text.append(blanks > 1 ? 2 : 1, ' ');
+    blanks = 0;
+    text += ch;
+  }
+  return text;
+}
+
+std::string ProgressLine(const Console& c, int width) {
+  std::string line = Compacted(ConsoleRowText(c, 24));
+  if (line.rfind("Reading", 0) == 0 && line.find("Include File Name:") == std::string::npos)
+    line += "  " + Compacted(ConsoleRowText(c, 23).substr(0, 34));  // the main program's name
+  if (width > 0 && line.size() > size_t(width)) line.resize(size_t(width));
+  return Cp437ToUtf8(line);
+}
+
+static void WriteProgress(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // the display is a courtesy: a failing terminal is left alone
+    done += size_t(n);
+  }
+}
+
+static int ProgressWidth(int fd) {
+  struct winsize size {};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) return size.ws_col - 1;
+  return kScreenColumns - 1;
+}
+
+static void ShowProgress(Terminal& t, const Console& c) {
+  long long now = MonotonicMicros();
+  if (now - t.lastDrawMicros < kMicrosPerProgress) return;
+  t.lastDrawMicros = now;
+  std::string line = ProgressLine(c, ProgressWidth(t.progressFd));
+  if (line.empty() || line == t.progressShown) return;
+  t.progressShown = line;
+  WriteProgress(t.progressFd, "\r" + line + "\x1b[K");
+}
+
+// The first line shows after the first quarter second: a short run shows nothing.
+void TerminalStartProgress(Terminal& t, int fd) {
+  if (!isatty(fd)) return;
+  t.progressFd = fd;
+  t.lastDrawMicros = MonotonicMicros();
+}
+
 void TerminalPresent(Terminal& t, const Console& c) {
+  if (t.progressFd >= 0) ShowProgress(t, c);
   if (!t.active) return;
   if (MonotonicMicros() - t.lastDrawMicros < kMicrosPerDraw) return;
   TerminalPresentNow(t, c);
@@ -234,6 +292,11 @@ std::string ConsolePlainText(const Console& c) {
 }
 
 void TerminalStop(Terminal& t, const Console& c) {
+  if (t.progressFd >= 0) {
+    if (!t.progressShown.empty()) WriteProgress(t.progressFd, "\r\x1b[K");
+    t.progressFd = -1;
+    t.progressShown.clear();
+  }
   if (!t.active) return;
   t.active = false;
   cursesRunning = 0;

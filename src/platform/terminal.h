@@ -16,6 +16,10 @@ struct Terminal {
   int colourMode = 0;              // 0 none (reverse for backgrounds), 1 eight colours + bold,
                                    // 2 sixteen text colours
   int rungBells = 0;               // console bells already rung on the terminal
+  // The batch run's progress display: one line on this descriptor (-1: none) instead of the
+  // screen, made from the status rows and redrawn at most ~4 times a second.
+  int progressFd = -1;
+  std::string progressShown;  // the line on display
 };
 
 // Starts the backend when standard output is a terminal; otherwise nothing is ever drawn.
@@ -23,11 +27,19 @@ struct Terminal {
 // end the program with the signal; Ctrl-Z (SIGTSTP) gives the shell its terminal until the
 // program goes on; SIGWINCH makes the next draw fit the new size.
 void TerminalStart(Terminal& t);
+// Starts the progress display on `fd` (standard error) when it is a terminal; otherwise nothing
+// is ever shown. The screen itself is then never drawn.
+void TerminalStartProgress(Terminal& t, int fd);
+// The progress line for the status rows: row 24 (the line count and the called file being
+// read, or the variable being written) with its runs of blanks shortened, the main program's
+// name from row 23 when no called file is shown; at most `width` columns, in UTF-8.
+std::string ProgressLine(const Console& c, int width);
 // Draws the grid if it changed and at least ~33 ms have passed since the last draw.
 void TerminalPresent(Terminal& t, const Console& c);
 // Draws the grid now if it changed (before waiting for a key).
 void TerminalPresentNow(Terminal& t, const Console& c);
-// Leaves curses and restores the terminal; safe to call more than once and from exit paths.
+// Leaves curses and restores the terminal, or clears the progress line; safe to call more than
+// once and from exit paths.
 // With `printScreenAtExit` set the last screen is then printed as plain text.
 void TerminalStop(Terminal& t, const Console& c);
 

@@ -47,3 +47,46 @@ TEST(Terminal, PlainTextCopyOfTheScreen) {
   EXPECT_EQ(ConsolePlainText(c), "\n  Totals:\n\n\u2502 bar \u25A0\n");
   EXPECT_EQ(ConsolePlainText(Console{}), "");
 }
+
+TEST(Terminal, ProgressLineFromTheStatusRows) {
+  Console c;
+  ConsoleGotoXY(c, 1, 23);
+  ConsoleWrite(c, "Input File Name: MAIN.Prg");
+  ConsoleGotoXY(c, 35, 23);
+  ConsoleWrite(c, "14:05:09");
+  ConsoleGotoXY(c, 1, 24);
+  ConsoleWrite(c, "Reading Line #:  120 ");  // the count in columns 16 to 20
+  EXPECT_EQ(ProgressLine(c, 79), "Reading Line #:  120  Input File Name: MAIN.Prg");
+  ConsoleGotoXY(c, 21, 24);
+  ConsoleWrite(c, "I");
+  ConsoleGotoXY(c, 50, 24);
+  ConsoleWrite(c, "Include File Name:    UTILS.PRG");
+  EXPECT_EQ(ProgressLine(c, 79), "Reading Line #:  120I  Include File Name:  UTILS.PRG");
+  EXPECT_EQ(ProgressLine(c, 10), "Reading Li");
+  ConsoleGotoXY(c, 1, 24);
+  ConsoleClearToEndOfLine(c);
+  ConsoleWrite(c, "Writing Variable: M->TOTAL \xb3");
+  EXPECT_EQ(ProgressLine(c, 79), "Writing Variable: M->TOTAL \u2502");
+}
+
+TEST(Terminal, ProgressShowsOneLineAndClearsItAtTheEnd) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  Terminal t;
+  Console c;
+  TerminalStartProgress(t, ends[1]);
+  EXPECT_EQ(t.progressFd, -1);  // a pipe is no terminal: nothing is shown
+  t.progressFd = ends[1];       // as on a terminal
+  ConsoleGotoXY(c, 1, 24);
+  ConsoleWrite(c, "Writing Variable: A");
+  TerminalPresent(t, c);
+  ConsoleWrite(c, "B");
+  TerminalPresent(t, c);  // too soon: not redrawn
+  TerminalStop(t, c);
+  ::close(ends[1]);
+  char bytes[64] = {};
+  ssize_t n = ::read(ends[0], bytes, sizeof bytes - 1);
+  ::close(ends[0]);
+  EXPECT_EQ(std::string(bytes, size_t(n > 0 ? n : 0)), "\rWriting Variable: A\x1b[K\r\x1b[K");
+  EXPECT_EQ(t.progressFd, -1);
+}

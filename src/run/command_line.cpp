@@ -175,6 +175,7 @@ std::string UsageText() {
          "  --force                    replace an existing output\n"
          "  --help, --version\n"
          "\n"
-         "Exit status: 0 done; 2 bad command line or existing output without --force;\n"
+         "Exit status: 0 done; 2 the run cannot start (a bad command line, no such main\n"
+         "program, printer file or overflow folder, an existing output without --force);\n"
          "any other number: the DOS run-time error number of a failed file operation.\n";
 }

@@ -1,12 +1,17 @@
-// Program entry: sets up the machine, runs the program, and ends with the run's exit status,
-// the terminal restored on every way out.
+// Program entry: without arguments the interactive program, with them one batch run. Sets up
+// the machine, runs, and ends with the run's exit status, the terminal restored on every way
+// out.
 #include <unistd.h>
 
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/io_error.h"
+#include "run/batch_run.h"
+#include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "run/run_state.h"
 
@@ -17,23 +22,18 @@ static void StopMachine(Machine& machine, bool printScreen) {
   KeyboardStop(machine.keyboard);
 }
 
-int main() {
-  auto rs = std::make_unique<RunState>();
-  Machine& machine = rs->machine;
-  ArenaConfigure(machine.memory);
-  ClockConfigure(machine.clock);
-  machine.realDelays = true;
-  KeyboardFromFd(machine.keyboard, STDIN_FILENO);
-  TerminalStart(machine.terminal);
-  rs->screen.savedScreenMode = machine.console.screenMode;
-  rs->screen.savedTextAttr = machine.console.textAttr;
-
+// Runs `run` and turns the ways a run ends into the exit status.
+template <typename Run>
+static int Finish(RunState& rs, Run run) {
+  Machine& machine = rs.machine;
+  int status = 0;
   try {
-    RunProgram(*rs);
+    status = run();
   } catch (const RunEnd& end) {
     StopMachine(machine, false);
     return end.status;
   } catch (const RuntimeError& error) {
+    EndRunAfterError(rs);
     StopMachine(machine, false);
     std::fprintf(stderr, "%s\n", RuntimeErrorText(error).c_str());
     return error.code;
@@ -46,6 +46,52 @@ int main() {
     std::fprintf(stderr, "Runtime error 255\n");
     return 255;
   }
-  StopMachine(machine, !rs->flags.abortRequested);
-  return 0;
+  StopMachine(machine, status == 0 && !rs.flags.abortRequested);
+  return status;
+}
+
+static int RunInteractive(RunState& rs) {
+  Machine& machine = rs.machine;
+  machine.realDelays = true;
+  KeyboardFromFd(machine.keyboard, STDIN_FILENO);
+  TerminalStart(machine.terminal);
+  rs.screen.savedScreenMode = machine.console.screenMode;
+  rs.screen.savedTextAttr = machine.console.textAttr;
+  return Finish(rs, [&rs] {
+    RunProgram(rs);
+    return 0;
+  });
+}
+
+// No keys (nothing can end the run early), no screen: at most the progress line on a terminal.
+static int RunFromCommandLine(RunState& rs, const BatchSettings& settings) {
+  Machine& machine = rs.machine;
+  KeyboardFromScript(machine.keyboard, "");
+  TerminalStartProgress(machine.terminal, STDERR_FILENO);
+  rs.screen.savedScreenMode = machine.console.screenMode;
+  rs.screen.savedTextAttr = machine.console.textAttr;
+  return Finish(rs, [&rs, &settings] { return RunBatch(rs, settings); });
+}
+
+int main(int argc, char** argv) {
+  CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (commandLine.action) {
+    case CommandLine::Action::help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::error:
+      std::fprintf(stderr, "quillon: %s\n", commandLine.error.c_str());
+      return 2;
+    default:
+      break;
+  }
+  auto rs = std::make_unique<RunState>();
+  ArenaConfigure(rs->machine.memory);
+  ClockConfigure(rs->machine.clock);
+  if (commandLine.action == CommandLine::Action::batch)
+    return RunFromCommandLine(*rs, commandLine.settings);
+  return RunInteractive(*rs);
 }

@@ -26,6 +26,14 @@ void ClearStatusRow(RunState& rs) {
   ConsoleClearToEndOfLine(rs.machine.console);
 }
 
+// Files of an earlier run under the overflow names chosen for this one (in an overflow folder
+// the start-up does not look at) would be read back as this run's entries.
+void EraseLeftoverOverflowFiles(RunState& rs) {
+  for (const FileName* name :
+       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
+    if (FileExists(rs, *name)) EraseFile(*name);
+}
+
 }  // namespace
 
 void StartUpDefaults(RunState& rs) {
@@ -66,10 +74,14 @@ void StartRun(RunState& rs) {
   ConsoleWriteLine(rs.machine.console);
 }
 
-void OpenRunFiles(RunState& rs) {
+void OpenMainProgram(RunState& rs) {
   OpenTextReader(rs.files.sourceFile, rs.names.inputName);
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+}
+
+void OpenRunFiles(RunState& rs) {
+  OpenMainProgram(rs);
   // The input is never touched: an output that is the input file itself is refused.
   if (IsSameFile(rs.names.inputName, rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
@@ -110,6 +122,7 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   ConsoleWriteLine(console);
+  EraseLeftoverOverflowFiles(rs);
   InitVariableTable(rs);
   ScanStatements(rs);
   ExpandIncludes(rs);
@@ -146,4 +159,20 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   WriteTotals(rs);
+}
+
+void EndRunAfterError(RunState& rs) {
+  CloseTextReader(rs.files.sourceFile);
+  CloseTextReader(rs.files.includeFile);
+  try {
+    CloseTextWriter(rs.files.listingFile);
+  } catch (const RuntimeError&) {
+  }
+  for (const FileName* name :
+       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName}) {
+    try {
+      if (FileExists(rs, *name)) EraseFile(*name);
+    } catch (const RuntimeError&) {
+    }
+  }
 }

@@ -10,7 +10,12 @@ void RunProgram(RunState& rs);
 // The pieces of the run, also used by the batch run.
 // Start-up defaults and the run stamp.
 void StartRun(RunState& rs);
-// Opens the main program (inputName) and creates the output (outputName).
+// Opens the main program (inputName) and names it in the end line of the main file.
+void OpenMainProgram(RunState& rs);
+// Opens the main program and creates the output (outputName).
 void OpenRunFiles(RunState& rs);
 // From the block flags to the totals: the listing pass, the expansion pass and the reports.
 void ProcessMainProgram(RunState& rs);
+// After a run-time error: keeps what was written of the output (a second failure there is not
+// reported), closes the inputs and erases the overflow files of this run. Never raises.
+void EndRunAfterError(RunState& rs);

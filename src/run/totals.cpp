@@ -141,7 +141,7 @@ void WriteTotals(RunState& rs) {
   ConsoleGotoXY(console, 40, 17);
   ConsoleWrite(console, "Have a good day!");
   ConsoleGotoXY(console, 50, 19);
-  ConsoleWrite(console, "Quillon 1.0, made for dBASE folk");
+  ConsoleWrite(console, "Quillon 1.0, for dBASE folk");  // ends before column 80
   ConsoleGotoXY(console, 1, 24);
 
   ConsoleTextColor(console, rs.screen.savedTextAttr & 0x0f);

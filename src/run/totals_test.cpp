@@ -116,6 +116,7 @@ TEST(WriteTotals, AllReportsOn) {
             pad(std::string(17, ' ') + "Time Taken to Process this file:  10 Seconds"));
   EXPECT_EQ(run.Row(17).substr(39, 16), "Have a good day!");
   EXPECT_NE(run.Row(19).substr(49), std::string(31, ' '));
+  EXPECT_EQ(run.Row(20), std::string(80, ' '));  // the signature line does not wrap
 
   Console& c = run.rs->machine.console;
   EXPECT_EQ(ConsoleAttrAt(c, 1, 8), 0x1F);  // white on blue

@@ -12,10 +12,6 @@ constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kEsc = 27;
 
-uint8_t Upcase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
-}
-
 // Reads a name key by key with echo. Blanks and control keys are never part of a name; the
 // entry ends after Enter, ESC or "?" (which is kept). Returns the key that ended it.
 uint8_t EnterName(RunState& rs, FileName& name) {
@@ -42,9 +38,9 @@ int FirstDot(const FileName& name) {
 
 // Capitalises the first character and the character after the first dot.
 void CapitalizeName(FileName& name) {
-  if (!name.empty()) name.pos(1) = char(Upcase(name.at(1)));
+  if (!name.empty()) name.pos(1) = char(UpcaseKey(name.at(1)));
   int dot = FirstDot(name);
-  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(Upcase(name.at(dot + 1)));
+  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(UpcaseKey(name.at(dot + 1)));
 }
 
 // Gives a bare name of 2 to 8 characters the extension ".Prg" and records the extension of the
@@ -86,8 +82,7 @@ bool AskInputName(RunState& rs) {
       name = "";
       continue;
     }
-    ApplyInputExtension(rs);
-    CapitalizeName(name);
+    InputNameFromTyped(rs, FileName(name));
     if (!FileExists(rs, name)) {
       ConsoleGotoXY(console, 1, 3);
       ConsoleWriteLine(console, "File: " + name.str() + " does not exist.");
@@ -101,19 +96,6 @@ bool AskInputName(RunState& rs) {
 
 bool OccursIn(RunState& rs, const FileName& name, std::string_view list) {
   return !name.empty() && list.find(UpcaseChecked(rs, name).view()) != std::string_view::npos;
-}
-
-// Reads keys without echo until one of `choices` (upper-cased). ESC gives up the run: it
-// returns 0 with abortRequested set.
-uint8_t ReadChoice(RunState& rs, std::string_view choices) {
-  for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
-    if (key == kEsc) {
-      rs.flags.abortRequested = true;
-      return 0;
-    }
-    if (choices.find(char(key)) != std::string_view::npos) return key;
-  }
 }
 
 // The overwrite question for an existing output file; true for Y.
@@ -137,7 +119,7 @@ bool KeepPrinterName(RunState& rs, FileName& name) {
     return true;
   }
   std::string device = name.str();
-  for (char& c : device) c = char(Upcase(uint8_t(c)));
+  for (char& c : device) c = char(UpcaseKey(uint8_t(c)));
   return device == "LPT1" || device == "LPT2" || device == "LPT3" || device == "PRN";
 }
 
@@ -160,20 +142,13 @@ bool AskOutputName(RunState& rs) {
       ConsoleClearScreen(console);
       return false;
     }
-    if (name.empty()) {
-      int dot = FirstDot(rs.names.inputName);
-      name = std::string(rs.names.inputName.copy(1, dot)) + "Fmt";
-    }
     if (name == "?") {
       ShowDirectory(rs);
       name = "";
       continue;
     }
-    CapitalizeName(name);
-    bool printer = OccursIn(rs, name, "LPT1:LPT2:LPT3:PRN");
-    if (printer) printer = KeepPrinterName(rs, name);
+    bool printer = OutputNameFromTyped(rs, FileName(name));
     if (printer || name.empty()) continue;
-    if (FirstDot(name) == 0 && name.length() <= 8) name += ".Fmt";
     if (FileExists(rs, name)) {
       bool replace = ConfirmOverwrite(rs);
       if (rs.flags.abortRequested) {
@@ -217,6 +192,25 @@ void ClearLastRow(RunState& rs) {
 }
 
 }  // namespace
+
+void InputNameFromTyped(RunState& rs, std::string_view typed) {
+  rs.names.inputName = typed;
+  ApplyInputExtension(rs);
+  CapitalizeName(rs.names.inputName);
+}
+
+bool OutputNameFromTyped(RunState& rs, std::string_view typed) {
+  FileName name = typed;
+  if (name.empty()) {
+    int dot = FirstDot(rs.names.inputName);
+    name = std::string(rs.names.inputName.copy(1, dot)) + "Fmt";
+  }
+  CapitalizeName(name);
+  bool printer = OccursIn(rs, name, "LPT1:LPT2:LPT3:PRN") && KeepPrinterName(rs, name);
+  if (!printer && !name.empty() && FirstDot(name) == 0 && name.length() <= 8) name += ".Fmt";
+  rs.names.outputName = name;
+  return printer;
+}
 
 void AskFileNames(RunState& rs) {
   rs.names.inputName = "";

@@ -37,10 +37,6 @@ const char* const kHelpLines[] = {
 };
 constexpr int kPrinterHelpRow = 14;
 
-uint8_t Upcase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
-}
-
 const char* OnOff(bool on) {
   return on ? "On" : "Off";
 }
@@ -95,19 +91,6 @@ void ClearRow(RunState& rs, int row) {
   ConsoleClearToEndOfLine(rs.machine.console);
 }
 
-// Reads keys without echo, upper-cased, until one of `choices`. ESC gives up the run: it
-// returns 0 with abortRequested set.
-uint8_t ReadChoice(RunState& rs, std::string_view choices) {
-  for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
-    if (key == kEsc) {
-      rs.flags.abortRequested = true;
-      return 0;
-    }
-    if (choices.find(char(key)) != std::string_view::npos) return key;
-  }
-}
-
 void AskIndexChoice(RunState& rs) {
   Console& console = rs.machine.console;
   WriteAt(rs, 14, 10, "Sort by:  A - Alpha  N - Numerical  B - Both  O - No OutPut: ");
@@ -131,7 +114,7 @@ bool ReadNumber(RunState& rs, char first, const char* firstValue, char second,
                 const char* secondValue, long& value) {
   Line typed;
   for (;;) {
-    uint8_t key = Upcase(ReadKey(rs.machine));
+    uint8_t key = UpcaseKey(ReadKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return false;
@@ -165,20 +148,6 @@ void AskPageLength(RunState& rs) {
   long value = 0;
   if (ReadNumber(rs, 'S', "60", 'N', "82", value)) rs.options.pageLength = int(value);
   if (rs.options.pageLength == 0) rs.options.suppressPaging = true;
-}
-
-// Overflow file folder as typed: a path gets a closing separator, one or two characters name a
-// drive.
-FileName OverflowFolder(std::string_view typed) {
-  std::string folder(typed.substr(0, 64));
-  if (folder.size() > 2) {
-    bool slashPath =
-        folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
-    if (folder.back() != '\\' && folder.back() != '/') folder += slashPath ? '/' : '\\';
-  } else if (!folder.empty()) {
-    folder = std::string(1, folder[0]) + ":";
-  }
-  return folder;
 }
 
 void ActOnKey(RunState& rs, uint8_t key) {
@@ -231,6 +200,36 @@ void ActOnKey(RunState& rs, uint8_t key) {
   }
 }
 
+}  // namespace
+
+FileName OverflowFolder(std::string_view typed) {
+  std::string folder(typed.substr(0, 64));
+  if (folder.size() > 2) {
+    bool slashPath =
+        folder.find('/') != std::string::npos && folder.find('\\') == std::string::npos;
+    if (folder.back() != '\\' && folder.back() != '/') folder += slashPath ? '/' : '\\';
+  } else if (!folder.empty()) {
+    folder = std::string(1, folder[0]) + ":";
+  }
+  return folder;
+}
+
+// The overflow file in its folder. A folder too long for the whole name is not used: the cut
+// names would all be one file, or someone else's.
+static FileName OverflowFileName(std::string_view folder, std::string_view file) {
+  if (folder.size() + file.size() > 64) return file;
+  return std::string(folder) + std::string(file);
+}
+
+void SetOverflowNames(RunState& rs, std::string_view varFolder, std::string_view incFolder,
+                      std::string_view procFolder, bool& pathSet) {
+  RunNames& names = rs.names;
+  if (!varFolder.empty() || !incFolder.empty() || !procFolder.empty()) pathSet = true;
+  names.varOverflowName = OverflowFileName(varFolder, "VellVars.Add");
+  names.procOverflowName = OverflowFileName(procFolder, "VellProc.Add");
+  names.incOverflowName = OverflowFileName(incFolder, "VellInc.Add");
+}
+
 void WritePrinterSetUp(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const PrinterProfile& p = rs.printer;
@@ -241,7 +240,10 @@ void WritePrinterSetUp(RunState& rs) {
   TextWrite(out, rs.options.pageLength > 66 ? p.spacingEighth : p.spacingSixth);
 }
 
-}  // namespace
+void FinishOptions(RunState& rs) {
+  WritePrinterSetUp(rs);
+  if (rs.options.formatChar > 126) rs.options.pageLength -= rs.options.pageLength / 10;
+}
 
 void ShowOptionsHelp(RunState& rs) {
   Console& console = rs.machine.console;
@@ -275,7 +277,7 @@ void ShowOptionsMenu(RunState& rs) {
 void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
   do {
-    rs.screen.menuKey = Upcase(ReadKey(rs.machine));
+    rs.screen.menuKey = UpcaseKey(ReadKey(rs.machine));
     if (rs.screen.menuKey == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
     ActOnKey(rs, rs.screen.menuKey);
@@ -283,8 +285,7 @@ void RunOptionsMenu(RunState& rs) {
     ShowOptionsMenu(rs);
   } while (rs.screen.menuKey != 'X');
 
-  WritePrinterSetUp(rs);
-  if (rs.options.formatChar > 126) rs.options.pageLength -= rs.options.pageLength / 10;
+  FinishOptions(rs);
 }
 
 bool ChooseFormatChar(RunState& rs) {
@@ -329,24 +330,18 @@ void AskOverflowPaths(RunState& rs, bool& pathSet) {
   struct Prompt {
     int row;
     const char* label;
-    FileName* folder;
   };
   const Prompt prompts[] = {
-      {5, "Input Drive or Path for Variables Over Flow File", &names.varOverflowName},
-      {8, "Input Drive or Path for Include Files Over Flow File", &names.incOverflowName},
-      {11, "Input Drive or Path for Function & Procedure Over Flow File", &names.procOverflowName},
+      {5, "Input Drive or Path for Variables Over Flow File"},
+      {8, "Input Drive or Path for Include Files Over Flow File"},
+      {11, "Input Drive or Path for Function & Procedure Over Flow File"},
   };
-  for (const Prompt& prompt : prompts) {
-    ConsoleGotoXY(console, 1, prompt.row);
-    ConsoleWriteLine(console, prompt.label);
+  FileName folders[3];  // variables, include files, procedures
+  for (int i = 0; i < 3; ++i) {
+    ConsoleGotoXY(console, 1, prompts[i].row);
+    ConsoleWriteLine(console, prompts[i].label);
     ConsoleWrite(console, Blanks(14));
-    *prompt.folder = OverflowFolder(ReadLineEcho(rs.machine, 64));
+    folders[i] = OverflowFolder(ReadLineEcho(rs.machine, 64));
   }
-  if (!names.varOverflowName.empty() || !names.incOverflowName.empty() ||
-      !names.procOverflowName.empty())
-    pathSet = true;
-
-  names.varOverflowName = names.varOverflowName.str() + "VellVars.Add";
-  names.procOverflowName = names.procOverflowName.str() + "VellProc.Add";
-  names.incOverflowName = names.incOverflowName.str() + "VellInc.Add";
+  SetOverflowNames(rs, folders[0], folders[1], folders[2], pathSet);
 }

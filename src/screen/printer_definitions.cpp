@@ -10,22 +10,8 @@ namespace {
 
 constexpr uint8_t kEsc = 27;
 
-uint8_t Upcase(uint8_t c) {
-  return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c;
-}
-
 std::string Availability(RunState& rs, std::string_view name) {
   return FileExists(rs, name) ? "Available" : "Not Available";
-}
-
-void EmptyCodeStrings(PrinterProfile& p) {
-  p.highlightOn = "";
-  p.highlightOff = "";
-  p.underlineOn = "";
-  p.underlineOff = "";
-  p.compressedOn = "";
-  p.spacingEighth = "";
-  p.spacingSixth = "";
 }
 
 void ShowPrinterMenu(RunState& rs) {
@@ -48,7 +34,7 @@ void ShowPrinterMenu(RunState& rs) {
 int ReadPrinterChoice(RunState& rs) {
   int value;
   do {
-    uint8_t key = Upcase(ReadKey(rs.machine));
+    uint8_t key = UpcaseKey(ReadKey(rs.machine));
     ConsoleWrite(rs.machine.console, std::string(1, char(key)));
     value = key >= '0' && key <= '9' ? key - '0' : 0;
   } while (value >= 6 && value <= 9);
@@ -68,7 +54,7 @@ OtherFile AskOtherFile(RunState& rs) {
   ConsoleWrite(console, "Are your printer defaults in a file?  [ Y or N ]  ");
   uint8_t answer;
   do {
-    answer = Upcase(ReadKey(rs.machine));
+    answer = UpcaseKey(ReadKey(rs.machine));
     if (answer == kEsc) {  // gives up the run, as everywhere in the menu
       rs.flags.abortRequested = true;
       return OtherFile::kNone;
@@ -89,6 +75,16 @@ OtherFile AskOtherFile(RunState& rs) {
 }
 
 }  // namespace
+
+void EmptyCodeStrings(PrinterProfile& p) {
+  p.highlightOn = "";
+  p.highlightOff = "";
+  p.underlineOn = "";
+  p.underlineOff = "";
+  p.compressedOn = "";
+  p.spacingEighth = "";
+  p.spacingSixth = "";
+}
 
 ShortString<255> ParseCodeList(std::string_view line) {
   ShortString<255> codes;

@@ -116,3 +116,18 @@ Line UpcaseChecked(RunState& rs, std::string_view text) {
   if (rs.flags.processing) PollAbortKey(rs);
   return upper;
 }
+
+uint8_t UpcaseKey(uint8_t key) {
+  return key >= 'a' && key <= 'z' ? uint8_t(key - 32) : key;
+}
+
+uint8_t ReadChoice(RunState& rs, std::string_view choices) {
+  for (;;) {
+    uint8_t key = UpcaseKey(ReadKey(rs.machine));
+    if (key == 27) {
+      rs.flags.abortRequested = true;
+      return 0;
+    }
+    if (choices.find(char(key)) != std::string_view::npos) return key;
+  }
+}

@@ -1,0 +1,7 @@
+€MDO SELF
+SET PROCEDURE TO SUB
+DO SUB
+PROCEDURE One
+  x = "open
+FUNCTION Two
+RETURN y && note

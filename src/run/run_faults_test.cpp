@@ -1,0 +1,116 @@
+// Runs that a disk fails: the input gone after it was accepted, a full disk after a spill, a
+// called file that cannot be read. The error names the file; what was written is kept, the
+// overflow files go, and the inputs stay as they were.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/io_error.h"
+#include "run/run_sequence.h"
+#include "run/run_state.h"
+#include "screen/screen_helpers.h"
+#include "support/test_support.h"
+
+namespace {
+
+// 250 procedures fill the procedure table, which then spills to its overflow file.
+std::string SpillingProgram(const std::string& tail = "") {
+  std::string text;
+  for (int i = 1; i <= 250; ++i) text += "PROCEDURE P" + std::to_string(i) + "\r\n";
+  return text + tail;
+}
+
+// Runs MAIN.PRG into `output`; returns the error raised (code 0 when none).
+RuntimeError RunMain(RunState& rs, const std::string& output) {
+  try {
+    StartRun(rs);
+    rs.names.inputName = "MAIN.PRG";
+    rs.names.outputName = output;
+    OpenRunFiles(rs);
+    ProcessMainProgram(rs);
+  } catch (const RuntimeError& e) {
+    EndRunAfterError(rs);
+    return e;
+  }
+  return RuntimeError{0, "", ""};
+}
+
+}  // namespace
+
+TEST(RunFaults, AnInputGoneAfterItWasAcceptedIsError2AndMakesNoOutput) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  StartRun(*rs);
+  rs->names.inputName = "MAIN.PRG";
+  rs->names.outputName = "MAIN.FMT";
+  ASSERT_TRUE(FileExists(*rs, rs->names.inputName));
+  ::unlink("MAIN.PRG");
+  try {
+    OpenRunFiles(*rs);
+    FAIL();
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, 2);
+    EXPECT_EQ(e.fileName, "MAIN.PRG");
+    EXPECT_FALSE(e.message.empty());
+  }
+  EXPECT_FALSE(PathExists("MAIN.FMT"));
+}
+
+TEST(RunFaults, AFullDiskAfterASpillLeavesNoOverflowFile) {
+  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  TempDir dir;
+  const std::string program = SpillingProgram();
+  WriteFileBytes("MAIN.PRG", program);
+  auto rs = NewRunState();
+  RuntimeError e = RunMain(*rs, "/dev/full");
+  EXPECT_EQ(e.code, 101);
+  EXPECT_EQ(e.fileName, "/dev/full");
+  EXPECT_GT(rs->counters.procSpillCount, 0);  // the overflow file was written
+  EXPECT_FALSE(PathExists("VellProc.Add"));
+  EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
+}
+
+TEST(RunFaults, AnUnreadableCalledFileIsError100AndTheOutputSoFarIsKept) {
+  TempDir dir;
+  if (::symlink("/proc/self/mem", "MEM.PRG") != 0) GTEST_SKIP() << "no /proc/self/mem here";
+  auto rs = NewRunState();
+  if (!FileExists(*rs, "MEM.PRG")) GTEST_SKIP() << "no /proc/self/mem here";
+  const std::string program = SpillingProgram("DO MEM\r\n");
+  WriteFileBytes("MAIN.PRG", program);
+  RuntimeError e = RunMain(*rs, "MAIN.FMT");
+  EXPECT_EQ(e.code, 100);
+  EXPECT_EQ(e.fileName, "MEM.PRG");
+  std::string output = ReadFileBytes("MAIN.FMT");
+  EXPECT_NE(output.find("PROCEDURE P250"), std::string::npos);
+  EXPECT_NE(output.find("*** Beginning of Include File:  MEM.PRG ***"), std::string::npos);
+  EXPECT_FALSE(PathExists("VellProc.Add"));
+  EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
+}
+
+TEST(RunFaults, OverflowFilesOfAnEarlierRunInTheOverflowFolderAreNotReadBack) {
+  TempDir dir;
+  ::mkdir("OVER", 0755);
+  // A damaged leftover: lengths beyond their fields, names of no procedure of this run.
+  WriteFileBytes("OVER/VellProc.Add", std::string(61 * 3, '\xff'));
+  WriteFileBytes("OVER/VellInc.Add", std::string(61, '\x7f'));
+  WriteFileBytes("MAIN.PRG", SpillingProgram("DO SUB\r\n"));
+  WriteFileBytes("SUB.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  StartRun(*rs);
+  rs->names.inputName = "MAIN.PRG";
+  rs->names.outputName = "MAIN.FMT";
+  rs->names.procOverflowName = "OVER\\VellProc.Add";
+  rs->names.incOverflowName = "OVER\\VellInc.Add";
+  OpenRunFiles(*rs);
+  ProcessMainProgram(*rs);
+  std::string output = ReadFileBytes("MAIN.FMT");
+  EXPECT_NE(output.find("*** Beginning of Include File:  SUB.PRG ***"), std::string::npos);
+  EXPECT_EQ(output.find('\x7f'), std::string::npos);
+  EXPECT_GT(rs->counters.procSpillCount, 0);
+  EXPECT_EQ(output.find('\xff'), std::string::npos);  // no record of the earlier run
+  EXPECT_NE(output.find("P250"), std::string::npos);
+  EXPECT_FALSE(PathExists("OVER/VellProc.Add"));
+}

@@ -1,0 +1,148 @@
+// Whole runs through the run sequence, with scripted keys: the output of a small program
+// byte for byte, ESC while processing, and the start-up defaults.
+#include "run/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/format.h"
+#include "platform/io_error.h"
+#include "run/run_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+const std::string kStamp = "12-21-1989 at 14:05:09";  // the fixed clock of the tests
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+}  // namespace
+
+TEST(RunProgram, ASmallProgramWithTheDefaults) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x = 1\r\n? x\r\n");
+  auto rs = NewRunState();
+  KeyboardFromScript(rs->machine.keyboard, "A.PRG\r\rX");
+  RunProgram(*rs);
+
+  std::string expected =
+      "\x0f\x1b"
+      "2" +  // compressed print, 1/6-inch spacing
+      Lines({
+          Blanks(60) + "Quillon 4c",
+          " " + kStamp + "  -  -  Listing for :  A.PRG" + Blanks(130 - 20 - 38 - 1) + "Page 1",
+          " Line :   D   Statement",
+          "",
+          "    1 :   0   X = 1 ",
+          "    2 :   0   ? X ",
+          "    3 :   0   End of Main File: A.PRG ",
+      }) +
+      "\x0c " +  // the reports are 5 columns narrower
+      Lines({
+          Blanks(57) + "Quillon 4c",
+          " " + kStamp + "  -  -  Cross Reference for :  A.PRG" + Blanks(125 - 28 - 38 - 1) +
+              "Page 2",
+          Blanks(108) + "Cross Reference Page 1",
+          "",
+          "     X     " + std::string("    1*") + "    2*",
+          "",
+          "",
+          "            Totals:",
+          "     Number Include Files      :     0",
+          "     Total Number Procedures   :     0",
+          "     Total Different Variables :     1",
+          "     Total Variables Used      :     2",
+          "     Total Lines Processed     :     4",
+          "     Cross Reference Pages     :     1",
+          "     Total Pages in Listing    :     2",
+          Blanks(9) + "Time Taken to Process this file:  ",
+      }) +
+      "\x0c";
+  EXPECT_EQ(ReadFileBytes("A.Fmt"), expected);
+  EXPECT_FALSE(rs->flags.abortRequested);
+  EXPECT_EQ(ReadFileBytes("A.PRG"), "x = 1\r\n? x\r\n");
+}
+
+TEST(RunProgram, EscWhileProcessingEndsTheOutputWithAFormFeed) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  KeyboardFromScript(rs->machine.keyboard, "A.PRG\r\rX\x1b");
+  try {
+    RunProgram(*rs);
+    FAIL() << "the run went on after ESC";
+  } catch (const RunEnd& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  std::string output = ReadFileBytes("A.Fmt");
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), '\x0c');
+  EXPECT_EQ(output.find("Totals:"), std::string::npos);
+}
+
+TEST(RunProgram, EscAtThePromptsTouchesNoFile) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  KeyboardFromScript(rs->machine.keyboard, "A.PRG\r\x1b");
+  RunProgram(*rs);
+  EXPECT_TRUE(rs->flags.abortRequested);
+  EXPECT_FALSE(PathExists("A.Fmt"));
+}
+
+TEST(RunProgram, WithoutReportsTheTitleStaysAndAPageStillStarts) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  KeyboardFromScript(rs->machine.keyboard, "A.PRG\r\rRBOX");  // no cross reference, no index
+  RunProgram(*rs);
+  std::string output = ReadFileBytes("A.Fmt");
+  EXPECT_EQ(rs->names.pageTitle.str(), "Listing for :  A.PRG");
+  EXPECT_EQ(rs->counters.listingPage, 2);
+  EXPECT_NE(output.find("\x0c "), std::string::npos);
+  EXPECT_EQ(output.find("Cross Reference for"), std::string::npos);
+}
+
+TEST(RunProgram, TheOutputIsNeverTheInput) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x = 1\r\n");
+  auto rs = NewRunState();
+  KeyboardFromScript(rs->machine.keyboard, "A.PRG\rA.PRG\rYX");
+  EXPECT_THROW(RunProgram(*rs), RuntimeError);
+  EXPECT_EQ(ReadFileBytes("A.PRG"), "x = 1\r\n");
+}
+
+TEST(StartUpDefaults, LeftoverOverflowFilesAreErased) {
+  TempDir dir;
+  for (const char* name : {"VellProc.Add", "VellVars.Add", "VellInc.Add"})
+    WriteFileBytes(name, "x");
+  auto rs = NewRunState();
+  StartUpDefaults(*rs);
+  for (const char* name : {"VellProc.Add", "VellVars.Add", "VellInc.Add"})
+    EXPECT_FALSE(PathExists(name)) << name;
+}
+
+TEST(StartUpDefaults, EveryOptionStartsAtItsDefault) {
+  auto rs = NewRunState();
+  rs->options.lineWidth = 40;
+  rs->options.printerSet = true;  // kept as loaded
+  rs->names.programExtension = ".SRC";
+  StartUpDefaults(*rs);
+  const RunOptions& o = rs->options;
+  EXPECT_TRUE(o.listingOn && o.capitalizeKeywords && o.formattingOn && o.crossReferenceOn);
+  EXPECT_TRUE(o.indexAlpha && o.indexNumeric && o.indexBoth && o.compressedPrint && o.expandFiles);
+  EXPECT_FALSE(o.underlineKeywords || o.highlightKeywords || o.suppressPaging);
+  EXPECT_EQ(o.lineWidth, 130);
+  EXPECT_EQ(o.pageLength, 60);
+  EXPECT_EQ(o.formatChar, '|');
+  EXPECT_TRUE(o.printerSet);
+  EXPECT_EQ(rs->names.programExtension.str(), ".SRC");
+  EXPECT_EQ(rs->counters.xrefPage, 1);
+  EXPECT_EQ(rs->xref.longestName, 5);
+  EXPECT_EQ(rs->xref.refsPerRow, 15);
+  EXPECT_EQ(rs->names.varOverflowName.str(), "VellVars.Add");
+  EXPECT_EQ(rs->printer.printerName.str(), "Epson");
+}
