@@ -125,25 +125,36 @@ const std::string* FindInFolder(const std::string& folder, const std::string& ba
   return found == names.byUpper.end() ? nullptr : &found->second;
 }
 
-}  // namespace
-
-std::string ResolveFileName(std::string_view name) {
+// ResolveFileName that also tells whether the name or a variant of it was there: a name that
+// is no file (most names after DO) then costs no further stat in FileCanBeOpened.
+std::string ResolvePath(std::string_view name, bool& present) {
   std::string path(name);
   // DOS paths name their folders with backslashes.
   for (char& c : path)
     if (c == '\\') c = '/';
+  present = true;
   if (path.empty() || PathExists(path)) return path;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   const std::string* found = FindInFolder(folder, base);
+  present = found != nullptr;
   if (!found) return path;
   return slash == std::string::npos ? *found : folder + *found;
 }
 
+}  // namespace
+
+std::string ResolveFileName(std::string_view name) {
+  bool present = false;
+  return ResolvePath(name, present);
+}
+
 bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
-  std::string path = ResolveFileName(name);
+  bool present = false;
+  std::string path = ResolvePath(name, present);
+  if (!present) return false;
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   // A folder, a pipe or a socket is no file: opening or reading it could wait for ever.

@@ -110,14 +110,25 @@ constexpr std::array<std::string_view, kKeywordCount + 1> kKeywords = {
     "_TABS",      "_WRAP",       "\xff",
 };
 
-// CompareBytes for a keyword and a word of at most 32 bytes, written out: the search runs
-// for every word scanned, and a byte loop ends sooner than a call of memcmp.
-int CompareKeyword(std::string_view keyword, std::string_view word) {
-  size_t n = keyword.size() < word.size() ? keyword.size() : word.size();
-  for (size_t i = 0; i < n; ++i)
-    if (keyword[i] != word[i]) return uint8_t(keyword[i]) < uint8_t(word[i]) ? -1 : 1;
-  if (keyword.size() == word.size()) return 0;
-  return keyword.size() < word.size() ? -1 : 1;
+// The first eight bytes of a text as one number, the first byte highest and zeros after the
+// end. Two texts whose numbers differ sort as their numbers do (a zero after the end stands
+// where the shorter text, a prefix, sorts first), so most probes need one comparison.
+constexpr uint64_t PrefixKey(std::string_view text) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < text.size() ? uint8_t(text[i]) : 0u);
+  return key;
+}
+
+constexpr std::array<uint64_t, kKeywordCount + 1> kPrefixKeys = [] {
+  std::array<uint64_t, kKeywordCount + 1> keys{};
+  for (size_t k = 0; k < keys.size(); ++k) keys[k] = PrefixKey(kKeywords[k]);
+  return keys;
+}();
+
+// CompareBytes of keyword k and a word: the search runs for every word scanned.
+int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
+  if (kPrefixKeys[k] != wordKey) return kPrefixKeys[k] < wordKey ? -1 : 1;
+  return CompareBytes(kKeywords[k], word);
 }
 
 }  // namespace
@@ -132,11 +143,12 @@ std::string_view KeywordAt(int k) {
 void LookupKeyword(RunState& rs, const Word& word) {
   int low = 1;
   int high = kKeywordCount;
+  const uint64_t wordKey = PrefixKey(word.view());
   while (low <= high) {
     if (PollAbortKey(rs)) return;
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
-    int order = CompareKeyword(kKeywords[size_t(middle)], word.view());
+    int order = CompareKeyword(size_t(middle), word.view(), wordKey);
     if (order <= 0) low = middle + 1;
     if (order >= 0) high = middle - 1;
   }

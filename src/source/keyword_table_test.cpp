@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "run/run_state.h"
 #include "support/test_support.h"
 
@@ -121,4 +124,29 @@ TEST(LookupKeyword, ReturnsAtOnceWhenTheRunIsAborted) {
   rs->source.keywordIndex = 0;
   LookupKeyword(*rs, Word("IF"));
   EXPECT_EQ(rs->source.keywordIndex, 0);
+}
+
+// The search as a plain byte comparison would run it, to check where the lookup rests.
+int RestingPlace(std::string_view word) {
+  int low = 1, high = kKeywordCount, place = 0;
+  while (low <= high) {
+    place = (low + high) / 2;
+    int order = CompareBytes(KeywordAt(place), word);
+    if (order <= 0) low = place + 1;
+    if (order >= 0) high = place - 1;
+  }
+  return place;
+}
+
+TEST(LookupKeyword, RestsWhereAByteComparisonRests) {
+  auto rs = NewRunState();
+  std::vector<std::string> words;
+  for (int k = 1; k < kKeywordCount; ++k) {
+    std::string keyword(KeywordAt(k));
+    words.push_back(keyword + "A");
+    words.push_back(keyword + std::string(1, '\0'));
+    words.push_back(keyword.substr(0, keyword.size() - 1));
+    words.push_back(keyword.substr(0, 8) + "\xfe");
+  }
+  for (const std::string& word : words) EXPECT_EQ(Lookup(*rs, word), RestingPlace(word)) << word;
 }
