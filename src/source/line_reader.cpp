@@ -14,10 +14,6 @@
 
 namespace {
 
-uint8_t Upcase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
-
 // A new procedure may not start at the foot of a page.
 void KeepRoomAfterSeparator(RunState& rs) {
   if (rs.counters.pageLine + 6 > rs.options.pageLength) NewPage(rs);
@@ -121,14 +117,10 @@ void FetchLine(RunState& rs) {
 
 }  // namespace
 
-void NextChar(RunState& rs) {
-  if (PollAbortKey(rs)) return;
+void NextCharPastLine(RunState& rs) {
   SourceState& src = rs.source;
   int length = src.lineText.length();
-  if (src.curCol <= length) {
-    src.curChar = Upcase(src.lineText.at(src.curCol));
-    src.curCol += 1;
-  } else if (src.curCol == length + 1) {
+  if (src.curCol == length + 1) {
     src.curChar = ' ';  // every line, also an empty one, ends with one blank
     src.curCol += 1;
   } else {

@@ -2,8 +2,20 @@
 // numbering, classifying and handing on lines, and keeping the status line.
 #pragma once
 
-struct RunState;
+#include "run/run_state.h"
+#include "screen/screen_helpers.h"
 
-void NextChar(RunState& rs);
+// The rest of NextChar: the blank after the line's end, or the next line.
+void NextCharPastLine(RunState& rs);
+
+// Inline because it runs for every character scanned; the end of a line is out of line.
+inline void NextChar(RunState& rs) {
+  if (PollAbortKey(rs)) return;
+  SourceState& src = rs.source;
+  if (src.curCol > src.lineText.length()) return NextCharPastLine(rs);
+  uint8_t c = src.lineText.at(src.curCol);
+  src.curChar = (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+  src.curCol += 1;
+}
 void SkipRestOfLine(RunState& rs);
 void ResetStatementFlags(RunState& rs);
