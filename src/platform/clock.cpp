@@ -1,8 +1,6 @@
 // Time of day and date, fixed by SOURCE_DATE_EPOCH when it is set.
 #include "platform/clock.h"
 
-#include <sys/time.h>
-
 #include <cstdlib>
 #include <ctime>
 
@@ -39,7 +37,13 @@ void ClockConfigure(Clock& c) {
 
 ClockTime ReadClock(const Clock& c) {
   if (c.fixed) return c.fixedTime;
-  struct timeval now {};
-  gettimeofday(&now, nullptr);
-  return FromSeconds(now.tv_sec, int(now.tv_usec / 10000), false);
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);  // a few milliseconds of resolution is plenty
+  if (now.tv_sec != c.readSecond) {
+    c.readSecond = now.tv_sec;
+    c.readTime = FromSeconds(now.tv_sec, 0, false);
+  }
+  ClockTime t = c.readTime;
+  t.hundredths = int(now.tv_nsec / 10000000);
+  return t;
 }

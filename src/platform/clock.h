@@ -10,6 +10,10 @@ struct ClockTime {
 struct Clock {
   bool fixed = false;  // every reading gives `fixedTime`
   ClockTime fixedTime;
+  // The last reading, turned into a time of day once a second: the status line asks for the
+  // time with every line read.
+  mutable long long readSecond = -1;
+  mutable ClockTime readTime;
 };
 
 // Reads SOURCE_DATE_EPOCH (seconds since 1970, UTC) into a fixed clock when it is set.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 #include "platform/io_error.h"
@@ -61,9 +62,15 @@ void WriteAll(int fd, const uint8_t* data, size_t size, const std::string& name)
 }
 
 void FlushWriter(TextWriter& w) {
-  if (w.fd < 0 || w.buffer.empty()) return;
-  WriteAll(w.fd, w.buffer.data(), w.buffer.size(), w.name);
-  w.buffer.clear();
+  if (w.fd < 0 || w.used == 0) return;
+  size_t used = w.used;
+  w.used = 0;
+  WriteAll(w.fd, w.buffer.data(), used, w.name);
+}
+
+void StartWriterBuffer(TextWriter& w) {
+  w.buffer.resize(kFileBlockBytes);
+  w.used = 0;
 }
 
 off_t RecordOffset(const RecordFile& f, long record) {
@@ -239,8 +246,7 @@ void CloseTextReader(TextReader& r) {
 
 void CreateTextWriter(TextWriter& w, std::string_view name) {
   w.name = std::string(name);
-  w.buffer.clear();
-  w.buffer.reserve(kFileBlockBytes);
+  StartWriterBuffer(w);
   w.printerPid = -1;
   if (IsPrinterDevice(name)) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
@@ -255,8 +261,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
 
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
   w.name = std::string(name);
-  w.buffer.clear();
-  w.buffer.reserve(kFileBlockBytes);
+  StartWriterBuffer(w);
   w.printerPid = -1;
   w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
@@ -268,8 +273,13 @@ bool WriterIsOpen(const TextWriter& w) {
 
 void TextWrite(TextWriter& w, std::string_view bytes) {
   if (w.fd < 0) return;
-  w.buffer.insert(w.buffer.end(), bytes.begin(), bytes.end());
-  if (w.buffer.size() >= kFileBlockBytes) FlushWriter(w);
+  while (!bytes.empty()) {
+    size_t n = std::min(bytes.size(), w.buffer.size() - w.used);
+    std::memcpy(w.buffer.data() + w.used, bytes.data(), n);
+    w.used += n;
+    bytes.remove_prefix(n);
+    if (w.used == w.buffer.size()) FlushWriter(w);
+  }
 }
 
 void TextWriteChar(TextWriter& w, char c) {

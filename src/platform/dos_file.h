@@ -39,8 +39,9 @@ void CloseTextReader(TextReader& r);
 struct TextWriter {
   int fd = -1;
   std::string name;
-  std::vector<uint8_t> buffer;
-  int printerPid = -1;  // the spooler process behind a printer output
+  std::vector<uint8_t> buffer;  // kFileBlockBytes long once the writer is open
+  size_t used = 0;              // bytes of the buffer waiting to be written
+  int printerPid = -1;          // the spooler process behind a printer output
 };
 
 // Creates (or replaces) the output; printer names are recognised in any letter case, with or

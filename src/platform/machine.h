@@ -17,7 +17,7 @@ struct Machine {
   Terminal terminal;
   Clock clock;
   MemoryArena memory;
-  bool realDelays = false;  // delays sleep only in the interactive program, never in tests
+  bool realDelays = false;  // delays sleep only while a screen is drawn, never in tests
 };
 
 // The look behind KeyPressed once its countdown has run out: at most every 5 ms it reads the

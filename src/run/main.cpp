@@ -52,9 +52,10 @@ static int Finish(RunState& rs, Run run) {
 
 static int RunInteractive(RunState& rs) {
   Machine& machine = rs.machine;
-  machine.realDelays = true;
   KeyboardFromFd(machine.keyboard, STDIN_FILENO);
   TerminalStart(machine.terminal);
+  // The pauses are for the eye: with no screen drawn there is nothing to wait for.
+  machine.realDelays = machine.terminal.active;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs] {
