@@ -115,6 +115,40 @@ TEST(RunProgram, TheOutputIsNeverTheInput) {
   EXPECT_EQ(ReadFileBytes("A.PRG"), "x = 1\r\n");
 }
 
+// The same program in a memory area so small that the variable table spills again and again,
+// and in the default area, gives the same output byte for byte. Two cases differ by design and
+// are left out of the program: a name marked with character 254 (a name on the line after a
+// split PROCEDURE heading) is written without the mark when it comes back from the overflow
+// file, and a six-digit line number loses its "*" there.
+TEST(RunProgram, ATinyMemoryAreaGivesTheSameOutput) {
+  TempDir dir;
+  std::string program;
+  for (int i = 0; i < 400; ++i) {
+    std::string n = std::to_string(i);
+    program += "IF cnt" + std::to_string(i % 37) + " > " + n + "\r\n";
+    program += "   total_" + std::to_string(i % 53) + " = price" + n + " * qty" +
+               std::to_string(i % 11) + "\r\n";
+    program += "ENDIF\r\n";
+    if (i % 50 == 0) program += "PROCEDURE Step" + n + "\r\nRETURN\r\n";
+  }
+  WriteFileBytes("BIG.PRG", program);
+  auto outputOf = [](size_t arenaBytes, bool& spilled) {
+    auto rs = NewRunState();
+    ArenaConfigure(rs->machine.memory, arenaBytes);
+    KeyboardFromScript(rs->machine.keyboard, "BIG\rOUT.LST\rYX");
+    RunProgram(*rs);
+    spilled = rs->xref.nextFree > 1;  // a spill moved records past the header
+    return ReadFileBytes("OUT.LST");
+  };
+  bool tinySpilled = false, largeSpilled = false;
+  std::string tiny = outputOf(2048, tinySpilled);
+  std::string large = outputOf(size_t(64) << 20, largeSpilled);
+  EXPECT_TRUE(tinySpilled);
+  EXPECT_FALSE(largeSpilled);
+  EXPECT_GT(tiny.size(), 20000u);
+  EXPECT_TRUE(tiny == large) << "the outputs differ";
+}
+
 TEST(StartUpDefaults, LeftoverOverflowFilesAreErased) {
   TempDir dir;
   for (const char* name : {"VellProc.Add", "VellVars.Add", "VellInc.Add"})
