@@ -38,5 +38,27 @@ wait_for "exit status 0"
 screen | grep -qF "Total Lines Processed" || fail "the totals are not readable after the end"
 [ -f "$work/MAIN.Fmt" ] || fail "no output file"
 
+# A long program shows the processing screen while it is read; ESC there ends the run at once
+# with a form feed as the last byte of the output, and leaves the terminal usable.
+tmux -L "$socket" kill-session -t q
+yes 'total = total + price * qty' | head -n 3000000 >"$work/BIG.PRG"
+tmux -L "$socket" new-session -d -x 80 -y 25 -s q \
+  "cd '$work' && TERM=xterm-256color '$quillon'; echo \"exit status \$?\"; sleep 30"
+wait_for "Enter input filename:"
+tmux -L "$socket" send-keys -t q "BIG" Enter
+wait_for "Enter Output Filename:"
+tmux -L "$socket" send-keys -t q Enter
+wait_for "Options:"
+tmux -L "$socket" send-keys -t q "X"
+wait_for "Press Escape to end program"
+wait_for "Reading Line #:"
+screen | grep -qF "Input File Name: BIG.Prg" || fail "the processing screen lacks the input name"
+screen | grep -qF "Output File Name:" || fail "the processing screen lacks the output name"
+tmux -L "$socket" send-keys -t q Escape
+wait_for "exit status 0" 20
+[ "$(tail -c 1 "$work/BIG.Fmt" | od -An -tu1 | tr -d ' ')" = 12 ] ||
+  fail "ESC did not end the output with a form feed"
+grep -aq "Totals:" "$work/BIG.Fmt" && fail "ESC still wrote the totals"
+
 [ "$failures" -eq 0 ] && echo "terminal run: all passed"
 exit "$failures"
