@@ -11,9 +11,7 @@ namespace {
 bool EqualsInCapitals(std::string_view name, std::string_view form) {
   if (name.size() != form.size()) return false;
   for (size_t i = 0; i < name.size(); ++i) {
-    uint8_t c = uint8_t(name[i]);
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
-    if (c != uint8_t(form[i])) return false;
+    if (UpcaseAscii(uint8_t(name[i])) != uint8_t(form[i])) return false;
   }
   return true;
 }

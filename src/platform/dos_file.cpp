@@ -18,10 +18,6 @@ namespace {
 
 constexpr uint8_t kCtrlZ = 26;
 
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? char(c - 32) : c;
-}
-
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -97,7 +93,7 @@ struct FolderNames {
 
 std::string UpperName(std::string_view name) {
   std::string upper(name);
-  for (char& c : upper) c = UpperAscii(c);
+  for (char& c : upper) c = char(UpcaseAscii(uint8_t(c)));
   return upper;
 }
 

@@ -104,6 +104,11 @@ struct ShortString {
   }
 };
 
+// Upper case as the DOS program gives it: only the letters a to z change.
+constexpr uint8_t UpcaseAscii(uint8_t c) {
+  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+}
+
 // Byte-wise comparison, a prefix sorting before the longer text.
 inline int CompareBytes(std::string_view a, std::string_view b) {
   size_t n = a.size() < b.size() ? a.size() : b.size();

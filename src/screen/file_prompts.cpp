@@ -38,9 +38,9 @@ int FirstDot(const FileName& name) {
 
 // Capitalises the first character and the character after the first dot.
 void CapitalizeName(FileName& name) {
-  if (!name.empty()) name.pos(1) = char(UpcaseKey(name.at(1)));
+  if (!name.empty()) name.pos(1) = char(UpcaseAscii(name.at(1)));
   int dot = FirstDot(name);
-  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(UpcaseKey(name.at(dot + 1)));
+  if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(UpcaseAscii(name.at(dot + 1)));
 }
 
 // Gives a bare name of 2 to 8 characters the extension ".Prg" and records the extension of the
@@ -119,7 +119,7 @@ bool KeepPrinterName(RunState& rs, FileName& name) {
     return true;
   }
   std::string device = name.str();
-  for (char& c : device) c = char(UpcaseKey(uint8_t(c)));
+  for (char& c : device) c = char(UpcaseAscii(uint8_t(c)));
   return device == "LPT1" || device == "LPT2" || device == "LPT3" || device == "PRN";
 }
 

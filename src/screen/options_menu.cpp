@@ -114,7 +114,7 @@ bool ReadNumber(RunState& rs, char first, const char* firstValue, char second,
                 const char* secondValue, long& value) {
   Line typed;
   for (;;) {
-    uint8_t key = UpcaseKey(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return false;
@@ -277,7 +277,7 @@ void ShowOptionsMenu(RunState& rs) {
 void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
   do {
-    rs.screen.menuKey = UpcaseKey(ReadKey(rs.machine));
+    rs.screen.menuKey = UpcaseAscii(ReadKey(rs.machine));
     if (rs.screen.menuKey == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
     ActOnKey(rs, rs.screen.menuKey);

@@ -34,7 +34,7 @@ void ShowPrinterMenu(RunState& rs) {
 int ReadPrinterChoice(RunState& rs) {
   int value;
   do {
-    uint8_t key = UpcaseKey(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
     ConsoleWrite(rs.machine.console, std::string(1, char(key)));
     value = key >= '0' && key <= '9' ? key - '0' : 0;
   } while (value >= 6 && value <= 9);
@@ -54,7 +54,7 @@ OtherFile AskOtherFile(RunState& rs) {
   ConsoleWrite(console, "Are your printer defaults in a file?  [ Y or N ]  ");
   uint8_t answer;
   do {
-    answer = UpcaseKey(ReadKey(rs.machine));
+    answer = UpcaseAscii(ReadKey(rs.machine));
     if (answer == kEsc) {  // gives up the run, as everywhere in the menu
       rs.flags.abortRequested = true;
       return OtherFile::kNone;

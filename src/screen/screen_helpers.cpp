@@ -111,19 +111,14 @@ bool FileExists(RunState&, std::string_view name) {
 
 Line UpcaseChecked(RunState& rs, std::string_view text) {
   Line upper(text);
-  for (int p = 1; p <= upper.length(); ++p)
-    if (upper.at(p) >= 'a' && upper.at(p) <= 'z') upper.pos(p) = char(upper.at(p) - 32);
+  for (int p = 1; p <= upper.length(); ++p) upper.pos(p) = char(UpcaseAscii(upper.at(p)));
   if (rs.flags.processing) PollAbortKey(rs);
   return upper;
 }
 
-uint8_t UpcaseKey(uint8_t key) {
-  return key >= 'a' && key <= 'z' ? uint8_t(key - 32) : key;
-}
-
 uint8_t ReadChoice(RunState& rs, std::string_view choices) {
   for (;;) {
-    uint8_t key = UpcaseKey(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
     if (key == 27) {
       rs.flags.abortRequested = true;
       return 0;

@@ -21,8 +21,6 @@ void ShowProcessingScreen(RunState& rs);
 void Beep(RunState& rs);
 bool FileExists(RunState& rs, std::string_view name);
 Line UpcaseChecked(RunState& rs, std::string_view text);
-// A key with a to z turned into A to Z.
-uint8_t UpcaseKey(uint8_t key);
 // Reads keys without echo, upper-cased, until one of `choices`. ESC gives up the run: it
 // returns 0 with abortRequested set (at the end of the key input every wait ends this way).
 uint8_t ReadChoice(RunState& rs, std::string_view choices);

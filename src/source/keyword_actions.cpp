@@ -14,45 +14,14 @@
 
 namespace {
 
-uint8_t Upcase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 bool IsLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // The characters of a picture function after FUNCTION on an "@" or "?" line.
 bool IsPictureFunction(uint8_t c) {
-  if ((c >= '0' && c <= '9')) return true;
-  switch (c) {
-    case '!':
-    case '#':
-    case '$':
-    case '(':
-    case '*':
-    case ',':
-    case '.':
-    case 'A':
-    case 'B':
-    case 'C':
-    case 'D':
-    case 'E':
-    case 'I':
-    case 'J':
-    case 'L':
-    case 'M':
-    case 'N':
-    case 'R':
-    case 'S':
-    case 'T':
-    case 'X':
-    case 'Y':
-    case 'Z':
-    case '^':
-      return true;
-    default:
-      return false;
-  }
+  static constexpr std::string_view kPictureFunctions = "!#$(*,.0123456789ABCDEIJLMNRSTXYZ^";
+  return c != 0 && kPictureFunctions.find(char(c)) != std::string_view::npos;
 }
 
 // True when "TRANSACTION", in any letter case, occurs in lineText from position `from` on.
@@ -62,7 +31,7 @@ bool TransactionFollows(const RunState& rs, int from) {
   int last = text.length() - int(kWord.size()) + 1;
   for (int p = from < 1 ? 1 : from; p <= last; ++p) {
     size_t i = 0;
-    while (i < kWord.size() && Upcase(text.at(p + int(i))) == uint8_t(kWord[i])) ++i;
+    while (i < kWord.size() && UpcaseAscii(text.at(p + int(i))) == uint8_t(kWord[i])) ++i;
     if (i == kWord.size()) return true;
   }
   return false;
@@ -104,7 +73,7 @@ void StartDefinition(RunState& rs) {
 void SkipPictureFunction(RunState& rs) {
   SourceState& src = rs.source;
   while (src.curCol - 1 >= 1 && src.curCol - 1 <= src.lineText.length() &&
-         IsPictureFunction(Upcase(src.lineText.at(src.curCol - 1))))
+         IsPictureFunction(UpcaseAscii(src.lineText.at(src.curCol - 1))))
     src.curCol += 1;
 }
 
@@ -309,11 +278,11 @@ void NoteProcedureName(RunState& rs) {
 void CapitalizeName(RunState& rs, const Word& name) {
   SourceState& src = rs.source;
   Line& out = src.pendingLine;
-  if (!out.empty()) out.pos(1) = char(Upcase(out.at(1)));
+  if (!out.empty()) out.pos(1) = char(UpcaseAscii(out.at(1)));
   int last = src.curCol - 1;
   for (int p = last - name.length(); p <= last; ++p) {
     int q = p + src.emphasisShift;
     if (q < 1 || q > out.length()) continue;
-    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(Upcase(out.at(q)));
+    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
   }
 }

@@ -14,7 +14,7 @@ inline void NextChar(RunState& rs) {
   SourceState& src = rs.source;
   if (src.curCol > src.lineText.length()) return NextCharPastLine(rs);
   uint8_t c = src.lineText.at(src.curCol);
-  src.curChar = (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
+  src.curChar = UpcaseAscii(c);
   src.curCol += 1;
 }
 void SkipRestOfLine(RunState& rs);

@@ -24,9 +24,6 @@ bool IsWordStart(uint8_t c) {
 bool IsWordContinuation(uint8_t c) {
   return IsDigit(c) || IsLetter(c) || c == '_';
 }
-uint8_t Upcase(uint8_t c) {
-  return (c >= 'a' && c <= 'z') ? uint8_t(c - 32) : c;
-}
 
 // The character NextChar would deliver next; past the end of the line it is a blank.
 uint8_t NextInLine(const RunState& rs) {
@@ -42,7 +39,7 @@ bool IsMacroLead(const RunState& rs) {
 
 // ".AND.", ".OR." and ".NOT." in any letter case.
 bool IsOperatorLead(const RunState& rs) {
-  uint8_t next = Upcase(NextInLine(rs));
+  uint8_t next = UpcaseAscii(NextInLine(rs));
   return rs.source.curChar == '.' && (next == 'A' || next == 'O' || next == 'N');
 }
 
