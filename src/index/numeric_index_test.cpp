@@ -119,16 +119,15 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
   WriteNumericIndex(*rs, 'I', 0, 2, "VellInc.Add");
   // The start-of-list test holds for page length 0; with paging suppressed the bare title
   // "Include files for : " gets the one heading (narrow, no run stamp in this state).
-  std::string expected =
-      "\f " + Blanks(32) + "Quillon 4c\r\n" + Blanks(27) + "Include files for : \r\n" +
-      Blanks(26) + "\r\n\r\n\r\n" +
-      "\r\n"
-      "  Numeric Sort of Include Files\r\n"
-      "Begin Line  End Line  Name    \r\n"
-      "\r\n"
-      "     10" +
-      Blanks(6) + "   20   SUB.PRG        " + Blanks(12) + "\r\n" + "     15" + Blanks(6) +
-      "   18   NESTED.PRG     " + Blanks(12) + " Sub\r\n";
+  std::string expected = "\f " + Blanks(32) + "Quillon 4c\r\n" + Blanks(27) +
+                         "Include files for : \r\n" + Blanks(26) + "\r\n\r\n\r\n" +
+                         "\r\n"
+                         "  Numeric Sort of Include Files\r\n"
+                         "Begin Line  End Line  Name    \r\n"
+                         "\r\n"
+                         "     10" +
+                         Blanks(6) + "   20   SUB.PRG        " + Blanks(12) + "\r\n" + "     15" +
+                         Blanks(6) + "   18   NESTED.PRG     " + Blanks(12) + " Sub\r\n";
   EXPECT_EQ(CloseListing(*rs), expected);
   EXPECT_EQ(rs->counters.xrefPage, -1);  // raised to 2, then the one heading sets -1
 }
