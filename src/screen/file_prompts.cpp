@@ -57,6 +57,21 @@ void ApplyInputExtension(RunState& rs) {
   }
 }
 
+// The user gave up at a prompt: the run ends, the window is cleared. Returns false.
+bool GiveUp(RunState& rs) {
+  rs.flags.abortRequested = true;
+  ConsoleClearScreen(rs.machine.console);
+  return false;
+}
+
+// A name of "?" alone shows the directory and is emptied; true when that happened.
+bool ShowDirectoryIfAsked(RunState& rs, FileName& name) {
+  if (!(name == "?")) return false;
+  ShowDirectory(rs);
+  name = "";
+  return true;
+}
+
 // Asks for the main program until an existing file is named. False when the user gave up.
 bool AskInputName(RunState& rs) {
   Console& console = rs.machine.console;
@@ -72,16 +87,8 @@ bool AskInputName(RunState& rs) {
     ConsoleClearToEndOfLine(console);
     name = "";
     uint8_t ended = EnterName(rs, name);
-    if (ended == kEsc || name.empty()) {
-      rs.flags.abortRequested = true;
-      ConsoleClearScreen(console);
-      return false;
-    }
-    if (name == "?") {
-      ShowDirectory(rs);
-      name = "";
-      continue;
-    }
+    if (ended == kEsc || name.empty()) return GiveUp(rs);
+    if (ShowDirectoryIfAsked(rs, name)) continue;
     InputNameFromTyped(rs, FileName(name));
     if (!FileExists(rs, name)) {
       ConsoleGotoXY(console, 1, 3);
@@ -137,24 +144,13 @@ bool AskOutputName(RunState& rs) {
     ConsoleWrite(console, "Enter Output Filename: ");
     ConsoleClearToEndOfLine(console);
     name = "";
-    if (EnterName(rs, name) == kEsc) {
-      rs.flags.abortRequested = true;
-      ConsoleClearScreen(console);
-      return false;
-    }
-    if (name == "?") {
-      ShowDirectory(rs);
-      name = "";
-      continue;
-    }
+    if (EnterName(rs, name) == kEsc) return GiveUp(rs);
+    if (ShowDirectoryIfAsked(rs, name)) continue;
     bool printer = OutputNameFromTyped(rs, FileName(name));
     if (printer || name.empty()) continue;
     if (FileExists(rs, name)) {
       bool replace = ConfirmOverwrite(rs);
-      if (rs.flags.abortRequested) {
-        ConsoleClearScreen(console);
-        return false;
-      }
+      if (rs.flags.abortRequested) return GiveUp(rs);
       if (!replace) name = "";
     }
   } while (name.empty());

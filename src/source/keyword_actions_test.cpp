@@ -35,13 +35,6 @@ void RunSteps(RunState& rs, const std::vector<Step>& steps) {
   }
 }
 
-std::string Listed(std::string_view raw) {
-  auto rs = NewScanState();
-  rs->options.capitalizeKeywords = false;
-  ScanLine(*rs, raw);
-  return rs->source.pendingLine.str();
-}
-
 }  // namespace
 
 TEST(BlockTracking, IfElseEndif) {

@@ -10,20 +10,6 @@
 #include "support/scan_fixture.h"
 #include "support/test_support.h"
 
-namespace {
-
-// The listing text of one scanned line. Every collected name gets its initials capitalised;
-// keywords stay as written (keyword capitals are switched off), and so does everything that
-// is not collected as a word.
-std::string Listed(std::string_view raw) {
-  auto rs = NewScanState();
-  rs->options.capitalizeKeywords = false;
-  ScanLine(*rs, raw);
-  return rs->source.pendingLine.str();
-}
-
-}  // namespace
-
 TEST(ScanStatements, CollectsNamesAndSkipsCommentsAndLiterals) {
   struct {
     std::string_view raw;

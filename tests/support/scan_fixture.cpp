@@ -43,3 +43,10 @@ void ScanSource(RunState& rs, const std::vector<std::string>& lines) {
   ScanStatements(rs);
   CloseTextReader(rs.files.sourceFile);
 }
+
+std::string Listed(std::string_view raw) {
+  auto rs = NewScanState();
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, raw);
+  return rs->source.pendingLine.str();
+}

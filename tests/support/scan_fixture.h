@@ -17,6 +17,10 @@ std::unique_ptr<RunState> NewScanState();
 // scans it up to its end, without fetching another line.
 void ScanLine(RunState& rs, std::string_view raw);
 
+// The listing text of one scanned line, with keyword capitals switched off: collected names get
+// their initials capitalised, everything else stays as written.
+std::string Listed(std::string_view raw);
+
 // Writes `lines` (CR LF after each) to MAIN.PRG in the current directory, opens it as the main
 // file and scans it to its end through the reader.
 void ScanSource(RunState& rs, const std::vector<std::string>& lines);
