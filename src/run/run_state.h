@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "index/index_state.h"
+#include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/short_string.h"
@@ -159,6 +160,7 @@ struct RunState {
   IndexState index;
   RunFlags flags;
   ScreenState screen;
+  RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
 };
 
