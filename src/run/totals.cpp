@@ -2,9 +2,11 @@
 // status line, the run stamp and the elapsed time.
 #include "run/totals.h"
 
+#include "common/overflow_names.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -61,12 +63,6 @@ void ShowScreenTotals(RunState& rs) {
   else
     ConsoleWriteLine(console, "                         Total Pages in Listing : " +
                                   FormatInt(n.listingPage, 5));
-}
-
-void EraseOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
 }
 
 }  // namespace
