@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::error:
-      std::fprintf(stderr, "quillon: %s\n", commandLine.error.c_str());
+      WriteMessage("", commandLine.error);
       return 2;
     default:
       break;
