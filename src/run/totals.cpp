@@ -69,7 +69,9 @@ void ShowScreenTotals(RunState& rs) {
 
 std::string TwoDigits(int n) {
   if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
 }
 
 // Shown on the status line for every source line: built in one string.

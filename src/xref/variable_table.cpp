@@ -193,8 +193,9 @@ void ResetVariableTable(RunState& rs) {
 }
 
 void InsertVariable(RunState& rs, std::string_view given) {
-  Word name = given;
-  if (rs.block.procHeaderPending) name = std::string(1, char(kHeaderMarker)) + name.str();
+  Word name;
+  if (rs.block.procHeaderPending) name.append(char(kHeaderMarker));
+  name.append(given);
   XrefState& x = rs.xref;
   if (name.length() > x.longestName) x.longestName = name.length();
   if (!rs.options.crossReferenceOn) return;
