@@ -2,11 +2,11 @@
 // statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
 #include "source/keyword_actions.h"
 
+#include "common/run_services.h"
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"
@@ -57,8 +57,8 @@ void ActOnName(RunState& rs, const Word& word) {
   InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
   if (rs.map.on)
-    MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext,
-                   rs.source.curChar == '(', rs.counters.lineNumber);
+    MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
+                   rs.counters.lineNumber);
   if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void LookupKeyword(RunState& rs, const Word& word) {
   int high = kKeywordCount;
   const uint64_t wordKey = PrefixKey(word.view());
   while (low <= high) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
     int order = CompareKeyword(size_t(middle), word.view(), wordKey);
