@@ -2,6 +2,7 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "common/overflow_files.h"
 #include "common/overflow_names.h"
 #include "common/status_rows.h"
 #include "index/proc_tables.h"

@@ -2,6 +2,7 @@
 // status line, the run stamp and the elapsed time.
 #include "run/totals.h"
 
+#include "common/overflow_files.h"
 #include "common/overflow_names.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"

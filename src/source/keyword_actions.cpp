@@ -2,7 +2,6 @@
 // statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
 #include "source/keyword_actions.h"
 
-#include "common/run_services.h"
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
@@ -34,13 +33,6 @@ bool TransactionFollows(const RunState& rs, int from) {
     while (i < kWord.size() && UpcaseAscii(text.at(p + int(i))) == uint8_t(kWord[i])) ++i;
     if (i == kWord.size()) return true;
   }
-  return false;
-}
-
-// An "@" or "?" anywhere in the line. A plain loop: find_first_of calls memchr per byte.
-bool HoldsSayMark(std::string_view line) {
-  for (char c : line)
-    if (c == '@' || c == '?') return true;
   return false;
 }
 
@@ -237,22 +229,6 @@ void ActOnWord(RunState& rs, const Word& word) {
     RecordProcedure(rs);
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
-}
-
-void ClassifyLine(RunState& rs, std::string_view line) {
-  StatementState& st = rs.statement;
-  if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
-  std::string_view start = TrimBlanksView(line);
-  Line t = UpcaseChecked(rs, start.substr(0, 7));
-  std::string_view head = t.view();
-  bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
-  if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
-  if (!st.defineLine) {
-    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
-    st.popupLevelOpen = false;
-    st.menuLevelOpen = false;
-  }
-  st.lineContinues = !line.empty() && line.back() == ';';
 }
 
 void InitBlockFlags(RunState& rs) {

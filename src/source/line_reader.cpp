@@ -6,12 +6,13 @@
 #include "common/status_rows.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
+#include "listing/procedure_end.h"
 #include "listing/trim.h"
 #include "platform/console.h"
 #include "platform/format.h"
 #include "run/run_state.h"
 #include "run/totals.h"
-#include "source/keyword_actions.h"
+#include "source/line_class.h"
 
 namespace {
 
