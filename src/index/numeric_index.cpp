@@ -121,11 +121,9 @@ void WriteListHeading(RunState& rs, const NumericList& list) {
   EndLine(rs);
 }
 
-bool WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
-                          std::string_view overflowName) {
-  if (fileCount <= 0 || !FileExists(rs, overflowName)) return true;
-  RecordFile file;
-  OpenRecordFile(file, overflowName, sizeof(ProcEntry));
+bool WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, RecordFile& file) {
+  if (fileCount <= 0 || !RecordFileIsOpen(file)) return true;
+  SeekRecord(file, 0);
   long records = std::min<long>(fileCount, RecordCount(file));
   ProcEntry entry;
   for (long r = 0; r < records; ++r) {
@@ -133,14 +131,13 @@ bool WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
     ReadRecord(file, &entry);
     WriteEntry(rs, list, entry);
   }
-  CloseRecordFile(file);
   return !rs.flags.abortRequested;
 }
 
 }  // namespace
 
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
-                       std::string_view overflowName) {
+                       RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
   NumericList list{wantedKind, o.lineWidth >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
@@ -154,7 +151,7 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   }
   WriteListHeading(rs, list);
 
-  if (!WriteOverflowEntries(rs, list, fileCount, overflowName)) return;
+  if (!WriteOverflowEntries(rs, list, fileCount, overflowFile)) return;
   for (int i = 1; i <= memCount; ++i) {
     if (PollAbortKey(rs)) return;
     WriteEntry(rs, list, rs.index.procTable[size_t(i)]);

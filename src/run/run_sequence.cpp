@@ -19,19 +19,9 @@
 
 namespace {
 
-const char* const kLeftoverOverflowFiles[] = {"VellProc.Add", "VellVars.Add", "VellInc.Add"};
-
 void ClearStatusRow(RunState& rs) {
   ConsoleGotoXY(rs.machine.console, 1, 24);
   ConsoleClearToEndOfLine(rs.machine.console);
-}
-
-// Files of an earlier run under the overflow names chosen for this one (in an overflow folder
-// the start-up does not look at) would be read back as this run's entries.
-void EraseLeftoverOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
 }
 
 }  // namespace
@@ -42,9 +32,6 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
-
-  for (const char* name : kLeftoverOverflowFiles)
-    if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
   bool printerSet = rs.options.printerSet;
@@ -62,6 +49,7 @@ void StartUpDefaults(RunState& rs) {
   rs.statement = StatementState{};
   rs.block = BlockState{};
   rs.listing = ListingState{};
+  CloseOverflowFiles(rs);
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
@@ -122,7 +110,6 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   ConsoleWriteLine(console);
-  EraseLeftoverOverflowFiles(rs);
   InitVariableTable(rs);
   ScanStatements(rs);
   ExpandIncludes(rs);
@@ -168,11 +155,5 @@ void EndRunAfterError(RunState& rs) {
     CloseTextWriter(rs.files.listingFile);
   } catch (const RuntimeError&) {
   }
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName}) {
-    try {
-      if (FileExists(rs, *name)) EraseFile(*name);
-    } catch (const RuntimeError&) {
-    }
-  }
+  CloseOverflowFiles(rs);
 }

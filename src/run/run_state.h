@@ -166,3 +166,5 @@ struct RunState {
 int& BarOffset(RunState& rs, int level);
 // Empties the bar columns of every level.
 void ClearBarOffsets(RunState& rs);
+// Closes the run's overflow files, which removes them. Never raises.
+void CloseOverflowFiles(RunState& rs);

@@ -63,12 +63,6 @@ void ShowScreenTotals(RunState& rs) {
                                   FormatInt(n.listingPage, 5));
 }
 
-void EraseOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
-}
-
 }  // namespace
 
 std::string TwoDigits(int n) {
@@ -123,7 +117,7 @@ void WriteTotals(RunState& rs) {
 
   WriteFileTotals(rs);
   ShowScreenTotals(rs);
-  EraseOverflowFiles(rs);
+  CloseOverflowFiles(rs);
   Beep(rs);
 
   CenterText(

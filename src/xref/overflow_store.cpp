@@ -23,15 +23,11 @@ OverflowRecord NewFileHeader() {
   return h;
 }
 
-// The first spill of a run starts a new file; later ones add to it.
+// The first spill of a run starts the run's own file; later ones add to it, still open.
 void OpenVariablesFile(RunState& rs) {
   XrefState& x = rs.xref;
-  std::string_view name = rs.names.varOverflowName.view();
-  if (x.overflowHasData) {
-    OpenRecordFile(x.overflowFile, name, kOverflowRecordBytes);
-    return;
-  }
-  CreateRecordFile(x.overflowFile, name, kOverflowRecordBytes);
+  if (x.overflowHasData && RecordFileIsOpen(x.overflowFile)) return;
+  CreatePrivateRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
   WriteOverflowRecord(rs, 0, NewFileHeader());
   x.nextFree = 1;
   x.lastHeadRecord = 0;
@@ -94,13 +90,9 @@ void SpillVariables(RunState& rs) {
     SpillEntry(rs, slot);
     if (rs.flags.abortRequested) break;
   }
-  if (rs.flags.abortRequested) {
-    CloseRecordFile(x.overflowFile);
-    return;
-  }
+  if (rs.flags.abortRequested) return;
   ResetVariableTable(rs);
   x.overflowHasData = true;
-  CloseRecordFile(x.overflowFile);
 }
 
 void SpillEntry(RunState& rs, int slotNumber) {
