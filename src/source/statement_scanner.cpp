@@ -116,7 +116,10 @@ void ScanWord(RunState& rs) {
       NextChar(rs);
     }
   } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded && !rs.flags.abortRequested);
-  LookupKeyword(rs, word);
+  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
+  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  src.keywordIndex = FindKeyword(word.view());
+  if (src.keywordIndex == 0 && rs.statement.inTextBlock) LookupKeyword(rs, word);
   if (rs.flags.abortRequested) return;
   ActOnWord(rs, word);
 }
