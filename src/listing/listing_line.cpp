@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "common/abort_key.h"
 #include "listing/page_layout.h"
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "common/abort_key.h"
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/overflow_names.h"
 #include "index/index_state.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -81,9 +82,9 @@ struct RunNames {
   FileName mainFileName;
   FileName includeName;
   HeadingText endOfMainLine;
-  FileName varOverflowName = "VellVars.Add";
-  FileName procOverflowName = "VellProc.Add";
-  FileName incOverflowName = "VellInc.Add";
+  FileName varOverflowName = kVariablesOverflowFile;
+  FileName procOverflowName = kProceduresOverflowFile;
+  FileName incOverflowName = kIncludesOverflowFile;
   ShortString<30> runStamp;
   HeadingText pageTitle;
   HeadingText pageSubtitle;

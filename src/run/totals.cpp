@@ -2,9 +2,11 @@
 // status line, the run stamp and the elapsed time.
 #include "run/totals.h"
 
+#include "common/overflow_names.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -63,17 +65,13 @@ void ShowScreenTotals(RunState& rs) {
                                   FormatInt(n.listingPage, 5));
 }
 
-void EraseOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
-}
-
 }  // namespace
 
 std::string TwoDigits(int n) {
   if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
 }
 
 // Shown on the status line for every source line: built in one string.

@@ -2,11 +2,11 @@
 // statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
 #include "source/keyword_actions.h"
 
+#include "common/run_services.h"
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"

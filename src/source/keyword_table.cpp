@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/keyword_hash.h"
 
 namespace {
@@ -154,7 +154,7 @@ void LookupKeyword(RunState& rs, const Word& word) {
   int high = kKeywordCount;
   const uint64_t wordKey = PrefixKey(word.view());
   while (low <= high) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
     int order = CompareKeyword(size_t(middle), word.view(), wordKey);

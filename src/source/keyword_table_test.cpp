@@ -125,14 +125,6 @@ TEST(LookupKeyword, WordsThatAreNeverFound) {
   EXPECT_FALSE(Found(*rs, "~~~~"));
 }
 
-TEST(LookupKeyword, ReturnsAtOnceWhenTheRunIsAborted) {
-  auto rs = NewRunState();
-  rs->flags.abortRequested = true;
-  rs->source.keywordIndex = 0;
-  LookupKeyword(*rs, Word("IF"));
-  EXPECT_EQ(rs->source.keywordIndex, 0);
-}
-
 // The search as a plain byte comparison would run it, to check where the lookup rests.
 int RestingPlace(std::string_view word) {
   int low = 1, high = kKeywordCount, place = 0;

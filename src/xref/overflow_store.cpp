@@ -4,10 +4,11 @@
 
 #include <cmath>
 
+#include "common/abort_key.h"
+#include "common/status_rows.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "xref/variable_table.h"
 
 namespace {
@@ -85,18 +86,12 @@ void SpillVariables(RunState& rs) {
   CheckRecordRoom(rs, order);
   bool firstSpill = FirstSpillOfRun(rs);
   OpenVariablesFile(rs);
-  CenterText(rs, 25, kSpillWarning);
-  if (firstSpill) Beep(rs);
+  ShowSpillWarning(rs, firstSpill);
 
   // The names go out in ascending byte order.
   for (int slot : order) {
-    if (PollAbortKey(rs)) break;
+    PollAbortKey(rs);
     SpillEntry(rs, slot);
-    if (rs.flags.abortRequested) break;
-  }
-  if (rs.flags.abortRequested) {
-    CloseRecordFile(x.overflowFile);
-    return;
   }
   ResetVariableTable(rs);
   x.overflowHasData = true;
@@ -144,7 +139,7 @@ void SpillEntry(RunState& rs, int slotNumber) {
   int field = 0, done = 0;
   for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      if (PollAbortKey(rs)) return;
+      PollAbortKey(rs);
       r.lineFields[field++] = LineFieldText(b->lines[e]);
       ++done;
       if (field == kRefsPerBlock && done < total) {

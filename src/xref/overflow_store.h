@@ -8,9 +8,6 @@
 
 struct RunState;
 
-inline constexpr char kSpillWarning[] =
-    "VM.Tmp has been written DO NOT change disk in default drive. Press ESC to end";
-
 void SpillVariables(RunState& rs);
 void SpillEntry(RunState& rs, int slot);
 
