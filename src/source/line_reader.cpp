@@ -6,12 +6,13 @@
 #include "common/status_rows.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
+#include "listing/procedure_end.h"
 #include "listing/trim.h"
 #include "platform/console.h"
 #include "platform/format.h"
 #include "run/run_state.h"
 #include "run/totals.h"
-#include "source/keyword_actions.h"
+#include "source/line_class.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void ShowLineCount(RunState& rs, char marker) {
 // Reads the next line of `file` into lineText, trimmed, and marks it pending.
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
+  if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   Line raw = TextReadLine(file);
   ClassifyLine(rs, raw.view());
   std::string_view trimmed = TrimBlanksView(raw.view());
@@ -63,6 +65,7 @@ void EndIncludeFile(RunState& rs) {
     rs.source.pendingLine = kept;
     KeepRoomAfterSeparator(rs);
   }
+  if (rs.map.on) MapEndFile(rs.map);
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ReadLine(rs, rs.files.sourceFile, ' ');
 }
@@ -90,6 +93,7 @@ void FetchLine(RunState& rs) {
     KeepRoomAfterSeparator(rs);
   }
   if (src.linePending) {
+    rs.map.sourceDue = true;
     WriteListingLine(rs);
     src.linePending = false;
   }

@@ -9,7 +9,7 @@
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
-#include "xref/variable_table.h"
+#include "xref/variable_slot.h"
 
 namespace {
 
@@ -80,23 +80,7 @@ void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
   WriteRecord(rs.xref.overflowFile, &r);
 }
 
-void SpillVariables(RunState& rs) {
-  XrefState& x = rs.xref;
-  const std::vector<int> order = SlotsInNameOrder(rs);
-  CheckRecordRoom(rs, order);
-  bool firstSpill = FirstSpillOfRun(rs);
-  OpenVariablesFile(rs);
-  ShowSpillWarning(rs, firstSpill);
-
-  // The names go out in ascending byte order.
-  for (int slot : order) {
-    PollAbortKey(rs);
-    SpillEntry(rs, slot);
-  }
-  ResetVariableTable(rs);
-  x.overflowHasData = true;
-  CloseRecordFile(x.overflowFile);
-}
+namespace {
 
 void SpillEntry(RunState& rs, int slotNumber) {
   XrefState& x = rs.xref;
@@ -165,4 +149,22 @@ void SpillEntry(RunState& rs, int slotNumber) {
   SetInt16(r.moreRefs, nextFree);
   SetInt16(r.nextName, x.lastHeadRecord);
   WriteOverflowRecord(rs, 0, r);
+}
+
+}  // namespace
+
+void StoreVariables(RunState& rs, const std::vector<int>& order) {
+  XrefState& x = rs.xref;
+  CheckRecordRoom(rs, order);
+  bool firstSpill = FirstSpillOfRun(rs);
+  OpenVariablesFile(rs);
+  ShowSpillWarning(rs, firstSpill);
+
+  // The names go out in ascending byte order.
+  for (int slot : order) {
+    PollAbortKey(rs);
+    SpillEntry(rs, slot);
+  }
+  x.overflowHasData = true;
+  CloseRecordFile(x.overflowFile);
 }

@@ -217,18 +217,13 @@ void InsertVariable(RunState& rs, std::string_view given) {
   }
 }
 
+void SpillVariables(RunState& rs) {
+  StoreVariables(rs, SlotsInNameOrder(rs));
+  ResetVariableTable(rs);
+}
+
 double FreeHeapBytes(RunState& rs) {
   return double(ArenaFreeBytes(rs.machine.memory));
-}
-
-int BlockCount(const VariableSlot& s) {
-  int n = 0;
-  for (const ReferenceBlock* b = s.firstBlock; b; b = NextBlock(s, b)) ++n;
-  return n;
-}
-
-int ReferenceCount(const VariableSlot& s) {
-  return kRefsPerBlock * (BlockCount(s) - 1) + s.lastBlock->count;
 }
 
 std::vector<int> SlotsInNameOrder(const RunState& rs) {

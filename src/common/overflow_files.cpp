@@ -1,5 +1,5 @@
-// The overflow files of a run.
-#include "common/overflow_names.h"
+// Erasing the overflow files of a run.
+#include "common/overflow_files.h"
 
 #include "common/run_services.h"
 #include "platform/dos_file.h"
