@@ -2,6 +2,9 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "common/overflow_files.h"
+#include "common/overflow_names.h"
+#include "common/status_rows.h"
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
 #include "platform/format.h"
@@ -20,8 +23,7 @@
 namespace {
 
 void ClearStatusRow(RunState& rs) {
-  ConsoleGotoXY(rs.machine.console, 1, 24);
-  ConsoleClearToEndOfLine(rs.machine.console);
+  ClearStepRowFrom(rs, 1);
 }
 
 }  // namespace
@@ -53,6 +55,9 @@ void StartUpDefaults(RunState& rs) {
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
+  const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
+  rs.map = RunMap{};
+  rs.map.on = recordMap;
   rs.screen.menuKey = 0;
 }
 
@@ -78,7 +83,6 @@ void OpenRunFiles(RunState& rs) {
 
 void RunProgram(RunState& rs) {
   StartRun(rs);
-  if (rs.flags.abortRequested) return;
   ShowBanner(rs);
   do {
     AskFileNames(rs);
@@ -94,9 +98,7 @@ void ProcessMainProgram(RunState& rs) {
   Console& console = rs.machine.console;
   rs.flags.processing = true;
   InitBlockFlags(rs);
-  if (rs.flags.abortRequested) return;
   ShowProcessingScreen(rs);
-  if (rs.flags.abortRequested) return;
 
   ClearStatusRow(rs);
   ConsoleWrite(console, "Reading Line #: ");
@@ -104,13 +106,11 @@ void ProcessMainProgram(RunState& rs) {
   const std::string main = rs.names.mainFileName.str();
   rs.names.pageTitle = "Listing for :  " + main;
   rs.names.pageSubtitle = " Line :   D   Statement";
-  if (rs.options.listingOn) {
-    NewPage(rs);
-    if (rs.flags.abortRequested) return;
-  }
+  if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
   InitVariableTable(rs);
+  if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);
@@ -123,7 +123,7 @@ void ProcessMainProgram(RunState& rs) {
     rs.names.pageTitle = "Include files for : " + main;
   rs.names.pageSubtitle = "Cross Reference ";
 
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
 
   rs.options.lineWidth -= 5;
   rs.counters.linesProcessed = rs.counters.lineNumber;
@@ -134,15 +134,13 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.crossReferenceOn) {
     ConsoleWrite(console, "Writing Variable: ");
     WriteCrossReference(rs);
-    if (rs.flags.abortRequested) return;
   }
 
   if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
     rs.names.pageTitle = "Functions and Procedures for :  " + main;
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     ClearStatusRow(rs);
     WriteIndexes(rs);
-    if (rs.flags.abortRequested) return;
   }
 
   WriteTotals(rs);

@@ -1,7 +1,5 @@
-// Bar columns by nesting level, for any level; the end of the run's overflow files.
+// Bar columns by nesting level, for any level.
 #include "run/run_state.h"
-
-#include "platform/io_error.h"
 
 int& BarOffset(RunState& rs, int level) {
   LevelColumns& bars = rs.block.barOffset;
@@ -17,15 +15,4 @@ int& BarOffset(RunState& rs, int level) {
 
 void ClearBarOffsets(RunState& rs) {
   rs.block.barOffset = LevelColumns{};
-}
-
-void CloseOverflowFiles(RunState& rs) {
-  for (RecordFile* file :
-       {&rs.xref.overflowFile, &rs.index.procOverflowFile, &rs.index.includeOverflowFile}) {
-    try {
-      CloseRecordFile(*file);
-    } catch (const RuntimeError&) {
-      // The file has no name: nothing of it is left, whatever the close reports.
-    }
-  }
 }
