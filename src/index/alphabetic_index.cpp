@@ -126,6 +126,14 @@ void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& e
   line += PadRight(TrimTrailing(entry.name), nameWidth);
   line += PadRight(TrimTrailing(entry.fileName), 12);
   EndLine(rs, line);
+  if (rs.map.on) {
+    MapIndexList which = list.kind == 'F'   ? MapIndexList::alphabeticFunctions
+                         : list.kind == 'P' ? MapIndexList::alphabeticProcedures
+                                            : MapIndexList::alphabeticFiles;
+    MapIndexRowWritten(rs.map, which, entry.name.view(), entry.fileName.view(),
+                       std::string_view(&list.kind, 1), entry.beginLine.view(),
+                       entry.endLine.view(), false);
+  }
 }
 
 // Reads the entries of the wanted kind with their positions, sorted; the positions stay in

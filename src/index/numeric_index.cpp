@@ -89,12 +89,18 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
   line += PadRight(TrimTrailing(entry.name), nameWidth);
   line += PadRight(TrimTrailing(entry.fileName), 12);
   line += KindText(entry, list.wide);
-  if (entry.beginLine < list.lastEndLine) {
+  bool sub = entry.beginLine < list.lastEndLine;
+  if (sub) {
     rs.index.subNotePending = true;
     line += list.wide ? "  Sub" : " Sub";
   } else {
     list.lastEndLine = entry.endLine;
   }
+  if (rs.map.on)
+    MapIndexRowWritten(
+        rs.map, list.kind == 'F' ? MapIndexList::numericProcedures : MapIndexList::numericFiles,
+        entry.name.view(), entry.fileName.view(), entry.kind.view(), entry.beginLine.view(),
+        entry.endLine.view(), sub);
   EndLine(rs, line);
   if (!rs.options.suppressPaging) ++rs.counters.pageLine;
   // With page length 0 there are no pages to fill.

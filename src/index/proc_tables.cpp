@@ -120,6 +120,7 @@ void RecordProcedure(RunState& rs) {
   entry.beginLine = LineField(rs.counters.lineNumber);
   entry.name = padded;
   entry.fileName = DefinitionFile(rs);
+  if (rs.map.on) MapDefinitionBegins(rs.map, padded, kind, rs.counters.lineNumber);
 
   rs.names.procHeaderWord = "";
   rs.block.procHeaderPending = false;
@@ -128,6 +129,8 @@ void RecordProcedure(RunState& rs) {
 }
 
 void RecordProcedureEnd(RunState& rs) {
+  if (rs.map.on)
+    MapDefinitionEnds(rs.map, rs.names.currentProcName.view(), rs.counters.lineNumber - 2);
   Line wanted = ComparableName(rs, rs.names.currentProcName);
   for (int i = 1; i <= rs.counters.procTableCount; ++i) {
     ProcEntry& entry = rs.index.procTable[size_t(i)];

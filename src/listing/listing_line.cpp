@@ -174,6 +174,7 @@ void WritePlainStatement(RunState& rs) {
 }  // namespace
 
 void WriteListingLine(RunState& rs) {
+  if (rs.map.on) MapListed(rs.map, rs.counters.lineNumber);
   rs.counters.pageLine += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);

@@ -60,6 +60,9 @@ void StartUpDefaults(RunState& rs) {
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
+  const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
+  rs.map = RunMap{};
+  rs.map.on = recordMap;
   rs.screen.menuKey = 0;
 }
 
@@ -115,6 +118,7 @@ void ProcessMainProgram(RunState& rs) {
   // folder the start-up does not look at) would be read back as this run's entries.
   EraseOverflowFiles(rs);
   InitVariableTable(rs);
+  if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);

@@ -7,6 +7,7 @@
 
 #include "common/overflow_names.h"
 #include "index/index_state.h"
+#include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/short_string.h"
@@ -160,6 +161,7 @@ struct RunState {
   IndexState index;
   RunFlags flags;
   ScreenState screen;
+  RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
 };
 

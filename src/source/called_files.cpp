@@ -87,6 +87,7 @@ void ListCalledFile(RunState& rs, int& k) {
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
+  if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
 
   OpenTextReader(rs.files.includeFile, rs.names.includeName);

@@ -48,6 +48,9 @@ void RecordBarColumn(RunState& rs) {
 void ActOnName(RunState& rs, const Word& word) {
   InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
+  if (rs.map.on)
+    MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
+                   rs.counters.lineNumber);
   if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }
@@ -215,6 +218,7 @@ void ActOnWord(RunState& rs, const Word& word) {
     ActOnName(rs, word);
     return;
   }
+  if (rs.map.on) MapKeywordScanned(rs.map, k == kDo);
   NoteProcedureEnd(rs, k);
   if (!ActOnKeyword(rs, k)) return;
   rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;

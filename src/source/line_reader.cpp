@@ -33,6 +33,7 @@ void ShowLineCount(RunState& rs, char marker) {
 // Reads the next line of `file` into lineText, trimmed, and marks it pending.
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
+  if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   Line raw = TextReadLine(file);
   ClassifyLine(rs, raw.view());
   std::string_view trimmed = TrimBlanksView(raw.view());
@@ -64,6 +65,7 @@ void EndIncludeFile(RunState& rs) {
     rs.source.pendingLine = kept;
     KeepRoomAfterSeparator(rs);
   }
+  if (rs.map.on) MapEndFile(rs.map);
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ReadLine(rs, rs.files.sourceFile, ' ');
 }
@@ -91,6 +93,7 @@ void FetchLine(RunState& rs) {
     KeepRoomAfterSeparator(rs);
   }
   if (src.linePending) {
+    rs.map.sourceDue = true;
     WriteListingLine(rs);
     src.linePending = false;
   }

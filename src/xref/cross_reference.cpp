@@ -39,6 +39,7 @@ void StartName(RunState& rs, std::string_view name, int fillLength) {
   Write(rs, name);
   Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
   ShowVariable(rs, name);
+  if (rs.map.on) MapXrefName(rs.map, name);
   ++rs.counters.distinctVariables;
   rs.xref.rowCount = 0;
 }
@@ -155,6 +156,7 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
       MakeRoomForNumber(rs);
       double line = b->lines[e];
       Write(rs, FormatCount(std::fabs(line), 5));
+      if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
       TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
   }
@@ -203,6 +205,7 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);
       Write(rs, field.view());
+      if (rs.map.on) MapXrefRefText(rs.map, field.view());
     }
     int more = GetInt16(r.moreRefs);
     if (more <= 0) break;
