@@ -119,7 +119,7 @@ void WritePageHeading(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const int width = rs.options.lineWidth;
   if (rs.counters.listingPage != 1) {
-    TextWriteChar(out, '\f');
+    TextWritePageBreak(out);
     TextWriteChar(out, ' ');
   }
   WriteBlanks(rs, (width - 10) / 2);
@@ -150,6 +150,9 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   Line separator("End of Procedure ");
   separator.append(rs.names.currentProcName.view());
   rs.source.pendingLine = separator;
+  // The separator has no emphasis; the scanned line's waits for that line.
+  std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
+  rs.source.emphasis.clear();
 
   block.blockDepth -= 1;
   if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
@@ -169,4 +172,5 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   rs.names.nextProcName = "";
   rs.counters.openProcedures -= 1;
   block.procedureEndPending = false;
+  rs.source.emphasis = std::move(emphasis);
 }

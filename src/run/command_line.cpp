@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "output/code_page.h"
 #include "platform/format.h"
 
 namespace {
@@ -82,6 +83,13 @@ bool ApplyValueOption(BatchSettings& s, std::string_view name, std::string_view 
     }
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), true;
+  } else if (name == "--format") {
+    if (ParseOutputFormat(value, s.output.format)) return true;
+  } else if (name == "--encoding") {
+    CodePage page;
+    if (LoadCodePage(value, page)) return s.output.encoding = std::string(value), true;
+  } else if (name == "--color") {
+    if (ParseColorChoice(value, s.output.color)) return true;
   } else {
     error = "unknown option " + std::string(name);
     return false;
@@ -172,6 +180,14 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
+         "  --format=dos|text          dos: the printer bytes (CR LF, printer codes, code page\n"
+         "                             437); text: UTF-8 lines for terminals and editors, no\n"
+         "                             printer codes, trailing blanks removed\n"
+         "  --encoding=NAME            the code page of the programs for --format=text: cp437\n"
+         "                             (the default), cp850, cp852, cp1252, iso-8859-1, ...\n"
+         "  --color=auto|always|never  keywords of --underline and --highlight underlined and\n"
+         "                             bold in --format=text; auto: on a terminal, unless\n"
+         "                             NO_COLOR is set\n"
          "  --force                    replace an existing output\n"
          "  --help, --version\n"
          "\n"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/output_choice.h"
 #include "run/run_state.h"
 
 struct BatchSettings {
@@ -17,6 +18,7 @@ struct BatchSettings {
   enum class Printer { builtIn, file, none } printer = Printer::builtIn;
   std::string printerFile;
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
+  OutputChoice output;                     // the format, code page and colour
 };
 
 struct CommandLine {
