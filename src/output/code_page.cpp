@@ -58,6 +58,11 @@ bool LoadCodePage(std::string_view name, CodePage& page) {
   return overAscii && defined > 0;
 }
 
+bool IsCodePageName(std::string_view name) {
+  CodePage page;
+  return !name.empty() && LoadCodePage(name, page);
+}
+
 const CodePage& Cp437Page() {
   static const CodePage page = [] {
     CodePage p;

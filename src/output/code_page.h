@@ -19,6 +19,8 @@ struct CodePage {
 // "iso-8859-1" among them); false when iconv does not know it or it is no code page of one byte
 // per character over ASCII. Bytes the code page leaves undefined become U+FFFD.
 bool LoadCodePage(std::string_view name, CodePage& page);
+// True when LoadCodePage takes the name.
+bool IsCodePageName(std::string_view name);
 // Code page 437 as the DOS screen shows it: what Quillon's own drawn characters are.
 const CodePage& Cp437Page();
 // Control characters (0-31 but the tab, and 127) as the Unicode pictures of them (U+2400...),

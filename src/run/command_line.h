@@ -17,8 +17,8 @@ struct BatchSettings {
   // P: no choice made, a definition file to read, or no printer codes at all.
   enum class Printer { builtIn, file, none } printer = Printer::builtIn;
   std::string printerFile;
-  std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
   OutputChoice output;                     // the format, code page and colour
+  std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
 };
 
 struct CommandLine {
