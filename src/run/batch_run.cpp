@@ -9,6 +9,8 @@
 
 #include "common/overflow_names.h"
 #include "common/run_services.h"
+#include "output/code_page.h"
+#include "output/text_format.h"
 #include "platform/io_error.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -87,7 +89,13 @@ std::string OverflowDirProblem(const std::string& dir, std::string& folder) {
   return {};
 }
 
+// The text output has no printer codes at all, as with --printer=none.
+bool WithoutPrinterCodes(const BatchSettings& s) {
+  return s.printer == BatchSettings::Printer::none || s.output.format != OutputFormat::dos;
+}
+
 std::string PrinterProblem(RunState& rs, const BatchSettings& s) {
+  if (WithoutPrinterCodes(s)) return {};
   if (s.printer == BatchSettings::Printer::file && !FileExists(rs, s.printerFile))
     return "the printer definition file " + s.printerFile + " does not exist";
   return {};
@@ -95,10 +103,20 @@ std::string PrinterProblem(RunState& rs, const BatchSettings& s) {
 
 // The printer choice: a definition file (menu P 5 Y name) or no codes at all (P 5 N).
 void ApplyPrinterChoice(RunState& rs, const BatchSettings& s) {
-  if (s.printer == BatchSettings::Printer::builtIn) return;
+  if (s.printer == BatchSettings::Printer::builtIn && !WithoutPrinterCodes(s)) return;
   rs.options.printerSet = true;
   EmptyCodeStrings(rs.printer);
-  if (s.printer == BatchSettings::Printer::file) ReadPrinterDefinition(rs, s.printerFile);
+  if (!WithoutPrinterCodes(s)) ReadPrinterDefinition(rs, s.printerFile);
+}
+
+// The open output gets the format chosen; the DOS output needs none.
+void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
+  TextWriter& out = rs.files.listingFile;
+  if (choice.format == OutputFormat::dos) return;
+  CodePage programText;
+  if (!LoadCodePage(choice.encoding, programText))
+    RaiseRuntimeError(2, "no such code page", choice.encoding);
+  out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
 
 // Standard output as the output; never the main program itself.
@@ -135,6 +153,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   } else {
     OpenRunFiles(rs);
   }
+  ApplyOutputFormat(rs, s.output);
   FinishOptions(rs);
   ProcessMainProgram(rs);
   return 0;
