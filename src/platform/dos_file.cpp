@@ -153,6 +153,12 @@ std::string ResolveFileName(std::string_view name) {
   return ResolvePath(name, present);
 }
 
+bool RegularFileIsThere(std::string_view name) {
+  struct stat info {};
+  return !name.empty() && ::stat(ResolveFileName(name).c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
 bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
   bool present = false;
@@ -197,6 +203,7 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   }
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.linesRead = 0;
 }
 
 bool TextIsOpen(const TextReader& r) {
@@ -213,6 +220,7 @@ bool TextAtEnd(TextReader& r) {
 Line TextReadLine(TextReader& r) {
   Line line;
   if (r.fd < 0) return line;
+  ++r.linesRead;
   for (;;) {
     if (!FillBuffer(r)) return line;
     const uint8_t* start = r.buffer.data() + r.pos;
@@ -240,7 +248,7 @@ void CloseTextReader(TextReader& r) {
   r.endOfData = false;
 }
 
-void CreateTextWriter(TextWriter& w, std::string_view name) {
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
   StartWriterBuffer(w);
   w.printerPid = -1;
@@ -248,7 +256,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
     return;
   }
-  w.name = ResolveFileName(name);
+  if (!exact) w.name = ResolveFileName(name);
   // Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
   w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
