@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "common/overflow_names.h"
+#include "common/run_services.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "run/command_line.h"
@@ -15,13 +17,12 @@
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
-constexpr size_t kOverflowFileName = 12;  // "VellVars.Add"
+constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
 
 // Why a run cannot start: the file or name concerned and what is wrong with it.
 struct Problem {

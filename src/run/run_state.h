@@ -7,7 +7,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/overflow_names.h"
 #include "index/index_state.h"
+#include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/short_string.h"
@@ -88,9 +90,9 @@ struct RunNames {
   FileName mainFileName;
   FileName includeName;
   HeadingText endOfMainLine;
-  FileName varOverflowName = "VellVars.Add";
-  FileName procOverflowName = "VellProc.Add";
-  FileName incOverflowName = "VellInc.Add";
+  FileName varOverflowName = kVariablesOverflowFile;
+  FileName procOverflowName = kProceduresOverflowFile;
+  FileName incOverflowName = kIncludesOverflowFile;
   ShortString<30> runStamp;
   HeadingText pageTitle;
   HeadingText pageSubtitle;
@@ -185,6 +187,7 @@ struct RunState {
   RunFlags flags;
   MissingCalls missing;
   ScreenState screen;
+  RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
 };
 

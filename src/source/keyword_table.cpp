@@ -3,9 +3,11 @@
 #include "source/keyword_table.h"
 
 #include <array>
+#include <span>
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
+#include "source/keyword_hash.h"
 
 namespace {
 
@@ -133,6 +135,13 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 
 }  // namespace
 
+int FindKeyword(std::string_view word) {
+  // Every entry but the sentinel, which no word equals.
+  static const KeywordHash hash(
+      std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
+  return hash.Find(word);
+}
+
 std::string_view KeywordAt(int k) {
   if (k < 1 || k > kKeywordCount) return {};
   return kKeywords[size_t(k)];
@@ -145,7 +154,7 @@ void LookupKeyword(RunState& rs, const Word& word) {
   int high = kKeywordCount;
   const uint64_t wordKey = PrefixKey(word.view());
   while (low <= high) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
     int order = CompareKeyword(size_t(middle), word.view(), wordKey);
