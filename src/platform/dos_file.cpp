@@ -27,6 +27,10 @@ bool PathExists(const std::string& path) {
 bool FillBuffer(TextReader& r) {
   if (r.endOfData) return false;
   if (r.pos < r.filled) return true;
+  if (r.inMemory) {
+    r.endOfData = true;
+    return false;
+  }
   if (r.buffer.size() < kFileBlockBytes) r.buffer.resize(kFileBlockBytes);
   ssize_t n;
   do {
@@ -206,12 +210,23 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   r.linesRead = 0;
 }
 
+void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name) {
+  CloseTextReader(r);
+  r.name = std::string(name);
+  r.buffer.assign(bytes.begin(), bytes.end());
+  r.pos = 0;
+  r.filled = bytes.size();
+  r.endOfData = false;
+  r.inMemory = true;
+  r.linesRead = 0;
+}
+
 bool TextIsOpen(const TextReader& r) {
-  return r.fd >= 0;
+  return r.fd >= 0 || r.inMemory;
 }
 
 bool TextAtEnd(TextReader& r) {
-  if (r.fd < 0) return true;
+  if (!TextIsOpen(r)) return true;
   int next = PeekByte(r);
   if (next == kCtrlZ) r.endOfData = true;
   return next < 0 || next == kCtrlZ;
@@ -219,7 +234,7 @@ bool TextAtEnd(TextReader& r) {
 
 Line TextReadLine(TextReader& r) {
   Line line;
-  if (r.fd < 0) return line;
+  if (!TextIsOpen(r)) return line;
   ++r.linesRead;
   for (;;) {
     if (!FillBuffer(r)) return line;
@@ -246,6 +261,7 @@ void CloseTextReader(TextReader& r) {
   r.fd = -1;
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.inMemory = false;
 }
 
 void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {

@@ -23,12 +23,16 @@ struct TextReader {
   std::vector<uint8_t> buffer;
   size_t pos = 0, filled = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
+  bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
   long linesRead = 0;      // lines TextReadLine has given since the file was opened
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
 // in its folder); a failure raises the run-time error.
 void OpenTextReader(TextReader& r, std::string_view name);
+// Reads `bytes` (the reader keeps a copy) by the same line rules as a file; `name` stands for
+// them in messages. Tests feed the real reading path this way.
+void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name);
 bool TextIsOpen(const TextReader& r);
 // Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
 bool TextAtEnd(TextReader& r);
