@@ -291,7 +291,7 @@ bool WriterIsOpen(const TextWriter& w) {
   return w.fd >= 0;
 }
 
-void TextWrite(TextWriter& w, std::string_view bytes) {
+void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   if (w.fd < 0) return;
   while (!bytes.empty()) {
     size_t n = std::min(bytes.size(), w.buffer.size() - w.used);
@@ -302,19 +302,46 @@ void TextWrite(TextWriter& w, std::string_view bytes) {
   }
 }
 
+void TextWrite(TextWriter& w, std::string_view bytes) {
+  if (w.format) [[unlikely]]
+    return w.format->Text(w, bytes);
+  TextWriteBytes(w, bytes);
+}
+
 void TextWriteChar(TextWriter& w, char c) {
   TextWrite(w, std::string_view(&c, 1));
 }
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
-  TextWrite(w, bytes);
-  TextWrite(w, "\r\n");
+  if (w.format) [[unlikely]] {
+    w.format->Text(w, bytes);
+    return w.format->LineEnd(w);
+  }
+  TextWriteBytes(w, bytes);
+  TextWriteBytes(w, "\r\n");
+}
+
+void TextWriteDrawn(TextWriter& w, std::string_view bytes) {
+  if (w.format) [[unlikely]]
+    return w.format->Drawn(w, bytes);
+  TextWriteBytes(w, bytes);
+}
+
+void TextWritePageBreak(TextWriter& w) {
+  if (w.format) [[unlikely]]
+    return w.format->PageBreak(w);
+  TextWriteBytes(w, "\f");
+}
+
+void TextSetEmphasis(TextWriter& w, bool bold, bool underline) {
+  if (w.format) w.format->Emphasis(w, bold, underline);
 }
 
 void CloseTextWriter(TextWriter& w) {
   if (w.fd < 0) return;
   int fd = w.fd;
   try {
+    if (w.format) w.format->Finish(w);
     FlushWriter(w);
   } catch (...) {
     ::close(fd);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,14 +40,33 @@ bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
 void CloseTextReader(TextReader& r);
 
+struct TextWriter;
+
+// An output format other than the DOS bytes. A writer with a format hands it everything the
+// passes write, told apart: text (the program's and Quillon's own words), the characters
+// Quillon draws (the block bars), keyword emphasis, line ends and page breaks. The format writes
+// its own bytes with TextWriteBytes.
+class TextFormat {
+ public:
+  virtual ~TextFormat() = default;
+  virtual void Text(TextWriter& w, std::string_view bytes) = 0;
+  virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
+  virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
+  virtual void LineEnd(TextWriter& w) = 0;
+  virtual void PageBreak(TextWriter& w) = 0;
+  virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
+};
+
 // Text output, buffered: a disk file, or a printer device (LPT1, LPT2, LPT3, PRN) whose bytes
 // go to the print spooler or to the device or command named by QUILLON_LPT1 ... QUILLON_PRN.
+// Without a format the bytes are the DOS output: CR LF line ends, a form feed between pages.
 struct TextWriter {
   int fd = -1;
   std::string name;
   std::vector<uint8_t> buffer;  // kFileBlockBytes long once the writer is open
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
+  std::unique_ptr<TextFormat> format;
 };
 
 // Creates (or replaces) the output; printer names are recognised in any letter case, with or
@@ -60,7 +80,16 @@ bool WriterIsOpen(const TextWriter& w);
 void TextWrite(TextWriter& w, std::string_view bytes);
 void TextWriteChar(TextWriter& w, char c);
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
-void CloseTextWriter(TextWriter& w);  // flushes; raises the run-time error on failure
+// The characters Quillon draws itself (the block bars): in the DOS output plain bytes.
+void TextWriteDrawn(TextWriter& w, std::string_view bytes);
+// The start of a new page: a form feed.
+void TextWritePageBreak(TextWriter& w);
+// Keyword emphasis without printer codes, for the formats that mark it their own way; the DOS
+// output carries its printer codes in the text.
+void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
+// Bytes straight into the buffer, past any format: what a format writes.
+void TextWriteBytes(TextWriter& w, std::string_view bytes);
+void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {

@@ -9,6 +9,8 @@
 
 #include "common/overflow_names.h"
 #include "common/run_services.h"
+#include "output/code_page.h"
+#include "output/text_format.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "run/command_line.h"
@@ -120,7 +122,13 @@ std::optional<Problem> OverflowDirProblem(const std::string& dir, std::string& f
   return {};
 }
 
+// The text output has no printer codes at all, as with --printer=none.
+bool WithoutPrinterCodes(const BatchSettings& s) {
+  return s.printer == BatchSettings::Printer::none || s.output.format != OutputFormat::dos;
+}
+
 std::optional<Problem> PrinterProblem(RunState& rs, const BatchSettings& s) {
+  if (WithoutPrinterCodes(s)) return {};
   if (s.printer == BatchSettings::Printer::file && !FileExists(rs, s.printerFile))
     return Problem{s.printerFile, "no such printer definition file"};
   return {};
@@ -128,10 +136,20 @@ std::optional<Problem> PrinterProblem(RunState& rs, const BatchSettings& s) {
 
 // The printer choice: a definition file (menu P 5 Y name) or no codes at all (P 5 N).
 void ApplyPrinterChoice(RunState& rs, const BatchSettings& s) {
-  if (s.printer == BatchSettings::Printer::builtIn) return;
+  if (s.printer == BatchSettings::Printer::builtIn && !WithoutPrinterCodes(s)) return;
   rs.options.printerSet = true;
   EmptyCodeStrings(rs.printer);
-  if (s.printer == BatchSettings::Printer::file) ReadPrinterDefinition(rs, s.printerFile);
+  if (!WithoutPrinterCodes(s)) ReadPrinterDefinition(rs, s.printerFile);
+}
+
+// The open output gets the format chosen; the DOS output needs none.
+void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
+  TextWriter& out = rs.files.listingFile;
+  if (choice.format == OutputFormat::dos) return;
+  CodePage programText;
+  if (!LoadCodePage(choice.encoding, programText))
+    RaiseRuntimeError(2, "no such code page", choice.encoding);
+  out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
 
 // Standard output as the output; never the main program itself.
@@ -179,6 +197,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   } else {
     OpenRunFiles(rs);
   }
+  ApplyOutputFormat(rs, s.output);
   FinishOptions(rs);
   rs.missing.noted = true;
   ProcessMainProgram(rs);

@@ -101,6 +101,15 @@ struct RunNames {
   ShortString<10> procHeaderWord;
 };
 
+// A keyword emphasised with the U or H option, for an output that marks emphasis its own way:
+// the position of its first byte in the scanned line and its length.
+struct EmphasisSpan {
+  int start = 0;
+  int length = 0;
+  bool bold = false;       // H
+  bool underline = false;  // U
+};
+
 // The source reader's and the scanner's position in the current line.
 struct SourceState {
   Line lineText;        // the current source line, trimmed
@@ -112,6 +121,9 @@ struct SourceState {
   int keywordIndex = 0;
   int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
   int invisibleCount = 0;  // printer-code bytes in pendingLine
+  // The emphasised keywords of the scanned line, in order; kept only when the output has a
+  // format, which carries no printer codes.
+  std::vector<EmphasisSpan> emphasis;
 };
 
 // Per nesting level, the column recorded for that level's bar. Every level has an entry: levels
@@ -136,6 +148,9 @@ struct BlockState {
 struct ListingState {
   Line barText;
   Line savedBarText;
+  // Where the listing text now stands against the scanned line: a byte at position p of the
+  // scanned line is at p + textShift of the text being written.
+  int textShift = 0;
 };
 
 struct RunFlags {

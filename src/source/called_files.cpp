@@ -90,9 +90,12 @@ void ShowIncludeName(RunState& rs) {
 
 void WriteBeginningLine(RunState& rs) {
   Line kept = rs.source.pendingLine;
+  std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
+  rs.source.emphasis.clear();
   rs.source.pendingLine = "*** Beginning of Include File:  " + rs.names.includeName.str() + " ***";
   WriteListingLine(rs);
   rs.source.pendingLine = kept;
+  rs.source.emphasis = std::move(emphasis);
   rs.counters.lineNumber += 1;
 }
 
