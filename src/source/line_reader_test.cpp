@@ -146,8 +146,7 @@ TEST(NextChar, CalledFileEndsWithItsEndLineAndOneEmptyLine) {
   Drain(*rs);  // main line 1; the main file's end takes fetch 2
   ASSERT_EQ(rs->counters.lineNumber, 2);
   // As the expansion pass starts a called file.
-  WriteFileBytes("SUB.PRG", "sub line\r\n");
-  OpenTextReader(rs->files.includeFile, "SUB.PRG");
+  OpenTextReaderOnBytes(rs->files.includeFile, "sub line\r\n", "SUB.PRG");
   rs->names.includeName = "SUB.PRG";
   rs->flags.inputEnded = false;
   rs->flags.inIncludeFile = true;
