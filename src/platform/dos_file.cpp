@@ -157,6 +157,12 @@ std::string ResolveFileName(std::string_view name) {
   return ResolvePath(name, present);
 }
 
+bool RegularFileIsThere(std::string_view name) {
+  struct stat info {};
+  return !name.empty() && ::stat(ResolveFileName(name).c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
 bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
   bool present = false;
@@ -201,6 +207,7 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   }
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.linesRead = 0;
 }
 
 void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name) {
@@ -211,6 +218,7 @@ void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_vi
   r.filled = bytes.size();
   r.endOfData = false;
   r.inMemory = true;
+  r.linesRead = 0;
 }
 
 bool TextIsOpen(const TextReader& r) {
@@ -227,6 +235,7 @@ bool TextAtEnd(TextReader& r) {
 Line TextReadLine(TextReader& r) {
   Line line;
   if (!TextIsOpen(r)) return line;
+  ++r.linesRead;
   for (;;) {
     if (!FillBuffer(r)) return line;
     const uint8_t* start = r.buffer.data() + r.pos;
@@ -255,7 +264,7 @@ void CloseTextReader(TextReader& r) {
   r.inMemory = false;
 }
 
-void CreateTextWriter(TextWriter& w, std::string_view name) {
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
   StartWriterBuffer(w);
   w.printerPid = -1;
@@ -263,7 +272,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
     return;
   }
-  w.name = ResolveFileName(name);
+  if (!exact) w.name = ResolveFileName(name);
   // Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
   w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);

@@ -25,6 +25,7 @@ struct TextReader {
   size_t pos = 0, filled = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
+  long linesRead = 0;      // lines TextReadLine has given since the file was opened
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -70,7 +71,8 @@ struct TextWriter {
 
 // Creates (or replaces) the output; printer names are recognised in any letter case, with or
 // without a trailing colon.
-void CreateTextWriter(TextWriter& w, std::string_view name);
+// Creates or empties `name`; an `exact` name is never taken for a file of another letter case.
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // Writes to a descriptor that is already open (standard output); `name` stands for it in error
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name);
@@ -113,6 +115,8 @@ std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
 // for an empty name, a directory, a missing or read-only file. Never raises.
 bool FileCanBeOpened(std::string_view name);
+// A regular file of this name (or of it in another letter case) is there, openable or not.
+bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.
 bool IsSameFile(std::string_view a, std::string_view b);
 // Erases the (resolved) file; raises the run-time error on failure.
