@@ -68,7 +68,7 @@ void StartRun(RunState& rs) {
 }
 
 void OpenMainProgram(RunState& rs) {
-  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
+  OpenTextReader(rs.files.sourceFile, ProgramPath(rs, rs.names.inputName));
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
 }
@@ -76,9 +76,9 @@ void OpenMainProgram(RunState& rs) {
 void OpenRunFiles(RunState& rs) {
   OpenMainProgram(rs);
   // The input is never touched: an output that is the input file itself is refused.
-  if (IsSameFile(rs.names.inputName, rs.names.outputName))
+  if (IsSameFile(ProgramPath(rs, rs.names.inputName), rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
-  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
+  CreateTextWriter(rs.files.listingFile, rs.names.outputName, rs.names.outputNameExact);
 }
 
 void RunProgram(RunState& rs) {
