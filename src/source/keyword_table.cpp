@@ -3,9 +3,11 @@
 #include "source/keyword_table.h"
 
 #include <array>
+#include <span>
 
 #include "common/abort_key.h"
 #include "run/run_state.h"
+#include "source/keyword_hash.h"
 
 namespace {
 
@@ -132,6 +134,13 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 }
 
 }  // namespace
+
+int FindKeyword(std::string_view word) {
+  // Every entry but the sentinel, which no word equals.
+  static const KeywordHash hash(
+      std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
+  return hash.Find(word);
+}
 
 std::string_view KeywordAt(int k) {
   if (k < 1 || k > kKeywordCount) return {};

@@ -1,4 +1,4 @@
-// The constant table of dBASE III and IV keywords and its binary-search lookup.
+// The constant table of dBASE III and IV keywords, its perfect hash and its binary search.
 #pragma once
 
 #include <string_view>
@@ -39,6 +39,8 @@ enum KeywordPosition : int {
 
 // Entry k (1..477) of the keyword table; entry 477 is the sentinel, one byte 255.
 std::string_view KeywordAt(int k);
+// The position of a keyword, or 0 when the word is none: one probe of a perfect hash.
+int FindKeyword(std::string_view word);
 // Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
 // when KeywordAt(keywordIndex) equals it.
 void LookupKeyword(RunState& rs, const Word& word);

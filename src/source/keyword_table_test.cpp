@@ -81,6 +81,13 @@ TEST(LookupKeyword, EveryEntryIsFoundAtItsPosition) {
   for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(Lookup(*rs, KeywordAt(k)), k);
 }
 
+TEST(FindKeyword, FindsExactlyTheEntriesOfTheTable) {
+  for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(FindKeyword(KeywordAt(k)), k);
+  for (std::string_view word :
+       {"ENDTEXTS", "ENDU", "\xff", "if", "ENVIRONMENTS", "CUSTOMER", "A", "", "_WRAPS", "!DIR"})
+    EXPECT_EQ(FindKeyword(word), 0) << word;
+}
+
 TEST(LookupKeyword, EdgeCases) {
   auto rs = NewRunState();
   struct {

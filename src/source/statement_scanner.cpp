@@ -116,6 +116,9 @@ void ScanWord(RunState& rs) {
       NextChar(rs);
     }
   } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
-  LookupKeyword(rs, word);
+  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
+  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  src.keywordIndex = FindKeyword(word.view());
+  if (src.keywordIndex == 0 && rs.statement.inTextBlock) LookupKeyword(rs, word);
   ActOnWord(rs, word);
 }
