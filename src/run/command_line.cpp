@@ -80,6 +80,8 @@ bool ApplyValueOption(BatchSettings& s, std::string_view name, std::string_view 
       s.printerFile = std::string(value);
       return true;
     }
+  } else if (name == "--dialect") {
+    if (const Dialect* d = FindDialect(value)) return s.dialect = d, true;
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), true;
   } else {
@@ -172,6 +174,9 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
+         "  --dialect=dbase|foxpro|clipper\n"
+         "                             the language of the programs (QUILLON_DIALECT for\n"
+         "                             the interactive program); dbase: dBASE III and IV\n"
          "  --force                    replace an existing output\n"
          "  --help, --version\n"
          "\n"

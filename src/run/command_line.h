@@ -17,6 +17,7 @@ struct BatchSettings {
   enum class Printer { builtIn, file, none } printer = Printer::builtIn;
   std::string printerFile;
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
+  const Dialect* dialect = &DbaseDialect();
 };
 
 struct CommandLine {

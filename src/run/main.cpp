@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -90,6 +91,16 @@ int main(int argc, char** argv) {
       break;
   }
   auto rs = std::make_unique<RunState>();
+  if (commandLine.action == CommandLine::Action::interactive) {
+    // The menu has no free line for it: the interactive program takes it from the environment.
+    const char* name = std::getenv("QUILLON_DIALECT");
+    rs->dialect = name == nullptr || *name == 0 ? &DbaseDialect() : FindDialect(name);
+    if (rs->dialect == nullptr) {
+      std::fprintf(stderr, "quillon: QUILLON_DIALECT=%s is no dialect (dbase, foxpro or clipper)\n",
+                   name);
+      return 2;
+    }
+  }
   ArenaConfigure(rs->machine.memory);
   ClockConfigure(rs->machine.clock);
   if (commandLine.action == CommandLine::Action::batch)

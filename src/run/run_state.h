@@ -160,6 +160,7 @@ struct RunState {
   RunFlags flags;
   ScreenState screen;
   Machine machine;
+  const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
 };
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).

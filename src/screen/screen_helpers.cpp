@@ -96,6 +96,10 @@ void ShowProcessingScreen(RunState& rs) {
   ConsoleWrite(console, "Input File Name: " + rs.names.inputName.str());
   ConsoleGotoXY(console, 51, 23);
   ConsoleWrite(console, "Output File Name: " + PadLeft(rs.names.outputName.view(), 12));
+  if (!rs.dialect->title.empty()) {
+    ConsoleGotoXY(console, 1, 25);
+    ConsoleWrite(console, std::string("Dialect: ") + std::string(rs.dialect->title));
+  }
   ConsoleGotoXY(console, 40, 24);
 }
 

@@ -138,6 +138,34 @@ std::string_view KeywordAt(int k) {
   return kKeywords[size_t(k)];
 }
 
+std::string_view KeywordAt(const Dialect& dialect, int k) {
+  size_t extra = size_t(k - kKeywordCount - 1);
+  if (k > kKeywordCount) return extra < dialect.keywords.size() ? dialect.keywords[extra] : "";
+  return KeywordAt(k);
+}
+
+namespace {
+
+// The dialect's own keywords: a plain binary search, keywordIndex set on a match only.
+void LookupDialectKeyword(RunState& rs, std::string_view word) {
+  std::span<const std::string_view> table = rs.dialect->keywords;
+  size_t low = 0, high = table.size();
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    int order = CompareBytes(table[middle], word);
+    if (order == 0) {
+      rs.source.keywordIndex = kKeywordCount + 1 + int(middle);
+      return;
+    }
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+}
+
+}  // namespace
+
 // Both bounds move on equality, so a match ends the search on its entry; a word that is not
 // in the table leaves keywordIndex on the last entry probed.
 void LookupKeyword(RunState& rs, const Word& word) {
@@ -152,4 +180,6 @@ void LookupKeyword(RunState& rs, const Word& word) {
     if (order <= 0) low = middle + 1;
     if (order >= 0) high = middle - 1;
   }
+  if (!rs.dialect->keywords.empty() && KeywordAt(rs.source.keywordIndex) != word.view())
+    LookupDialectKeyword(rs, word.view());
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/short_string.h"
+#include "source/dialect.h"
 
 struct RunState;
 
@@ -39,6 +40,9 @@ enum KeywordPosition : int {
 
 // Entry k (1..477) of the keyword table; entry 477 is the sentinel, one byte 255.
 std::string_view KeywordAt(int k);
+// Entry k of the table with the dialect's keywords after entry 477.
+std::string_view KeywordAt(const Dialect& dialect, int k);
 // Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
-// when KeywordAt(keywordIndex) equals it.
+// when KeywordAt(keywordIndex) equals it. A word the dBASE table lacks is looked up among the
+// dialect's keywords; found there, keywordIndex is its place after the table.
 void LookupKeyword(RunState& rs, const Word& word);
