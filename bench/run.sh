@@ -1,69 +1,167 @@
 #!/usr/bin/env bash
-# Times one whole Quillon run on a generated dBASE application, next to `pr -n -l 60` paging
-# the same source lines. Usage: bench/run.sh [LINES] [MENU_KEYS]   (see bench/README.md)
+# Times whole Quillon runs on a generated dBASE application, interleaved with `pr -n -l 60`
+# paging the same source lines, and prints the median of each kind of run with its ratio to
+# pr, then time per line from 10,000 lines up. Usage: bench/run.sh [LINES]  (see bench/README.md)
 set -euo pipefail
 
 lines=${1:-1000000}
-menu_keys=${2:-}
-top=$(cd "$(dirname "$0")/.." && pwd)
-program="$top/build/default/quillon"
+runs=${QUILLON_BENCH_RUNS:-5}
+scale=${QUILLON_BENCH_SCALE-10000 100000 1000000}
+spill_memory=${QUILLON_BENCH_SPILL_MEMORY:-262144}
 time_limit=${QUILLON_BENCH_TIMEOUT:-900}
+top=$(cd "$(dirname "$0")/.." && pwd)
 
-case "$lines" in
-  '' | *[!0-9]*) echo "run.sh: LINES must be a whole number, not '$lines'" >&2; exit 2 ;;
-esac
-for tool in cmake python3 pr timeout; do
+for n in "$lines" "$runs" $scale; do
+  case "$n" in
+    '' | *[!0-9]* | 0) echo "run.sh: '$n' is not a positive whole number" >&2; exit 2 ;;
+  esac
+done
+for tool in python3 pr timeout; do
   command -v "$tool" >/dev/null || { echo "run.sh: $tool is needed" >&2; exit 2; }
 done
 
-echo "== building the default preset"
-cmake --preset default -S "$top" >/dev/null
-cmake --build --preset default -j8 --target quillon >/dev/null
+if [ -n "${QUILLON_BENCH_PROGRAM:-}" ]; then
+  program=$(realpath "$QUILLON_BENCH_PROGRAM")
+else
+  program="$top/build/default/quillon"
+  echo "== building the default preset"
+  cmake --preset default -S "$top" >/dev/null
+  cmake --build --preset default -j6 --target quillon >/dev/null
+fi
 [ -x "$program" ] || { echo "run.sh: $program was not built" >&2; exit 1; }
 
 if [ -n "${QUILLON_BENCH_DIR:-}" ]; then
-  work=$QUILLON_BENCH_DIR
+  work=$(realpath -m "$QUILLON_BENCH_DIR")
   mkdir -p "$work"
-  find "$work" -maxdepth 1 -type f \( -iname '*.prg' -o -iname '*.fmt' -o -iname '*.add' \
-    -o -name pr.out -o -name quillon.log \) -delete
 else
   work=$(mktemp -d /tmp/quillon-bench-XXXXXX)
   trap 'rm -rf "$work"' EXIT
 fi
 
-echo "== generating $lines lines in $work"
-python3 "$top/bench/gen_dbase.py" --lines "$lines" --out "$work"
-cd "$work"
-# The main program first, then the programs it calls and the procedure file, as Quillon lists.
-sources=(MAIN.PRG PROG*.PRG PROCS.PRG)
-source_bytes=$(cat "${sources[@]}" | wc -c)
-echo "   $(cat "${sources[@]}" | wc -l) lines, $source_bytes bytes"
-
-TIMEFORMAT='   %R s elapsed, %U s user, %S s system'
-
-# Keys as typed: the main program's name and Enter, Enter for the proposed output name
-# (Main.Fmt), the menu keys, X to start. Standard output is not a terminal, so nothing is drawn.
-keys=$(printf 'MAIN\r\r%sX' "$menu_keys")
-echo "== quillon, menu keys '${menu_keys}'"
-status=0
-time (printf '%s' "$keys" | SOURCE_DATE_EPOCH=630252309 timeout "$time_limit" "$program" \
-        >quillon.log 2>&1) || status=$?
-if [ "$status" -eq 124 ]; then
-  echo "   stopped after $time_limit s (QUILLON_BENCH_TIMEOUT): the run did not end"
-elif [ "$status" -ne 0 ]; then
-  echo "   exit status $status; last output:"
-  tail -c 400 quillon.log | tr -d '\033' | tail -n 5 | sed 's/^/   | /'
+# The kinds of run: a name, the options, and the memory area (empty: the default).
+kinds=(default listing-only spill-heavy)
+declare -A options=([default]="" [listing-only]="--no-xref --index=none" [spill-heavy]="")
+declare -A memory=([spill-heavy]=$spill_memory)
+declare -A output=([default]=Default.Fmt [listing-only]=Listing.Fmt [spill-heavy]=Spill.Fmt)
+help=$("$program" --help 2>&1 || true)
+if grep -q -- '--format=[a-z|]*text' <<<"$help"; then
+  kinds+=(text); options[text]="--format=text"; output[text]=Text.txt
 fi
-# The proposed output name follows the letter case of the input name as the prompt built it.
-output=$(find . -maxdepth 1 -iname 'main.fmt' -print -quit)
-if [ -n "$output" ] && [ -s "$output" ]; then
-  echo "   ${output#./}: $(wc -c <"$output") bytes, $(tr -cd '\n' <"$output" | wc -c) lines," \
-       "$(tr -cd '\f' <"$output" | wc -c) form feeds"
-else
-  echo "   no output or an empty one was written (are all subsystems merged on this branch?)"
+if grep -q -- '--format=[a-z|]*html' <<<"$help"; then
+  kinds+=(html); options[html]="--format=html"; output[html]=Html
 fi
 
-echo "== pr -n -l 60 on the same lines"
-time (cat "${sources[@]}" | pr -n -l 60 >pr.out)
-echo "   pr.out: $(wc -c <pr.out) bytes"
-[ "$status" -eq 0 ] || exit "$status"
+# Writes N generated lines into DIR once; later calls with the same folder reuse them.
+generate() {
+  local n=$1 dir=$2
+  if [ ! -f "$dir/.lines-$n" ]; then
+    rm -rf "$dir" && mkdir -p "$dir"
+    python3 "$top/bench/gen_dbase.py" --lines "$n" --out "$dir" >/dev/null
+    touch "$dir/.lines-$n"
+  fi
+}
+
+# Source files in the order Quillon lists them: the main program, the programs it calls, the
+# procedure file.
+sources() { (cd "$1" && echo MAIN.PRG PROG*.PRG PROCS.PRG); }
+
+now() { echo "${EPOCHREALTIME/[,]/.}"; }
+
+# Runs one kind of run in DIR and prints its elapsed seconds, or "exit N" when it failed.
+time_quillon() {
+  local kind=$1 dir=$2 start end status=0
+  start=$(now)
+  # shellcheck disable=SC2086 # the options are words
+  (cd "$dir" && rm -rf "${output[$kind]}" &&
+    SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-} timeout "$time_limit" \
+      "$program" ${options[$kind]} --force MAIN -o "${output[$kind]}" \
+      >"$kind.log" 2>&1 </dev/null) || status=$?
+  end=$(now)
+  if [ "$status" -ne 0 ]; then echo "exit $status"; else echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'; fi
+}
+
+time_pr() {
+  local dir=$1 start end
+  start=$(now)
+  # shellcheck disable=SC2046 # one word per file
+  (cd "$dir" && cat $(sources "$dir") | pr -n -l 60 >pr.out)
+  end=$(now)
+  echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'
+}
+
+median() { tr ' ' '\n' | awk NF | sort -g | awk '{ v[NR] = $1 } END {
+  if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
+  else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b == 0) print "-";
+  else printf "%.2f\n", a / b }'; }
+
+main_dir="$work/lines-$lines"
+echo "== generating $lines lines in $main_dir"
+generate "$lines" "$main_dir"
+# shellcheck disable=SC2046
+echo "   $(cd "$main_dir" && cat $(sources "$main_dir") | wc -l) lines," \
+     "$(cd "$main_dir" && cat $(sources "$main_dir") | wc -c) bytes"
+
+echo "== $runs interleaved rounds of pr and each kind of run (${kinds[*]})"
+declare -A times failed
+times[pr]=""
+for kind in "${kinds[@]}"; do times[$kind]=""; failed[$kind]=""; done
+for ((round = 1; round <= runs; round++)); do
+  times[pr]+=" $(time_pr "$main_dir")"
+  for kind in "${kinds[@]}"; do
+    t=$(time_quillon "$kind" "$main_dir")
+    case "$t" in
+      exit*) failed[$kind]=$t ;;
+      *) times[$kind]+=" $t" ;;
+    esac
+  done
+done
+
+pr_median=$(median <<<"${times[pr]}")
+default_median=$(median <<<"${times[default]}")
+printf '   %-14s %-22s %9s %8s %10s\n' run options "median s" "x pr" "x default"
+printf '   %-14s %-22s %9s %8s %10s\n' "pr -n -l 60" "" "$pr_median" 1.00 -
+for kind in "${kinds[@]}"; do
+  m=$(median <<<"${times[$kind]}")
+  opts=${options[$kind]}
+  [ -n "${memory[$kind]:-}" ] && opts="QUILLON_MEMORY=${memory[$kind]}"
+  printf '   %-14s %-22s %9s %8s %10s' "$kind" "${opts:--}" "$m" "$(ratio "$m" "$pr_median")" \
+    "$(ratio "$m" "$default_median")"
+  if [ -n "${failed[$kind]}" ]; then
+    echo "   (${failed[$kind]}: $(tail -n 1 "$main_dir/$kind.log" | tr -d '\033' | cut -c1-70))"
+  else
+    echo
+  fi
+done
+if command -v /usr/bin/time >/dev/null; then
+  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 /usr/bin/time -f %M "$program" --force \
+           MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)
+  echo "   peak memory of the default run: $((peak / 1024)) MiB"
+fi
+
+if [ -n "$scale" ]; then
+  echo "== time per line, default run and pr (median of $runs runs up to 1,000,000 lines, one run above)"
+  printf '   %10s %10s %9s %12s %8s %10s\n' lines "quillon s" "pr s" "us per line" "x pr" "x first"
+  first=""
+  for n in $scale; do
+    dir="$work/lines-$n"
+    generate "$n" "$dir"
+    k=$runs
+    [ "$n" -gt 1000000 ] && k=1
+    q=""; p=""
+    for ((round = 1; round <= k; round++)); do
+      p+=" $(time_pr "$dir")"
+      t=$(time_quillon default "$dir")
+      case "$t" in exit*) ;; *) q+=" $t" ;; esac
+    done
+    qm=$(median <<<"$q"); pm=$(median <<<"$p")
+    # shellcheck disable=SC2046
+    real=$(cd "$dir" && cat $(sources "$dir") | wc -l)
+    per=$(awk -v t="$qm" -v n="$real" 'BEGIN { if (t == "-") print "-"; else printf "%.3f", t * 1e6 / n }')
+    [ -z "$first" ] && first=$per
+    printf '   %10s %10s %9s %12s %8s %10s\n' "$real" "$qm" "$pm" "$per" "$(ratio "$qm" "$pm")" \
+      "$(ratio "$per" "$first")"
+    [ -n "${QUILLON_BENCH_DIR:-}" ] || [ "$n" = "$lines" ] || rm -rf "$dir"
+  done
+fi

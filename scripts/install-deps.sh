@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs with apt-get whatever of Quillon's build and test tools is missing (Debian 12, root).
+# Installs with apt-get whatever is missing (Debian 12, root). With "build", only what building
+# the program needs; without, also the tools of the tests.
 set -euo pipefail
-# clang and its sanitizer and libFuzzer runtime build the fuzz targets.
-packages=(g++ clang libclang-rt-14-dev cmake make pkg-config libgtest-dev libncurses-dev tmux)
+packages=(g++ cmake make pkg-config libncurses-dev)
+if [ "${1:-}" != build ]; then
+  # GoogleTest and tmux run the tests; clang and its sanitizer and libFuzzer runtime build the
+  # clang Release build and the fuzz targets.
+  packages+=(clang libclang-rt-14-dev libgtest-dev tmux)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

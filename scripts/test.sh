@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Quillon with both presets, runs every test with each, and
-# runs each fuzz target for a short while (FUZZ_SECONDS a target, default 20; 0 skips it).
+# Installs what is missing, builds Quillon with both presets, runs every test with each, makes
+# the plain Release build and install a packager makes, with g++ and clang, and runs each fuzz
+# target for a short while (FUZZ_SECONDS a target, default 20; 0 skips it).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -11,6 +12,7 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+bash scripts/release-build.sh
 seconds=${FUZZ_SECONDS:-20}
 if [ "$seconds" -gt 0 ]; then
   echo "=== fuzz"

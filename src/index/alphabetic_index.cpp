@@ -6,13 +6,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "listing/page_layout.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -92,8 +94,7 @@ void WriteListHeading(RunState& rs, const AlphabeticList& list) {
   EndLine(rs, ColumnHeading(rs, list));
   EndLine(rs);
   Console& console = rs.machine.console;
-  ConsoleGotoXY(console, 1, 24);
-  ConsoleClearToEndOfLine(console);
+  ClearStepRowFrom(rs, 1);
   if (list.kind == 'I')
     ConsoleWrite(console, "Writing Includes");
   else
@@ -113,11 +114,9 @@ std::string TrimTrailing(std::string_view text) {
 }
 
 void ShowName(RunState& rs, const ProcEntry& entry) {
-  Console& console = rs.machine.console;
-  ConsoleGotoXY(console, 20, 24);
-  ConsoleClearToEndOfLine(console);
+  ClearStepRowFrom(rs, kEntryNameColumn);
   // The rest of the row holds 61 columns.
-  ConsoleWrite(console, entry.name.view().substr(0, kScreenColumns - 19));
+  ConsoleWrite(rs.machine.console, entry.name.view().substr(0, kScreenColumns - 19));
 }
 
 void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& entry) {
@@ -127,22 +126,29 @@ void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& e
   line += PadRight(TrimTrailing(entry.name), nameWidth);
   line += PadRight(TrimTrailing(entry.fileName), 12);
   EndLine(rs, line);
+  if (rs.map.on) {
+    MapIndexList which = list.kind == 'F'   ? MapIndexList::alphabeticFunctions
+                         : list.kind == 'P' ? MapIndexList::alphabeticProcedures
+                                            : MapIndexList::alphabeticFiles;
+    MapIndexRowWritten(rs.map, which, entry.name.view(), entry.fileName.view(),
+                       std::string_view(&list.kind, 1), entry.beginLine.view(),
+                       entry.endLine.view(), false);
+  }
 }
 
 // Reads the entries of the wanted kind with their positions, sorted; the positions stay in
 // their order, so the k-th position receives the k-th entry, as a sort by exchange leaves them.
-bool CollectEntries(EntrySequence& seq, char kind, std::vector<int>& positions,
+void CollectEntries(EntrySequence& seq, char kind, std::vector<int>& positions,
                     std::vector<ProcEntry>& entries) {
   int n = seq.memCount + seq.fileCount;
   for (int p = 1; p <= n; ++p) {
-    if (PollAbortKey(seq.rs)) return false;
+    PollAbortKey(seq.rs);
     ProcEntry entry = ReadPosition(seq, p);
     if (!HasKind(entry, kind)) continue;
     positions.push_back(p);
     entries.push_back(entry);
   }
   std::stable_sort(entries.begin(), entries.end(), ComesBefore);
-  return true;
 }
 
 // The entry takes the done mark where it now lies; a record of the overflow file also loses
@@ -161,9 +167,9 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
   RunState& rs = seq.rs;
   std::vector<int> positions;
   std::vector<ProcEntry> entries;
-  if (!CollectEntries(seq, list.kind, positions, entries)) return;
+  CollectEntries(seq, list.kind, positions, entries);
   for (size_t i = 0; i < entries.size(); ++i) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     if (i == 0) WriteListHeading(rs, list);
     Consume(seq, positions[i], entries[i]);
     ShowName(rs, entries[i]);

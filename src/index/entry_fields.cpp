@@ -1,9 +1,10 @@
 // Field helpers shared by the procedure and include tables and the index reports.
 #include "index/entry_fields.h"
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
 #include "listing/trim.h"
 #include "platform/format.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 

@@ -3,23 +3,21 @@
 // grows in memory, so no entry is ever lost.
 #include "index/entry_spill.h"
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "platform/dos_file.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
-constexpr std::string_view kSpillWarning =
-    "VM.Tmp has been written DO NOT change disk in default drive. Press ESC to end";
-
 // The tone sounds at the first spill of the run only, also when that spill moved nothing.
-void ShowSpillWarning(RunState& rs) {
-  CenterText(rs, 25, kSpillWarning);
+void WarnOfSpill(RunState& rs) {
   bool firstSpill = !rs.xref.overflowHasData && rs.counters.procSpillCount == 0 &&
                     rs.counters.includeSpillCount == 0 && !rs.index.entrySpillSeen;
   rs.index.entrySpillSeen = true;
-  if (firstSpill) Beep(rs);
+  ShowSpillWarning(rs, firstSpill);
 }
 
 // The file is made anew by the first spill of the run that moves records into it: a file of
@@ -47,29 +45,27 @@ void MoveCompletedEntries(RunState& rs, RecordFile& file, std::vector<ProcEntry>
 }
 
 // Moves the entries kept to the front in their order; the places left behind are cleared.
-bool Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
+void Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
   int kept = 0;
   for (int i = 1; i <= count; ++i) {
-    if (PollAbortKey(rs)) return false;
+    PollAbortKey(rs);
     if (IsDone(table[size_t(i)])) continue;
     ++kept;
     if (kept != i) table[size_t(kept)] = table[size_t(i)];
   }
   for (int i = kept + 1; i <= count; ++i) table[size_t(i)] = ProcEntry{};
   count = kept;
-  return true;
 }
 
 void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count,
                   std::string_view fileName, int& spillCounter,
                   std::unordered_set<std::string>& movedNames, int growth) {
-  ShowSpillWarning(rs);
+  WarnOfSpill(rs);
   RecordFile file;
   OpenAtEnd(rs, file, fileName, spillCounter);
   MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);
-  bool compacted = Compact(rs, table, count);
+  Compact(rs, table, count);
   CloseRecordFile(file);
-  if (!compacted) return;
   if (count >= TableCapacity(table)) MakeRoom(table, count + 1, growth);
 }
 

@@ -7,7 +7,6 @@
 #include "index/proc_tables.h"
 #include "platform/console.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "support/index_fixture.h"
 #include "support/test_support.h"
 
@@ -80,16 +79,7 @@ TEST(SpillProcedures, TableThatFreesEntriesKeepsItsSize) {
   EXPECT_EQ(rs->counters.procSpillCount + rs->counters.procTableCount, 600);
 }
 
-bool ScreenHelpersWork() {
-  auto probe = NewRunState();
-  CenterText(*probe, 25, "X");
-  Beep(*probe);
-  return ConsoleRowText(probe->machine.console, 25).find('X') != std::string::npos &&
-         probe->machine.console.bells > 0;
-}
-
 TEST(SpillIncludes, WarningOnRow25AndToneOnlyAtTheFirstSpill) {
-  if (!ScreenHelpersWork()) GTEST_SKIP() << "the console services are not merged yet";
   TempDir dir;
   auto rs = NewRunState();
   int count = 0;
@@ -103,7 +93,6 @@ TEST(SpillIncludes, WarningOnRow25AndToneOnlyAtTheFirstSpill) {
 }
 
 TEST(SpillProcedures, NoToneAfterAVariablesSpill) {
-  if (!ScreenHelpersWork()) GTEST_SKIP() << "the console services are not merged yet";
   TempDir dir;
   auto rs = NewRunState();
   rs->xref.overflowHasData = true;

@@ -5,13 +5,15 @@
 
 #include <algorithm>
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "listing/page_layout.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
 #include "run/totals.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -87,12 +89,18 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
   line += PadRight(TrimTrailing(entry.name), nameWidth);
   line += PadRight(TrimTrailing(entry.fileName), 12);
   line += KindText(entry, list.wide);
-  if (entry.beginLine < list.lastEndLine) {
+  bool sub = entry.beginLine < list.lastEndLine;
+  if (sub) {
     rs.index.subNotePending = true;
     line += list.wide ? "  Sub" : " Sub";
   } else {
     list.lastEndLine = entry.endLine;
   }
+  if (rs.map.on)
+    MapIndexRowWritten(
+        rs.map, list.kind == 'F' ? MapIndexList::numericProcedures : MapIndexList::numericFiles,
+        entry.name.view(), entry.fileName.view(), entry.kind.view(), entry.beginLine.view(),
+        entry.endLine.view(), sub);
   EndLine(rs, line);
   if (!rs.options.suppressPaging) ++rs.counters.pageLine;
   // With page length 0 there are no pages to fill.
@@ -102,13 +110,10 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
 
 void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
   Console& console = rs.machine.console;
-  ConsoleGotoXY(console, 35, 23);
-  ConsoleWrite(console, TimeText(rs));
-  ConsoleGotoXY(console, 1, 24);
-  ConsoleClearToEndOfLine(console);
+  ShowClock(rs, TimeText(rs));
+  ClearStepRowFrom(rs, 1);
   ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
-  ConsoleGotoXY(console, 25, 24);
-  ConsoleClearToEndOfLine(console);
+  ClearStepRowFrom(rs, kNumericNameColumn);
   ConsoleWrite(console, entry.name.view());
   WriteNumericLine(rs, list, entry);
 }
@@ -121,20 +126,19 @@ void WriteListHeading(RunState& rs, const NumericList& list) {
   EndLine(rs);
 }
 
-bool WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
+void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
                           std::string_view overflowName) {
-  if (fileCount <= 0 || !FileExists(rs, overflowName)) return true;
+  if (fileCount <= 0 || !FileExists(rs, overflowName)) return;
   RecordFile file;
   OpenRecordFile(file, overflowName, sizeof(ProcEntry));
   long records = std::min<long>(fileCount, RecordCount(file));
   ProcEntry entry;
   for (long r = 0; r < records; ++r) {
-    if (PollAbortKey(rs)) break;
+    PollAbortKey(rs);
     ReadRecord(file, &entry);
     WriteEntry(rs, list, entry);
   }
   CloseRecordFile(file);
-  return !rs.flags.abortRequested;
 }
 
 }  // namespace
@@ -154,10 +158,10 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   }
   WriteListHeading(rs, list);
 
-  if (!WriteOverflowEntries(rs, list, fileCount, overflowName)) return;
+  WriteOverflowEntries(rs, list, fileCount, overflowName);
   for (int i = 1; i <= memCount; ++i) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     WriteEntry(rs, list, rs.index.procTable[size_t(i)]);
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
   }
 }

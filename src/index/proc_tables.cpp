@@ -2,6 +2,8 @@
 // that writes the numeric and alphabetic indexes over the tables and their overflow files.
 #include "index/proc_tables.h"
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
 #include "index/alphabetic_index.h"
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
@@ -9,7 +11,6 @@
 #include "listing/trim.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -67,14 +68,10 @@ void WriteProcedureIndexes(RunState& rs) {
   const std::string_view file = rs.names.procOverflowName;
   const int spilled = rs.counters.procSpillCount;
   const int inMemory = rs.counters.procTableCount;
-  if (o.indexNumeric || o.indexBoth) {
-    WriteNumericIndex(rs, 'F', spilled, inMemory, file);
-    if (rs.flags.abortRequested) return;
-  }
+  if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'F', spilled, inMemory, file);
   if (o.indexAlpha || o.indexBoth) {
     int written = 0;
     WriteAlphabeticIndex(rs, 'F', "Function", spilled, inMemory, file, written);
-    if (rs.flags.abortRequested) return;
     WriteAlphabeticIndex(rs, 'P', "Procedure", spilled, inMemory, file, written);
     rs.counters.procedureCount = written;
   }
@@ -88,10 +85,7 @@ void WriteIncludeIndexes(RunState& rs) {
   for (int i = 0; i <= count; ++i) rs.index.procTable[size_t(i)] = rs.index.includeTable[size_t(i)];
   const std::string_view file = rs.names.incOverflowName;
   const int spilled = rs.counters.includeSpillCount;
-  if (o.indexNumeric || o.indexBoth) {
-    WriteNumericIndex(rs, 'I', spilled, count, file);
-    if (rs.flags.abortRequested) return;
-  }
+  if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'I', spilled, count, file);
   rs.names.pageTitle = "Include Files for : ";
   if (o.indexAlpha || o.indexBoth) {
     int written = 0;
@@ -105,7 +99,7 @@ void WriteIncludeIndexes(RunState& rs) {
 void RecordProcedure(RunState& rs) {
   rs.block.procHeaderPending = false;
   rs.names.procHeaderWord = "";
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
 
   const Line& line = rs.source.lineText;
   ShortString<64> name = DefinedName(line);
@@ -126,6 +120,7 @@ void RecordProcedure(RunState& rs) {
   entry.beginLine = LineField(rs.counters.lineNumber);
   entry.name = padded;
   entry.fileName = DefinitionFile(rs);
+  if (rs.map.on) MapDefinitionBegins(rs.map, padded, kind, rs.counters.lineNumber);
 
   rs.names.procHeaderWord = "";
   rs.block.procHeaderPending = false;
@@ -134,6 +129,8 @@ void RecordProcedure(RunState& rs) {
 }
 
 void RecordProcedureEnd(RunState& rs) {
+  if (rs.map.on)
+    MapDefinitionEnds(rs.map, rs.names.currentProcName.view(), rs.counters.lineNumber - 2);
   Line wanted = ComparableName(rs, rs.names.currentProcName);
   for (int i = 1; i <= rs.counters.procTableCount; ++i) {
     ProcEntry& entry = rs.index.procTable[size_t(i)];
@@ -146,6 +143,5 @@ void RecordProcedureEnd(RunState& rs) {
 
 void WriteIndexes(RunState& rs) {
   WriteProcedureIndexes(rs);
-  if (rs.flags.abortRequested) return;
   if (rs.counters.includeCount > 0) WriteIncludeIndexes(rs);
 }

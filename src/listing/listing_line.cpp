@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "common/abort_key.h"
 #include "listing/page_layout.h"
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -174,6 +174,7 @@ void WritePlainStatement(RunState& rs) {
 }  // namespace
 
 void WriteListingLine(RunState& rs) {
+  if (rs.map.on) MapListed(rs.map, rs.counters.lineNumber);
   rs.counters.pageLine += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);

@@ -1,15 +1,12 @@
-// Pages of the output with their headings, and the "End of Procedure " separator that the
-// listing puts between two procedures.
+// Pages of the output with their headings.
 #include "listing/page_layout.h"
 
 #include <string>
 
-#include "index/proc_tables.h"
-#include "listing/listing_line.h"
+#include "common/abort_key.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -148,30 +145,4 @@ void WriteHeadingOnce(RunState& rs) {
   rs.counters.listingPage = -1;
   rs.counters.xrefPage = -1;
   rs.names.pageTitle = "";
-}
-
-void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
-  BlockState& block = rs.block;
-  Line separator("End of Procedure ");
-  separator.append(rs.names.currentProcName.view());
-  rs.source.pendingLine = separator;
-
-  block.blockDepth -= 1;
-  if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
-  WriteListingLine(rs);
-  rs.counters.lineNumber += 1;
-
-  if (!atFileEnd) block.blockDepth -= 1;
-  block.previousDepth = block.blockDepth;
-  rs.source.pendingLine = "";
-  WriteListingLine(rs);
-  block.previousDepth = block.blockDepth;
-  rs.counters.lineNumber += 1;
-  if (!atFileEnd) block.blockDepth += 1;
-
-  RecordProcedureEnd(rs);
-  rs.names.currentProcName = rs.names.nextProcName;
-  rs.names.nextProcName = "";
-  rs.counters.openProcedures -= 1;
-  block.procedureEndPending = false;
 }

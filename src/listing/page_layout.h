@@ -1,5 +1,4 @@
-// Pages and headings of the output (the listing and every report after it), and the
-// "End of Procedure " separator between procedures.
+// Pages and headings of the output (the listing and every report after it).
 #pragma once
 
 struct RunState;
@@ -7,4 +6,3 @@ struct RunState;
 void NewPage(RunState& rs);
 void WritePageHeading(RunState& rs);
 void WriteHeadingOnce(RunState& rs);
-void WriteEndOfProcedure(RunState& rs, bool atFileEnd);

@@ -60,6 +60,5 @@ void RaiseIoError(int errnoValue, std::string_view fileName, bool writing) {
 std::string RuntimeErrorText(const RuntimeError& e) {
   std::string text = "Runtime error " + std::to_string(e.code);
   if (!e.message.empty()) text += ": " + e.message;
-  if (!e.fileName.empty()) text += ": " + e.fileName;
   return text;
 }

@@ -21,5 +21,6 @@ struct RunEnd {
 int DosErrorCode(int errnoValue, bool writing);
 [[noreturn]] void RaiseIoError(int errnoValue, std::string_view fileName, bool writing = false);
 [[noreturn]] void RaiseRuntimeError(int code, std::string_view message, std::string_view fileName);
-// "Runtime error N" followed by the OS message and the file name.
+// "Runtime error N" followed by the OS message; the message line names the file before it
+// ("quillon: FILE: Runtime error N: message").
 std::string RuntimeErrorText(const RuntimeError& e);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/overflow_names.h"
+#include "common/run_services.h"
 #include "platform/io_error.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -14,13 +16,12 @@
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
-constexpr size_t kOverflowFileName = 12;  // "VellVars.Add"
+constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
 
 int CannotStart(const std::string& why) {
   std::fprintf(stderr, "quillon: %s\n", why.c_str());

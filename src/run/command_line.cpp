@@ -26,7 +26,9 @@ const Flag kFlags[] = {
     {"--no-expand", &RunOptions::expandFiles, false},
 };
 
-constexpr long kLargestSetting = 32767;
+// The ranges the menu's help lines give.
+constexpr long kWidestLine = 255;
+constexpr long kLongestPage = 255;
 
 // A number typed at the W or T prompt, or one of its letters.
 bool ParseSetting(std::string_view text, char letterA, long valueA, char letterB, long valueB,
@@ -36,7 +38,7 @@ bool ParseSetting(std::string_view text, char letterA, long valueA, char letterB
   if (text.size() == 1 && (text[0] == letterB || text[0] == letterB + 32))
     return value = valueB, true;
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
-  return ParseInteger(text, value) && value <= kLargestSetting;
+  return ParseInteger(text, value);
 }
 
 bool SetIndex(RunOptions& o, std::string_view choice) {
@@ -55,41 +57,53 @@ bool SetBar(RunOptions& o, std::string_view bar) {
   return true;
 }
 
-// Applies one "--name=value" option; false with `error` set when it is not valid.
-bool ApplyValueOption(BatchSettings& s, std::string_view name, std::string_view value,
-                      std::string& error) {
+enum class Applied { yes, badValue, unknownName };
+
+// Applies one option that takes a value ("--name=value" or "--name value"); with badValue,
+// `error` may say why beyond "bad value".
+Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_view value,
+                         std::string& error) {
   RunOptions& o = s.options;
   long number = 0;
-  if (name == "--bar") {
-    if (SetBar(o, value)) return true;
+  if (name == "--output") {
+    if (!value.empty()) return s.outputName = std::string(value), Applied::yes;
+    error = "the output name is empty";
+  } else if (name == "--bar") {
+    if (SetBar(o, value)) return Applied::yes;
   } else if (name == "--index") {
-    if (SetIndex(o, value)) return true;
+    if (SetIndex(o, value)) return Applied::yes;
   } else if (name == "--width") {
-    if (ParseSetting(value, 'N', 78, 'W', 132, number) && number > 0)
-      return o.lineWidth = int(number), true;
+    if (ParseSetting(value, 'N', 78, 'W', 132, number) && number >= 1 && number <= kWidestLine)
+      return o.lineWidth = int(number), Applied::yes;
+    error = "1 to 255, N or W";
   } else if (name == "--page-length") {
-    if (ParseSetting(value, 'S', 60, 'N', 82, number)) {
+    if (ParseSetting(value, 'S', 60, 'N', 82, number) && number <= kLongestPage) {
       o.pageLength = int(number);
       if (number == 0) o.suppressPaging = true;
-      return true;
+      return Applied::yes;
     }
+    error = "0 to 255, S or N";
   } else if (name == "--printer") {
-    if (value == "none") return s.printer = BatchSettings::Printer::none, true;
+    if (value == "none") return s.printer = BatchSettings::Printer::none, Applied::yes;
     if (!value.empty()) {
       s.printer = BatchSettings::Printer::file;
       s.printerFile = std::string(value);
-      return true;
+      return Applied::yes;
     }
   } else if (name == "--dialect") {
     if (const Dialect* d = FindDialect(value)) return s.dialect = d, true;
   } else if (name == "--overflow-dir") {
-    if (!value.empty()) return s.overflowDir = std::string(value), true;
+    if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else {
-    error = "unknown option " + std::string(name);
-    return false;
+    return Applied::unknownName;
   }
-  error = "bad value for " + std::string(name) + ": \"" + std::string(value) + "\"";
-  return false;
+  return Applied::badValue;
+}
+
+bool IsValueOption(std::string_view name) {
+  BatchSettings scratch;
+  std::string error;
+  return ApplyValueOption(scratch, name, "", error) != Applied::unknownName;
 }
 
 }  // namespace
@@ -101,24 +115,29 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   BatchSettings& s = cl.settings;
   auto fail = [&cl](std::string message) {
     cl.action = CommandLine::Action::error;
-    cl.error = std::move(message);
+    cl.error = std::move(message) + " (see --help)";
     return cl;
   };
-  bool outputNamed = false;
+  bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
+    bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+    if (!isOption) {
+      if (!s.mainName.empty()) return fail("only one main program can be named: " + args[i]);
+      s.mainName = args[i];
+      continue;
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
     if (arg == "--help" || arg == "-h") return cl.action = CommandLine::Action::help, cl;
     if (arg == "--version") return cl.action = CommandLine::Action::version, cl;
     if (arg == "--force") {
       s.force = true;
       continue;
     }
-    if (arg == "-o" || arg == "--output") {
-      if (i + 1 == args.size()) return fail(std::string(arg) + " needs a file name");
-      s.outputName = args[++i];
-      outputNamed = true;
-      continue;
-    }
+    if (arg == "-o") arg = "--output";
     bool matched = false;
     for (const Flag& flag : kFlags)
       if (arg == flag.name) {
@@ -126,22 +145,34 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         matched = true;
       }
     if (matched) continue;
-    if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-      size_t equals = arg.find('=');
-      if (equals == std::string_view::npos)
-        return fail("unknown option " + std::string(arg) + " (see --help)");
-      std::string error;
-      if (!ApplyValueOption(s, arg.substr(0, equals), arg.substr(equals + 1), error))
-        return fail(error + " (see --help)");
-      continue;
+    // The value after "=", glued to -o, or in the next argument.
+    std::string_view name = arg, value;
+    if (arg.size() > 2 && arg.substr(0, 2) == "-o") {
+      name = "--output";
+      value = arg.substr(2);
+    } else if (size_t equals = arg.find('='); arg.substr(0, 2) == "--" && equals != arg.npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+    } else if (!IsValueOption(arg)) {
+      return fail("unknown option " + std::string(arg));
+    } else if (i + 1 == args.size()) {
+      return fail(std::string(args[i]) + " needs a value");
+    } else {
+      value = args[++i];
     }
-    if (arg.size() > 1 && arg[0] == '-')
-      return fail("unknown option " + std::string(arg) + " (see --help)");
-    if (!s.mainName.empty()) return fail("only one main program can be named: " + std::string(arg));
-    s.mainName = std::string(arg);
+    std::string why;
+    switch (ApplyValueOption(s, name, value, why)) {
+      case Applied::yes:
+        break;
+      case Applied::unknownName:
+        return fail("unknown option " + std::string(name));
+      case Applied::badValue:
+        if (why.empty()) why = "not a value it takes";
+        return fail("bad value for " + std::string(name) + ": \"" + std::string(value) + "\" (" +
+                    why + ")");
+    }
   }
-  if (s.mainName.empty()) return fail("no main program named (see --help)");
-  if (outputNamed && s.outputName.empty()) return fail("the output name is empty");
+  if (s.mainName.empty()) return fail("no main program named");
   return cl;
 }
 
@@ -179,6 +210,9 @@ std::string UsageText() {
          "                             the interactive program); dbase: dBASE III and IV\n"
          "  --force                    replace an existing output\n"
          "  --help, --version\n"
+         "\n"
+         "A value follows its option after = or as the next argument (--width 78); -o may\n"
+         "hold its name (-oOUT.LST); -- ends the options.\n"
          "\n"
          "Exit status: 0 done; 2 the run cannot start (a bad command line, no such main\n"
          "program, printer file or overflow folder, an existing output without --force);\n"

@@ -84,13 +84,49 @@ TEST(CommandLine, BarsIndexesPrinterAndOverflow) {
   EXPECT_EQ(Parse({"--dialect=dbase", "m"}).settings.dialect, &DbaseDialect());
 }
 
+TEST(CommandLine, UsualForms) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mainName, outputName;
+    int lineWidth;
+  } cases[] = {
+      {{"--width", "78", "m"}, "m", "", 78},
+      {{"--width=78", "m"}, "m", "", 78},
+      {{"m", "--width", "N"}, "m", "", 78},
+      {{"-oOUT.LST", "m"}, "m", "OUT.LST", 130},
+      {{"-o", "out.txt", "m"}, "m", "out.txt", 130},
+      {{"--output", "out", "m"}, "m", "out", 130},
+      {{"--output=out", "m"}, "m", "out", 130},
+      {{"-o-", "m"}, "m", "-", 130},
+      {{"--", "-main"}, "-main", "", 130},
+      {{"-o", "x", "--", "--width"}, "--width", "x", 130},
+      {{"--width=1", "m"}, "m", "", 1},
+      {{"--width", "255", "m"}, "m", "", 255},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = Parse(c.args);
+    ASSERT_EQ(cl.action, CommandLine::Action::batch) << c.args[0] << " " << cl.error;
+    EXPECT_EQ(cl.settings.mainName, c.mainName) << c.args[0];
+    EXPECT_EQ(cl.settings.outputName, c.outputName) << c.args[0];
+    EXPECT_EQ(cl.settings.options.lineWidth, c.lineWidth) << c.args[0];
+  }
+  EXPECT_EQ(Parse({"--page-length", "255", "m"}).settings.options.pageLength, 255);
+}
+
 TEST(CommandLine, BadInputIsOneClearError) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frobnicate", "m"},
       {"--width=0", "m"},
       {"--width=abc", "m"},
       {"--width=40000", "m"},
+      {"--width=256", "m"},
+      {"--width=300", "m"},
+      {"--width", "300", "m"},
+      {"m", "--width"},
       {"--page-length=-1", "m"},
+      {"--page-length=256", "m"},
+      {"-o", "", "m"},
+      {"--", "m", "n"},
       {"--index=some", "m"},
       {"--bar=ab", "m"},
       {"--dialect=FoxPro2", "m"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "platform/message.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -36,15 +37,15 @@ static int Finish(RunState& rs, Run run) {
   } catch (const RuntimeError& error) {
     EndRunAfterError(rs);
     StopMachine(machine, false);
-    std::fprintf(stderr, "%s\n", RuntimeErrorText(error).c_str());
+    WriteMessage(error.fileName, RuntimeErrorText(error));
     return error.code;
   } catch (const std::exception& error) {
     StopMachine(machine, false);
-    std::fprintf(stderr, "Runtime error 255: %s\n", error.what());
+    WriteMessage("", std::string("Runtime error 255: ") + error.what());
     return 255;
   } catch (...) {
     StopMachine(machine, false);
-    std::fprintf(stderr, "Runtime error 255\n");
+    WriteMessage("", "Runtime error 255");
     return 255;
   }
   StopMachine(machine, status == 0 && !rs.flags.abortRequested);
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case CommandLine::Action::error:
-      std::fprintf(stderr, "quillon: %s\n", commandLine.error.c_str());
+      WriteMessage("", commandLine.error);
       return 2;
     default:
       break;

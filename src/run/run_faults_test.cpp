@@ -7,10 +7,10 @@
 
 #include <string>
 
+#include "common/run_services.h"
 #include "platform/io_error.h"
 #include "run/run_sequence.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "support/test_support.h"
 
 namespace {

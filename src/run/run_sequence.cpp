@@ -2,6 +2,9 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "common/overflow_files.h"
+#include "common/overflow_names.h"
+#include "common/status_rows.h"
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
 #include "platform/format.h"
@@ -19,19 +22,11 @@
 
 namespace {
 
-const char* const kLeftoverOverflowFiles[] = {"VellProc.Add", "VellVars.Add", "VellInc.Add"};
+const std::string_view kLeftoverOverflowFiles[] = {kProceduresOverflowFile, kVariablesOverflowFile,
+                                                   kIncludesOverflowFile};
 
 void ClearStatusRow(RunState& rs) {
-  ConsoleGotoXY(rs.machine.console, 1, 24);
-  ConsoleClearToEndOfLine(rs.machine.console);
-}
-
-// Files of an earlier run under the overflow names chosen for this one (in an overflow folder
-// the start-up does not look at) would be read back as this run's entries.
-void EraseLeftoverOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
+  ClearStepRowFrom(rs, 1);
 }
 
 }  // namespace
@@ -43,7 +38,7 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
 
-  for (const char* name : kLeftoverOverflowFiles)
+  for (std::string_view name : kLeftoverOverflowFiles)
     if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
@@ -65,6 +60,9 @@ void StartUpDefaults(RunState& rs) {
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
+  const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
+  rs.map = RunMap{};
+  rs.map.on = recordMap;
   rs.screen.menuKey = 0;
 }
 
@@ -90,7 +88,6 @@ void OpenRunFiles(RunState& rs) {
 
 void RunProgram(RunState& rs) {
   StartRun(rs);
-  if (rs.flags.abortRequested) return;
   ShowBanner(rs);
   do {
     AskFileNames(rs);
@@ -106,9 +103,7 @@ void ProcessMainProgram(RunState& rs) {
   Console& console = rs.machine.console;
   rs.flags.processing = true;
   InitBlockFlags(rs);
-  if (rs.flags.abortRequested) return;
   ShowProcessingScreen(rs);
-  if (rs.flags.abortRequested) return;
 
   ClearStatusRow(rs);
   ConsoleWrite(console, "Reading Line #: ");
@@ -116,14 +111,14 @@ void ProcessMainProgram(RunState& rs) {
   const std::string main = rs.names.mainFileName.str();
   rs.names.pageTitle = "Listing for :  " + main;
   rs.names.pageSubtitle = " Line :   D   Statement";
-  if (rs.options.listingOn) {
-    NewPage(rs);
-    if (rs.flags.abortRequested) return;
-  }
+  if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
-  EraseLeftoverOverflowFiles(rs);
+  // Files of an earlier run under the overflow names chosen for this one (in an overflow
+  // folder the start-up does not look at) would be read back as this run's entries.
+  EraseOverflowFiles(rs);
   InitVariableTable(rs);
+  if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);
@@ -136,7 +131,7 @@ void ProcessMainProgram(RunState& rs) {
     rs.names.pageTitle = "Include files for : " + main;
   rs.names.pageSubtitle = "Cross Reference ";
 
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
 
   rs.options.lineWidth -= 5;
   rs.counters.linesProcessed = rs.counters.lineNumber;
@@ -147,15 +142,13 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.crossReferenceOn) {
     ConsoleWrite(console, "Writing Variable: ");
     WriteCrossReference(rs);
-    if (rs.flags.abortRequested) return;
   }
 
   if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
     rs.names.pageTitle = "Functions and Procedures for :  " + main;
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     ClearStatusRow(rs);
     WriteIndexes(rs);
-    if (rs.flags.abortRequested) return;
   }
 
   WriteTotals(rs);
@@ -168,11 +161,5 @@ void EndRunAfterError(RunState& rs) {
     CloseTextWriter(rs.files.listingFile);
   } catch (const RuntimeError&) {
   }
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName}) {
-    try {
-      if (FileExists(rs, *name)) EraseFile(*name);
-    } catch (const RuntimeError&) {
-    }
-  }
+  EraseOverflowFilesAfterError(rs);
 }

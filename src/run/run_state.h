@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/overflow_names.h"
 #include "index/index_state.h"
+#include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/short_string.h"
@@ -81,9 +83,9 @@ struct RunNames {
   FileName mainFileName;
   FileName includeName;
   HeadingText endOfMainLine;
-  FileName varOverflowName = "VellVars.Add";
-  FileName procOverflowName = "VellProc.Add";
-  FileName incOverflowName = "VellInc.Add";
+  FileName varOverflowName = kVariablesOverflowFile;
+  FileName procOverflowName = kProceduresOverflowFile;
+  FileName incOverflowName = kIncludesOverflowFile;
   ShortString<30> runStamp;
   HeadingText pageTitle;
   HeadingText pageSubtitle;
@@ -159,6 +161,7 @@ struct RunState {
   IndexState index;
   RunFlags flags;
   ScreenState screen;
+  RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
   const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
 };

@@ -2,9 +2,12 @@
 // status line, the run stamp and the elapsed time.
 #include "run/totals.h"
 
+#include "common/overflow_files.h"
+#include "common/overflow_names.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 namespace {
 
@@ -17,6 +20,13 @@ std::string TimePart(int n, const char* one, const char* many) {
   return FormatInt(n, 2) + (n == 1 ? one : many);
 }
 
+// One line of the totals block: the label, then the number.
+void TotalLine(RunState& rs, std::string_view label, const std::string& value) {
+  TextWrite(rs.files.listingFile, label);
+  TextWriteLine(rs.files.listingFile, value);
+  if (rs.map.on) MapTotal(rs.map, label.substr(0, label.find(':')), value);
+}
+
 void WriteFileTotals(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const RunCounters& n = rs.counters;
@@ -25,18 +35,18 @@ void WriteFileTotals(RunState& rs) {
   TextWriteLine(out);
   TextWriteLine(out, "            Totals:");
   if (AnyIndexOn(o)) {
-    TextWriteLine(out, "     Number Include Files      : " + FormatInt(n.includeCount, 5));
-    TextWriteLine(out, "     Total Number Procedures   : " + FormatInt(n.procedureCount, 5));
+    TotalLine(rs, "     Number Include Files      : ", FormatInt(n.includeCount, 5));
+    TotalLine(rs, "     Total Number Procedures   : ", FormatInt(n.procedureCount, 5));
   }
   if (o.crossReferenceOn) {
-    TextWriteLine(out, "     Total Different Variables : " + FormatInt(n.distinctVariables, 5));
-    TextWriteLine(out, "     Total Variables Used      : " + FormatInt(n.variableUses, 5));
+    TotalLine(rs, "     Total Different Variables : ", FormatInt(n.distinctVariables, 5));
+    TotalLine(rs, "     Total Variables Used      : ", FormatInt(n.variableUses, 5));
   }
-  TextWriteLine(out, "     Total Lines Processed     : " + FormatCount(n.linesProcessed, 5));
+  TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.linesProcessed, 5));
   if (!o.suppressPaging && o.crossReferenceOn)
-    TextWriteLine(out, "     Cross Reference Pages     : " + FormatInt(n.xrefPage, 5));
+    TotalLine(rs, "     Cross Reference Pages     : ", FormatInt(n.xrefPage, 5));
   if (!o.suppressPaging)
-    TextWriteLine(out, "     Total Pages in Listing    : " + FormatInt(n.listingPage, 5));
+    TotalLine(rs, "     Total Pages in Listing    : ", FormatInt(n.listingPage, 5));
 }
 
 void ShowScreenTotals(RunState& rs) {
@@ -63,17 +73,13 @@ void ShowScreenTotals(RunState& rs) {
                                   FormatInt(n.listingPage, 5));
 }
 
-void EraseOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    if (FileExists(rs, *name)) EraseFile(*name);
-}
-
 }  // namespace
 
 std::string TwoDigits(int n) {
   if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
-  return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
 }
 
 // Shown on the status line for every source line: built in one string.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint8_t kBackspace = 8;
 constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 
 // Reads a name key by key with echo. Blanks and control keys are never part of a name; the
 // entry ends after Enter, ESC or "?" (which is kept). Returns the key that ended it.

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
 constexpr uint8_t kPlainBar = 124;
 constexpr uint8_t kLineBar = 179;  // the single vertical line of code page 437
 constexpr long kLargestNumber = 32767;
@@ -225,9 +224,9 @@ void SetOverflowNames(RunState& rs, std::string_view varFolder, std::string_view
                       std::string_view procFolder, bool& pathSet) {
   RunNames& names = rs.names;
   if (!varFolder.empty() || !incFolder.empty() || !procFolder.empty()) pathSet = true;
-  names.varOverflowName = OverflowFileName(varFolder, "VellVars.Add");
-  names.procOverflowName = OverflowFileName(procFolder, "VellProc.Add");
-  names.incOverflowName = OverflowFileName(incFolder, "VellInc.Add");
+  names.varOverflowName = OverflowFileName(varFolder, kVariablesOverflowFile);
+  names.procOverflowName = OverflowFileName(procFolder, kProceduresOverflowFile);
+  names.incOverflowName = OverflowFileName(incFolder, kIncludesOverflowFile);
 }
 
 void WritePrinterSetUp(RunState& rs) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kEsc = 27;
-
 std::string Availability(RunState& rs, std::string_view name) {
   return FileExists(rs, name) ? "Available" : "Not Available";
 }

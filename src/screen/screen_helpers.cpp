@@ -1,5 +1,5 @@
-// Small screen and keyboard services used everywhere, the abort key, and the two fixed screens
-// that open a run: the banner and the processing screen.
+// The two fixed screens that open a run, the banner and the processing screen, and the key
+// choice of the prompts and the menu.
 #include "screen/screen_helpers.h"
 
 #include "platform/format.h"
@@ -7,8 +7,6 @@
 #include "run/run_state.h"
 
 namespace {
-
-constexpr uint8_t kEsc = 27;
 
 // The distribution notice of the processing screen: 23 lines written from row 24, so that the
 // scrolling leaves them on rows 1 to 22. The heading has 81 characters: its last one, a blank,
@@ -45,24 +43,6 @@ const char kTitleBar[] =
 
 }  // namespace
 
-void CenterText(RunState& rs, int row, std::string_view text) {
-  Console& console = rs.machine.console;
-  ConsoleGotoXY(console, (80 - int(text.size())) / 2, row);
-  ConsoleWrite(console, text);
-}
-
-void CheckAbortKey(RunState& rs) {
-  uint8_t key = ReadKey(rs.machine);
-  if (key != kEsc || KeyFollows(rs.machine)) return;
-  TextWriter& output = rs.files.listingFile;
-  if (WriterIsOpen(output)) {
-    TextWriteChar(output, '\f');
-    CloseTextWriter(output);
-  }
-  rs.flags.abortRequested = true;
-  throw RunEnd{0};
-}
-
 void ShowBanner(RunState& rs) {
   Console& console = rs.machine.console;
   ConsoleWindow(console, 1, 1, kScreenColumns, kScreenRows);
@@ -90,40 +70,24 @@ void ShowProcessingScreen(RunState& rs) {
   ConsoleTextBackground(console, 15);
   ConsoleWrite(console, kTitleBar);
 
-  ConsoleGotoXY(console, 27, 25);
+  ConsoleGotoXY(console, kEscapeHintColumn, kNoticeRow);
   ConsoleWrite(console, "Press Escape to end program");
-  ConsoleGotoXY(console, 1, 23);
+  ConsoleGotoXY(console, 1, kNamesRow);
   ConsoleWrite(console, "Input File Name: " + rs.names.inputName.str());
-  ConsoleGotoXY(console, 51, 23);
+  ConsoleGotoXY(console, kOutputNameColumn, kNamesRow);
   ConsoleWrite(console, "Output File Name: " + PadLeft(rs.names.outputName.view(), 12));
   if (!rs.dialect->title.empty()) {
-    ConsoleGotoXY(console, 1, 25);
-    ConsoleWrite(console, std::string("Dialect: ") + std::string(rs.dialect->title));
+    ConsoleGotoXY(console, 1, kNoticeRow);
+    ConsoleWrite(console, "Dialect: ");
+    ConsoleWrite(console, rs.dialect->title);
   }
-  ConsoleGotoXY(console, 40, 24);
-}
-
-void Beep(RunState& rs) {
-  Tone(rs.machine, 860, 75);
-  Tone(rs.machine, 630, 75);
-  Tone(rs.machine, 855, 50);
-}
-
-bool FileExists(RunState&, std::string_view name) {
-  return FileCanBeOpened(name);
-}
-
-Line UpcaseChecked(RunState& rs, std::string_view text) {
-  Line upper(text);
-  for (int p = 1; p <= upper.length(); ++p) upper.pos(p) = char(UpcaseAscii(upper.at(p)));
-  if (rs.flags.processing) PollAbortKey(rs);
-  return upper;
+  ConsoleGotoXY(console, kRestColumn, kStepRow);
 }
 
 uint8_t ReadChoice(RunState& rs, std::string_view choices) {
   for (;;) {
     uint8_t key = UpcaseAscii(ReadKey(rs.machine));
-    if (key == 27) {
+    if (key == kEsc) {
       rs.flags.abortRequested = true;
       return 0;
     }

@@ -3,6 +3,9 @@
 // by a beginning line and an end line, and scanned like the main file.
 #include "source/called_files.h"
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
 #include "listing/listing_line.h"
@@ -10,7 +13,6 @@
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/statement_scanner.h"
 
 namespace {
@@ -66,10 +68,8 @@ void AddCalledFile(RunState& rs, std::string_view file) {
 }
 
 void ShowIncludeName(RunState& rs) {
-  Console& console = rs.machine.console;
-  ConsoleGotoXY(console, 50, 24);
-  ConsoleClearToEndOfLine(console);
-  ConsoleWrite(console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
+  ClearStepRowFrom(rs, kIncludeNameColumn);
+  ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
 }
 
 void WriteBeginningLine(RunState& rs) {
@@ -80,15 +80,15 @@ void WriteBeginningLine(RunState& rs) {
   rs.counters.lineNumber += 1;
 }
 
-// Lists one called file; returns false when the run was given up.
-bool ListCalledFile(RunState& rs, int& k) {
+// Lists one called file.
+void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!FileExists(rs, name)) return true;
+  if (!FileExists(rs, name)) return;
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
+  if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
-  if (rs.flags.abortRequested) return false;
 
   OpenTextReader(rs.files.includeFile, rs.names.includeName);
   rs.flags.inputEnded = false;
@@ -103,13 +103,12 @@ bool ListCalledFile(RunState& rs, int& k) {
   // moved this entry down by as many places.
   k -= rs.counters.includeSpillCount - spilledBefore;
   rs.index.includeTable[size_t(k)].endLine = LineField(rs.counters.lineNumber - 2);
-  return !rs.flags.abortRequested;
 }
 
 }  // namespace
 
 void RecordCalledFile(RunState& rs, const Word& name) {
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
   if (!IsNewCalledName(rs, name)) return;
@@ -135,7 +134,7 @@ bool IsNewCalledName(RunState& rs, std::string_view name) {
 
 void ExpandIncludes(RunState& rs) {
   for (int k = 1; k <= rs.counters.includeCount; ++k) {
-    if (PollAbortKey(rs)) return;
-    if (!ListCalledFile(rs, k)) return;
+    PollAbortKey(rs);
+    ListCalledFile(rs, k);
   }
 }

@@ -19,8 +19,9 @@ bool InDbaseTable(std::string_view word) {
 
 // The word as the run looks it up: a keyword when the search ends on it.
 bool IsKeyword(RunState& rs, std::string_view word) {
-  LookupKeyword(rs, Word(word));
-  return KeywordAt(*rs.dialect, rs.source.keywordIndex) == word;
+  int k = FindKeyword(word);
+  if (k == 0 && !rs.dialect->keywords.empty()) k = FindDialectKeyword(*rs.dialect, word);
+  return k != 0 && KeywordAt(*rs.dialect, k) == word;
 }
 
 }  // namespace
@@ -54,8 +55,8 @@ TEST(DialectTable, LookupFindsBothTablesAndLeavesTheDbaseTableAsItWas) {
     EXPECT_TRUE(IsKeyword(*rs, word)) << word;
   EXPECT_FALSE(IsKeyword(*rs, "ENDWITH"));  // FoxPro's only
   EXPECT_FALSE(IsKeyword(*rs, "CUSTNO"));
-  LookupKeyword(*rs, Word("IF"));
-  EXPECT_EQ(rs->source.keywordIndex, kIf);  // dBASE words keep their positions
+  EXPECT_EQ(FindKeyword("IF"), kIf);  // dBASE words keep their positions
+  EXPECT_EQ(FindDialectKeyword(ClipperDialect(), "IF"), 0);
   rs->dialect = &FoxproDialect();
   for (std::string_view word : {"ENDWITH", "ENDDEFINE", "LPARAMETERS", "THISFORM", "LOCAL"})
     EXPECT_TRUE(IsKeyword(*rs, word)) << word;

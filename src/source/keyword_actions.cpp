@@ -6,7 +6,6 @@
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"
@@ -37,13 +36,6 @@ bool TransactionFollows(const RunState& rs, int from) {
   return false;
 }
 
-// An "@" or "?" anywhere in the line. A plain loop: find_first_of calls memchr per byte.
-bool HoldsSayMark(std::string_view line) {
-  for (char c : line)
-    if (c == '@' || c == '?') return true;
-  return false;
-}
-
 bool IndexesWanted(const RunState& rs) {
   return rs.options.indexNumeric || rs.options.indexAlpha || rs.options.indexBoth;
 }
@@ -56,6 +48,9 @@ void RecordBarColumn(RunState& rs) {
 void ActOnName(RunState& rs, const Word& word) {
   InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
+  if (rs.map.on)
+    MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
+                   rs.counters.lineNumber);
   if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }
@@ -293,6 +288,7 @@ void ActOnWord(RunState& rs, const Word& word) {
     ActOnName(rs, word);
     return;
   }
+  if (rs.map.on) MapKeywordScanned(rs.map, k == kDo);
   NoteProcedureEnd(rs, k);
   if (!ActOnKeyword(rs, k)) return;
   rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;
@@ -303,22 +299,6 @@ void ActOnWord(RunState& rs, const Word& word) {
     RecordProcedure(rs);
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
-}
-
-void ClassifyLine(RunState& rs, std::string_view line) {
-  StatementState& st = rs.statement;
-  if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
-  std::string_view start = TrimBlanksView(line);
-  Line t = UpcaseChecked(rs, start.substr(0, 7));
-  std::string_view head = t.view();
-  bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
-  if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
-  if (!st.defineLine) {
-    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
-    st.popupLevelOpen = false;
-    st.menuLevelOpen = false;
-  }
-  st.lineContinues = !line.empty() && line.back() == ';';
 }
 
 void InitBlockFlags(RunState& rs) {

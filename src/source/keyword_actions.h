@@ -10,8 +10,6 @@ struct RunState;
 
 // Acts on a collected word after its lookup (rs.source.keywordIndex holds the result).
 void ActOnWord(RunState& rs, const Word& word);
-// Classifies a raw line as read, before trimming (continuation, "@"/"?" lines, DEFINE lines).
-void ClassifyLine(RunState& rs, std::string_view line);
 void InitBlockFlags(RunState& rs);
 void NoteProcedureName(RunState& rs);
 void CapitalizeName(RunState& rs, const Word& name);

@@ -1,5 +1,5 @@
 // Keyword actions and block tracking: depth and bars of the usual constructs, the statement
-// context, TEXT blocks, menu definitions, procedures, line classification and name capitals.
+// context, TEXT blocks, menu definitions, procedures and name capitals.
 #include "source/keyword_actions.h"
 
 #include <gtest/gtest.h>
@@ -313,43 +313,6 @@ TEST(Procedures, NoteProcedureNameTakesTheSecondWord) {
   NoteProcedureName(*rs);
   EXPECT_EQ(rs->names.nextProcName, std::string(64, 'x'));
   EXPECT_EQ(rs->names.currentProcName, "First");
-}
-
-TEST(ClassifyLine, SayContinuationAndDefineLines) {
-  auto rs = NewScanState();
-  StatementState& st = rs->statement;
-  ClassifyLine(*rs, "? a ;");
-  EXPECT_TRUE(st.sayLine);
-  EXPECT_TRUE(st.lineContinues);
-  ClassifyLine(*rs, "b");
-  EXPECT_TRUE(st.sayLine);  // the statement's first line decides
-  EXPECT_FALSE(st.lineContinues);
-  ClassifyLine(*rs, "c ; ");  // a blank after the ";" does not continue
-  EXPECT_FALSE(st.sayLine);
-  EXPECT_FALSE(st.lineContinues);
-
-  ClassifyLine(*rs, "   define bar 1 of p");
-  EXPECT_TRUE(st.defineLine);
-  for (std::string_view comment : {"&& note", "NOTE this", "*x", "  * y"}) {
-    ClassifyLine(*rs, comment);
-    EXPECT_TRUE(st.defineLine) << comment;
-  }
-  for (std::string_view other : {"NOTEPAD = 1", "DEFINE", "DEFINEX = 1"}) {
-    ClassifyLine(*rs, "DEFINE BAR 2 OF p");
-    ClassifyLine(*rs, other);
-    EXPECT_FALSE(st.defineLine) << other;
-  }
-}
-
-TEST(ClassifyLine, TheFirstOrdinaryLineClosesAMenuLevel) {
-  auto rs = NewScanState();
-  rs->statement.popupLevelOpen = true;
-  rs->block.blockDepth = 1;
-  ClassifyLine(*rs, "x = 1");
-  EXPECT_EQ(rs->block.blockDepth, 0);
-  EXPECT_FALSE(rs->statement.popupLevelOpen);
-  ClassifyLine(*rs, "y = 1");
-  EXPECT_EQ(rs->block.blockDepth, 0);
 }
 
 TEST(InitBlockFlags, OpenAndCloseKeywords) {

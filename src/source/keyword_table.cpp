@@ -3,9 +3,11 @@
 #include "source/keyword_table.h"
 
 #include <array>
+#include <span>
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
+#include "source/keyword_hash.h"
 
 namespace {
 
@@ -133,6 +135,13 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 
 }  // namespace
 
+int FindKeyword(std::string_view word) {
+  // Every entry but the sentinel, which no word equals.
+  static const KeywordHash hash(
+      std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
+  return hash.Find(word);
+}
+
 std::string_view KeywordAt(int k) {
   if (k < 1 || k > kKeywordCount) return {};
   return kKeywords[size_t(k)];
@@ -144,27 +153,20 @@ std::string_view KeywordAt(const Dialect& dialect, int k) {
   return KeywordAt(k);
 }
 
-namespace {
-
-// The dialect's own keywords: a plain binary search, keywordIndex set on a match only.
-void LookupDialectKeyword(RunState& rs, std::string_view word) {
-  std::span<const std::string_view> table = rs.dialect->keywords;
+int FindDialectKeyword(const Dialect& dialect, std::string_view word) {
+  std::span<const std::string_view> table = dialect.keywords;
   size_t low = 0, high = table.size();
   while (low < high) {
     size_t middle = (low + high) / 2;
     int order = CompareBytes(table[middle], word);
-    if (order == 0) {
-      rs.source.keywordIndex = kKeywordCount + 1 + int(middle);
-      return;
-    }
+    if (order == 0) return kKeywordCount + 1 + int(middle);
     if (order < 0)
       low = middle + 1;
     else
       high = middle;
   }
+  return 0;
 }
-
-}  // namespace
 
 // Both bounds move on equality, so a match ends the search on its entry; a word that is not
 // in the table leaves keywordIndex on the last entry probed.
@@ -173,13 +175,11 @@ void LookupKeyword(RunState& rs, const Word& word) {
   int high = kKeywordCount;
   const uint64_t wordKey = PrefixKey(word.view());
   while (low <= high) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     int middle = (low + high) / 2;
     rs.source.keywordIndex = middle;
     int order = CompareKeyword(size_t(middle), word.view(), wordKey);
     if (order <= 0) low = middle + 1;
     if (order >= 0) high = middle - 1;
   }
-  if (!rs.dialect->keywords.empty() && KeywordAt(rs.source.keywordIndex) != word.view())
-    LookupDialectKeyword(rs, word.view());
 }

@@ -1,4 +1,4 @@
-// The constant table of dBASE III and IV keywords and its binary-search lookup.
+// The constant table of dBASE III and IV keywords, its perfect hash and its binary search.
 #pragma once
 
 #include <string_view>
@@ -42,7 +42,10 @@ enum KeywordPosition : int {
 std::string_view KeywordAt(int k);
 // Entry k of the table with the dialect's keywords after entry 477.
 std::string_view KeywordAt(const Dialect& dialect, int k);
+// The position of a keyword, or 0 when the word is none: one probe of a perfect hash.
+int FindKeyword(std::string_view word);
+// The position after the dBASE table of one of the dialect's own keywords, or 0.
+int FindDialectKeyword(const Dialect& dialect, std::string_view word);
 // Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
-// when KeywordAt(keywordIndex) equals it. A word the dBASE table lacks is looked up among the
-// dialect's keywords; found there, keywordIndex is its place after the table.
+// when KeywordAt(keywordIndex) equals it.
 void LookupKeyword(RunState& rs, const Word& word);

@@ -81,6 +81,13 @@ TEST(LookupKeyword, EveryEntryIsFoundAtItsPosition) {
   for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(Lookup(*rs, KeywordAt(k)), k);
 }
 
+TEST(FindKeyword, FindsExactlyTheEntriesOfTheTable) {
+  for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(FindKeyword(KeywordAt(k)), k);
+  for (std::string_view word :
+       {"ENDTEXTS", "ENDU", "\xff", "if", "ENVIRONMENTS", "CUSTOMER", "A", "", "_WRAPS", "!DIR"})
+    EXPECT_EQ(FindKeyword(word), 0) << word;
+}
+
 TEST(LookupKeyword, EdgeCases) {
   auto rs = NewRunState();
   struct {
@@ -116,14 +123,6 @@ TEST(LookupKeyword, WordsThatAreNeverFound) {
   // The sentinel sorts after every word and is never equal to one.
   EXPECT_NE(Lookup(*rs, "~~~~"), 0);
   EXPECT_FALSE(Found(*rs, "~~~~"));
-}
-
-TEST(LookupKeyword, ReturnsAtOnceWhenTheRunIsAborted) {
-  auto rs = NewRunState();
-  rs->flags.abortRequested = true;
-  rs->source.keywordIndex = 0;
-  LookupKeyword(*rs, Word("IF"));
-  EXPECT_EQ(rs->source.keywordIndex, 0);
 }
 
 // The search as a plain byte comparison would run it, to check where the lookup rests.

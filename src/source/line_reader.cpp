@@ -2,15 +2,17 @@
 // fetching, numbering, classifying and listing of lines and the status line.
 #include "source/line_reader.h"
 
+#include "common/abort_key.h"
+#include "common/status_rows.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
+#include "listing/procedure_end.h"
 #include "listing/trim.h"
 #include "platform/console.h"
 #include "platform/format.h"
 #include "run/run_state.h"
 #include "run/totals.h"
-#include "screen/screen_helpers.h"
-#include "source/keyword_actions.h"
+#include "source/line_class.h"
 
 namespace {
 
@@ -21,10 +23,9 @@ void KeepRoomAfterSeparator(RunState& rs) {
 
 void ShowLineCount(RunState& rs, char marker) {
   Console& console = rs.machine.console;
-  ConsoleGotoXY(console, 35, 23);
-  ConsoleWrite(console, PadLeft(TimeText(rs), 5));
+  ShowClock(rs, PadLeft(TimeText(rs), 5));
   rs.counters.linesProcessed += 1;
-  ConsoleGotoXY(console, 16, 24);
+  ConsoleGotoXY(console, kLineCountColumn, kStepRow);
   ConsoleWrite(console, FormatCount(rs.counters.linesProcessed, 5));
   ConsoleWrite(console, std::string_view(&marker, 1));
 }
@@ -32,6 +33,7 @@ void ShowLineCount(RunState& rs, char marker) {
 // Reads the next line of `file` into lineText, trimmed, and marks it pending.
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
+  if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   Line raw = TextReadLine(file);
   ClassifyLine(rs, raw.view());
   std::string_view trimmed = TrimBlanksView(raw.view());
@@ -41,7 +43,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   } else {
     rs.source.lineText = trimmed;
   }
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
   ShowLineCount(rs, marker);
   rs.source.linePending = true;
 }
@@ -63,8 +65,8 @@ void EndIncludeFile(RunState& rs) {
     rs.source.pendingLine = kept;
     KeepRoomAfterSeparator(rs);
   }
-  ConsoleGotoXY(rs.machine.console, 50, 24);
-  ConsoleClearToEndOfLine(rs.machine.console);
+  if (rs.map.on) MapEndFile(rs.map);
+  ClearStepRowFrom(rs, kIncludeNameColumn);
   ReadLine(rs, rs.files.sourceFile, ' ');
 }
 
@@ -91,6 +93,7 @@ void FetchLine(RunState& rs) {
     KeepRoomAfterSeparator(rs);
   }
   if (src.linePending) {
+    rs.map.sourceDue = true;
     WriteListingLine(rs);
     src.linePending = false;
   }
@@ -109,7 +112,7 @@ void FetchLine(RunState& rs) {
   }
   src.pendingLine = src.lineText;
   src.curCol = 0;
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
   // The first character of every line is a blank that parts it from the previous line.
   src.curChar = ' ';
   src.curCol = 1;

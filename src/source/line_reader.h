@@ -2,15 +2,15 @@
 // numbering, classifying and handing on lines, and keeping the status line.
 #pragma once
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 
 // The rest of NextChar: the blank after the line's end, or the next line.
 void NextCharPastLine(RunState& rs);
 
 // Inline because it runs for every character scanned; the end of a line is out of line.
 inline void NextChar(RunState& rs) {
-  if (PollAbortKey(rs)) return;
+  PollAbortKey(rs);
   SourceState& src = rs.source;
   if (src.curCol > src.lineText.length()) return NextCharPastLine(rs);
   uint8_t c = src.lineText.at(src.curCol);

@@ -188,17 +188,6 @@ TEST(NextChar, StatusLineShowsTimeAndCount) {
   EXPECT_EQ(StatusCount(*rs), "    2 ");
 }
 
-TEST(NextChar, ChangesNothingOnceTheRunIsAborted) {
-  auto rs = NewRunState();
-  rs->source.lineText = "abc";
-  rs->source.curCol = 2;
-  rs->source.curChar = 'A';
-  rs->flags.abortRequested = true;
-  NextChar(*rs);
-  EXPECT_EQ(rs->source.curCol, 2);
-  EXPECT_EQ(rs->source.curChar, 'A');
-}
-
 TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {
   auto rs = NewRunState();
   rs->source.lineText = "x = 1 && note";

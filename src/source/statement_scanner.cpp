@@ -2,8 +2,8 @@
 // literals, and hands every collected word to keyword actions.
 #include "source/statement_scanner.h"
 
+#include "common/abort_key.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "source/keyword_actions.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"
@@ -64,14 +64,14 @@ bool IsQuote(uint8_t c) {
 void SkipLiteral(RunState& rs) {
   uint8_t quote = rs.source.curChar;
   do {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     NextChar(rs);
   } while (rs.source.curChar != quote && !rs.flags.inputEnded);
   if (!rs.flags.inputEnded) NextChar(rs);
 }
 
 bool Stopped(const RunState& rs) {
-  return rs.flags.inputEnded || rs.flags.abortRequested;
+  return rs.flags.inputEnded;
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ void ScanWord(RunState& rs) {
   Word word;
   int count = 0;
   do {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     if (count < kWordMax) {
       count += 1;
       word += char(src.curChar);
@@ -115,8 +115,15 @@ void ScanWord(RunState& rs) {
       word += '.';
       NextChar(rs);
     }
-  } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded && !rs.flags.abortRequested);
-  LookupKeyword(rs, word);
-  if (rs.flags.abortRequested) return;
+  } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
+  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  src.keywordIndex = FindKeyword(word.view());
+  if (src.keywordIndex == 0) {
+    if (rs.statement.inTextBlock)
+      LookupKeyword(rs, word);
+    else if (!rs.dialect->keywords.empty())
+      src.keywordIndex = FindDialectKeyword(*rs.dialect, word.view());
+  }
   ActOnWord(rs, word);
 }

@@ -92,13 +92,3 @@ TEST(ScanStatements, LiteralsRunOverLineEnds) {
     EXPECT_EQ(rs->block.blockDepth, c.depth) << c.lines[0];
   }
 }
-
-TEST(ScanStatements, StopsWhenTheRunIsAborted) {
-  auto rs = NewScanState();
-  rs->source.lineText = "if x";
-  rs->source.curCol = 1;
-  rs->source.curChar = ' ';
-  rs->flags.abortRequested = true;
-  ScanStatements(*rs);
-  EXPECT_EQ(rs->block.blockDepth, 0);
-}

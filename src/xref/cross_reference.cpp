@@ -6,13 +6,15 @@
 #include <cmath>
 #include <string>
 
+#include "common/abort_key.h"
+#include "common/run_services.h"
+#include "common/status_rows.h"
 #include "listing/page_layout.h"
 #include "platform/console.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
 #include "run/totals.h"
-#include "screen/screen_helpers.h"
 #include "xref/overflow_store.h"
 #include "xref/variable_table.h"
 
@@ -26,12 +28,9 @@ void Write(RunState& rs, std::string_view text) {
 }
 
 void ShowVariable(RunState& rs, std::string_view name) {
-  Console& c = rs.machine.console;
-  ConsoleGotoXY(c, 35, 23);
-  ConsoleWrite(c, PadLeft(TimeText(rs), 5));
-  ConsoleGotoXY(c, 19, 24);
-  ConsoleClearToEndOfLine(c);
-  ConsoleWrite(c, name);
+  ShowClock(rs, PadLeft(TimeText(rs), 5));
+  ClearStepRowFrom(rs, kVariableColumn);
+  ConsoleWrite(rs.machine.console, name);
 }
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).
@@ -40,6 +39,7 @@ void StartName(RunState& rs, std::string_view name, int fillLength) {
   Write(rs, name);
   Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
   ShowVariable(rs, name);
+  if (rs.map.on) MapXrefName(rs.map, name);
   ++rs.counters.distinctVariables;
   rs.xref.rowCount = 0;
 }
@@ -120,17 +120,14 @@ void WriteCrossReference(RunState& rs) {
   x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
 
   for (int slot : SlotsInNameOrder(rs)) {
-    if (PollAbortKey(rs)) return;
+    PollAbortKey(rs);
     WriteMemoryVariable(rs, slot);
-    if (rs.flags.abortRequested) return;
   }
   if (x.overflowHasData) {
     WriteStoredNamesUpTo(rs, nullptr);
     while (RecordFileIsOpen(x.overflowFile) && !AllStoredWritten(rs)) {
-      if (rs.flags.abortRequested) return;
       WriteStoredNamesUpTo(rs, nullptr);
     }
-    if (rs.flags.abortRequested) return;
   }
   if (RecordFileIsOpen(x.overflowFile)) CloseRecordFile(x.overflowFile);
 
@@ -150,16 +147,16 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
   bool rowOpen = false;
   if (x.overflowHasData) {
     rowOpen = WriteStoredNamesUpTo(rs, &name);
-    if (rs.flags.abortRequested) return;
   }
   if (!rowOpen) StartName(rs, name.view(), name.length());
 
   for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      if (PollAbortKey(rs)) return;
+      PollAbortKey(rs);
       MakeRoomForNumber(rs);
       double line = b->lines[e];
       Write(rs, FormatCount(std::fabs(line), 5));
+      if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
       TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
   }
@@ -180,7 +177,7 @@ bool WriteStoredNamesUpTo(RunState& rs, const Word* limit) {
     if (limit && CompareBytes(next.name.view(), limit->view()) > 0) return false;
     const bool equal = limit && next.name == *limit;
     WriteStoredVariable(rs, next.headRecord, limit);
-    if (rs.flags.abortRequested || equal) return equal;
+    if (equal) return true;
   }
 }
 
@@ -204,10 +201,11 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
 
   for (;;) {
     for (const RefText& field : r.lineFields) {
-      if (PollAbortKey(rs)) return;
+      PollAbortKey(rs);
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);
       Write(rs, field.view());
+      if (rs.map.on) MapXrefRefText(rs.map, field.view());
     }
     int more = GetInt16(r.moreRefs);
     if (more <= 0) break;
@@ -223,7 +221,7 @@ bool AllStoredWritten(RunState& rs) {
 
 void OverflowErrorExit(RunState& rs, int errorCode) {
   Console& c = rs.machine.console;
-  ConsoleGotoXY(c, 1, 24);
+  ConsoleGotoXY(c, 1, kStepRow);
   ConsoleWriteLine(c);
   ConsoleWrite(c, "Error number " + std::to_string(errorCode) + " occured, ending program");
   ConsoleWriteLine(c);

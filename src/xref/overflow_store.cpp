@@ -4,11 +4,12 @@
 
 #include <cmath>
 
+#include "common/abort_key.h"
+#include "common/status_rows.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
-#include "xref/variable_table.h"
+#include "xref/variable_slot.h"
 
 namespace {
 
@@ -79,29 +80,7 @@ void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
   WriteRecord(rs.xref.overflowFile, &r);
 }
 
-void SpillVariables(RunState& rs) {
-  XrefState& x = rs.xref;
-  const std::vector<int> order = SlotsInNameOrder(rs);
-  CheckRecordRoom(rs, order);
-  bool firstSpill = FirstSpillOfRun(rs);
-  OpenVariablesFile(rs);
-  CenterText(rs, 25, kSpillWarning);
-  if (firstSpill) Beep(rs);
-
-  // The names go out in ascending byte order.
-  for (int slot : order) {
-    if (PollAbortKey(rs)) break;
-    SpillEntry(rs, slot);
-    if (rs.flags.abortRequested) break;
-  }
-  if (rs.flags.abortRequested) {
-    CloseRecordFile(x.overflowFile);
-    return;
-  }
-  ResetVariableTable(rs);
-  x.overflowHasData = true;
-  CloseRecordFile(x.overflowFile);
-}
+namespace {
 
 void SpillEntry(RunState& rs, int slotNumber) {
   XrefState& x = rs.xref;
@@ -144,7 +123,7 @@ void SpillEntry(RunState& rs, int slotNumber) {
   int field = 0, done = 0;
   for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      if (PollAbortKey(rs)) return;
+      PollAbortKey(rs);
       r.lineFields[field++] = LineFieldText(b->lines[e]);
       ++done;
       if (field == kRefsPerBlock && done < total) {
@@ -170,4 +149,22 @@ void SpillEntry(RunState& rs, int slotNumber) {
   SetInt16(r.moreRefs, nextFree);
   SetInt16(r.nextName, x.lastHeadRecord);
   WriteOverflowRecord(rs, 0, r);
+}
+
+}  // namespace
+
+void StoreVariables(RunState& rs, const std::vector<int>& order) {
+  XrefState& x = rs.xref;
+  CheckRecordRoom(rs, order);
+  bool firstSpill = FirstSpillOfRun(rs);
+  OpenVariablesFile(rs);
+  ShowSpillWarning(rs, firstSpill);
+
+  // The names go out in ascending byte order.
+  for (int slot : order) {
+    PollAbortKey(rs);
+    SpillEntry(rs, slot);
+  }
+  x.overflowHasData = true;
+  CloseRecordFile(x.overflowFile);
 }

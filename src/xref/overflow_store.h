@@ -3,16 +3,17 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "xref/overflow_record.h"
 
 struct RunState;
 
-inline constexpr char kSpillWarning[] =
-    "VM.Tmp has been written DO NOT change disk in default drive. Press ESC to end";
-
-void SpillVariables(RunState& rs);
-void SpillEntry(RunState& rs, int slot);
+// Writes the slots of `order` (names in ascending byte order), with all their references, to
+// the variables overflow file: a new file at the run's first spill, merged with what earlier
+// spills stored otherwise. Sets xref.overflowHasData and the stored-name index; the table
+// itself is left as it is.
+void StoreVariables(RunState& rs, const std::vector<int>& order);
 
 // The text of one reference in the file: the line number right-aligned in 5, then "*" for a
 // reference made outside every block or a blank; cut at 6 characters.

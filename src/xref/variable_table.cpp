@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
+#include "common/abort_key.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
-#include "screen/screen_helpers.h"
 #include "xref/overflow_store.h"
 
 namespace {
@@ -17,7 +17,7 @@ constexpr int kPoolBytes = 256;         // a length byte and up to 255 character
 constexpr double kMemoryReserve = 384;  // fewer free bytes than this: spill
 constexpr uint8_t kHeaderMarker = 254;  // put before names met on a PROCEDURE line
 
-enum class Probe { Known, Empty, Full, Aborted };
+enum class Probe { Known, Empty, Full };
 
 // Walks the probe sequence home, home+1, home+4, home+9, ... until the name or an empty slot is
 // found; it gives up when the step reaches the table size.
@@ -26,7 +26,7 @@ Probe FindSlot(RunState& rs, std::string_view name, int& slot, bool pollKeys) {
   slot = HomeSlot(name, size);
   int step = 1;
   for (;;) {
-    if (pollKeys && PollAbortKey(rs)) return Probe::Aborted;
+    if (pollKeys) PollAbortKey(rs);
     const VariableSlot& s = rs.xref.slots[size_t(slot)];
     if (!s.name) return Probe::Empty;
     if (SlotName(s) == name) return Probe::Known;
@@ -125,7 +125,7 @@ bool AddReference(RunState& rs, VariableSlot& s, double line) {
 // Puts a new name into an empty slot. False when memory had to be spilled first.
 bool AddName(RunState& rs, int slot, std::string_view name, double line) {
   XrefState& x = rs.xref;
-  if (PollAbortKey(rs)) return true;
+  PollAbortKey(rs);
   if (MemoryShort(rs)) {
     SpillVariables(rs);
     return false;
@@ -193,8 +193,9 @@ void ResetVariableTable(RunState& rs) {
 }
 
 void InsertVariable(RunState& rs, std::string_view given) {
-  Word name = given;
-  if (rs.block.procHeaderPending) name = std::string(1, char(kHeaderMarker)) + name.str();
+  Word name;
+  if (rs.block.procHeaderPending) name.append(char(kHeaderMarker));
+  name.append(given);
   XrefState& x = rs.xref;
   if (name.length() > x.longestName) x.longestName = name.length();
   if (!rs.options.crossReferenceOn) return;
@@ -206,29 +207,23 @@ void InsertVariable(RunState& rs, std::string_view given) {
   for (;;) {
     int slot = 0;
     Probe found = FindSlot(rs, name.view(), slot, true);
-    if (found == Probe::Aborted) return;
     if (found == Probe::Full) {
       GrowTable(rs);
       continue;
     }
     bool done = found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)], line)
                                       : AddName(rs, slot, name.view(), line);
-    if (done || rs.flags.abortRequested) return;
+    if (done) return;
   }
+}
+
+void SpillVariables(RunState& rs) {
+  StoreVariables(rs, SlotsInNameOrder(rs));
+  ResetVariableTable(rs);
 }
 
 double FreeHeapBytes(RunState& rs) {
   return double(ArenaFreeBytes(rs.machine.memory));
-}
-
-int BlockCount(const VariableSlot& s) {
-  int n = 0;
-  for (const ReferenceBlock* b = s.firstBlock; b; b = NextBlock(s, b)) ++n;
-  return n;
-}
-
-int ReferenceCount(const VariableSlot& s) {
-  return kRefsPerBlock * (BlockCount(s) - 1) + s.lastBlock->count;
 }
 
 std::vector<int> SlotsInNameOrder(const RunState& rs) {

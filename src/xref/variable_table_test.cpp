@@ -179,16 +179,6 @@ TEST(VariableTable, ATableNeverSetUpStartsAtTheFirstName) {
   EXPECT_EQ(ReferencesOf(*rs, "A"), std::vector<double>{1});
 }
 
-TEST(VariableTable, AbortLeavesTheTableAsItIs) {
-  auto rs = TableState();
-  Reference(*rs, "A", 1);
-  rs->flags.abortRequested = true;
-  Reference(*rs, "B", 2);
-  Reference(*rs, "A", 3);
-  EXPECT_EQ(SlotOf(*rs, "B"), -1);
-  EXPECT_EQ(ReferencesOf(*rs, "A"), std::vector<double>{1});
-}
-
 bool IsPrime(int n) {
   for (int d = 2; d * d <= n; ++d)
     if (n % d == 0) return false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole runs of the real program when the disk fails it: a full disk, an output that cannot be
 # created, an overflow folder that does not exist, an input that vanishes or cannot be read
-# after it was accepted. Each ends with "Runtime error N", the OS message and the file's name,
+# after it was accepted. Each ends with "quillon: FILE: Runtime error N: " and the OS message,
 # exit status N, no input file changed and no overflow file left behind; in a real terminal the
 # terminal is restored.
 set -uo pipefail
@@ -34,7 +34,7 @@ spilling_main() {
 check_error() {  # case name, status, code, file
   local name=$1 status=$2 code=$3 file=$4
   [ "$status" -eq "$code" ] || fail "$name: exit status $status, not $code: $(cat stderr.txt)"
-  grep -q "^Runtime error $code: .*[A-Za-z].*: .*$file" stderr.txt ||
+  grep -q "^quillon: .*$file: Runtime error $code: .*[A-Za-z]" stderr.txt ||
     fail "$name: no \"Runtime error $code\" with a message and \"$file\": $(cat stderr.txt)"
   [ ! -s stdout.txt ] || fail "$name: something was written to the standard output"
   local f
@@ -120,7 +120,7 @@ if command -v tmux >/dev/null; then
     send "Y" && sleep 0.3 && send "X"
   for ((i = 0; i < 100; i++)); do screen | grep -q "exit status" && break; sleep 0.1; done
   screen | grep -q "exit status 101" || fail "terminal: no exit status 101: $(screen)"
-  screen | grep -q "Runtime error 101: .*: /dev/full" || fail "terminal: no message: $(screen)"
+  screen | grep -q "quillon: /dev/full: Runtime error 101: " || fail "terminal: no message: $(screen)"
   screen | grep -q "^icanon echo" || fail "terminal: not restored: $(screen)"
 else
   echo "skipped: the terminal check needs tmux"

@@ -3,6 +3,7 @@
 
 #include "listing/trim.h"
 #include "source/keyword_actions.h"
+#include "source/line_class.h"
 #include "source/line_reader.h"
 #include "source/statement_scanner.h"
 #include "support/test_support.h"

@@ -1,0 +1,19 @@
+// The abort key. While a run is processing, a lone ESC ends it at once: the output gets a form
+// feed and is closed, and RunEnd is thrown. That throw is the only way a pass stops early.
+#pragma once
+
+#include <cstdint>
+
+#include "run/run_state.h"
+
+// The byte of the Escape key, at the prompts as in the passes.
+inline constexpr uint8_t kEsc = 27;
+
+// Reads the waiting key; a lone ESC writes a form feed to the output, closes it, sets
+// flags.abortRequested and throws RunEnd. Any other key is swallowed.
+void CheckAbortKey(RunState& rs);
+// CheckAbortKey when a key is waiting, else nothing. Inline: it is asked for every character
+// scanned.
+inline void PollAbortKey(RunState& rs) {
+  if (KeyPressed(rs.machine)) CheckAbortKey(rs);
+}

@@ -1,0 +1,22 @@
+// Services every pass uses: upper-casing with the abort poll, the file lookup and the tone.
+#include "common/run_services.h"
+
+#include "common/abort_key.h"
+#include "platform/dos_file.h"
+
+void Beep(RunState& rs) {
+  Tone(rs.machine, 860, 75);
+  Tone(rs.machine, 630, 75);
+  Tone(rs.machine, 855, 50);
+}
+
+bool FileExists(RunState&, std::string_view name) {
+  return FileCanBeOpened(name);
+}
+
+Line UpcaseChecked(RunState& rs, std::string_view text) {
+  Line upper(text);
+  for (int p = 1; p <= upper.length(); ++p) upper.pos(p) = char(UpcaseAscii(upper.at(p)));
+  if (rs.flags.processing) PollAbortKey(rs);
+  return upper;
+}

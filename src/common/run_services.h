@@ -1,0 +1,16 @@
+// Services every pass uses: upper-casing with the abort poll, the file lookup and the tone.
+#pragma once
+
+#include <string_view>
+
+#include "platform/short_string.h"
+#include "run/run_state.h"
+
+// True when `name` is a real file that can be opened for writing (read-only files count as
+// missing). Reads nothing of the run state.
+bool FileExists(RunState& rs, std::string_view name);
+// `text` with a-z in capitals (other bytes as they are); while processing it also polls the
+// abort key, so it may end the run.
+Line UpcaseChecked(RunState& rs, std::string_view text);
+// The three-tone alarm of the first overflow spill and of the end of the run.
+void Beep(RunState& rs);

@@ -1,0 +1,33 @@
+// The "End of Procedure " separator that the listing puts between two procedures: the
+// separator line and an empty line, numbered like source lines, at the depths around them.
+#include "listing/procedure_end.h"
+
+#include "index/proc_tables.h"
+#include "listing/listing_line.h"
+#include "run/run_state.h"
+
+void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
+  BlockState& block = rs.block;
+  Line separator("End of Procedure ");
+  separator.append(rs.names.currentProcName.view());
+  rs.source.pendingLine = separator;
+
+  block.blockDepth -= 1;
+  if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
+  WriteListingLine(rs);
+  rs.counters.lineNumber += 1;
+
+  if (!atFileEnd) block.blockDepth -= 1;
+  block.previousDepth = block.blockDepth;
+  rs.source.pendingLine = "";
+  WriteListingLine(rs);
+  block.previousDepth = block.blockDepth;
+  rs.counters.lineNumber += 1;
+  if (!atFileEnd) block.blockDepth += 1;
+
+  RecordProcedureEnd(rs);
+  rs.names.currentProcName = rs.names.nextProcName;
+  rs.names.nextProcName = "";
+  rs.counters.openProcedures -= 1;
+  block.procedureEndPending = false;
+}

@@ -1,0 +1,204 @@
+// The record of a run's facts: the hooks that fill it as the passes go, and the look-ups that
+// read it.
+#include "map/run_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && uint8_t(text.front()) <= ' ') text.remove_prefix(1);
+  while (!text.empty() && uint8_t(text.back()) <= ' ') text.remove_suffix(1);
+  return text;
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  a = Trimmed(a);
+  b = Trimmed(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+long Whole(double line) {
+  return long(std::llround(line));
+}
+
+long ParseNumber(std::string_view text) {
+  long value = 0;
+  for (char c : Trimmed(text))
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  return value;
+}
+
+MapRef Ref(long line, bool outside) {
+  long capped = std::min<long>(line, std::numeric_limits<MapRef>::max());
+  return MapRef(outside ? -capped : capped);
+}
+
+// SET PROCEDURE TO names one file: the first name after it on the line.
+bool SetProcedureNamed(const RunMap& map, double listingLine) {
+  return !map.calls.empty() && map.calls.back().how == MapCallKind::setProcedure &&
+         map.calls.back().listingLine == Whole(listingLine);
+}
+
+}  // namespace
+
+void MapBeginFile(RunMap& map, std::string_view name) {
+  map.files.push_back(MapFile{std::string(name)});
+  map.currentFile = int(map.files.size()) - 1;
+  map.currentDefinition = -1;
+  map.lineRead = 0;
+}
+
+void MapEndFile(RunMap& map) {
+  map.currentFile = map.files.empty() ? -1 : 0;
+  map.currentDefinition = -1;
+  map.lineRead = 0;
+}
+
+void MapLineRead(RunMap& map, bool atEnd) {
+  map.sourceDue = false;
+  if (map.currentFile < 0 || atEnd) {
+    map.lineRead = 0;
+    return;
+  }
+  map.lineRead = ++map.files[size_t(map.currentFile)].sourceLines;
+}
+
+void MapListed(RunMap& map, double listingLine) {
+  long number = Whole(listingLine);
+  long source = map.sourceDue ? map.lineRead : 0;
+  map.sourceDue = false;
+  if (map.currentFile < 0 || number <= map.lastListed) return;
+  map.lastListed = number;
+  MapFile& file = map.files[size_t(map.currentFile)];
+  if (file.firstLine == 0) file.firstLine = number;
+  file.lastLine = number;
+  if (!map.lines.empty()) {
+    const MapLineRun& last = map.lines.back();
+    long step = number - last.listingLine;
+    bool continues = last.file == map.currentFile &&
+                     (source == 0 ? last.sourceLine == 0 : last.sourceLine + step == source);
+    if (continues) return;
+  }
+  map.lines.push_back(MapLineRun{number, source, map.currentFile});
+}
+
+void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double beginLine) {
+  MapDefinition d;
+  d.name = std::string(Trimmed(name));
+  d.kind = kind == 'F' ? MapKind::function : MapKind::procedure;
+  d.file = std::max(map.currentFile, 0);
+  d.sourceLine = map.lineRead;
+  d.beginLine = Whole(beginLine);
+  map.definitions.push_back(std::move(d));
+  map.currentDefinition = int(map.definitions.size()) - 1;
+}
+
+void MapDefinitionEnds(RunMap& map, std::string_view name, double endLine) {
+  for (size_t i = map.definitions.size(); i-- > 0;) {
+    MapDefinition& d = map.definitions[i];
+    if (d.endLine == 0 && SameName(d.name, name)) {
+      d.endLine = Whole(endLine);
+      return;
+    }
+  }
+}
+
+void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool procedureFile,
+                    bool beforeParenthesis, double listingLine) {
+  MapCallKind how;
+  if (afterDo && map.callDue)
+    how = MapCallKind::doCall;
+  else if (procedureFile && !SetProcedureNamed(map, listingLine))
+    how = MapCallKind::setProcedure;
+  else if (beforeParenthesis)
+    how = MapCallKind::parenthesis;
+  else
+    return;
+  map.callDue = false;
+  MapCall call;
+  call.target = std::string(name);
+  call.how = how;
+  call.caller = map.currentDefinition;
+  call.file = std::max(map.currentFile, 0);
+  call.listingLine = Whole(listingLine);
+  call.sourceLine = map.lineRead;
+  map.calls.push_back(std::move(call));
+}
+
+void MapXrefName(RunMap& map, std::string_view name) {
+  map.names.push_back(MapName{std::string(name), map.refs.size(), 0});
+}
+
+void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
+  if (map.names.empty()) return;
+  map.refs.push_back(Ref(Whole(std::fabs(listingLine)), outsideBlocks));
+  ++map.names.back().refCount;
+}
+
+void MapXrefRefText(RunMap& map, std::string_view field) {
+  MapXrefRef(map, double(ParseNumber(field)), field.find('*') != std::string_view::npos);
+}
+
+void MapIndexRowWritten(RunMap& map, MapIndexList list, std::string_view name,
+                        std::string_view file, std::string_view kind, std::string_view begin,
+                        std::string_view end, bool sub) {
+  MapIndexRow row;
+  row.list = list;
+  row.name = std::string(Trimmed(name));
+  row.file = std::string(Trimmed(file));
+  kind = Trimmed(kind);
+  row.kind = kind.empty() ? 0 : kind.front();
+  row.beginLine = ParseNumber(begin);
+  row.endLine = ParseNumber(end);
+  row.sub = sub;
+  map.indexRows.push_back(std::move(row));
+}
+
+void MapTotal(RunMap& map, std::string_view label, std::string_view value) {
+  map.totals.emplace_back(std::string(Trimmed(label)), std::string(Trimmed(value)));
+}
+
+const MapLineRun* MapRunOf(const RunMap& map, long listingLine) {
+  auto after =
+      std::upper_bound(map.lines.begin(), map.lines.end(), listingLine,
+                       [](long line, const MapLineRun& run) { return line < run.listingLine; });
+  if (after == map.lines.begin()) return nullptr;
+  return &*(after - 1);
+}
+
+long MapSourceLineOf(const RunMap& map, long listingLine) {
+  const MapLineRun* run = MapRunOf(map, listingLine);
+  if (!run || run->sourceLine == 0) return 0;
+  return run->sourceLine + (listingLine - run->listingLine);
+}
+
+int MapFileOf(const RunMap& map, long listingLine) {
+  const MapLineRun* run = MapRunOf(map, listingLine);
+  return run ? run->file : -1;
+}
+
+int MapFindDefinition(const RunMap& map, std::string_view name) {
+  for (size_t i = map.definitions.size(); i-- > 0;)
+    if (SameName(map.definitions[i].name, name)) return int(i);
+  return -1;
+}
+
+int MapFindFile(const RunMap& map, std::string_view name) {
+  for (size_t i = 0; i < map.files.size(); ++i) {
+    std::string_view file = map.files[i].name;
+    if (SameName(file, name)) return int(i);
+    size_t dot = file.rfind('.');
+    if (dot != std::string_view::npos && SameName(file.substr(0, dot), name)) return int(i);
+  }
+  return -1;
+}

@@ -1,0 +1,168 @@
+// The record of a run's facts: the files, listing lines, definitions, calls, names with their
+// references, index rows and totals that the passes find, kept as they go for the outputs that
+// show more than the dos report (the HTML pages; the call tree, checks, tags and JSON).
+//
+// Nothing here is worked out a second time. Every fact is noted where the pass that decides it
+// decides it: lines where the listing writer numbers them, definitions where the index records
+// them, names and references where the cross-reference report writes them, index rows and
+// totals where their reports write them. So the record cannot disagree with the dos report.
+//
+// The record holds compact facts, not text: a listing line costs nothing unless it starts a new
+// run of lines (a new file, or a line the listing adds), a reference costs four bytes. It is
+// filled only when `on` is set; every hook is behind one test of it, so a run that needs no
+// record pays nothing measurable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+enum class MapKind : uint8_t { file, procedure, function };
+
+struct MapFile {
+  std::string name;      // as the listing names it: the main program, or a called file as found
+  long firstLine = 0;    // first listing line of the file (a called file: its beginning line)
+  long lastLine = 0;     // last listing line of the file (a called file: its end line)
+  long sourceLines = 0;  // lines read from it
+};
+
+// Consecutive listing lines of one file: listing line `listingLine + i` of the run is source
+// line `sourceLine + i` of `file`; when `sourceLine` is 0 they are lines the listing adds
+// (separators, beginning and end lines). A run lasts until the next one starts.
+struct MapLineRun {
+  long listingLine = 0;
+  long sourceLine = 0;
+  int file = 0;  // index into files
+};
+
+struct MapDefinition {
+  std::string name;  // as the index prints it: first letter upper-cased, the rest as written
+  MapKind kind = MapKind::procedure;
+  int file = 0;         // index into files
+  long sourceLine = 0;  // line within its source file (editors' tags want this one)
+  long beginLine = 0;   // listing line the index gives as its begin
+  long endLine = 0;     // listing line the index gives as its end; 0 when none was recorded
+};
+
+// How a call is written: `DO name`, `SET PROCEDURE TO name`, or `name(` in an expression (any
+// name followed by a parenthesis, whether or not something of that name is defined).
+enum class MapCallKind : uint8_t { doCall, setProcedure, parenthesis };
+
+struct MapCall {
+  std::string target;  // the called name, upper-cased as the scanner delivers words
+  MapCallKind how = MapCallKind::doCall;
+  int caller = -1;       // index into definitions of the one being defined there; -1: the file
+  int file = 0;          // index into files: the file holding the call
+  long listingLine = 0;  // the listing line the cross reference gives the line
+  long sourceLine = 0;   // line within that source file
+};
+
+// A name of the cross reference, in the report's order; its references are
+// refs[firstRef .. firstRef + refCount), in the report's order.
+struct MapName {
+  std::string name;  // as the report prints it
+  size_t firstRef = 0;
+  size_t refCount = 0;
+};
+
+// A reference: the listing line, negative when the report marks it "*" (made outside every
+// block).
+using MapRef = int32_t;
+
+// Which list of the indexes a row belongs to.
+enum class MapIndexList : uint8_t {
+  numericProcedures,
+  numericFiles,
+  alphabeticFunctions,
+  alphabeticProcedures,
+  alphabeticFiles
+};
+
+// A row as its index writes it.
+struct MapIndexRow {
+  MapIndexList list = MapIndexList::numericProcedures;
+  std::string name;  // trimmed
+  std::string file;  // trimmed; empty for called files
+  char kind = 0;     // 'P', 'F' or 'I'
+  long beginLine = 0;
+  long endLine = 0;  // 0 when the row shows none
+  bool sub = false;  // the numeric index marks it "Sub"
+};
+
+struct RunMap {
+  bool on = false;  // record this run
+
+  std::vector<MapFile> files;  // the main program first, then called files in listing order
+  std::vector<MapLineRun> lines;
+  std::vector<MapDefinition> definitions;  // in the order they were met
+  std::vector<MapCall> calls;              // in the order they were met
+  std::vector<MapName> names;              // in the cross reference's order
+  std::vector<MapRef> refs;
+  std::vector<MapIndexRow> indexRows;                       // in the order the indexes write them
+  std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
+
+  // The recording's own place, for the hooks.
+  int currentFile = -1;
+  int currentDefinition = -1;  // the definition being read in the current file; -1: none
+  long lineRead = 0;           // source line number of the line the scanner is reading
+  bool sourceDue = false;      // the next listing line is that source line
+  bool callDue = false;        // a DO was seen: the next name is what it calls
+  long lastListed = 0;         // the last listing line noted
+};
+
+// --- Hooks for the passes (each caller tests `on` first) ---
+
+// A file starts being read; the lines listed from now on are its own.
+void MapBeginFile(RunMap& map, std::string_view name);
+// The called file has ended; what follows is the main file's again, and lines the listing adds.
+void MapEndFile(RunMap& map);
+// A source line was read into the scanner; `atEnd` when the read found no more lines.
+void MapLineRead(RunMap& map, bool atEnd);
+// The listing writer numbers a listing line.
+void MapListed(RunMap& map, double listingLine);
+// The index records a definition beginning at `beginLine`.
+void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double beginLine);
+// The index records the end of the definition named `name`.
+void MapDefinitionEnds(RunMap& map, std::string_view name, double endLine);
+// A name scanned at `listingLine`: after DO or SET PROCEDURE TO, or before a parenthesis, a
+// call.
+void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool procedureFile,
+                    bool beforeParenthesis, double listingLine);
+// A keyword scanned: DO makes the next name a call, any other keyword ends that (DO WHILE).
+inline void MapKeywordScanned(RunMap& map, bool isDo) {
+  map.callDue = isDo;
+}
+// The cross reference starts the entry of a name.
+void MapXrefName(RunMap& map, std::string_view name);
+// The cross reference writes a reference of the current name.
+void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks);
+// The same, from the text of a reference field as the report writes it ("  123*").
+void MapXrefRefText(RunMap& map, std::string_view field);
+// An index writes a row.
+void MapIndexRowWritten(RunMap& map, MapIndexList list, std::string_view name,
+                        std::string_view file, std::string_view kind, std::string_view begin,
+                        std::string_view end, bool sub);
+// The totals block writes a line.
+void MapTotal(RunMap& map, std::string_view label, std::string_view value);
+
+// --- Reading the record ---
+
+// The run of lines that holds `listingLine`; null before the first.
+const MapLineRun* MapRunOf(const RunMap& map, long listingLine);
+// The source line of a listing line, 0 for a line the listing adds or an unknown one.
+long MapSourceLineOf(const RunMap& map, long listingLine);
+// The file of a listing line; -1 for an unknown one.
+int MapFileOf(const RunMap& map, long listingLine);
+// The definition of that name the index keeps (names compared as the index compares them:
+// blanks trimmed, letter case ignored): the last one met. -1 when none.
+int MapFindDefinition(const RunMap& map, std::string_view name);
+// The called file a name found (as DO finds it: the name itself or with an extension). -1 when
+// none.
+int MapFindFile(const RunMap& map, std::string_view name);
+// The references of a name.
+inline const MapRef* MapRefsOf(const RunMap& map, const MapName& n) {
+  return map.refs.data() + n.firstRef;
+}

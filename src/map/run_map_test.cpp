@@ -1,0 +1,261 @@
+// The record of a run's facts: lines numbered into runs, and on whole runs the record against
+// the dos report of the same run (names and references, index rows, listing lines), with
+// called files, procedures, a spilling memory area.
+#include "map/run_map.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "platform/memory_arena.h"
+#include "run/batch_run.h"
+#include "run/command_line.h"
+#include "run/run_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+// The dos output as lines, CR LF dropped.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+struct DosReport {
+  std::map<long, std::string> listing;  // listing line number -> statement text
+  std::vector<std::pair<std::string, std::vector<MapRef>>> xref;
+  std::vector<std::pair<long, long>> numericIndex;  // begin and end of each row
+};
+
+// Reads the dos output of a run made with --no-pages and --printer=none.
+DosReport ReadDosReport(const std::string& bytes) {
+  DosReport r;
+  static const std::regex listed(R"(^ *(\d+) :.. *-?\d+ (.*)$)");
+  static const std::regex named(R"(^     (\S+) +(.*)$)");
+  static const std::regex more(R"(^ {6,}(\d+[ *].*)$)");
+  static const std::regex row(R"(^ +(\d+) +(\d*) +(\S+) +\S+ +(Procedure|Function) *(Sub)?$)");
+  static const std::regex number(R"((\d+)(\*?))");
+  enum { listing, xref, rest } part = listing;
+  auto addRefs = [&](const std::string& text) {
+    for (std::sregex_iterator m(text.begin(), text.end(), number), end; m != end; ++m) {
+      MapRef line = MapRef(std::stol((*m)[1]));
+      r.xref.back().second.push_back((*m)[2].length() ? -line : line);
+    }
+  };
+  std::smatch m;
+  for (const std::string& line : Lines(bytes)) {
+    if (part == listing && std::regex_match(line, m, listed)) {
+      r.listing[std::stol(m[1])] = m[2];
+    } else if (part != rest && std::regex_match(line, m, named)) {
+      part = xref;
+      r.xref.push_back({m[1], {}});
+      addRefs(m[2]);
+    } else if (part == xref && std::regex_match(line, m, more)) {
+      addRefs(m[1]);
+    } else if (part == xref || (part == listing && line.find("Sort of") != std::string::npos)) {
+      part = rest;
+    }
+    if (part == rest && line.find("Alphabetic Sort") != std::string::npos) break;
+    if (part == rest && std::regex_match(line, m, row))
+      r.numericIndex.push_back({std::stol(m[1]), m[2].length() ? std::stol(m[2]) : 0});
+  }
+  return r;
+}
+
+struct RecordedRun {
+  std::unique_ptr<RunState> rs = NewRunState();
+  std::string output;
+};
+
+RecordedRun RunRecorded(std::vector<std::string> args, size_t arenaBytes = 64 * 1024) {
+  RecordedRun run;
+  args.insert(args.end(), {"--no-pages", "--printer=none", "-o", "OUT.TXT", "--force"});
+  CommandLine cl = ParseCommandLine(args);
+  EXPECT_EQ(cl.action, CommandLine::Action::batch) << cl.error;
+  ArenaConfigure(run.rs->machine.memory, arenaBytes);
+  run.rs->map.on = true;
+  EXPECT_EQ(RunBatch(*run.rs, cl.settings), 0);
+  run.output = ReadFileBytes(run.rs->names.outputName.str());
+  EXPECT_GT(run.output.size(), 100u);
+  return run;
+}
+
+void WriteApplication() {
+  WriteFileBytes("MAIN.PRG",
+                 "* main program\r\nx = 1\r\nDO sub WITH x\r\nSET PROCEDURE TO utils\r\n"
+                 "DO proc1\r\ny = twice(x) + x\r\n");
+  WriteFileBytes("SUB.PRG", "PARAMETERS a\r\na = a + 1\r\nRETURN\r\n");
+  WriteFileBytes("UTILS.PRG",
+                 "PROCEDURE proc1\r\nz = 2\r\nIF z > 1\r\n  z = 1\r\nENDIF\r\nRETURN\r\n"
+                 "FUNCTION twice\r\nPARAMETERS n\r\nRETURN n * 2\r\n");
+}
+
+// Every check of the record against the dos report of the same run.
+void ExpectRecordMatchesReport(const RunMap& map, const DosReport& dos) {
+  ASSERT_EQ(map.names.size(), dos.xref.size());
+  for (size_t i = 0; i < map.names.size(); ++i) {
+    const MapName& n = map.names[i];
+    EXPECT_EQ(n.name, dos.xref[i].first);
+    std::vector<MapRef> refs(MapRefsOf(map, n), MapRefsOf(map, n) + n.refCount);
+    EXPECT_EQ(refs, dos.xref[i].second) << n.name;
+  }
+  std::vector<std::pair<long, long>> rows;
+  for (const MapIndexRow& row : map.indexRows)
+    if (row.list == MapIndexList::numericProcedures) rows.push_back({row.beginLine, row.endLine});
+  EXPECT_EQ(rows, dos.numericIndex);
+}
+
+}  // namespace
+
+TEST(RunMap, ListingLinesFormRunsOfFileAndSourceLine) {
+  RunMap map;
+  map.on = true;
+  MapBeginFile(map, "MAIN.PRG");
+  for (double n : {1, 2, 3}) {  // three source lines
+    MapLineRead(map, false);
+    map.sourceDue = true;
+    MapListed(map, n);
+  }
+  MapListed(map, 4);  // an end line the listing adds
+  MapBeginFile(map, "SUB.PRG");
+  MapListed(map, 5);  // its beginning line
+  MapLineRead(map, false);
+  map.sourceDue = true;
+  MapListed(map, 7);  // 6 is numbered but never listed
+  MapEndFile(map);
+  MapLineRead(map, true);
+  map.sourceDue = true;
+  MapListed(map, 8);
+  ASSERT_EQ(map.lines.size(), 5u);
+  struct Case {
+    long listing, source;
+    int file;
+  } cases[] = {{1, 1, 0}, {3, 3, 0}, {4, 0, 0}, {5, 0, 1},
+               {6, 0, 1}, {7, 1, 1}, {8, 0, 0}, {0, 0, -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MapSourceLineOf(map, c.listing), c.source) << c.listing;
+    EXPECT_EQ(MapFileOf(map, c.listing), c.file) << c.listing;
+  }
+  EXPECT_EQ(map.files[0].firstLine, 1);
+  EXPECT_EQ(map.files[0].lastLine, 8);
+  EXPECT_EQ(map.files[1].firstLine, 5);
+  EXPECT_EQ(map.files[1].lastLine, 7);
+}
+
+TEST(RunMap, WholeRunRecordsFilesDefinitionsAndCalls) {
+  TempDir dir;
+  WriteApplication();
+  RecordedRun run = RunRecorded({"main"});
+  const RunMap& map = run.rs->map;
+
+  ASSERT_EQ(map.files.size(), 3u);
+  EXPECT_EQ(map.files[0].name, "Main.Prg");
+  EXPECT_EQ(map.files[1].name, "SUB.Prg");
+  EXPECT_EQ(map.files[2].name, "UTILS.Prg");
+  EXPECT_EQ(map.files[2].sourceLines, 9);
+
+  ASSERT_EQ(map.definitions.size(), 2u);
+  EXPECT_EQ(map.definitions[0].name, "Proc1");
+  EXPECT_EQ(map.definitions[0].kind, MapKind::procedure);
+  EXPECT_EQ(map.definitions[0].file, 2);
+  EXPECT_EQ(map.definitions[0].sourceLine, 1);
+  EXPECT_EQ(map.definitions[1].name, "Twice");
+  EXPECT_EQ(map.definitions[1].kind, MapKind::function);
+  EXPECT_EQ(map.definitions[1].sourceLine, 7);
+  EXPECT_GT(map.definitions[1].beginLine, map.definitions[0].endLine - 1);
+
+  struct Expected {
+    std::string target;
+    MapCallKind how;
+    long sourceLine;
+  } expected[] = {{"SUB", MapCallKind::doCall, 3},
+                  {"UTILS", MapCallKind::setProcedure, 4},
+                  {"PROC1", MapCallKind::doCall, 5},
+                  {"TWICE", MapCallKind::parenthesis, 6}};
+  ASSERT_EQ(map.calls.size(), std::size(expected));
+  for (size_t i = 0; i < map.calls.size(); ++i) {
+    EXPECT_EQ(map.calls[i].target, expected[i].target);
+    EXPECT_EQ(map.calls[i].how, expected[i].how) << expected[i].target;
+    EXPECT_EQ(map.calls[i].sourceLine, expected[i].sourceLine) << expected[i].target;
+    EXPECT_EQ(map.calls[i].file, 0);
+    EXPECT_EQ(map.calls[i].caller, -1);
+    EXPECT_EQ(MapSourceLineOf(map, map.calls[i].listingLine), expected[i].sourceLine);
+  }
+  EXPECT_EQ(MapFindFile(map, "SUB"), 1);
+  EXPECT_EQ(MapFindFile(map, "utils.prg"), 2);
+  EXPECT_EQ(MapFindFile(map, "PROC1"), -1);
+  EXPECT_EQ(MapFindDefinition(map, "PROC1"), 0);
+  EXPECT_EQ(MapFindDefinition(map, "TWICE "), 1);
+
+  DosReport dos = ReadDosReport(run.output);
+  ExpectRecordMatchesReport(map, dos);
+  // Each listing line with a source line shows that line of that file.
+  const char* const sources[] = {"MAIN.PRG", "SUB.PRG", "UTILS.PRG"};
+  int checked = 0;
+  for (const auto& [number, text] : dos.listing) {
+    long source = MapSourceLineOf(map, number);
+    if (source == 0) continue;
+    std::vector<std::string> file = Lines(ReadFileBytes(sources[MapFileOf(map, number)]));
+    std::string want = file[size_t(source - 1)];
+    want.erase(0, want.find_first_not_of(' '));
+    std::string shown = text;
+    shown.erase(0, shown.find_first_not_of(" |"));
+    EXPECT_EQ(strcasecmp(shown.substr(0, want.size()).c_str(), want.c_str()), 0)
+        << number << ": " << text;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 6 + 3 + 9);
+  ASSERT_FALSE(map.totals.empty());
+  EXPECT_EQ(map.totals.back().first, "Total Lines Processed");
+}
+
+TEST(RunMap, CallsInsideDefinitionsNameTheirCaller) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "DO first\r\nPROCEDURE first\r\nDO second\r\nDO WHILE .T.\r\nENDDO\r\n"
+                 "PROCEDURE second\r\nDO first WITH a, b\r\n");
+  RecordedRun run = RunRecorded({"main"});
+  const RunMap& map = run.rs->map;
+  ASSERT_EQ(map.calls.size(), 3u);
+  EXPECT_EQ(map.calls[0].caller, -1);
+  EXPECT_EQ(map.calls[1].target, "SECOND");
+  EXPECT_EQ(map.definitions[size_t(map.calls[1].caller)].name, "First");
+  EXPECT_EQ(map.calls[2].target, "FIRST");  // WITH ends what DO names
+  EXPECT_EQ(map.definitions[size_t(map.calls[2].caller)].name, "Second");
+}
+
+TEST(RunMap, ASpillingMemoryAreaRecordsTheReportAsWritten) {
+  TempDir dir;
+  std::string program;
+  for (int i = 0; i < 300; ++i) {
+    std::string n = std::to_string(i);
+    program += "IF cnt" + std::to_string(i % 37) + " > " + n + "\r\n";
+    program += "   total_" + std::to_string(i % 53) + " = price" + n + "\r\nENDIF\r\n";
+    if (i % 40 == 0) program += "PROCEDURE Step" + n + "\r\nRETURN\r\n";
+  }
+  WriteFileBytes("BIG.PRG", program);
+  RecordedRun run = RunRecorded({"big"}, 2048);
+  EXPECT_GT(run.rs->xref.nextFree, 1);  // the variables spilled
+  DosReport dos = ReadDosReport(run.output);
+  EXPECT_GT(dos.xref.size(), 300u);
+  ExpectRecordMatchesReport(run.rs->map, dos);
+}
+
+TEST(RunMap, NothingIsRecordedUnlessAsked) {
+  TempDir dir;
+  WriteApplication();
+  auto rs = NewRunState();
+  CommandLine cl = ParseCommandLine({"main", "-o", "OUT.TXT"});
+  ASSERT_EQ(RunBatch(*rs, cl.settings), 0);
+  EXPECT_TRUE(rs->map.files.empty());
+  EXPECT_TRUE(rs->map.lines.empty());
+  EXPECT_TRUE(rs->map.names.empty());
+  EXPECT_TRUE(rs->map.indexRows.empty());
+}

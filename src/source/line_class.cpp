@@ -1,0 +1,34 @@
+// What kind of line a source line is, decided before it is scanned: part of an "@" or "?"
+// statement, a DEFINE line, continued on the next line.
+#include "source/line_class.h"
+
+#include "common/run_services.h"
+#include "listing/trim.h"
+#include "run/run_state.h"
+
+namespace {
+
+// An "@" or "?" anywhere in the line. A plain loop: find_first_of calls memchr per byte.
+bool HoldsSayMark(std::string_view line) {
+  for (char c : line)
+    if (c == '@' || c == '?') return true;
+  return false;
+}
+
+}  // namespace
+
+void ClassifyLine(RunState& rs, std::string_view line) {
+  StatementState& st = rs.statement;
+  if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
+  std::string_view start = TrimBlanksView(line);
+  Line t = UpcaseChecked(rs, start.substr(0, 7));
+  std::string_view head = t.view();
+  bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
+  if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
+  if (!st.defineLine) {
+    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
+    st.popupLevelOpen = false;
+    st.menuLevelOpen = false;
+  }
+  st.lineContinues = !line.empty() && line.back() == ';';
+}
