@@ -91,7 +91,7 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       return Applied::yes;
     }
   } else if (name == "--dialect") {
-    if (const Dialect* d = FindDialect(value)) return s.dialect = d, true;
+    if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else {
