@@ -68,6 +68,7 @@ void AddCalledFile(RunState& rs, std::string_view file) {
 }
 
 void ShowIncludeName(RunState& rs) {
+  if (!StatusShown(rs)) return;
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
 }
