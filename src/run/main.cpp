@@ -58,6 +58,7 @@ static int RunInteractive(RunState& rs) {
   TerminalStart(machine.terminal);
   // The pauses are for the eye: with no screen drawn there is nothing to wait for.
   machine.realDelays = machine.terminal.active;
+  machine.screenShown = machine.terminal.active;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs] {
@@ -71,6 +72,7 @@ static int RunFromCommandLine(RunState& rs, const BatchSettings& settings) {
   Machine& machine = rs.machine;
   KeyboardFromScript(machine.keyboard, "");
   TerminalStartProgress(machine.terminal, STDERR_FILENO);
+  machine.screenShown = machine.terminal.progressFd >= 0;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs, &settings] { return RunBatch(rs, settings); });
