@@ -41,6 +41,6 @@ enum KeywordPosition : int {
 std::string_view KeywordAt(int k);
 // The position of a keyword, or 0 when the word is none: one probe of a perfect hash.
 int FindKeyword(std::string_view word);
-// Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
-// when KeywordAt(keywordIndex) equals it.
-void LookupKeyword(RunState& rs, const Word& word);
+// Where the binary search for `word` comes to rest; the word is a keyword exactly when
+// KeywordAt of the result equals it.
+int LookupKeyword(std::string_view word);
