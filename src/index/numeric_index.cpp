@@ -109,13 +109,18 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
     ContinueOnNewPage(rs, list);
 }
 
-void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+void ShowEntry(RunState& rs, const NumericList& list, const ProcEntry& entry) {
+  if (!StatusShown(rs)) return;
   Console& console = rs.machine.console;
   ShowClock(rs, TimeText(rs));
   ClearStepRowFrom(rs, 1);
   ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
   ClearStepRowFrom(rs, kNumericNameColumn);
   ConsoleWrite(console, entry.name.view());
+}
+
+void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+  ShowEntry(rs, list, entry);
   WriteNumericLine(rs, list, entry);
 }
 
@@ -127,11 +132,9 @@ void WriteListHeading(RunState& rs, const NumericList& list) {
   WriteLine(rs);
 }
 
-void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
-                          std::string_view overflowName) {
-  if (fileCount <= 0 || !FileExists(rs, overflowName)) return;
-  RecordFile file;
-  OpenRecordFile(file, overflowName, sizeof(ProcEntry));
+void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, RecordFile& file) {
+  if (fileCount <= 0 || !RecordFileIsOpen(file)) return;
+  SeekRecord(file, 0);
   long records = std::min<long>(fileCount, RecordCount(file));
   ProcEntry entry;
   for (long r = 0; r < records; ++r) {
@@ -139,13 +142,12 @@ void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
     ReadRecord(file, &entry);
     WriteEntry(rs, list, entry);
   }
-  CloseRecordFile(file);
 }
 
 }  // namespace
 
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
-                       std::string_view overflowName) {
+                       RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
   NumericList list{wantedKind, o.lineWidth >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
@@ -159,7 +161,7 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   }
   WriteListHeading(rs, list);
 
-  WriteOverflowEntries(rs, list, fileCount, overflowName);
+  WriteOverflowEntries(rs, list, fileCount, overflowFile);
   for (int i = 1; i <= memCount; ++i) {
     PollAbortKey(rs);
     WriteEntry(rs, list, rs.index.procTable[size_t(i)]);

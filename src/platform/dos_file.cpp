@@ -366,6 +366,45 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+namespace {
+
+// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
+// name of this process made exclusively and removed at once.
+int CreateNamelessFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = folder + "/.quillon-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(++serial) + ".tmp";
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
+  f.recordSize = recordSize;
+  f.position = 0;
+  if (f.fd >= 0) {
+    if (::ftruncate(f.fd, 0) != 0) RaiseIoError(errno, f.name, true);
+    return;
+  }
+  f.name = std::string(name);
+  for (char& c : f.name)
+    if (c == '\\') c = '/';
+  size_t slash = f.name.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : f.name.substr(0, slash + 1);
+  f.fd = CreateNamelessFile(folder);
+  if (f.fd < 0) RaiseIoError(errno, f.name, true);
+}
+
 bool RecordFileIsOpen(const RecordFile& f) {
   return f.fd >= 0;
 }

@@ -101,6 +101,11 @@ struct RecordFile {
 
 void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);    // existing
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);  // new, empty
+// A record file that belongs to this run alone: made exclusively in the folder of `name` (never
+// through an existing name or link) and left without a name, so that no other run and no file
+// of the user's can meet it, and it is gone when the run ends, however it ends. `name` stands
+// for it in messages only. A file already open is emptied instead.
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances

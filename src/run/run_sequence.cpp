@@ -22,9 +22,6 @@
 
 namespace {
 
-const std::string_view kLeftoverOverflowFiles[] = {kProceduresOverflowFile, kVariablesOverflowFile,
-                                                   kIncludesOverflowFile};
-
 void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
@@ -37,9 +34,6 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
-
-  for (std::string_view name : kLeftoverOverflowFiles)
-    if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
   bool printerSet = rs.options.printerSet;
@@ -57,6 +51,7 @@ void StartUpDefaults(RunState& rs) {
   rs.statement = StatementState{};
   rs.block = BlockState{};
   rs.listing = ListingState{};
+  CloseOverflowFiles(rs);
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
@@ -113,9 +108,6 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
-  // Files of an earlier run under the overflow names chosen for this one (in an overflow
-  // folder the start-up does not look at) would be read back as this run's entries.
-  EraseOverflowFiles(rs);
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
@@ -160,5 +152,5 @@ void EndRunAfterError(RunState& rs) {
     CloseTextWriter(rs.files.listingFile);
   } catch (const RuntimeError&) {
   }
-  EraseOverflowFilesAfterError(rs);
+  CloseOverflowFiles(rs);
 }

@@ -119,6 +119,11 @@ void ScanWord(RunState& rs) {
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
   int k = FindKeyword(word.view());
-  if (k == 0 && rs.statement.inTextBlock) k = LookupKeyword(word.view());
+  if (k == 0) {
+    if (rs.statement.inTextBlock)
+      k = LookupKeyword(word.view());
+    else if (!rs.dialect->keywords.empty())
+      k = FindDialectKeyword(*rs.dialect, word.view());
+  }
   ActOnWord(rs, word, k);
 }
