@@ -114,6 +114,7 @@ std::string TrimTrailing(std::string_view text) {
 }
 
 void ShowName(RunState& rs, const ProcEntry& entry) {
+  if (!StatusShown(rs)) return;
   ClearStepRowFrom(rs, kEntryNameColumn);
   // The rest of the row holds 61 columns.
   ConsoleWrite(rs.machine.console, entry.name.view().substr(0, kScreenColumns - 19));

@@ -108,13 +108,18 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
     ContinueOnNewPage(rs, list);
 }
 
-void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+void ShowEntry(RunState& rs, const NumericList& list, const ProcEntry& entry) {
+  if (!StatusShown(rs)) return;
   Console& console = rs.machine.console;
   ShowClock(rs, TimeText(rs));
   ClearStepRowFrom(rs, 1);
   ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
   ClearStepRowFrom(rs, kNumericNameColumn);
   ConsoleWrite(console, entry.name.view());
+}
+
+void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+  ShowEntry(rs, list, entry);
   WriteNumericLine(rs, list, entry);
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
@@ -62,6 +63,7 @@ static int RunInteractive(RunState& rs) {
   TerminalStart(machine.terminal);
   // The pauses are for the eye: with no screen drawn there is nothing to wait for.
   machine.realDelays = machine.terminal.active;
+  machine.screenShown = machine.terminal.active;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs] {
@@ -76,6 +78,7 @@ static int RunFromCommandLine(RunState& rs, const BatchSettings& settings) {
   KeyboardFromScript(machine.keyboard, "");
   TerminalStartProgress(machine.terminal, STDERR_FILENO);
   InstallCleanupOnSignals();
+  machine.screenShown = machine.terminal.progressFd >= 0;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs, &settings] { return RunBatch(rs, settings); });
@@ -97,6 +100,16 @@ int main(int argc, char** argv) {
       break;
   }
   auto rs = std::make_unique<RunState>();
+  if (commandLine.action == CommandLine::Action::interactive) {
+    // The menu has no free line for it: the interactive program takes it from the environment.
+    const char* name = std::getenv("QUILLON_DIALECT");
+    rs->dialect = name == nullptr || *name == 0 ? &DbaseDialect() : FindDialect(name);
+    if (rs->dialect == nullptr) {
+      std::fprintf(stderr, "quillon: QUILLON_DIALECT=%s is no dialect (dbase, foxpro or clipper)\n",
+                   name);
+      return 2;
+    }
+  }
   ArenaConfigure(rs->machine.memory);
   ClockConfigure(rs->machine.clock);
   if (commandLine.action == CommandLine::Action::batch)

@@ -204,6 +204,7 @@ struct RunState {
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
+  const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
 };
 
 // A program's path: programFolder in front of a relative name.

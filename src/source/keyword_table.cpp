@@ -147,6 +147,27 @@ std::string_view KeywordAt(int k) {
   return kKeywords[size_t(k)];
 }
 
+std::string_view KeywordAt(const Dialect& dialect, int k) {
+  size_t extra = size_t(k - kKeywordCount - 1);
+  if (k > kKeywordCount) return extra < dialect.keywords.size() ? dialect.keywords[extra] : "";
+  return KeywordAt(k);
+}
+
+int FindDialectKeyword(const Dialect& dialect, std::string_view word) {
+  std::span<const std::string_view> table = dialect.keywords;
+  size_t low = 0, high = table.size();
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    int order = CompareBytes(table[middle], word);
+    if (order == 0) return kKeywordCount + 1 + int(middle);
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return 0;
+}
+
 // Both bounds move on equality, so a match ends the search on its entry; a word that is not
 // in the table leaves keywordIndex on the last entry probed.
 void LookupKeyword(RunState& rs, const Word& word) {

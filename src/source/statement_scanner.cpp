@@ -119,6 +119,11 @@ void ScanWord(RunState& rs) {
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
   src.keywordIndex = FindKeyword(word.view());
-  if (src.keywordIndex == 0 && rs.statement.inTextBlock) LookupKeyword(rs, word);
+  if (src.keywordIndex == 0) {
+    if (rs.statement.inTextBlock)
+      LookupKeyword(rs, word);
+    else if (!rs.dialect->keywords.empty())
+      src.keywordIndex = FindDialectKeyword(*rs.dialect, word.view());
+  }
   ActOnWord(rs, word);
 }
