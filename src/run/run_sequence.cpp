@@ -89,7 +89,8 @@ void RunProgram(RunState& rs) {
   } while (!FileExists(rs, rs.names.inputName));
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
-  if (rs.flags.abortRequested) return;
+  // ESC before processing: nothing was written, and an old output stays as it was.
+  if (rs.flags.abortRequested) return DiscardTextWriter(rs.files.listingFile);
   ProcessMainProgram(rs);
 }
 
@@ -148,9 +149,6 @@ void ProcessMainProgram(RunState& rs) {
 void EndRunAfterError(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
   CloseTextReader(rs.files.includeFile);
-  try {
-    CloseTextWriter(rs.files.listingFile);
-  } catch (const RuntimeError&) {
-  }
+  DiscardTextWriter(rs.files.listingFile);
   CloseOverflowFiles(rs);
 }
