@@ -14,17 +14,17 @@ namespace {
 
 constexpr int kWordMax = 32;
 
-bool IsLetter(uint8_t c) {
+bool IsCapitalLetter(uint8_t c) {
   return c >= 'A' && c <= 'Z';
 }
 bool IsDigit(uint8_t c) {
   return c >= '0' && c <= '9';
 }
 bool IsWordStart(uint8_t c) {
-  return c == '!' || IsLetter(c);
+  return c == '!' || IsCapitalLetter(c);
 }
 bool IsWordContinuation(uint8_t c) {
-  return IsDigit(c) || IsLetter(c) || c == '_';
+  return IsDigit(c) || IsCapitalLetter(c) || c == '_';
 }
 
 // The character NextChar would deliver next; past the end of the line it is a blank.
@@ -67,7 +67,7 @@ bool Stopped(const RunState& rs) {
 bool IsMemberLead(const RunState& rs) {
   const SourceState& src = rs.source;
   uint8_t next = UpcaseAscii(NextInLine(rs));
-  if (src.curChar != '.' || !(IsLetter(next) || next == '_')) return false;
+  if (src.curChar != '.' || !(IsCapitalLetter(next) || next == '_')) return false;
   std::string_view text = src.lineText.view().substr(size_t(src.curCol - 2));
   for (std::string_view op : {".AND.", ".OR.", ".NOT."}) {
     size_t i = 0;
@@ -234,13 +234,13 @@ void ScanWord(RunState& rs) {
   }
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
-  src.keywordIndex = FindKeyword(word.view());
-  if (src.keywordIndex == 0) {
+  int k = FindKeyword(word.view());
+  if (k == 0) {
     if (rs.statement.inTextBlock)
-      LookupKeyword(rs, word);
+      k = LookupKeyword(word.view());
     else if (!rs.dialect->keywords.empty())
-      src.keywordIndex = FindDialectKeyword(*rs.dialect, word.view());
+      k = FindDialectKeyword(*rs.dialect, word.view());
   }
-  ActOnWord(rs, word);
+  ActOnWord(rs, word, k);
   if (rs.dialect->memberDots) SkipMembers(rs);
 }
