@@ -22,9 +22,6 @@
 
 namespace {
 
-const std::string_view kLeftoverOverflowFiles[] = {kProceduresOverflowFile, kVariablesOverflowFile,
-                                                   kIncludesOverflowFile};
-
 void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
@@ -37,9 +34,6 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
-
-  for (std::string_view name : kLeftoverOverflowFiles)
-    if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
   bool printerSet = rs.options.printerSet;
@@ -57,13 +51,13 @@ void StartUpDefaults(RunState& rs) {
   rs.statement = StatementState{};
   rs.block = BlockState{};
   rs.listing = ListingState{};
+  CloseOverflowFiles(rs);
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
   rs.map = RunMap{};
   rs.map.on = recordMap;
-  rs.screen.menuKey = 0;
 }
 
 void StartRun(RunState& rs) {
@@ -95,7 +89,8 @@ void RunProgram(RunState& rs) {
   } while (!FileExists(rs, rs.names.inputName));
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
-  if (rs.flags.abortRequested) return;
+  // ESC before processing: nothing was written, and an old output stays as it was.
+  if (rs.flags.abortRequested) return DiscardTextWriter(rs.files.listingFile);
   ProcessMainProgram(rs);
 }
 
@@ -114,9 +109,6 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
-  // Files of an earlier run under the overflow names chosen for this one (in an overflow
-  // folder the start-up does not look at) would be read back as this run's entries.
-  EraseOverflowFiles(rs);
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
@@ -157,9 +149,6 @@ void ProcessMainProgram(RunState& rs) {
 void EndRunAfterError(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
   CloseTextReader(rs.files.includeFile);
-  try {
-    CloseTextWriter(rs.files.listingFile);
-  } catch (const RuntimeError&) {
-  }
-  EraseOverflowFilesAfterError(rs);
+  DiscardTextWriter(rs.files.listingFile);
+  CloseOverflowFiles(rs);
 }
