@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) {
+bool IsAsciiLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -51,7 +51,11 @@ void ActOnName(RunState& rs, const Word& word) {
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
                    rs.counters.lineNumber);
-  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
+  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) {
+    RecordCalledFile(rs, word);
+  } else if (rs.dialect->parenCalls && rs.source.curChar == '(' && rs.options.expandFiles) {
+    RecordCalledFile(rs, word, false);  // Clipper: a function, which may be a program's name
+  }
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }
 
@@ -205,7 +209,7 @@ Word NextWordOnLine(const RunState& rs) {
   Word next;
   while (p >= 1 && p <= text.length() && next.length() < 32) {
     uint8_t c = UpcaseAscii(text.at(p++));
-    if (!(IsLetter(c) || (c >= '0' && c <= '9') || c == '_')) break;
+    if (!(IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_')) break;
     next += char(c);
   }
   return next;
@@ -268,9 +272,8 @@ bool ActOnDialectWord(RunState& rs, const Word& word, int k) {
 
 }  // namespace
 
-void ActOnWord(RunState& rs, const Word& word) {
+void ActOnWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
-  int k = rs.source.keywordIndex;
   // Inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts.
   if (st.inTextBlock) {
     if (k != kEndtext) return;
@@ -303,6 +306,23 @@ void ActOnWord(RunState& rs, const Word& word) {
   TrackBlocks(rs, k);
 }
 
+void ActOnMemoryName(RunState& rs, const Word& name) {
+  StatementState& st = rs.statement;
+  if (st.inTextBlock || name.empty()) return;
+  st.dialectWatch = false;
+  st.quietWord = false;
+  ActOnName(rs, name);
+}
+
+Line DefinitionText(const RunState& rs) {
+  const Line& line = rs.source.lineText;
+  if (!rs.dialect->namedAfterKeyword) return line;
+  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
+  for (int p = 1; p <= text.length(); ++p)
+    if (text.at(p) == '(') text.pos(p) = ' ';
+  return text;
+}
+
 void InitBlockFlags(RunState& rs) {
   auto& flags = rs.statement.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
@@ -313,7 +333,7 @@ void InitBlockFlags(RunState& rs) {
 // The name is the second blank-separated word of the line (the keyword itself when there is
 // none).
 void NoteProcedureName(RunState& rs) {
-  Line n = TrimLeft(rs.source.lineText.view());
+  Line n = TrimLeft(DefinitionText(rs).view());
   std::string_view text = n.view();
   size_t blank = text.find(' ');
   Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));
@@ -335,6 +355,6 @@ void CapitalizeName(RunState& rs, const Word& name) {
   for (int p = last - name.length(); p <= last; ++p) {
     int q = p + src.emphasisShift;
     if (q < 1 || q > out.length()) continue;
-    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
+    if (!IsAsciiLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
   }
 }
