@@ -58,7 +58,6 @@ void StartUpDefaults(RunState& rs) {
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
   rs.map = RunMap{};
   rs.map.on = recordMap;
-  rs.screen.menuKey = 0;
 }
 
 void StartRun(RunState& rs) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) {
+bool IsAsciiLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -205,7 +205,7 @@ Word NextWordOnLine(const RunState& rs) {
   Word next;
   while (p >= 1 && p <= text.length() && next.length() < 32) {
     uint8_t c = UpcaseAscii(text.at(p++));
-    if (!(IsLetter(c) || (c >= '0' && c <= '9') || c == '_')) break;
+    if (!(IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_')) break;
     next += char(c);
   }
   return next;
@@ -268,9 +268,8 @@ bool ActOnDialectWord(RunState& rs, const Word& word, int k) {
 
 }  // namespace
 
-void ActOnWord(RunState& rs, const Word& word) {
+void ActOnWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
-  int k = rs.source.keywordIndex;
   // Inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts.
   if (st.inTextBlock) {
     if (k != kEndtext) return;
@@ -335,6 +334,6 @@ void CapitalizeName(RunState& rs, const Word& name) {
   for (int p = last - name.length(); p <= last; ++p) {
     int q = p + src.emphasisShift;
     if (q < 1 || q > out.length()) continue;
-    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
+    if (!IsAsciiLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
   }
 }

@@ -46,6 +46,6 @@ std::string_view KeywordAt(const Dialect& dialect, int k);
 int FindKeyword(std::string_view word);
 // The position after the dBASE table of one of the dialect's own keywords, or 0.
 int FindDialectKeyword(const Dialect& dialect, std::string_view word);
-// Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
-// when KeywordAt(keywordIndex) equals it.
-void LookupKeyword(RunState& rs, const Word& word);
+// Where the binary search for `word` comes to rest; the word is a keyword exactly when
+// KeywordAt of the result equals it.
+int LookupKeyword(std::string_view word);
