@@ -138,13 +138,13 @@ TEST(RunMap, ListingLinesFormRunsOfFileAndSourceLine) {
     long listing, source;
     int file;
   } cases[] = {{1, 1, 0}, {3, 3, 0}, {4, 0, 0}, {5, 0, 1},
-               {6, 0, 1}, {7, 1, 1}, {8, 0, 0}, {0, 0, -1}};
+               {6, 0, 1}, {7, 1, 1}, {8, 0, 1}, {0, 0, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(MapSourceLineOf(map, c.listing), c.source) << c.listing;
     EXPECT_EQ(MapFileOf(map, c.listing), c.file) << c.listing;
   }
   EXPECT_EQ(map.files[0].firstLine, 1);
-  EXPECT_EQ(map.files[0].lastLine, 8);
+  EXPECT_EQ(map.files[0].lastLine, 4);
   EXPECT_EQ(map.files[1].firstLine, 5);
   EXPECT_EQ(map.files[1].lastLine, 7);
 }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "common/overflow_names.h"
+#include "html/html_folder.h"
+#include "html/html_site.h"
 #include "common/run_services.h"
 #include "platform/io_error.h"
 #include "run/command_line.h"
@@ -111,23 +113,67 @@ void OpenStandardOutput(RunState& rs, int fd) {
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
 
+
+// The folder of pages: as given, or MAIN's name with ".html".
+std::string HtmlFolderName(const RunState& rs, const BatchSettings& s) {
+  if (!s.outputName.empty()) return s.outputName;
+  std::string main = rs.names.inputName.str();
+  size_t dot = main.rfind('.');
+  return (dot == std::string::npos ? main : main.substr(0, dot)) + ".html";
+}
+
+std::string HtmlOutputProblem(const RunState& rs, const BatchSettings& s) {
+  if (s.outputName == "-") return "the HTML output is a folder; standard output cannot take it";
+  return HtmlFolderProblem(HtmlFolderName(rs, s), s.force);
+}
+
+// The same run as for the printed report, its listing written with the pages' emphasis codes
+// into a file of a new folder beside the output; the pages are written from it and from the
+// record of the run, and the folder then takes the output's place.
+void RunHtml(RunState& rs, const BatchSettings& s) {
+  const std::string folder = HtmlFolderName(rs, s);
+  SetHtmlPageOptions(rs.options);
+  SetHtmlEmphasisCodes(rs.printer);
+  rs.map.on = true;
+  const std::string staging = MakeStagingFolder(folder);
+  try {
+    const std::string spool = staging + "/listing.spool";
+    OpenMainProgram(rs);
+    rs.names.outputName = folder;
+    CreateTextWriter(rs.files.listingFile, spool);
+    FinishOptions(rs);
+    ProcessMainProgram(rs);
+    WriteHtmlSite(rs, spool, staging);
+    std::remove(spool.c_str());
+    PublishFolder(staging, folder);
+  } catch (...) {
+    RemoveFolder(staging);
+    throw;
+  }
+}
+
 }  // namespace
 
 int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
+  const bool html = s.format == BatchSettings::Format::html;
   StartRun(rs);
   std::string problem = MainProgramProblem(rs, s);
-  if (problem.empty()) problem = OutputProblem(rs, s);
-  if (problem.empty()) problem = PrinterProblem(rs, s);
+  if (problem.empty()) problem = html ? HtmlOutputProblem(rs, s) : OutputProblem(rs, s);
+  if (problem.empty() && !html) problem = PrinterProblem(rs, s);
   std::string overflowFolder;
   if (problem.empty() && s.overflowDir)
     problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
   if (!problem.empty()) return CannotStart(problem);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
-  ApplyPrinterChoice(rs, s);
+  if (!html) ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
+  if (html) {
+    RunHtml(rs, s);
+    return 0;
+  }
 
   if (s.outputName == "-") {
     OpenMainProgram(rs);

@@ -90,6 +90,10 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       s.printerFile = std::string(value);
       return Applied::yes;
     }
+  } else if (name == "--format") {
+    if (value == "dos") return s.format = BatchSettings::Format::dos, Applied::yes;
+    if (value == "html") return s.format = BatchSettings::Format::html, Applied::yes;
+    error = "dos or html";
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else {
@@ -203,7 +207,10 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
-         "  --force                    replace an existing output\n"
+         "  --format=dos|html          the printed report (dos), or a folder of linked pages\n"
+         "                             (html; OUTPUT defaults to MAIN's name with .html)\n"
+         "  --force                    replace an existing output (an HTML folder only when\n"
+         "                             it holds an earlier HTML output of Quillon)\n"
          "  --help, --version\n"
          "\n"
          "A value follows its option after = or as the next argument (--width 78); -o may\n"

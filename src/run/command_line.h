@@ -17,6 +17,8 @@ struct BatchSettings {
   enum class Printer { builtIn, file, none } printer = Printer::builtIn;
   std::string printerFile;
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
+  // What the run writes: the printed report, or a folder of linked HTML pages.
+  enum class Format { dos, html } format = Format::dos;
 };
 
 struct CommandLine {
