@@ -47,11 +47,12 @@ std::string HtmlFolderProblem(const std::string& folder, bool force) {
 std::string MakeStagingFolder(const std::string& folder) {
   std::string staging = MakeUniqueFolder(folder + ".new");
   if (staging.empty()) RaiseRuntimeError(5, "cannot create a folder beside the output", folder);
-  ::chmod(staging.c_str(), 0755 & ~[] {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
-  }());
+  ::chmod(
+      staging.c_str(), 0755 & ~[] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+      }());
   return staging;
 }
 

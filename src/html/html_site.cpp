@@ -4,6 +4,7 @@
 #include "html/html_site.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
@@ -72,11 +73,11 @@ pre,.x{font:13px/1.4 ui-monospace,"DejaVu Sans Mono",monospace}
 pre{margin:0}.l{display:block}.l:target{background:var(--hit)}
 .g{color:var(--dim);user-select:none;-webkit-user-select:none}
 .r{color:var(--bar)}.a{color:var(--dim)}.c{color:var(--com);font-style:italic}.s{color:var(--lit)}
-pre a{color:inherit;text-decoration:none;border-bottom:1px dotted var(--dim)}
-pre a.k{color:var(--kw);border-bottom:1px solid var(--kw)}
+pre a{color:inherit}pre a:hover{text-decoration:underline dotted}
+pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
 .x{margin:.15em 0}.x:target{background:var(--hit)}.x .v{display:inline-block;min-width:14em;font-weight:bold}
-.x a{margin-right:.6em}.letters a{margin-right:.5em}
+.x a{margin-right:.6em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -102,12 +103,26 @@ struct Site {
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
   std::unordered_map<std::string, int> nameIndex;  // printed name -> index into map.names
+  std::vector<std::string> nameHref;               // the address of each name's entry
   std::vector<long> definitionLine;                // the listing line showing each definition
   std::unordered_map<long, int> definitionAt;      // listing line -> definition
+  mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
 };
 
 std::string Number(long n) {
   return std::to_string(n);
+}
+
+void AppendNumber(std::string& o, long n) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  o.append(digits, size_t(end - digits));
+}
+
+void UpperInto(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
 }
 
 std::string Upper(std::string_view text) {
@@ -167,8 +182,8 @@ void PlanXrefPages(Site& site) {
     const MapName& n = map.names[i];
     size_t size = 80 + n.name.size() * 2 + n.refCount * 34;
     char c = InitialOf(n.name);
-    bool newPage = site.xrefPages.empty() ||
-                   (split && (c != initial || bytes + size > kXrefPageBytes));
+    bool newPage =
+        site.xrefPages.empty() || (split && (c != initial || bytes + size > kXrefPageBytes));
     if (newPage) {
       part = c == initial ? part + 1 : 1;
       initial = c;
@@ -186,9 +201,10 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-std::string NameHref(const Site& site, int name) {
-  return site.xrefPages[size_t(site.xrefPageOfName[size_t(name)])].name + "#v-" +
-         IdText(site.map.names[size_t(name)].name);
+void FindNameHrefs(Site& site) {
+  for (size_t i = 0; i < site.map.names.size(); ++i)
+    site.nameHref.push_back(site.xrefPages[size_t(site.xrefPageOfName[i])].name + "#v-" +
+                            IdText(site.map.names[i].name));
 }
 
 void FindDefinitionLines(Site& site) {
@@ -202,12 +218,17 @@ void FindDefinitionLines(Site& site) {
 }
 
 // Where a call leads: the definition, else the called file's first line; empty when missing.
-std::string CallHref(const Site& site, std::string_view target) {
+const std::string& CallHref(const Site& site, const std::string& target) {
+  auto known = site.callHref.find(target);
+  if (known != site.callHref.end()) return known->second;
+  std::string href;
   int d = MapFindDefinition(site.map, target);
-  if (d >= 0) return LineHref(site, site.definitionLine[size_t(d)]);
   int f = MapFindFile(site.map, target);
-  if (f >= 0) return LineHref(site, site.map.files[size_t(f)].firstLine);
-  return {};
+  if (d >= 0)
+    href = LineHref(site, site.definitionLine[size_t(d)]);
+  else if (f >= 0)
+    href = LineHref(site, site.map.files[size_t(f)].firstLine);
+  return site.callHref.emplace(target, href).first->second;
 }
 
 // ---- page frames ----
@@ -278,7 +299,8 @@ void WriteIndexPage(const Site& site) {
       o += "</td><td>" + std::string(KindWord(d.kind)) + "</td><td>";
       AppendHtmlText(o, map.files[size_t(d.file)].name);
       o += "</td><td class=\"n\">";
-      Link(o, LineHref(site, d.beginLine), Number(d.beginLine));
+      // The number is the index's; the link goes to the line that shows the definition.
+      Link(o, LineHref(site, site.definitionLine[i]), Number(d.beginLine));
       o += "</td><td class=\"n\">";
       if (d.endLine > 0) Link(o, LineHref(site, d.endLine), Number(d.endLine));
       o += "</td></tr>\n";
@@ -303,11 +325,16 @@ void WriteIndexPage(const Site& site) {
 
 const char* ListTitle(MapIndexList list) {
   switch (list) {
-    case MapIndexList::numericProcedures: return "Numeric sort of functions and procedures";
-    case MapIndexList::numericFiles: return "Numeric sort of include files";
-    case MapIndexList::alphabeticFunctions: return "Alphabetic sort of functions";
-    case MapIndexList::alphabeticProcedures: return "Alphabetic sort of procedures";
-    case MapIndexList::alphabeticFiles: return "Alphabetic sort of include files";
+    case MapIndexList::numericProcedures:
+      return "Numeric sort of functions and procedures";
+    case MapIndexList::numericFiles:
+      return "Numeric sort of include files";
+    case MapIndexList::alphabeticFunctions:
+      return "Alphabetic sort of functions";
+    case MapIndexList::alphabeticProcedures:
+      return "Alphabetic sort of procedures";
+    case MapIndexList::alphabeticFiles:
+      return "Alphabetic sort of include files";
   }
   return "";
 }
@@ -387,13 +414,19 @@ void WriteXrefPages(const Site& site) {
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
-        std::string text = Number(line) + (refs[r] < 0 ? "*" : "");
-        std::string href = LineHref(site, line);
-        if (href.empty()) {
-          o += "<span>" + text + "</span> ";
+        const ListingPage* target = PageOf(site, line);
+        if (target) {
+          o += "<a href=\"";
+          o += target->name;
+          o += "#L";
+          AppendNumber(o, line);
+          o += "\">";
         } else {
-          o += "<a href=\"" + href + "\">" + text + "</a>";
+          o += "<span>";
         }
+        AppendNumber(o, line);
+        if (refs[r] < 0) o += '*';
+        o += target ? "</a>" : "</span> ";
       }
       o += "</div>\n";
       page.FlushIfFull();
@@ -549,8 +582,7 @@ class StatementWriter {
  private:
   static bool StartsComment(std::string_view s) {
     if (s.starts_with("*") || s.starts_with("&&")) return true;
-    return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" &&
-           (s.size() == 4 || s[4] == ' ');
+    return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
   }
 
   void Plain(std::string_view s) { AppendHtmlText(o_, s); }
@@ -604,7 +636,8 @@ class StatementWriter {
 
   void Word(std::string_view word, std::vector<WordLink>& links) {
     if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
-    std::string upper = Upper(word.substr(0, 32));
+    UpperInto(upper_, word.substr(0, 32));
+    const std::string& upper = upper_;
     for (WordLink& link : links) {
       if (!link.used && link.word == upper) {
         link.used = true;
@@ -617,7 +650,7 @@ class StatementWriter {
     auto name = site_.nameIndex.find(upper);
     if (name == site_.nameIndex.end()) return Plain(word);
     o_ += "<a href=\"";
-    o_ += NameHref(site_, name->second);
+    o_ += site_.nameHref[size_t(name->second)];
     o_ += "\">";
     Plain(word);
     o_ += "</a>";
@@ -627,6 +660,7 @@ class StatementWriter {
   std::string& o_;
   char quote_ = 0;
   int bold_ = 0, underline_ = 0;
+  std::string upper_;
 };
 
 // The bars in front of the statement, drawn as box lines.
@@ -705,10 +739,18 @@ class ListingWriter {
     std::string& o = page_->text;
     if (index == 0 && site_.pages.size() == 1) return;
     o += "<p>";
-    if (index > 0) o += "<a href=\"" + site_.pages[index - 1].name + "\">Previous page</a> ";
-    if (index + 1 < site_.pages.size())
-      o += "<a href=\"" + site_.pages[index + 1].name + "\">Next page</a>";
+    if (index > 0) PageLink("Previous: ", index - 1);
+    if (index + 1 < site_.pages.size()) PageLink("Next: ", index + 1);
     o += "</p>\n";
+  }
+
+  void PageLink(const char* label, size_t index) {
+    std::string& o = page_->text;
+    const ListingPage& p = site_.pages[index];
+    o += "<a class=\"pg\" href=\"" + p.name + "\">" + label;
+    AppendHtmlText(o, site_.map.files[size_t(p.file)].name);
+    if (p.part > 0) o += " (part " + Number(p.part + 1) + ")";
+    o += "</a>";
   }
 
   void ClosePage() {
@@ -730,10 +772,14 @@ class ListingWriter {
     // Numbers no line was listed under (a definition's name read from the next line) keep
     // their anchors.
     long from = std::max(last_ + 1, site_.pages[pageIndex_].firstLine);
-    for (long n = from; n < number; ++n) o += "<span id=\"L" + Number(n) + "\"></span>";
+    for (long n = from; n < number; ++n) {
+      o += "<span id=\"L";
+      AppendNumber(o, n);
+      o += "\"></span>";
+    }
     last_ = number;
     o += "<span class=\"l\" id=\"L";
-    o += Number(number);
+    AppendNumber(o, number);
     o += "\">";
     open_ = true;
     added_ = MapSourceLineOf(site_.map, number) == 0;
@@ -743,7 +789,7 @@ class ListingWriter {
     for (size_t c = nextCall_;
          c < site_.map.calls.size() && site_.map.calls[c].listingLine == number; ++c) {
       const MapCall& call = site_.map.calls[c];
-      std::string href = CallHref(site_, call.target);
+      const std::string& href = CallHref(site_, call.target);
       if (href.empty()) continue;
       if (call.how == MapCallKind::parenthesis && MapFindDefinition(site_.map, call.target) < 0)
         continue;
@@ -814,13 +860,13 @@ void SetHtmlEmphasisCodes(PrinterProfile& p) {
 void SetHtmlPageOptions(RunOptions& options) {
   options.suppressPaging = true;
   options.lineWidth = 255;
-  options.pageLength = 0;
 }
 
 void WriteHtmlSite(const RunState& rs, const std::string& spoolPath, const std::string& folder) {
-  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}};
+  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}};
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   PlanXrefPages(site);
+  FindNameHrefs(site);
   FindDefinitionLines(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");

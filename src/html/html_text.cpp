@@ -14,12 +14,24 @@ Table BuildTable() {
   for (int b = 0; b < 256; ++b) {
     std::string& s = t[size_t(b)];
     switch (b) {
-      case 0: s = " "; break;
-      case '<': s = "&lt;"; break;
-      case '>': s = "&gt;"; break;
-      case '&': s = "&amp;"; break;
-      case '"': s = "&quot;"; break;
-      case '\'': s = "&#39;"; break;
+      case 0:
+        s = " ";
+        break;
+      case '<':
+        s = "&lt;";
+        break;
+      case '>':
+        s = "&gt;";
+        break;
+      case '&':
+        s = "&amp;";
+        break;
+      case '"':
+        s = "&quot;";
+        break;
+      case '\'':
+        s = "&#39;";
+        break;
       default:
         if (b >= 32 && b < 127)
           s = std::string(1, char(b));
@@ -35,8 +47,8 @@ bool PlainByte(uint8_t b) {
 }
 
 bool IdByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-         c == '_' || c == '-' || c == '.';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
 }
 
 }  // namespace

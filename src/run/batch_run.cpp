@@ -8,9 +8,9 @@
 #include <string>
 
 #include "common/overflow_names.h"
+#include "common/run_services.h"
 #include "html/html_folder.h"
 #include "html/html_site.h"
-#include "common/run_services.h"
 #include "platform/io_error.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -112,7 +112,6 @@ void OpenStandardOutput(RunState& rs, int fd) {
     RaiseRuntimeError(5, "the output would replace the input", rs.names.inputName);
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
-
 
 // The folder of pages: as given, or MAIN's name with ".html".
 std::string HtmlFolderName(const RunState& rs, const BatchSettings& s) {
