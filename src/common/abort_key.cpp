@@ -8,7 +8,7 @@ void CheckAbortKey(RunState& rs) {
   if (key != kEsc || KeyFollows(rs.machine)) return;
   TextWriter& output = rs.files.listingFile;
   if (WriterIsOpen(output)) {
-    TextWriteChar(output, '\f');
+    TextWritePageBreak(output);
     CloseTextWriter(output);
   }
   rs.flags.abortRequested = true;

@@ -107,6 +107,7 @@ struct Site {
   std::vector<long> definitionLine;                // the listing line showing each definition
   std::unordered_map<long, int> definitionAt;      // listing line -> definition
   mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
+  HtmlCharset charset;                                            // what program text becomes
 };
 
 std::string Number(long n) {
@@ -236,11 +237,11 @@ const std::string& CallHref(const Site& site, const std::string& target) {
 void StartPage(Page& page, const Site& site, std::string_view title) {
   std::string& o = page.text;
   o += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>";
-  AppendHtmlText(o, title);
+  AppendHtmlText(o, title, site.charset);
   o += "</title>\n<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
        "<link rel=\"stylesheet\" href=\"quillon.css\"></head>\n<body>\n<nav><a "
        "href=\"index.html\">";
-  AppendHtmlText(o, site.rs.names.mainFileName.view());
+  AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</a>";
   if (!site.xrefPages.empty())
     o += "<a href=\"" + site.xrefPages.front().name + "\">Cross reference</a>";
@@ -253,15 +254,15 @@ void EndPage(Page& page) {
   page.Close();
 }
 
-void Link(std::string& o, const std::string& href, std::string_view text) {
+void Link(const Site& site, std::string& o, const std::string& href, std::string_view text) {
   if (href.empty()) {
-    AppendHtmlText(o, text);
+    AppendHtmlText(o, text, site.charset);
     return;
   }
   o += "<a href=\"";
   o += href;
   o += "\">";
-  AppendHtmlText(o, text);
+  AppendHtmlText(o, text, site.charset);
   o += "</a>";
 }
 
@@ -277,14 +278,14 @@ void WriteIndexPage(const Site& site) {
   StartPage(page, site, site.rs.names.mainFileName.str());
   std::string& o = page.text;
   o += "<h1>";
-  AppendHtmlText(o, site.rs.names.mainFileName.view());
+  AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
-  AppendHtmlText(o, site.rs.names.runStamp.view());
+  AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
   o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
     o += "<tr><td>";
-    Link(o, LineHref(site, f.firstLine), f.name);
+    Link(site, o, LineHref(site, f.firstLine), f.name);
     o += "</td><td class=\"n\">" + Number(f.firstLine) + "</td><td class=\"n\">" +
          Number(f.lastLine) + "</td></tr>\n";
   }
@@ -295,14 +296,14 @@ void WriteIndexPage(const Site& site) {
     for (size_t i = 0; i < map.definitions.size(); ++i) {
       const MapDefinition& d = map.definitions[i];
       o += "<tr id=\"d-" + Number(long(i)) + "\"><td>";
-      Link(o, LineHref(site, site.definitionLine[i]), d.name);
+      Link(site, o, LineHref(site, site.definitionLine[i]), d.name);
       o += "</td><td>" + std::string(KindWord(d.kind)) + "</td><td>";
-      AppendHtmlText(o, map.files[size_t(d.file)].name);
+      AppendHtmlText(o, map.files[size_t(d.file)].name, site.charset);
       o += "</td><td class=\"n\">";
       // The number is the index's; the link goes to the line that shows the definition.
-      Link(o, LineHref(site, site.definitionLine[i]), Number(d.beginLine));
+      Link(site, o, LineHref(site, site.definitionLine[i]), Number(d.beginLine));
       o += "</td><td class=\"n\">";
-      if (d.endLine > 0) Link(o, LineHref(site, d.endLine), Number(d.endLine));
+      if (d.endLine > 0) Link(site, o, LineHref(site, d.endLine), Number(d.endLine));
       o += "</td></tr>\n";
     }
     o += "</table>\n";
@@ -311,9 +312,9 @@ void WriteIndexPage(const Site& site) {
     o += "<h2>Totals</h2>\n<table>\n";
     for (const auto& [label, value] : map.totals) {
       o += "<tr><td>";
-      AppendHtmlText(o, label);
+      AppendHtmlText(o, label, site.charset);
       o += "</td><td class=\"n\">";
-      AppendHtmlText(o, value);
+      AppendHtmlText(o, value, site.charset);
       o += "</td></tr>\n";
     }
     o += "</table>\n";
@@ -369,13 +370,13 @@ void WriteIndexesPage(const Site& site) {
     }
     std::string begin = RowBeginHref(site, row);
     o += "<tr><td class=\"n\">";
-    Link(o, begin, Number(row.beginLine));
+    Link(site, o, begin, Number(row.beginLine));
     o += "</td><td class=\"n\">";
-    if (row.endLine > 0) Link(o, LineHref(site, row.endLine), Number(row.endLine));
+    if (row.endLine > 0) Link(site, o, LineHref(site, row.endLine), Number(row.endLine));
     o += "</td><td>";
-    Link(o, begin, row.name);
+    Link(site, o, begin, row.name);
     o += "</td><td>";
-    AppendHtmlText(o, row.file);
+    AppendHtmlText(o, row.file, site.charset);
     o += "</td><td>";
     if (row.kind == 'P') o += "Procedure";
     if (row.kind == 'F') o += "Function";
@@ -409,7 +410,7 @@ void WriteXrefPages(const Site& site) {
     for (; next < map.names.size() && site.xrefPageOfName[next] == int(p); ++next) {
       const MapName& n = map.names[next];
       o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
-      AppendHtmlText(o, n.name);
+      AppendHtmlText(o, n.name, site.charset);
       o += "</span>";
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
@@ -585,11 +586,11 @@ class StatementWriter {
     return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
   }
 
-  void Plain(std::string_view s) { AppendHtmlText(o_, s); }
+  void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
 
   void Comment(std::string_view s) {
     o_ += "<span class=\"c\">";
-    AppendHtmlText(o_, StripCodes(s));
+    AppendHtmlText(o_, StripCodes(s), site_.charset);
     o_ += "</span>";
   }
 
@@ -599,7 +600,7 @@ class StatementWriter {
     size_t close = s.find(quote_, opening ? i + 1 : i);
     size_t end = close == std::string_view::npos ? s.size() : close + 1;
     o_ += "<span class=\"s\">";
-    AppendHtmlText(o_, StripCodes(s.substr(i, end - i)));
+    AppendHtmlText(o_, StripCodes(s.substr(i, end - i)), site_.charset);
     o_ += "</span>";
     if (close != std::string_view::npos) quote_ = 0;
     return end;
@@ -725,7 +726,7 @@ class ListingWriter {
     StartPage(*page_, site_, title);
     std::string& o = page_->text;
     o += "<h1>";
-    AppendHtmlText(o, title);
+    AppendHtmlText(o, title, site_.charset);
     o += "</h1>\n";
     PageLinks(index);
     o += "<pre>";
@@ -748,7 +749,7 @@ class ListingWriter {
     std::string& o = page_->text;
     const ListingPage& p = site_.pages[index];
     o += "<a class=\"pg\" href=\"" + p.name + "\">" + label;
-    AppendHtmlText(o, site_.map.files[size_t(p.file)].name);
+    AppendHtmlText(o, site_.map.files[size_t(p.file)].name, site_.charset);
     if (p.part > 0) o += " (part " + Number(p.part + 1) + ")";
     o += "</a>";
   }
@@ -810,7 +811,7 @@ class ListingWriter {
   void WriteLine(const SpoolLine& line) {
     std::string& o = page_->text;
     o += "<span class=\"g\">";
-    AppendHtmlText(o, line.front);
+    AppendHtmlText(o, line.front, site_.charset);
     o += "</span>";
     size_t bars = 0;
     if (site_.rs.options.formattingOn)
@@ -818,7 +819,7 @@ class ListingWriter {
     if (added_) {
       // A line the listing adds (separators, beginning and end lines): no program text.
       o += "<span class=\"a\">";
-      AppendHtmlText(o, line.rest.substr(bars));
+      AppendHtmlText(o, line.rest.substr(bars), site_.charset);
       o += "</span>";
       return;
     }
@@ -862,8 +863,9 @@ void SetHtmlPageOptions(RunOptions& options) {
   options.lineWidth = 255;
 }
 
-void WriteHtmlSite(const RunState& rs, const std::string& spoolPath, const std::string& folder) {
-  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}};
+void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
+                   const std::string& folder) {
+  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   PlanXrefPages(site);
   FindNameHrefs(site);

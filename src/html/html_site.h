@@ -4,6 +4,7 @@
 
 #include <string>
 
+struct CodePage;
 struct RunState;
 struct PrinterProfile;
 struct RunOptions;
@@ -17,9 +18,10 @@ void SetHtmlPageOptions(RunOptions& options);
 
 // Writes index.html, the listing pages, the cross reference, the indexes and the style sheet
 // into `folder`, reading the listing lines from `spoolPath` (the run's output made with the
-// codes and options above). Reads rs.map, rs.options and rs.names. Raises a run-time error
-// when a page cannot be written.
-void WriteHtmlSite(const RunState& rs, const std::string& spoolPath, const std::string& folder);
+// codes and options above) and decoding program text from `programText`. Reads rs.map,
+// rs.options and rs.names. Raises a run-time error when a page cannot be written.
+void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
+                   const std::string& folder);
 
 // The name of the file that marks a folder as Quillon's HTML output.
 extern const char* const kHtmlMarkerFile;

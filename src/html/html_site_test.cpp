@@ -235,6 +235,9 @@ TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
   EXPECT_NE(page.find("<span class=\"c\">&amp;&amp; &lt;i&gt;\xE2\x94\x82\xC2\xA0"),
             std::string::npos);
   EXPECT_NE(page.find("&quot;\xC3\x87\xC3\x9C\xC3\x9F&quot;"), std::string::npos);
+  // The program's code page is the one --encoding names.
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--encoding=iso-8859-1", "-o", "LATIN"}).status, 0);
+  EXPECT_NE(ReadFileBytes("LATIN/f0.html").find("caf\xC2\x82"), std::string::npos);
   // Every tag the page opens in a listing line is closed in it.
   for (const char* tag : {"span", "a", "b", "u"}) {
     std::string open = std::string("<") + tag, close = std::string("</") + tag + ">";

@@ -1,22 +1,28 @@
 // Program bytes as HTML text, through one table of 256 replacements built once.
 #include "html/html_text.h"
 
-#include <array>
-
-#include "platform/cp437.h"
+#include "output/code_page.h"
 
 namespace {
 
-using Table = std::array<std::string, 256>;
+bool PlainByte(uint8_t b) {
+  return b >= 32 && b < 127 && b != '<' && b != '>' && b != '&' && b != '"' && b != '\'';
+}
 
-Table BuildTable() {
-  Table t;
+bool IdByte(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '.';
+}
+
+}  // namespace
+
+HtmlCharset MakeHtmlCharset(const CodePage& page) {
+  CodePage shown = page;
+  ShowControlsAsPictures(shown);
+  HtmlCharset set;
   for (int b = 0; b < 256; ++b) {
-    std::string& s = t[size_t(b)];
+    std::string& s = set.text[size_t(b)];
     switch (b) {
-      case 0:
-        s = " ";
-        break;
       case '<':
         s = "&lt;";
         break;
@@ -32,29 +38,22 @@ Table BuildTable() {
       case '\'':
         s = "&#39;";
         break;
-      default:
-        if (b >= 32 && b < 127)
-          s = std::string(1, char(b));
-        else
-          AppendUtf8(s, Cp437ToUnicode(uint8_t(b)));
+      default: {
+        const CodePage::Entry& e = shown.entries[size_t(b)];
+        s.assign(e.bytes, e.length);
+      }
     }
   }
-  return t;
+  return set;
 }
 
-bool PlainByte(uint8_t b) {
-  return b >= 32 && b < 127 && b != '<' && b != '>' && b != '&' && b != '"' && b != '\'';
+const HtmlCharset& Cp437Charset() {
+  static const HtmlCharset set = MakeHtmlCharset(Cp437Page());
+  return set;
 }
 
-bool IdByte(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '-' || c == '.';
-}
-
-}  // namespace
-
-void AppendHtmlText(std::string& out, std::string_view bytes) {
-  static const Table table = BuildTable();
+void AppendHtmlText(std::string& out, std::string_view bytes, const HtmlCharset& charset) {
+  const auto& table = charset.text;
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
     uint8_t b = uint8_t(bytes[i]);
@@ -66,9 +65,9 @@ void AppendHtmlText(std::string& out, std::string_view bytes) {
   out.append(bytes.substr(start));
 }
 
-std::string HtmlText(std::string_view bytes) {
+std::string HtmlText(std::string_view bytes, const HtmlCharset& charset) {
   std::string out;
-  AppendHtmlText(out, bytes);
+  AppendHtmlText(out, bytes, charset);
   return out;
 }
 

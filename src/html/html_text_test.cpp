@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-TEST(HtmlText, EscapesMarkupAndDecodesCodePage437) {
+#include "output/code_page.h"
+
+TEST(HtmlText, EscapesMarkupAndDecodesTheCodePage) {
   struct Case {
     std::string bytes, html;
   } cases[] = {
@@ -14,11 +16,16 @@ TEST(HtmlText, EscapesMarkupAndDecodesCodePage437) {
       {"caf\x82", "caf\xC3\xA9"},                                // 130 is e acute
       {"\xB3\xC4\xDA", "\xE2\x94\x82\xE2\x94\x80\xE2\x94\x8C"},  // box lines
       {"\xE1\xFF", "\xC3\x9F\xC2\xA0"},                          // sharp s, no-break space
-      {std::string("a\0b", 3), "a b"},                           // byte 0 as a blank
-      {"\x01", "\xE2\x98\xBA"},                                  // a control byte as its glyph
+      {std::string("a\0b", 3),
+       "a\xE2\x90\x80"
+       "b"},  // control bytes as their pictures
+      {"\x01\x7F", "\xE2\x90\x81\xE2\x90\xA1"},
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HtmlText(c.bytes), c.html) << c.bytes;
+  CodePage latin1;
+  ASSERT_TRUE(LoadCodePage("iso-8859-1", latin1));
+  EXPECT_EQ(HtmlText("caf\xE9 <", MakeHtmlCharset(latin1)), "caf\xC3\xA9 &lt;");
 }
 
 TEST(HtmlText, IdsKeepNamesAndEncodeOtherBytes) {

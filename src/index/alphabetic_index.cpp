@@ -24,7 +24,7 @@ struct EntrySequence {
   RunState& rs;
   int memCount;
   int fileCount = 0;
-  RecordFile file;
+  RecordFile& file;
 };
 
 ProcEntry ReadPosition(EntrySequence& seq, int p) {
@@ -185,23 +185,14 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
   }
 }
 
-void CloseIgnoringErrors(RecordFile& file) {
-  try {
-    CloseRecordFile(file);
-  } catch (const RuntimeError&) {
-    // A failed close of the overflow file does not matter once the list is written.
-  }
-}
-
 }  // namespace
 
 void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
-                          int memCount, std::string_view overflowName, int& written) {
+                          int memCount, RecordFile& overflowFile, int& written) {
   written = 0;
   AlphabeticList list{wantedKind, label, rs.options.lineWidth >= 78};
-  EntrySequence seq{rs, memCount, 0, RecordFile{}};
-  if (FileExists(rs, overflowName)) {
-    OpenRecordFile(seq.file, overflowName, sizeof(ProcEntry));
+  EntrySequence seq{rs, memCount, 0, overflowFile};
+  if (RecordFileIsOpen(seq.file)) {
     seq.fileCount = int(std::min<long>(fileCount, RecordCount(seq.file)));
   }
 
@@ -213,5 +204,4 @@ void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label,
     StartListPage(rs, list);
 
   WriteSortedEntries(seq, list, written);
-  if (RecordFileIsOpen(seq.file)) CloseIgnoringErrors(seq.file);
 }

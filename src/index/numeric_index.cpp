@@ -126,11 +126,9 @@ void WriteListHeading(RunState& rs, const NumericList& list) {
   EndLine(rs);
 }
 
-void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
-                          std::string_view overflowName) {
-  if (fileCount <= 0 || !FileExists(rs, overflowName)) return;
-  RecordFile file;
-  OpenRecordFile(file, overflowName, sizeof(ProcEntry));
+void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, RecordFile& file) {
+  if (fileCount <= 0 || !RecordFileIsOpen(file)) return;
+  SeekRecord(file, 0);
   long records = std::min<long>(fileCount, RecordCount(file));
   ProcEntry entry;
   for (long r = 0; r < records; ++r) {
@@ -138,13 +136,12 @@ void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
     ReadRecord(file, &entry);
     WriteEntry(rs, list, entry);
   }
-  CloseRecordFile(file);
 }
 
 }  // namespace
 
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
-                       std::string_view overflowName) {
+                       RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
   NumericList list{wantedKind, o.lineWidth >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
@@ -158,7 +155,7 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   }
   WriteListHeading(rs, list);
 
-  WriteOverflowEntries(rs, list, fileCount, overflowName);
+  WriteOverflowEntries(rs, list, fileCount, overflowFile);
   for (int i = 1; i <= memCount; ++i) {
     PollAbortKey(rs);
     WriteEntry(rs, list, rs.index.procTable[size_t(i)]);

@@ -65,7 +65,7 @@ ShortString<12> DefinitionFile(RunState& rs) {
 
 void WriteProcedureIndexes(RunState& rs) {
   const RunOptions& o = rs.options;
-  const std::string_view file = rs.names.procOverflowName;
+  RecordFile& file = rs.index.procOverflowFile;
   const int spilled = rs.counters.procSpillCount;
   const int inMemory = rs.counters.procTableCount;
   if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'F', spilled, inMemory, file);
@@ -83,7 +83,7 @@ void WriteIncludeIndexes(RunState& rs) {
   // The reports work on the procedure table; its entries are no longer needed.
   MakeRoom(rs.index.procTable, count, kProcTableLimit);
   for (int i = 0; i <= count; ++i) rs.index.procTable[size_t(i)] = rs.index.includeTable[size_t(i)];
-  const std::string_view file = rs.names.incOverflowName;
+  RecordFile& file = rs.index.includeOverflowFile;
   const int spilled = rs.counters.includeSpillCount;
   if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'I', spilled, count, file);
   rs.names.pageTitle = "Include Files for : ";

@@ -49,8 +49,44 @@ bool HoldsText(const Line& text) {
   return CompareBytes(text.view(), " ") > 0;
 }
 
-void PutTwoBlanksInFront(Line& text) {
-  text.prepend("  ");
+void PutTwoBlanksInFront(RunState& rs) {
+  rs.source.pendingLine.prepend("  ");
+  rs.listing.textShift += 2;
+}
+
+void TrimLeftOfStatement(RunState& rs) {
+  Line& pending = rs.source.pendingLine;
+  int length = pending.length();
+  pending = TrimLeftView(pending);
+  rs.listing.textShift -= length - pending.length();
+}
+
+// A piece of the statement whose first byte stands at `from` in the scanned line, with the
+// emphasised keywords in it marked for an output format (the DOS output has its printer codes
+// in the text). Blanks that wrapping put in front of a keyword's rest are not marked.
+void WriteStatementText(RunState& rs, std::string_view piece, int from) {
+  TextWriter& out = rs.files.listingFile;
+  int at = from;
+  const int end = from + int(piece.size());
+  for (const EmphasisSpan& span : rs.source.emphasis) {
+    int first = std::max(span.start, at);
+    int last = std::min(span.start + span.length, end);
+    while (first < last && piece[size_t(first - from)] == ' ') ++first;
+    if (first >= last) continue;
+    TextWrite(out, piece.substr(size_t(at - from), size_t(first - at)));
+    TextSetEmphasis(out, span.bold, span.underline);
+    TextWrite(out, piece.substr(size_t(first - from), size_t(last - first)));
+    TextSetEmphasis(out, false, false);
+    at = last;
+  }
+  TextWrite(out, piece.substr(size_t(at - from)));
+}
+
+// The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
+void WriteBarsAndStatement(RunState& rs, std::string_view text, int barLength) {
+  size_t bars = std::min(size_t(std::max(barLength, 0)), text.size());
+  TextWriteDrawn(rs.files.listingFile, text.substr(0, bars));
+  WriteStatementText(rs, text.substr(bars), 1 - rs.listing.textShift);
 }
 
 // The first line of a new level: the blanks recorded for the level take the place of as many
@@ -62,18 +98,18 @@ void IndentOpeningLine(RunState& rs) {
   int leading = 0;
   while (leading < steps && pending.at(leading + 1) == ' ') ++leading;
   pending.erase(1, leading);
+  rs.listing.textShift -= leading;
   entry = entry - steps + 2;
-  PutTwoBlanksInFront(pending);
+  PutTwoBlanksInFront(rs);
 }
 
 void IndentStatement(RunState& rs) {
-  Line& pending = rs.source.pendingLine;
   const BlockState& block = rs.block;
-  if (block.previousDepth == block.blockDepth) pending = TrimLeftView(pending);
-  PutTwoBlanksInFront(pending);
+  if (block.previousDepth == block.blockDepth) TrimLeftOfStatement(rs);
+  PutTwoBlanksInFront(rs);
   if (block.previousDepth > block.blockDepth) {
-    pending = TrimLeftView(pending);
-    PutTwoBlanksInFront(pending);
+    TrimLeftOfStatement(rs);
+    PutTwoBlanksInFront(rs);
   }
   if (block.previousDepth < block.blockDepth) IndentOpeningLine(rs);
 }
@@ -102,8 +138,8 @@ void DrawBars(RunState& rs) {
 
 void WriteWholeLine(RunState& rs) {
   WriteDepthColumn(rs);
-  TextWrite(rs.files.listingFile, rs.listing.barText.view());
-  TextWrite(rs.files.listingFile, rs.source.pendingLine.view());
+  TextWriteDrawn(rs.files.listingFile, rs.listing.barText.view());
+  WriteStatementText(rs, rs.source.pendingLine.view(), 1 - rs.listing.textShift);
   TextWriteLine(rs.files.listingFile, " ");
 }
 
@@ -115,6 +151,7 @@ void WriteWrapStep(RunState& rs) {
   pending = TrimRightView(pending);
   int cut = FindLineBreak(rs);
   rs.listing.savedBarText = bars;
+  const int barLength = bars.length();
   Line joined = bars;
   joined.append(pending.view());
   // A break inside the bars or the indent would leave a rest as long as the line: end here.
@@ -124,7 +161,10 @@ void WriteWrapStep(RunState& rs) {
   pending = Piece(joined, 1, cut);
   pending.append(' ');
   WriteDepthColumn(rs);
-  TextWriteLine(rs.files.listingFile, pending.view());
+  WriteBarsAndStatement(rs, pending.view(), barLength);
+  TextWriteLine(rs.files.listingFile);
+  // The rest starts two blanks in, after the bytes up to the break.
+  rs.listing.textShift += 2 + barLength - cut;
 
   if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);
   rs.counters.pageLine += 1;
@@ -144,8 +184,9 @@ void WriteWrappedLine(RunState& rs) {
   while (VisibleWidth(rs) > rs.options.lineWidth && pending.length() > 1) WriteWrapStep(rs);
   if (HoldsText(pending)) {
     WriteDepthColumn(rs);
-    TextWrite(rs.files.listingFile, rs.listing.barText.view());
-    TextWriteLine(rs.files.listingFile, pending.view());
+    TextWriteDrawn(rs.files.listingFile, rs.listing.barText.view());
+    WriteStatementText(rs, pending.view(), 1 - rs.listing.textShift);
+    TextWriteLine(rs.files.listingFile);
   } else {
     rs.listing.barText = "";
   }
@@ -167,7 +208,7 @@ void WriteFormattedStatement(RunState& rs) {
 void WritePlainStatement(RunState& rs) {
   rs.source.pendingLine = TrimRightView(rs.source.pendingLine);
   WriteDepthColumn(rs);
-  TextWrite(rs.files.listingFile, rs.source.pendingLine.view());
+  WriteStatementText(rs, rs.source.pendingLine.view(), 1 - rs.listing.textShift);
   TextWriteLine(rs.files.listingFile, " ");
 }
 
@@ -183,6 +224,7 @@ void WriteListingLine(RunState& rs) {
     TextWrite(rs.files.listingFile, IncludeMarker(rs));
     PollAbortKey(rs);
     rs.listing.barText = "";
+    rs.listing.textShift = 0;
     if (rs.options.formattingOn)
       WriteFormattedStatement(rs);
     else
@@ -246,6 +288,10 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
   const PrinterProfile& printer = rs.printer;
   const int length = keyword.length();
   int p = rs.source.wordStart + rs.source.emphasisShift;
+
+  // An output format has no printer codes: it is told where the keyword stands.
+  if (rs.files.listingFile.format && (options.highlightKeywords || options.underlineKeywords))
+    rs.source.emphasis.push_back({p, length, options.highlightKeywords, options.underlineKeywords});
 
   PollAbortKey(rs);
   if (options.highlightKeywords)

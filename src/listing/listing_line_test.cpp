@@ -491,18 +491,16 @@ TEST(EmphasizeKeyword, UsesThePrinterProfile) {
 // Whole small programs through the scanner into the listing.
 namespace {
 
-std::string ListSource(RunState& rs, const std::vector<std::string>& lines) {
-  rs.names.endOfMainLine = "End of Main File: MAIN.PRG";
-  ScanSource(rs, lines);
-  return CloseListing(rs);
+std::string ListSource(ScanFixture& rs, const std::vector<std::string>& lines) {
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  ScanSource(*rs, lines);
+  return rs.Listing();
 }
 
 TEST(ListingPipeline, BlocksGetTheirDepthAndBars) {
-  TempDir dir;
   auto rs = NewScanState();
-  OpenListing(*rs);
   std::string listing =
-      ListSource(*rs, {"* demo", "IF x > 1", "   y = 2", "ELSE", "   y = 3", "ENDIF"});
+      ListSource(rs, {"* demo", "IF x > 1", "   y = 2", "ELSE", "   y = 3", "ENDIF"});
   EXPECT_EQ(listing,
             "    1 :   0   * demo \r\n"
             "    2 :   1   IF X > 1 \r\n"
@@ -514,11 +512,9 @@ TEST(ListingPipeline, BlocksGetTheirDepthAndBars) {
 }
 
 TEST(ListingPipeline, KeywordCodesAreListedAndTakeNoColumns) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->options.highlightKeywords = true;
-  OpenListing(*rs);
-  std::string listing = ListSource(*rs, {"if x > 1", "endif"});
+  std::string listing = ListSource(rs, {"if x > 1", "endif"});
   EXPECT_EQ(listing,
             "    1 :   1   \x1bGIF\x1bH X > 1 \r\n"
             "    2 :   0   \x1bGENDIF\x1bH \r\n"
@@ -526,17 +522,15 @@ TEST(ListingPipeline, KeywordCodesAreListedAndTakeNoColumns) {
 }
 
 TEST(ListingPipeline, ProceduresAreSeparatedAndANewPageKeepsThemWhole) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->options.pageLength = 12;
   rs->options.expandFiles = false;
   rs->names.runStamp = "12-21-1989 at 14:05:09";
   rs->names.pageTitle = "Listing for :  MAIN.PRG";
   rs->names.pageSubtitle = " Line :   D   Statement";
-  OpenListing(*rs);
   NewPage(*rs);
-  std::string listing = ListSource(*rs, {"DO Start", "RETURN", "PROCEDURE Start", "x = 1", "RETURN",
-                                         "PROCEDURE Stop", "RETURN"});
+  std::string listing = ListSource(
+      rs, {"DO Start", "RETURN", "PROCEDURE Start", "x = 1", "RETURN", "PROCEDURE Stop", "RETURN"});
   auto heading = [](int page) {
     return std::string(page == 1 ? "" : "\f ") + std::string(60, ' ') + "Quillon 4c\r\n" +
            " 12-21-1989 at 14:05:09  -  -  Listing for :  MAIN.PRG" + std::string(68, ' ') +

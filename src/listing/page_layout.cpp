@@ -116,7 +116,7 @@ void WritePageHeading(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const int width = rs.options.lineWidth;
   if (rs.counters.listingPage != 1) {
-    TextWriteChar(out, '\f');
+    TextWritePageBreak(out);
     TextWriteChar(out, ' ');
   }
   WriteBlanks(rs, (width - 10) / 2);

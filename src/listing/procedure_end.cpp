@@ -11,6 +11,9 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   Line separator("End of Procedure ");
   separator.append(rs.names.currentProcName.view());
   rs.source.pendingLine = separator;
+  // The separator has no emphasis; the scanned line's waits for that line.
+  std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
+  rs.source.emphasis.clear();
 
   block.blockDepth -= 1;
   if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
@@ -30,4 +33,5 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   rs.names.nextProcName = "";
   rs.counters.openProcedures -= 1;
   block.procedureEndPending = false;
+  rs.source.emphasis = std::move(emphasis);
 }

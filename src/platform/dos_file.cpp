@@ -27,6 +27,10 @@ bool PathExists(const std::string& path) {
 bool FillBuffer(TextReader& r) {
   if (r.endOfData) return false;
   if (r.pos < r.filled) return true;
+  if (r.inMemory) {
+    r.endOfData = true;
+    return false;
+  }
   if (r.buffer.size() < kFileBlockBytes) r.buffer.resize(kFileBlockBytes);
   ssize_t n;
   do {
@@ -153,6 +157,12 @@ std::string ResolveFileName(std::string_view name) {
   return ResolvePath(name, present);
 }
 
+bool RegularFileIsThere(std::string_view name) {
+  struct stat info {};
+  return !name.empty() && ::stat(ResolveFileName(name).c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
 bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
   bool present = false;
@@ -197,14 +207,26 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   }
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.linesRead = 0;
+}
+
+void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name) {
+  CloseTextReader(r);
+  r.name = std::string(name);
+  r.buffer.assign(bytes.begin(), bytes.end());
+  r.pos = 0;
+  r.filled = bytes.size();
+  r.endOfData = false;
+  r.inMemory = true;
+  r.linesRead = 0;
 }
 
 bool TextIsOpen(const TextReader& r) {
-  return r.fd >= 0;
+  return r.fd >= 0 || r.inMemory;
 }
 
 bool TextAtEnd(TextReader& r) {
-  if (r.fd < 0) return true;
+  if (!TextIsOpen(r)) return true;
   int next = PeekByte(r);
   if (next == kCtrlZ) r.endOfData = true;
   return next < 0 || next == kCtrlZ;
@@ -212,7 +234,8 @@ bool TextAtEnd(TextReader& r) {
 
 Line TextReadLine(TextReader& r) {
   Line line;
-  if (r.fd < 0) return line;
+  if (!TextIsOpen(r)) return line;
+  ++r.linesRead;
   for (;;) {
     if (!FillBuffer(r)) return line;
     const uint8_t* start = r.buffer.data() + r.pos;
@@ -238,9 +261,10 @@ void CloseTextReader(TextReader& r) {
   r.fd = -1;
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.inMemory = false;
 }
 
-void CreateTextWriter(TextWriter& w, std::string_view name) {
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
   StartWriterBuffer(w);
   w.printerPid = -1;
@@ -248,7 +272,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
     return;
   }
-  w.name = ResolveFileName(name);
+  if (!exact) w.name = ResolveFileName(name);
   // Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
   w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
@@ -267,7 +291,7 @@ bool WriterIsOpen(const TextWriter& w) {
   return w.fd >= 0;
 }
 
-void TextWrite(TextWriter& w, std::string_view bytes) {
+void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   if (w.fd < 0) return;
   while (!bytes.empty()) {
     size_t n = std::min(bytes.size(), w.buffer.size() - w.used);
@@ -278,19 +302,46 @@ void TextWrite(TextWriter& w, std::string_view bytes) {
   }
 }
 
+void TextWrite(TextWriter& w, std::string_view bytes) {
+  if (w.format) [[unlikely]]
+    return w.format->Text(w, bytes);
+  TextWriteBytes(w, bytes);
+}
+
 void TextWriteChar(TextWriter& w, char c) {
   TextWrite(w, std::string_view(&c, 1));
 }
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
-  TextWrite(w, bytes);
-  TextWrite(w, "\r\n");
+  if (w.format) [[unlikely]] {
+    w.format->Text(w, bytes);
+    return w.format->LineEnd(w);
+  }
+  TextWriteBytes(w, bytes);
+  TextWriteBytes(w, "\r\n");
+}
+
+void TextWriteDrawn(TextWriter& w, std::string_view bytes) {
+  if (w.format) [[unlikely]]
+    return w.format->Drawn(w, bytes);
+  TextWriteBytes(w, bytes);
+}
+
+void TextWritePageBreak(TextWriter& w) {
+  if (w.format) [[unlikely]]
+    return w.format->PageBreak(w);
+  TextWriteBytes(w, "\f");
+}
+
+void TextSetEmphasis(TextWriter& w, bool bold, bool underline) {
+  if (w.format) w.format->Emphasis(w, bold, underline);
 }
 
 void CloseTextWriter(TextWriter& w) {
   if (w.fd < 0) return;
   int fd = w.fd;
   try {
+    if (w.format) w.format->Finish(w);
     FlushWriter(w);
   } catch (...) {
     ::close(fd);
@@ -313,6 +364,45 @@ void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
 
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+namespace {
+
+// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
+// name of this process made exclusively and removed at once.
+int CreateNamelessFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = folder + "/.quillon-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(++serial) + ".tmp";
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
+  f.recordSize = recordSize;
+  f.position = 0;
+  if (f.fd >= 0) {
+    if (::ftruncate(f.fd, 0) != 0) RaiseIoError(errno, f.name, true);
+    return;
+  }
+  f.name = std::string(name);
+  for (char& c : f.name)
+    if (c == '\\') c = '/';
+  size_t slash = f.name.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : f.name.substr(0, slash + 1);
+  f.fd = CreateNamelessFile(folder);
+  if (f.fd < 0) RaiseIoError(errno, f.name, true);
 }
 
 bool RecordFileIsOpen(const RecordFile& f) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,30 +24,55 @@ struct TextReader {
   std::vector<uint8_t> buffer;
   size_t pos = 0, filled = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
+  bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
+  long linesRead = 0;      // lines TextReadLine has given since the file was opened
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
 // in its folder); a failure raises the run-time error.
 void OpenTextReader(TextReader& r, std::string_view name);
+// Reads `bytes` (the reader keeps a copy) by the same line rules as a file; `name` stands for
+// them in messages. Tests feed the real reading path this way.
+void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name);
 bool TextIsOpen(const TextReader& r);
 // Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
 bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
 void CloseTextReader(TextReader& r);
 
+struct TextWriter;
+
+// An output format other than the DOS bytes. A writer with a format hands it everything the
+// passes write, told apart: text (the program's and Quillon's own words), the characters
+// Quillon draws (the block bars), keyword emphasis, line ends and page breaks. The format writes
+// its own bytes with TextWriteBytes.
+class TextFormat {
+ public:
+  virtual ~TextFormat() = default;
+  virtual void Text(TextWriter& w, std::string_view bytes) = 0;
+  virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
+  virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
+  virtual void LineEnd(TextWriter& w) = 0;
+  virtual void PageBreak(TextWriter& w) = 0;
+  virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
+};
+
 // Text output, buffered: a disk file, or a printer device (LPT1, LPT2, LPT3, PRN) whose bytes
 // go to the print spooler or to the device or command named by QUILLON_LPT1 ... QUILLON_PRN.
+// Without a format the bytes are the DOS output: CR LF line ends, a form feed between pages.
 struct TextWriter {
   int fd = -1;
   std::string name;
   std::vector<uint8_t> buffer;  // kFileBlockBytes long once the writer is open
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
+  std::unique_ptr<TextFormat> format;
 };
 
 // Creates (or replaces) the output; printer names are recognised in any letter case, with or
 // without a trailing colon.
-void CreateTextWriter(TextWriter& w, std::string_view name);
+// Creates or empties `name`; an `exact` name is never taken for a file of another letter case.
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // Writes to a descriptor that is already open (standard output); `name` stands for it in error
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name);
@@ -54,7 +80,16 @@ bool WriterIsOpen(const TextWriter& w);
 void TextWrite(TextWriter& w, std::string_view bytes);
 void TextWriteChar(TextWriter& w, char c);
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
-void CloseTextWriter(TextWriter& w);  // flushes; raises the run-time error on failure
+// The characters Quillon draws itself (the block bars): in the DOS output plain bytes.
+void TextWriteDrawn(TextWriter& w, std::string_view bytes);
+// The start of a new page: a form feed.
+void TextWritePageBreak(TextWriter& w);
+// Keyword emphasis without printer codes, for the formats that mark it their own way; the DOS
+// output carries its printer codes in the text.
+void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
+// Bytes straight into the buffer, past any format: what a format writes.
+void TextWriteBytes(TextWriter& w, std::string_view bytes);
+void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {
@@ -66,6 +101,11 @@ struct RecordFile {
 
 void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);    // existing
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);  // new, empty
+// A record file that belongs to this run alone: made exclusively in the folder of `name` (never
+// through an existing name or link) and left without a name, so that no other run and no file
+// of the user's can meet it, and it is gone when the run ends, however it ends. `name` stands
+// for it in messages only. A file already open is emptied instead.
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
@@ -80,6 +120,8 @@ std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
 // for an empty name, a directory, a missing or read-only file. Never raises.
 bool FileCanBeOpened(std::string_view name);
+// A regular file of this name (or of it in another letter case) is there, openable or not.
+bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.
 bool IsSameFile(std::string_view a, std::string_view b);
 // Erases the (resolved) file; raises the run-time error on failure.

@@ -12,13 +12,23 @@
 
 namespace {
 
+std::vector<std::string> ReadLinesToEnd(TextReader& r) {
+  std::vector<std::string> lines;
+  while (!TextAtEnd(r)) lines.push_back(TextReadLine(r).str());
+  CloseTextReader(r);
+  return lines;
+}
+
+// The lines of `bytes` read from a file; the same bytes given to the reader directly must
+// read alike.
 std::vector<std::string> ReadAllLines(const std::string& bytes) {
   WriteFileBytes("IN.TXT", bytes);
   TextReader r;
   OpenTextReader(r, "IN.TXT");
-  std::vector<std::string> lines;
-  while (!TextAtEnd(r)) lines.push_back(TextReadLine(r).str());
-  CloseTextReader(r);
+  std::vector<std::string> lines = ReadLinesToEnd(r);
+  OpenTextReaderOnBytes(r, bytes, "IN.TXT");
+  EXPECT_EQ(ReadLinesToEnd(r), lines) << "read from memory";
+  EXPECT_FALSE(TextIsOpen(r));
   return lines;
 }
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "output/code_page.h"
 #include "platform/format.h"
 
 namespace {
@@ -90,12 +91,17 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       s.printerFile = std::string(value);
       return Applied::yes;
     }
-  } else if (name == "--format") {
-    if (value == "dos") return s.format = BatchSettings::Format::dos, Applied::yes;
-    if (value == "html") return s.format = BatchSettings::Format::html, Applied::yes;
-    error = "dos or html";
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
+  } else if (name == "--format") {
+    if (ParseOutputFormat(value, s.output.format)) return Applied::yes;
+    error = OutputFormatNames();
+  } else if (name == "--encoding") {
+    if (IsCodePageName(value)) return s.output.encoding = std::string(value), Applied::yes;
+    error = "no code page of one byte per character that iconv knows";
+  } else if (name == "--color") {
+    if (ParseColorChoice(value, s.output.color)) return Applied::yes;
+    error = "auto, always or never";
   } else {
     return Applied::unknownName;
   }
@@ -186,8 +192,10 @@ std::string UsageText() {
   return "Usage: quillon                        the interactive program\n"
          "       quillon [OPTIONS] MAIN [-o OUTPUT]   one run, no screen\n"
          "\n"
-         "MAIN is the main program (abc gives Abc.Prg); OUTPUT defaults to its name with\n"
-         "the extension Fmt; -o - writes to standard output; LPT1, LPT2, LPT3 and PRN print.\n"
+         "MAIN is the main program (abc gives Abc.Prg), also as a path (src/MAIN.PRG): the\n"
+         "programs it calls are looked for in its folder. OUTPUT is used as given; without\n"
+         "-o it is MAIN's name with the extension Fmt in the current folder; -o - writes to\n"
+         "standard output; LPT1, LPT2, LPT3 and PRN print.\n"
          "\n"
          "Options (menu key in brackets):\n"
          "  --no-listing           [L] no source listing\n"
@@ -207,10 +215,17 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
-         "  --format=dos|html          the printed report (dos), or a folder of linked pages\n"
-         "                             (html; OUTPUT defaults to MAIN's name with .html)\n"
-         "  --force                    replace an existing output (an HTML folder only when\n"
-         "                             it holds an earlier HTML output of Quillon)\n"
+         "  --format=dos|text|html     dos: the printer bytes (CR LF, printer codes, code page\n"
+         "                             437); text: UTF-8 lines for terminals and editors, no\n"
+         "                             printer codes, trailing blanks removed; html: a folder\n"
+         "                             of linked pages (OUTPUT defaults to MAIN's name with\n"
+         "                             .html; --force replaces only an earlier one of these)\n"
+         "  --encoding=NAME            the code page of the programs for text and html: cp437\n"
+         "                             (the default), cp850, cp852, cp1252, iso-8859-1, ...\n"
+         "  --color=auto|always|never  keywords of --underline and --highlight underlined and\n"
+         "                             bold in --format=text; auto: on a terminal, unless\n"
+         "                             NO_COLOR is set\n"
+         "  --force                    replace an existing output\n"
          "  --help, --version\n"
          "\n"
          "A value follows its option after = or as the next argument (--width 78); -o may\n"

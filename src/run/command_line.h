@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "output/output_choice.h"
 #include "run/run_state.h"
 
 struct BatchSettings {
@@ -16,9 +17,8 @@ struct BatchSettings {
   // P: no choice made, a definition file to read, or no printer codes at all.
   enum class Printer { builtIn, file, none } printer = Printer::builtIn;
   std::string printerFile;
+  OutputChoice output;                     // the format, code page and colour
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
-  // What the run writes: the printed report, or a folder of linked HTML pages.
-  enum class Format { dos, html } format = Format::dos;
 };
 
 struct CommandLine {

@@ -146,3 +146,18 @@ TEST(CommandLine, UsageNamesEveryMenuLetter) {
   for (char key : std::string("LUCHFSRBWNPTOE"))
     EXPECT_NE(usage.find(std::string("[") + key + "]"), std::string::npos) << key;
 }
+
+TEST(CommandLine, OutputFormatEncodingAndColour) {
+  OutputChoice defaults = Parse({"m"}).settings.output;
+  EXPECT_EQ(defaults.format, OutputFormat::dos);
+  EXPECT_EQ(defaults.encoding, "cp437");
+  EXPECT_EQ(defaults.color, ColorChoice::automatic);
+  OutputChoice o =
+      Parse({"--format=text", "--encoding=cp1252", "--color=never", "m"}).settings.output;
+  EXPECT_EQ(o.format, OutputFormat::text);
+  EXPECT_EQ(o.encoding, "cp1252");
+  EXPECT_EQ(o.color, ColorChoice::never);
+  for (const char* bad : {"--format=pdf", "--format=", "--encoding=no-such-page",
+                          "--encoding=utf-16", "--color=sometimes"})
+    EXPECT_EQ(Parse({bad, "m"}).action, CommandLine::Action::error) << bad;
+}

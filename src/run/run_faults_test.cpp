@@ -112,5 +112,6 @@ TEST(RunFaults, OverflowFilesOfAnEarlierRunInTheOverflowFolderAreNotReadBack) {
   EXPECT_GT(rs->counters.procSpillCount, 0);
   EXPECT_EQ(output.find('\xff'), std::string::npos);  // no record of the earlier run
   EXPECT_NE(output.find("P250"), std::string::npos);
-  EXPECT_FALSE(PathExists("OVER/VellProc.Add"));
+  EXPECT_EQ(ReadFileBytes("OVER/VellProc.Add"), std::string(61 * 3, '\xff'));  // left alone
+  EXPECT_EQ(ReadFileBytes("OVER/VellInc.Add"), std::string(61, '\x7f'));
 }

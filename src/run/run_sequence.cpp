@@ -22,9 +22,6 @@
 
 namespace {
 
-const std::string_view kLeftoverOverflowFiles[] = {kProceduresOverflowFile, kVariablesOverflowFile,
-                                                   kIncludesOverflowFile};
-
 void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
@@ -37,9 +34,6 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
-
-  for (std::string_view name : kLeftoverOverflowFiles)
-    if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
   bool printerSet = rs.options.printerSet;
@@ -57,6 +51,7 @@ void StartUpDefaults(RunState& rs) {
   rs.statement = StatementState{};
   rs.block = BlockState{};
   rs.listing = ListingState{};
+  CloseOverflowFiles(rs);
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
@@ -73,7 +68,7 @@ void StartRun(RunState& rs) {
 }
 
 void OpenMainProgram(RunState& rs) {
-  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
+  OpenTextReader(rs.files.sourceFile, ProgramPath(rs, rs.names.inputName));
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
 }
@@ -81,9 +76,9 @@ void OpenMainProgram(RunState& rs) {
 void OpenRunFiles(RunState& rs) {
   OpenMainProgram(rs);
   // The input is never touched: an output that is the input file itself is refused.
-  if (IsSameFile(rs.names.inputName, rs.names.outputName))
+  if (IsSameFile(ProgramPath(rs, rs.names.inputName), rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
-  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
+  CreateTextWriter(rs.files.listingFile, rs.names.outputName, rs.names.outputNameExact);
 }
 
 void RunProgram(RunState& rs) {
@@ -114,9 +109,6 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
-  // Files of an earlier run under the overflow names chosen for this one (in an overflow
-  // folder the start-up does not look at) would be read back as this run's entries.
-  EraseOverflowFiles(rs);
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
@@ -161,5 +153,5 @@ void EndRunAfterError(RunState& rs) {
     CloseTextWriter(rs.files.listingFile);
   } catch (const RuntimeError&) {
   }
-  EraseOverflowFilesAfterError(rs);
+  CloseOverflowFiles(rs);
 }

@@ -17,5 +17,5 @@ void OpenRunFiles(RunState& rs);
 // From the block flags to the totals: the listing pass, the expansion pass and the reports.
 void ProcessMainProgram(RunState& rs);
 // After a run-time error: keeps what was written of the output (a second failure there is not
-// reported), closes the inputs and erases the overflow files of this run. Never raises.
+// reported), closes the inputs and the overflow files of this run. Never raises.
 void EndRunAfterError(RunState& rs);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/overflow_names.h"
@@ -78,8 +80,13 @@ struct RunFiles {
 
 struct RunNames {
   FileName inputName;
+  // The folder of a main program named with one ("src/", "/home/a/app/"), in front of the main
+  // program and of every program it calls; empty: the current folder. inputName is the name
+  // within it, so the run shows what a run started in that folder shows.
+  std::string programFolder;
   ShortString<4> programExtension = ".PRG";  // kept as loaded by the start-up defaults
   FileName outputName;
+  bool outputNameExact = false;  // a name given on the command line: no other letter case
   FileName mainFileName;
   FileName includeName;
   HeadingText endOfMainLine;
@@ -94,6 +101,15 @@ struct RunNames {
   ShortString<10> procHeaderWord;
 };
 
+// A keyword emphasised with the U or H option, for an output that marks emphasis its own way:
+// the position of its first byte in the scanned line and its length.
+struct EmphasisSpan {
+  int start = 0;
+  int length = 0;
+  bool bold = false;       // H
+  bool underline = false;  // U
+};
+
 // The source reader's and the scanner's position in the current line.
 struct SourceState {
   Line lineText;        // the current source line, trimmed
@@ -105,6 +121,9 @@ struct SourceState {
   int keywordIndex = 0;
   int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
   int invisibleCount = 0;  // printer-code bytes in pendingLine
+  // The emphasised keywords of the scanned line, in order; kept only when the output has a
+  // format, which carries no printer codes.
+  std::vector<EmphasisSpan> emphasis;
 };
 
 // Per nesting level, the column recorded for that level's bar. Every level has an entry: levels
@@ -129,6 +148,9 @@ struct BlockState {
 struct ListingState {
   Line barText;
   Line savedBarText;
+  // Where the listing text now stands against the scanned line: a byte at position p of the
+  // scanned line is at p + textShift of the text being written.
+  int textShift = 0;
 };
 
 struct RunFlags {
@@ -138,6 +160,24 @@ struct RunFlags {
   // The source is being read or the reports written. Before that, at the prompts and in the
   // menu, keys typed ahead are answers, not something for the abort poll to swallow.
   bool processing = false;
+};
+
+// A called program that was looked for and not found (or found unreadable).
+struct MissingCall {
+  std::string name;      // as called, in the form CallableName gives
+  std::string file;      // the name looked for
+  std::string calledBy;  // the program that called it
+  long line = 0;         // the line of that program
+  bool unreadable = false;
+};
+
+// Called programs that are missing, for the warnings of a batch run. A DO may name a procedure
+// that is defined further on, so the warnings wait for the end of the run.
+struct MissingCalls {
+  bool noted = false;                           // only batch runs keep them
+  std::vector<MissingCall> calls;               // the first call of each name, in order
+  std::unordered_set<std::string> calledNames;  // upper-cased names already noted
+  std::unordered_set<std::string> definitions;  // upper-cased procedure and function names
 };
 
 struct ScreenState {
@@ -160,10 +200,17 @@ struct RunState {
   XrefState xref;
   IndexState index;
   RunFlags flags;
+  MissingCalls missing;
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
 };
+
+// A program's path: programFolder in front of a relative name.
+std::string ProgramPath(const RunState& rs, std::string_view name);
+// The form in which called names and procedure names are compared for the missing-call
+// warnings: the leading letters, digits and "_" of at most 32 characters, upper-cased.
+std::string CallableName(std::string_view name);
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).
 int& BarOffset(RunState& rs, int level);

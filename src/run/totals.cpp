@@ -129,7 +129,7 @@ void WriteTotals(RunState& rs) {
 
   WriteFileTotals(rs);
   ShowScreenTotals(rs);
-  EraseOverflowFiles(rs);
+  CloseOverflowFiles(rs);
   Beep(rs);
 
   CenterText(
@@ -138,7 +138,7 @@ void WriteTotals(RunState& rs) {
   std::string timeLine = "Time Taken to Process this file:  " + ElapsedText(rs);
   CenterText(rs, 15, timeLine);
   TextWriteLine(rs.files.listingFile, Blanks(9) + timeLine);
-  TextWriteChar(rs.files.listingFile, '\f');
+  TextWritePageBreak(rs.files.listingFile);
   // The input is normally closed already. The output's close writes its last buffered bytes,
   // so a failure there is a write failure of the totals and is reported, not ignored.
   CloseTextReader(rs.files.sourceFile);

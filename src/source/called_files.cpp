@@ -67,6 +67,22 @@ void AddCalledFile(RunState& rs, std::string_view file) {
   entry.kind = "I";
 }
 
+// Keeps the first call of a name that is no file, unless it is already known as a procedure.
+void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
+  MissingCalls& missing = rs.missing;
+  if (!missing.noted) return;
+  std::string key = CallableName(name);
+  if (missing.definitions.count(key) || !missing.calledNames.insert(key).second) return;
+  const bool called = rs.flags.inIncludeFile;
+  MissingCall call;
+  call.name = key;
+  call.file = looked.str();
+  call.calledBy = (called ? rs.names.includeName : rs.names.inputName).str();
+  call.line = (called ? rs.files.includeFile : rs.files.sourceFile).linesRead;
+  call.unreadable = RegularFileIsThere(ProgramPath(rs, looked));
+  missing.calls.push_back(std::move(call));
+}
+
 void ShowIncludeName(RunState& rs) {
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
@@ -74,23 +90,26 @@ void ShowIncludeName(RunState& rs) {
 
 void WriteBeginningLine(RunState& rs) {
   Line kept = rs.source.pendingLine;
+  std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
+  rs.source.emphasis.clear();
   rs.source.pendingLine = "*** Beginning of Include File:  " + rs.names.includeName.str() + " ***";
   WriteListingLine(rs);
   rs.source.pendingLine = kept;
+  rs.source.emphasis = std::move(emphasis);
   rs.counters.lineNumber += 1;
 }
 
 // Lists one called file.
 void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!FileExists(rs, name)) return;
+  if (!FileExists(rs, ProgramPath(rs, name))) return;
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
   if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
 
-  OpenTextReader(rs.files.includeFile, rs.names.includeName);
+  OpenTextReader(rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
   rs.flags.inputEnded = false;
   rs.flags.inIncludeFile = true;
   // The called file starts clean: nothing of the previous line is delivered again.
@@ -107,6 +126,17 @@ void ListCalledFile(RunState& rs, int& k) {
 
 }  // namespace
 
+void NoteDefinition(RunState& rs) {
+  if (!rs.missing.noted) return;
+  // The keyword, blanks or tabs, then the name.
+  std::string_view line = rs.source.lineText.view();
+  size_t p = 0;
+  while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
+  while (p < line.size() && uint8_t(line[p]) > ' ') ++p;
+  while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
+  rs.missing.definitions.insert(CallableName(line.substr(p)));
+}
+
 void RecordCalledFile(RunState& rs, const Word& name) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
@@ -116,8 +146,11 @@ void RecordCalledFile(RunState& rs, const Word& name) {
   // A program that calls the main program does not list it again.
   if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
   FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
-  if (!FileExists(rs, file)) file = name;
-  if (!FileExists(rs, file)) return;
+  if (!FileExists(rs, ProgramPath(rs, file))) {
+    FileName looked = file;
+    file = name;
+    if (!FileExists(rs, ProgramPath(rs, file))) return NoteMissingCall(rs, name, looked);
+  }
   AddCalledFile(rs, file);
 }
 

@@ -225,8 +225,10 @@ void ActOnWord(RunState& rs, const Word& word) {
   // A FUNCTION clause of "@" or "?" is no definition, also on a continuation line that begins
   // with it.
   bool clause = k == kFunction && st.sayLine;
-  if ((k == kProcedure || k == kFunction) && !clause && IndexesWanted(rs) && !st.setOrCloseSeen)
-    RecordProcedure(rs);
+  if ((k == kProcedure || k == kFunction) && !clause && !st.setOrCloseSeen) {
+    NoteDefinition(rs);
+    if (IndexesWanted(rs)) RecordProcedure(rs);
+  }
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
 }

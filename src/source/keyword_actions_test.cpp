@@ -142,7 +142,6 @@ TEST(TextBlock, WordsInsideAreIgnored) {
 }
 
 TEST(TextBlock, EndsOnASearchThatRestsOnEndtext) {
-  TempDir dir;
   struct {
     std::vector<std::string> lines;
     bool stillInText;
@@ -205,7 +204,6 @@ TEST(SayFunction, PictureFunctionCharactersAreSkipped) {
 }
 
 TEST(SayFunction, PictureSkipStopsAtTheEndOfTheLine) {
-  TempDir dir;
   auto rs = NewScanState();
   ScanSource(*rs, {"? x FUNCTION,ab", "IF y"});
   EXPECT_EQ(rs->block.blockDepth, 1);

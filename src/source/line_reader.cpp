@@ -99,6 +99,7 @@ void FetchLine(RunState& rs) {
   }
   rs.counters.lineNumber += 1;
   src.emphasisShift = 0;
+  src.emphasis.clear();
   if (rs.flags.inIncludeFile) {
     if (TextAtEnd(rs.files.includeFile))
       EndIncludeFile(rs);

@@ -40,8 +40,7 @@ std::string Drain(RunState& rs, std::vector<Fetched>* fetched = nullptr) {
 }
 
 void OpenMain(RunState& rs, const std::string& bytes) {
-  WriteFileBytes("MAIN.PRG", bytes);
-  OpenTextReader(rs.files.sourceFile, "MAIN.PRG");
+  OpenTextReaderOnBytes(rs.files.sourceFile, bytes, "MAIN.PRG");
 }
 
 std::string StatusCount(const RunState& rs) {  // row 24, columns 16 to 21
@@ -51,7 +50,6 @@ std::string StatusCount(const RunState& rs) {  // row 24, columns 16 to 21
 }  // namespace
 
 TEST(NextChar, DeliversUpperCaseWithOneBlankBeforeAndAfterEachLine) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "a\r\n\r\n  b c  \r\n");
   std::vector<Fetched> fetched;
@@ -65,7 +63,6 @@ TEST(NextChar, DeliversUpperCaseWithOneBlankBeforeAndAfterEachLine) {
 }
 
 TEST(NextChar, TrimsBlanksOnlyAndKeepsTabs) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "   \tx = 1   \r\n\t \r\n");
   std::vector<Fetched> fetched;
@@ -75,7 +72,6 @@ TEST(NextChar, TrimsBlanksOnlyAndKeepsTabs) {
 }
 
 TEST(NextChar, LongLinesKeepTheirFirst255Characters) {
-  TempDir dir;
   auto rs = NewRunState();
   std::string longLine = std::string(250, 'x') + "abcdefghij" + std::string(40, 'y');
   OpenMain(*rs, longLine + "\r\nnext\r\n");
@@ -88,7 +84,6 @@ TEST(NextChar, LongLinesKeepTheirFirst255Characters) {
 }
 
 TEST(NextChar, FetchingAListsThePreviousLineAndPreparesTheNext) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "one\r\ntwo\r\n");
   NextChar(*rs);  // the start line's end blank
@@ -118,7 +113,6 @@ TEST(NextChar, FetchingAListsThePreviousLineAndPreparesTheNext) {
 }
 
 TEST(NextChar, PutsThePendingProcedureWordBeforeTheNextLine) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "  Main\r\n");
   rs->source.curCol = 2;
@@ -130,7 +124,6 @@ TEST(NextChar, PutsThePendingProcedureWordBeforeTheNextLine) {
 }
 
 TEST(NextChar, EndOfMainFileLineIsWrittenOnce) {
-  TempDir dir;
   auto rs = NewRunState();
   rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
   OpenMain(*rs, "x\r\n");
@@ -148,14 +141,12 @@ TEST(NextChar, EndOfMainFileLineIsWrittenOnce) {
 }
 
 TEST(NextChar, CalledFileEndsWithItsEndLineAndOneEmptyLine) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "main\r\n");
   Drain(*rs);  // main line 1; the main file's end takes fetch 2
   ASSERT_EQ(rs->counters.lineNumber, 2);
   // As the expansion pass starts a called file.
-  WriteFileBytes("SUB.PRG", "sub line\r\n");
-  OpenTextReader(rs->files.includeFile, "SUB.PRG");
+  OpenTextReaderOnBytes(rs->files.includeFile, "sub line\r\n", "SUB.PRG");
   rs->names.includeName = "SUB.PRG";
   rs->flags.inputEnded = false;
   rs->flags.inIncludeFile = true;
@@ -179,7 +170,6 @@ TEST(NextChar, CalledFileEndsWithItsEndLineAndOneEmptyLine) {
 }
 
 TEST(NextChar, StatusLineShowsTimeAndCount) {
-  TempDir dir;
   auto rs = NewRunState();
   OpenMain(*rs, "a\r\nb\r\n");
   Drain(*rs);
@@ -202,17 +192,12 @@ TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {
 // Whole lines through the scanner into the listing.
 namespace {
 
-std::string Listing(RunState& rs) {
-  return CloseListing(rs);
-}
-
 // As the expansion pass starts a called file: its beginning line, then the file as input.
 void StartCalledFile(RunState& rs, const std::string& name, const std::string& bytes) {
   rs.source.pendingLine = "*** Beginning of Include File:  " + name + " ***";
   WriteListingLine(rs);
   rs.counters.lineNumber += 1;
-  WriteFileBytes(name, bytes);
-  OpenTextReader(rs.files.includeFile, name);
+  OpenTextReaderOnBytes(rs.files.includeFile, bytes, name);
   rs.names.includeName = name;
   rs.flags.inputEnded = false;
   rs.flags.inIncludeFile = true;
@@ -223,12 +208,10 @@ void StartCalledFile(RunState& rs, const std::string& name, const std::string& b
 }  // namespace
 
 TEST(ListedLines, EmptyTrimmedAndTabbedLines) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
-  OpenListing(*rs);
   ScanSource(*rs, {"  x = 1  ", "", "\tx = 2"});
-  EXPECT_EQ(Listing(*rs),
+  EXPECT_EQ(rs.Listing(),
             "    1 :   0   X = 1 \r\n"
             "    2 :   0  \r\n"
             "    3 :   0   \tX = 2 \r\n"
@@ -236,15 +219,13 @@ TEST(ListedLines, EmptyTrimmedAndTabbedLines) {
 }
 
 TEST(ListedLines, CalledFileEndLineThenOneEmptyLineAndNoSecondEndOfMain) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
-  OpenListing(*rs);
   ScanSource(*rs, {"x = 1"});
   StartCalledFile(*rs, "SUB.PRG", "y = 2\r\n");
   ScanStatements(*rs);
   EXPECT_TRUE(rs->flags.inputEnded);
-  EXPECT_EQ(Listing(*rs),
+  EXPECT_EQ(rs.Listing(),
             "    1 :   0   X = 1 \r\n"
             "    2 :   0   End of Main File: MAIN.PRG \r\n"
             "    3 :   0   *** Beginning of Include File:  SUB.PRG *** \r\n"
@@ -254,15 +235,13 @@ TEST(ListedLines, CalledFileEndLineThenOneEmptyLineAndNoSecondEndOfMain) {
 }
 
 TEST(ListedLines, AProcedureOpenAtTheEndOfACalledFileIsClosedFirst) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
-  OpenListing(*rs);
   ScanSource(*rs, {"x = 1"});
   StartCalledFile(*rs, "SUB.PRG", "PROCEDURE Sub1\r\nRETURN\r\n");
   ScanStatements(*rs);
   EXPECT_EQ(rs->counters.openProcedures, 0);
-  EXPECT_EQ(Listing(*rs),
+  EXPECT_EQ(rs.Listing(),
             "    1 :   0   X = 1 \r\n"
             "    2 :   0   End of Main File: MAIN.PRG \r\n"
             "    3 :   0   *** Beginning of Include File:  SUB.PRG *** \r\n"
@@ -275,15 +254,28 @@ TEST(ListedLines, AProcedureOpenAtTheEndOfACalledFileIsClosedFirst) {
 }
 
 TEST(ListedLines, AProcedureOpenAtTheEndOfTheMainFileIsClosedBeforeTheEndLine) {
-  TempDir dir;
   auto rs = NewScanState();
   rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
-  OpenListing(*rs);
   ScanSource(*rs, {"FUNCTION Twice", "RETURN 2"});
-  EXPECT_EQ(Listing(*rs),
+  EXPECT_EQ(rs.Listing(),
             "    1 :   1   FUNCTION Twice \r\n"
             "    2 :   1    |  RETURN 2 \r\n"
             "    3 :   0   End of Procedure Twice \r\n"
             "    4 :   0  \r\n"
             "    5 :   0   End of Main File: MAIN.PRG \r\n");
+}
+
+TEST(ReadLine, ClassifiesTheLineAsReadBeforeTrimming) {
+  // Only a ";" that is the line's last byte continues it: with blanks after it the next line
+  // starts a statement of its own, so its FUNCTION is a definition and goes to the index.
+  auto rs = NewScanState();
+  ScanSourceText(*rs, "@ 1,1 SAY x ;  \r\nFUNCTION Half\r\nRETURN 1\r\n");
+  EXPECT_EQ(rs.Listing(),
+            "    1 :   0   @ 1,1 SAY X ; \r\n"
+            "    2 :   1   FUNCTION Half \r\n"
+            "    3 :   1    |  RETURN 1 \r\n"
+            "    4 :   0   End of Procedure Half \r\n"
+            "    5 :   0  \r\n");
+  ASSERT_EQ(rs->counters.procTableCount, 1);
+  EXPECT_EQ(rs->index.procTable[1].name.view().substr(0, 5), "Half ");
 }

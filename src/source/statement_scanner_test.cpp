@@ -74,7 +74,6 @@ TEST(ScanWord, BarTextIsEmptiedForEveryWord) {
 }
 
 TEST(ScanStatements, LiteralsRunOverLineEnds) {
-  TempDir dir;
   struct {
     std::vector<std::string> lines;
     int depth;

@@ -69,7 +69,6 @@ bool IsReported(std::string_view name) {
 // Opens the file for the report and orders its head records by name.
 void OpenStoredNames(RunState& rs) {
   XrefState& x = rs.xref;
-  OpenRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
   ReadOverflowRecord(rs, 0, x.header);
   SetInt16(x.header.moreRefs, 1);
   x.header.name = "~";
@@ -104,11 +103,10 @@ void AdvanceSearchStart(RunState& rs) {
   }
 }
 
-// Everything stored has been reported: the file goes.
+// Everything stored has been reported: the file goes (closing it removes it).
 void DropOverflowFile(RunState& rs) {
   XrefState& x = rs.xref;
   CloseRecordFile(x.overflowFile);
-  EraseFile(rs.names.varOverflowName.view());
   x.overflowHasData = false;
 }
 

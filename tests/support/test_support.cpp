@@ -59,3 +59,13 @@ std::string CloseListing(RunState& rs, const std::string& name) {
   CloseTextWriter(rs.files.listingFile);
   return ReadFileBytes(name);
 }
+
+std::string RecordFileBytes(const RecordFile& file) {
+  std::string bytes;
+  if (file.fd < 0) return bytes;
+  char block[4096];
+  off_t at = 0;
+  for (ssize_t n; (n = ::pread(file.fd, block, sizeof block, at)) > 0; at += n)
+    bytes.append(block, size_t(n));
+  return bytes;
+}

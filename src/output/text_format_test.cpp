@@ -1,0 +1,101 @@
+// The text format fed through the writer as the passes feed it: line ends, trailing blanks, code
+// pages, drawn bars, page breaks, emphasis with and without colour.
+#include "output/text_format.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/test_support.h"
+
+namespace {
+
+std::string WriteThrough(const std::string& encoding, bool color,
+                         const std::function<void(TextWriter&)>& write) {
+  TempDir dir;
+  TextWriter w;
+  CreateTextWriter(w, "OUT.TXT");
+  CodePage page;
+  EXPECT_TRUE(LoadCodePage(encoding, page)) << encoding;
+  w.format = MakeTextFormat(page, color);
+  write(w);
+  CloseTextWriter(w);
+  return ReadFileBytes("OUT.TXT");
+}
+
+}  // namespace
+
+TEST(TextFormat, LinesBytesAndPages) {
+  struct Case {
+    const char* what;
+    std::string encoding;
+    std::function<void(TextWriter&)> write;
+    std::string expected;
+  } cases[] = {
+      {"LF line ends, trailing blanks gone, inner blanks kept", "cp437",
+       [](TextWriter& w) {
+         TextWrite(w, "  a  b ");
+         TextWriteLine(w, "  ");
+         TextWriteLine(w);
+       },
+       "  a  b\n\n"},
+      {"program bytes in code page 437", "cp437",
+       [](TextWriter& w) { TextWriteLine(w, "\x82\xb3\xe1"); }, "\u00e9\u2502\u00df\n"},
+      {"code page 850", "cp850", [](TextWriter& w) { TextWriteLine(w, "\x82\xd5\xe0"); },
+       "\u00e9\u0131\u00d3\n"},
+      {"code page 852", "cp852", [](TextWriter& w) { TextWriteLine(w, "\xa5\x9f"); },
+       "\u0105\u010d\n"},
+      {"Windows 1252, an undefined byte replaced", "cp1252",
+       [](TextWriter& w) { TextWriteLine(w, "\x80\xe9\x81"); }, "\u20ac\u00e9\ufffd\n"},
+      {"ISO 8859-1", "iso-8859-1", [](TextWriter& w) { TextWriteLine(w, "\xe9\xb3"); },
+       "\u00e9\u00b3\n"},
+      {"drawn bars are CP437 whatever the program's code page", "cp1252",
+       [](TextWriter& w) {
+         TextWriteDrawn(w, "  \xb3  |");
+         TextWriteLine(w, "  \xb3");
+       },
+       "  \u2502  |  \u00b3\n"},
+      {"a page break starts the new page's first line; the last one ends the output", "cp437",
+       [](TextWriter& w) {
+         TextWriteLine(w, "last line of page 1 ");
+         TextWritePageBreak(w);
+         TextWrite(w, " ");
+         TextWriteLine(w, "   Quillon 4c");
+         TextWritePageBreak(w);
+       },
+       "last line of page 1\n\f    Quillon 4c\n\f"},
+      {"control bytes of the program shown, the tab kept", "cp437",
+       [](TextWriter& w) { TextWriteLine(w, "a\x1b[1m\tb\x7f\x0c"); },
+       "a\u241b[1m\tb\u2421\u240c\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WriteThrough(c.encoding, false, c.write), c.expected) << c.what;
+}
+
+TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {
+  auto write = [](TextWriter& w) {
+    TextWrite(w, "x ");
+    TextSetEmphasis(w, true, false);
+    TextWrite(w, "IF");
+    TextSetEmphasis(w, false, false);
+    TextWrite(w, " ");
+    TextSetEmphasis(w, false, true);
+    TextWrite(w, "AND");
+    TextSetEmphasis(w, false, false);
+    TextSetEmphasis(w, true, true);
+    TextWrite(w, "OR");
+    TextSetEmphasis(w, false, false);
+    TextWriteLine(w, "  ");
+  };
+  EXPECT_EQ(WriteThrough("cp437", true, write),
+            "x \x1b[1mIF\x1b[0m \x1b[4mAND\x1b[0m\x1b[1;4mOR\x1b[0m\n");
+  EXPECT_EQ(WriteThrough("cp437", false, write), "x IF ANDOR\n");
+}
+
+TEST(CodePage, NamesIconvDoesNotTakeAsOneBytePagesAreRefused) {
+  CodePage page;
+  EXPECT_FALSE(LoadCodePage("no-such-page", page));
+  EXPECT_FALSE(LoadCodePage("UTF-16", page));
+  EXPECT_FALSE(LoadCodePage("IBM037", page));  // EBCDIC: not ASCII below 128
+  EXPECT_TRUE(LoadCodePage("CP437", page));
+}
