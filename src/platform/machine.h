@@ -18,6 +18,9 @@ struct Machine {
   Clock clock;
   MemoryArena memory;
   bool realDelays = false;  // delays sleep only while a screen is drawn, never in tests
+  // Something shows the console: the terminal, the progress line, or a test that reads it.
+  // When nothing does, the passes leave the status rows alone.
+  bool screenShown = true;
 };
 
 // The look behind KeyPressed once its countdown has run out: at most every 5 ms it reads the

@@ -84,6 +84,7 @@ void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
 }
 
 void ShowIncludeName(RunState& rs) {
+  if (!StatusShown(rs)) return;
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
 }

@@ -178,6 +178,19 @@ TEST(NextChar, StatusLineShowsTimeAndCount) {
   EXPECT_EQ(StatusCount(*rs), "    2 ");
 }
 
+TEST(NextChar, NoStatusLineWhenNothingShowsTheScreen) {
+  TempDir dir;
+  auto rs = NewRunState();
+  rs->machine.screenShown = false;
+  OpenMain(*rs, "a\r\nb\r\n");
+  std::string before =
+      ConsoleRowText(rs->machine.console, 23) + ConsoleRowText(rs->machine.console, 24);
+  Drain(*rs);
+  EXPECT_EQ(ConsoleRowText(rs->machine.console, 23) + ConsoleRowText(rs->machine.console, 24),
+            before);
+  EXPECT_EQ(rs->counters.linesProcessed, 2);  // the totals still count every line
+}
+
 TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {
   auto rs = NewRunState();
   rs->source.lineText = "x = 1 && note";

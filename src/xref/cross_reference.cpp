@@ -28,6 +28,7 @@ void Write(RunState& rs, std::string_view text) {
 }
 
 void ShowVariable(RunState& rs, std::string_view name) {
+  if (!StatusShown(rs)) return;
   ShowClock(rs, PadLeft(TimeText(rs), 5));
   ClearStepRowFrom(rs, kVariableColumn);
   ConsoleWrite(rs.machine.console, name);
