@@ -9,6 +9,8 @@
 
 #include "common/overflow_names.h"
 #include "common/run_services.h"
+#include "export/json_format.h"
+#include "export/tags_file.h"
 #include "html/html_folder.h"
 #include "html/html_site.h"
 #include "output/code_page.h"
@@ -151,7 +153,22 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   CodePage programText;
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
-  out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+  if (choice.format == OutputFormat::json)
+    out.format = MakeJsonFormat(rs.map, programText);
+  else
+    out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+}
+
+// The outputs that are written from the record of the run.
+bool NeedsRecord(const BatchSettings& s) {
+  return s.options.callTree || s.options.checks || !s.tagsFile.empty() ||
+         s.output.format == OutputFormat::json;
+}
+
+// A tags file is replaced without --force only when it is one.
+std::optional<Problem> TagsProblem(const BatchSettings& s) {
+  if (s.tagsFile.empty() || s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
+  return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
 }
 
 // Standard output as the output; never the main program itself.
@@ -228,18 +245,21 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
+  if (!problem) problem = TagsProblem(s);
   std::string overflowFolder;
   if (!problem && s.overflowDir) problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
   if (problem) return CannotStart(*problem);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
+  if (NeedsRecord(s)) rs.map.on = true;
   ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
   if (html) {
     RunHtml(rs, s);
+    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
     WarnOfMissingCalls(rs);
     return 0;
   }
@@ -254,6 +274,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   FinishOptions(rs);
   rs.missing.noted = true;
   ProcessMainProgram(rs);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
   WarnOfMissingCalls(rs);
   return 0;
 }

@@ -2,6 +2,7 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "calls/call_pages.h"
 #include "common/overflow_files.h"
 #include "common/overflow_names.h"
 #include "common/status_rows.h"
@@ -143,6 +144,7 @@ void ProcessMainProgram(RunState& rs) {
     WriteIndexes(rs);
   }
 
+  WriteCallPages(rs);
   WriteTotals(rs);
 }
 
