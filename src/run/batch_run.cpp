@@ -258,7 +258,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
                      rs.options.overflowPathSet);
   if (html) {
     RunHtml(rs, s);
-    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
+    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
     WarnOfMissingCalls(rs);
     return 0;
   }
