@@ -70,12 +70,12 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
     return Problem{s.mainName, "the main program's name has more than 64 characters"};
   rs.names.programFolder = folder;
   InputNameFromTyped(rs, base);
-  if (!HasDot(base) && base.size() > 8 && !FileExists(rs, ProgramPath(rs, rs.names.inputName)) &&
-      FileExists(rs, ProgramPath(rs, base + ".prg"))) {
+  if (!HasDot(base) && base.size() > 8 && !ProgramExists(rs, ProgramPath(rs, rs.names.inputName)) &&
+      ProgramExists(rs, ProgramPath(rs, base + ".prg"))) {
     InputNameFromTyped(rs, base + ".Prg");
   }
   const std::string name = ProgramPath(rs, rs.names.inputName);
-  if (FileExists(rs, name)) return {};
+  if (ProgramExists(rs, name)) return {};
   if (RegularFileIsThere(name)) return Problem{name, "cannot be opened for reading and writing"};
   return Problem{name, "no such main program"};
 }
@@ -253,7 +253,6 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
   if (NeedsRecord(s)) rs.map.on = true;
-  ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
@@ -270,6 +269,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   } else {
     OpenRunFiles(rs);
   }
+  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
   ApplyOutputFormat(rs, s.output);
   FinishOptions(rs);
   rs.missing.noted = true;

@@ -8,12 +8,14 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
+#include "platform/settings.h"
 #include "platform/terminal_check.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
@@ -165,6 +167,10 @@ int main(int argc, char** argv) {
       return 2;
     default:
       break;
+  }
+  if (std::optional<SettingProblem> problem = CheckSettings()) {
+    WriteMessage(problem->variable, problem->message);
+    return 2;
   }
   auto rs = std::make_unique<RunState>();
   if (commandLine.action == CommandLine::Action::interactive) {
