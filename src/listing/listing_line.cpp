@@ -34,7 +34,7 @@ std::string_view IncludeMarker(const RunState& rs) {
 }
 
 void WriteDepthColumn(RunState& rs) {
-  TextWrite(rs.files.listingFile, FormatInt(rs.block.blockDepth, 2));
+  TextWriteInt(rs.files.listingFile, rs.block.blockDepth, 2);
   TextWriteChar(rs.files.listingFile, ' ');
 }
 
@@ -128,7 +128,7 @@ void DrawBars(RunState& rs) {
   const char bar = char(rs.options.formatChar);
   int level = 1;
   do {
-    bars.append(Blanks(std::clamp(BarOffset(rs, level), 1, 255)));
+    bars.append(BlankRun(std::clamp(BarOffset(rs, level), 1, 255)));
     level += 1;
     bars.append("  ");
     bars.append(bar);
@@ -219,7 +219,7 @@ void WriteListingLine(RunState& rs) {
   rs.counters.pageLine += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);
-    TextWrite(rs.files.listingFile, FormatCount(rs.counters.lineNumber, 5));
+    TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
     TextWrite(rs.files.listingFile, " :");
     TextWrite(rs.files.listingFile, IncludeMarker(rs));
     PollAbortKey(rs);

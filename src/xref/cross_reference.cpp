@@ -36,9 +36,9 @@ void ShowVariable(RunState& rs, std::string_view name) {
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).
 void StartName(RunState& rs, std::string_view name, int fillLength) {
-  Write(rs, Blanks(5));
+  TextWriteBlanks(rs.files.listingFile, 5);
   Write(rs, name);
-  Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
+  TextWriteBlanks(rs.files.listingFile, rs.xref.longestName + 1 - fillLength);
   ShowVariable(rs, name);
   if (rs.map.on) MapXrefName(rs.map, name);
   ++rs.counters.distinctVariables;
@@ -54,7 +54,7 @@ void EndRow(RunState& rs) {
 void RowBreak(RunState& rs) {
   rs.xref.rowCount = 0;
   EndRow(rs);
-  Write(rs, Blanks(5 + rs.xref.longestName + 1));
+  TextWriteBlanks(rs.files.listingFile, 5 + rs.xref.longestName + 1);
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.
@@ -154,7 +154,7 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
       PollAbortKey(rs);
       MakeRoomForNumber(rs);
       double line = b->lines[e];
-      Write(rs, FormatCount(std::fabs(line), 5));
+      TextWriteCount(rs.files.listingFile, std::fabs(line), 5);
       if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
       TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
