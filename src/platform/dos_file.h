@@ -68,11 +68,17 @@ struct TextWriter {
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
   std::unique_ptr<TextFormat> format;
+  // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
+  // it is closed; both are empty when the output is written in place.
+  std::string tempName;
+  std::string renameTo;
 };
 
-// Creates (or replaces) the output; printer names are recognised in any letter case, with or
-// without a trailing colon.
-// Creates or empties `name`; an `exact` name is never taken for a file of another letter case.
+// Creates the output; printer names are recognised in any letter case, with or without a
+// trailing colon; an `exact` name is never taken for a file of another letter case. A regular
+// file (new or old) is written to a temporary file in its folder, so the old file stays as it
+// was until the close puts the new one in its place; a link keeps pointing where it did, to
+// the new file. A device, a FIFO or a file that cannot be replaced so is written in place.
 void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // Writes to a descriptor that is already open (standard output); `name` stands for it in error
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
@@ -110,7 +116,10 @@ void TextWritePageBreak(TextWriter& w);
 void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
 // Bytes straight into the buffer, past any format: what a format writes.
 void TextWriteBytes(TextWriter& w, std::string_view bytes);
-void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
+void CloseTextWriter(TextWriter& w);
+// Ends the output of a run that failed, never raising: a temporary file is removed (the old
+// output stays as it was); an output written in place keeps what was written.
+void DiscardTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {

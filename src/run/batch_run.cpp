@@ -186,6 +186,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   if (problem) return CannotStart(*problem);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
+  rs.dialect = s.dialect;
   ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,

@@ -91,6 +91,8 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       s.printerFile = std::string(value);
       return Applied::yes;
     }
+  } else if (name == "--dialect") {
+    if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else if (name == "--format") {
@@ -215,6 +217,9 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
+         "  --dialect=dbase|foxpro|clipper\n"
+         "                             the language of the programs (QUILLON_DIALECT for\n"
+         "                             the interactive program); dbase: dBASE III and IV\n"
          "  --format=dos|text          dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"
          "                             printer codes, trailing blanks removed\n"

@@ -58,7 +58,6 @@ void StartUpDefaults(RunState& rs) {
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
   rs.map = RunMap{};
   rs.map.on = recordMap;
-  rs.screen.menuKey = 0;
 }
 
 void StartRun(RunState& rs) {
@@ -90,7 +89,8 @@ void RunProgram(RunState& rs) {
   } while (!FileExists(rs, rs.names.inputName));
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
-  if (rs.flags.abortRequested) return;
+  // ESC before processing: nothing was written, and an old output stays as it was.
+  if (rs.flags.abortRequested) return DiscardTextWriter(rs.files.listingFile);
   ProcessMainProgram(rs);
 }
 
@@ -149,9 +149,6 @@ void ProcessMainProgram(RunState& rs) {
 void EndRunAfterError(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
   CloseTextReader(rs.files.includeFile);
-  try {
-    CloseTextWriter(rs.files.listingFile);
-  } catch (const RuntimeError&) {
-  }
+  DiscardTextWriter(rs.files.listingFile);
   CloseOverflowFiles(rs);
 }

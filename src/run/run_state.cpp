@@ -27,7 +27,3 @@ int& BarOffset(RunState& rs, int level) {
   if (index >= bars.entries.size()) bars.entries.resize(index + 1, 0);
   return bars.entries[index];
 }
-
-void ClearBarOffsets(RunState& rs) {
-  rs.block.barOffset = LevelColumns{};
-}

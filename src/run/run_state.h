@@ -118,7 +118,6 @@ struct SourceState {
   Line pendingLine;     // listing text of the current line
   bool linePending = false;
   int wordStart = 0;
-  int keywordIndex = 0;
   int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
   int invisibleCount = 0;  // printer-code bytes in pendingLine
   // The emphasised keywords of the scanned line, in order; kept only when the output has a
@@ -147,7 +146,6 @@ struct BlockState {
 
 struct ListingState {
   Line barText;
-  Line savedBarText;
   // Where the listing text now stands against the scanned line: a byte at position p of the
   // scanned line is at p + textShift of the text being written.
   int textShift = 0;
@@ -183,8 +181,6 @@ struct MissingCalls {
 struct ScreenState {
   int savedScreenMode = 3;
   uint8_t savedTextAttr = 0x07;
-  uint8_t menuKey = 0;
-  Line definitionName;
 };
 
 struct RunState {
@@ -204,6 +200,7 @@ struct RunState {
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
+  const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
 };
 
 // A program's path: programFolder in front of a relative name.
@@ -214,5 +211,3 @@ std::string CallableName(std::string_view name);
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).
 int& BarOffset(RunState& rs, int level);
-// Empties the bar columns of every level.
-void ClearBarOffsets(RunState& rs);

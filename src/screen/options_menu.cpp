@@ -275,14 +275,15 @@ void ShowOptionsMenu(RunState& rs) {
 
 void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
+  uint8_t key = 0;
   do {
-    rs.screen.menuKey = UpcaseAscii(ReadKey(rs.machine));
-    if (rs.screen.menuKey == kEsc) rs.flags.abortRequested = true;
+    key = UpcaseAscii(ReadKey(rs.machine));
+    if (key == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
-    ActOnKey(rs, rs.screen.menuKey);
+    ActOnKey(rs, key);
     if (rs.flags.abortRequested) return;  // ESC in one of the prompts
     ShowOptionsMenu(rs);
-  } while (rs.screen.menuKey != 'X');
+  } while (key != 'X');
 
   FinishOptions(rs);
 }

@@ -63,12 +63,12 @@ OtherFile AskOtherFile(RunState& rs) {
 
   ConsoleWriteLine(console);
   ConsoleWrite(console, "Name of file:   ");
-  rs.screen.definitionName = ReadLineEcho(rs.machine, 255);
-  if (!FileExists(rs, rs.screen.definitionName)) {
-    ConsoleWriteLine(console, "File " + rs.screen.definitionName.str() + " does not exist.");
+  const Line name = ReadLineEcho(rs.machine, 255);
+  if (!FileExists(rs, name)) {
+    ConsoleWriteLine(console, "File " + name.str() + " does not exist.");
     return OtherFile::kMissing;
   }
-  ReadPrinterDefinition(rs, rs.screen.definitionName);
+  ReadPrinterDefinition(rs, name);
   return OtherFile::kRead;
 }
 

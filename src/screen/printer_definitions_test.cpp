@@ -157,7 +157,6 @@ TEST(ChoosePrinter, OtherFileByName) {
   WriteFileBytes("my.def", kOkiFile);
   menu.Choose("5ygone.def\r5ymy.def\r");  // a missing name starts the menu again
   CheckOkiProfile(menu.rs->printer);
-  EXPECT_EQ(menu.rs->screen.definitionName.str(), "my.def");
 }
 
 }  // namespace

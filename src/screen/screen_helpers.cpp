@@ -76,6 +76,11 @@ void ShowProcessingScreen(RunState& rs) {
   ConsoleWrite(console, "Input File Name: " + rs.names.inputName.str());
   ConsoleGotoXY(console, kOutputNameColumn, kNamesRow);
   ConsoleWrite(console, "Output File Name: " + PadLeft(rs.names.outputName.view(), 12));
+  if (!rs.dialect->title.empty()) {
+    ConsoleGotoXY(console, 1, kNoticeRow);
+    ConsoleWrite(console, "Dialect: ");
+    ConsoleWrite(console, rs.dialect->title);
+  }
   ConsoleGotoXY(console, kRestColumn, kStepRow);
 }
 

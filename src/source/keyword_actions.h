@@ -8,8 +8,9 @@
 
 struct RunState;
 
-// Acts on a collected word after its lookup (rs.source.keywordIndex holds the result).
-void ActOnWord(RunState& rs, const Word& word);
+// Acts on a collected word whose lookup gave `k` (0 or a table position): a keyword's action and
+// its emphasis, or a name's reference; changes the statement, block and names state.
+void ActOnWord(RunState& rs, const Word& word, int k);
 void InitBlockFlags(RunState& rs);
 void NoteProcedureName(RunState& rs);
 void CapitalizeName(RunState& rs, const Word& name);

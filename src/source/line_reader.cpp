@@ -146,4 +146,7 @@ void ResetStatementFlags(RunState& rs) {
   st.setProcedureSeen = false;
   st.procedureFileNext = false;
   rs.block.caseArmLine = false;
+  // The line before it went on to this one when it ended in ";".
+  st.dialectWatch = !st.lineContinues && !rs.dialect->rules.empty();
+  st.quietWord = false;
 }

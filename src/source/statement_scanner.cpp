@@ -12,17 +12,17 @@ namespace {
 
 constexpr int kWordMax = 32;
 
-bool IsLetter(uint8_t c) {
+bool IsCapitalLetter(uint8_t c) {
   return c >= 'A' && c <= 'Z';
 }
 bool IsDigit(uint8_t c) {
   return c >= '0' && c <= '9';
 }
 bool IsWordStart(uint8_t c) {
-  return c == '!' || IsLetter(c);
+  return c == '!' || IsCapitalLetter(c);
 }
 bool IsWordContinuation(uint8_t c) {
-  return IsDigit(c) || IsLetter(c) || c == '_';
+  return IsDigit(c) || IsCapitalLetter(c) || c == '_';
 }
 
 // The character NextChar would deliver next; past the end of the line it is a blank.
@@ -118,7 +118,12 @@ void ScanWord(RunState& rs) {
   } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
-  src.keywordIndex = FindKeyword(word.view());
-  if (src.keywordIndex == 0 && rs.statement.inTextBlock) LookupKeyword(rs, word);
-  ActOnWord(rs, word);
+  int k = FindKeyword(word.view());
+  if (k == 0) {
+    if (rs.statement.inTextBlock)
+      k = LookupKeyword(word.view());
+    else if (!rs.dialect->keywords.empty())
+      k = FindDialectKeyword(*rs.dialect, word.view());
+  }
+  ActOnWord(rs, word, k);
 }

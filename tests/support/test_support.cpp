@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,4 +69,12 @@ std::string RecordFileBytes(const RecordFile& file) {
   for (ssize_t n; (n = ::pread(file.fd, block, sizeof block, at)) > 0; at += n)
     bytes.append(block, size_t(n));
   return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
