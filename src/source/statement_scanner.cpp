@@ -64,7 +64,6 @@ bool IsQuote(uint8_t c) {
 void SkipLiteral(RunState& rs) {
   uint8_t quote = rs.source.curChar;
   do {
-    PollAbortKey(rs);
     NextChar(rs);
   } while (rs.source.curChar != quote && !rs.flags.inputEnded);
   if (!rs.flags.inputEnded) NextChar(rs);
@@ -105,7 +104,6 @@ void ScanWord(RunState& rs) {
   Word word;
   int count = 0;
   do {
-    PollAbortKey(rs);
     if (count < kWordMax) {
       count += 1;
       word += char(src.curChar);
