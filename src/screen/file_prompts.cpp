@@ -16,7 +16,7 @@ constexpr uint8_t kEnter = 13;
 uint8_t EnterName(RunState& rs, FileName& name) {
   Console& console = rs.machine.console;
   for (;;) {
-    uint8_t key = ReadKey(rs.machine);
+    uint8_t key = ReadTypedKey(rs.machine);
     if (key > 32) {
       if (name.length() < 64) {
         name += char(key);
@@ -89,12 +89,12 @@ bool AskInputName(RunState& rs) {
     if (ended == kEsc || name.empty()) return GiveUp(rs);
     if (ShowDirectoryIfAsked(rs, name)) continue;
     InputNameFromTyped(rs, FileName(name));
-    if (!FileExists(rs, name)) {
+    if (!ProgramExists(rs, name)) {
       ConsoleGotoXY(console, 1, 3);
       ConsoleWriteLine(console, "File: " + name.str() + " does not exist.");
       name = "";
     }
-  } while (!FileExists(rs, name));
+  } while (!ProgramExists(rs, name));
   ConsoleClearScreen(console);
   ConsoleWrite(console, "Input Filename: " + name.str());
   return true;
@@ -178,7 +178,7 @@ Line ExpandMask(Line mask) {
 
 void WaitForKeyOnLastRow(RunState& rs, std::string_view prompt) {
   CenterText(rs, 11, prompt);
-  ReadKey(rs.machine);
+  ReadTypedKey(rs.machine);
 }
 
 void ClearLastRow(RunState& rs) {

@@ -13,6 +13,7 @@
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
+#include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
 
 namespace {
@@ -103,14 +104,14 @@ void WriteBeginningLine(RunState& rs) {
 // Lists one called file.
 void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!FileExists(rs, ProgramPath(rs, name))) return;
+  if (!ProgramExists(rs, ProgramPath(rs, name))) return;
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
   if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
 
-  OpenTextReader(rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
+  OpenInputFile(rs, rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
   rs.flags.inputEnded = false;
   rs.flags.inIncludeFile = true;
   // The called file starts clean: nothing of the previous line is delivered again.
@@ -130,7 +131,8 @@ void ListCalledFile(RunState& rs, int& k) {
 void NoteDefinition(RunState& rs) {
   if (!rs.missing.noted) return;
   // The keyword, blanks or tabs, then the name.
-  std::string_view line = rs.source.lineText.view();
+  const Line text = DefinitionText(rs);
+  std::string_view line = text.view();
   size_t p = 0;
   while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
   while (p < line.size() && uint8_t(line[p]) > ' ') ++p;
@@ -138,7 +140,7 @@ void NoteDefinition(RunState& rs) {
   rs.missing.definitions.insert(CallableName(line.substr(p)));
 }
 
-void RecordCalledFile(RunState& rs, const Word& name) {
+void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
@@ -147,10 +149,13 @@ void RecordCalledFile(RunState& rs, const Word& name) {
   // A program that calls the main program does not list it again.
   if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
   FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
-  if (!FileExists(rs, ProgramPath(rs, file))) {
+  if (!ProgramExists(rs, ProgramPath(rs, file))) {
     FileName looked = file;
     file = name;
-    if (!FileExists(rs, ProgramPath(rs, file))) return NoteMissingCall(rs, name, looked);
+    if (!ProgramExists(rs, ProgramPath(rs, file))) {
+      if (noteMissing) NoteMissingCall(rs, name, looked);
+      return;
+    }
   }
   AddCalledFile(rs, file);
 }
