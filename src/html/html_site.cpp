@@ -315,7 +315,18 @@ void WriteIndexPage(const Site& site) {
   AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
   AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
-  o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
+  o += ".</p>\n";
+  if (!site.xrefPages.empty() || !map.indexRows.empty()) {
+    o += "<p>";
+    if (!site.xrefPages.empty())
+      o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
+           Number(long(map.names.size())) + " names</a>";
+    if (!map.indexRows.empty())
+      o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
+           "files</a>";
+    o += "</p>\n";
+  }
+  o += "<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
     o += "<tr><td>";
