@@ -35,6 +35,8 @@ struct RunOptions {
   int pageLength = 60;             // T
   bool overflowPathSet = false;    // O (kept as loaded by the start-up defaults)
   bool expandFiles = true;         // E
+  bool callTree = false;           // the call tree pages (command line only)
+  bool checks = false;             // the checks pages (command line only)
 };
 
 // The printer control strings; the built-in set is for Epson MX and FX printers.
