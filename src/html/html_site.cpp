@@ -76,8 +76,8 @@ pre{margin:0}.l{display:block}.l:target{background:var(--hit)}
 pre a{color:inherit}pre a:hover{text-decoration:underline dotted}
 pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
-.x{margin:.15em 0}.x:target{background:var(--hit)}.x .v{display:inline-block;min-width:14em;font-weight:bold}
-.x a{margin-right:.6em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
+.x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
+.x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -94,6 +94,40 @@ struct XrefPage {
   std::string label;  // the initial letter, with a part number when the letter needs several
 };
 
+// The names of the cross reference by their printed form, looked up for every word of the
+// listing: open addressing over a cheap hash, no allocation per look-up.
+class NameTable {
+ public:
+  void Build(const std::vector<MapName>& names) {
+    size_t size = 16;
+    while (size < names.size() * 2) size *= 2;
+    slots_.assign(size, -1);
+    names_ = &names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      size_t at = Hash(names[i].name) & (size - 1);
+      while (slots_[at] >= 0) at = (at + 1) & (size - 1);
+      slots_[at] = int(i);
+    }
+  }
+  // The index of `name`, -1 when it is none.
+  int Find(std::string_view name) const {
+    if (slots_.empty()) return -1;
+    size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(name) & mask; slots_[at] >= 0; at = (at + 1) & mask)
+      if ((*names_)[size_t(slots_[at])].name == name) return slots_[at];
+    return -1;
+  }
+
+ private:
+  static size_t Hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+  std::vector<int> slots_;
+  const std::vector<MapName>* names_ = nullptr;
+};
+
 // Everything a page needs to find the others.
 struct Site {
   const RunState& rs;
@@ -102,10 +136,10 @@ struct Site {
   std::vector<ListingPage> pages;
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
-  std::unordered_map<std::string, int> nameIndex;  // printed name -> index into map.names
-  std::vector<std::string> nameHref;               // the address of each name's entry
-  std::vector<long> definitionLine;                // the listing line showing each definition
-  std::unordered_map<long, int> definitionAt;      // listing line -> definition
+  NameTable nameIndex;                         // printed name -> index into map.names
+  std::vector<std::string> nameHref;           // the address of each name's entry
+  std::vector<long> definitionLine;            // the listing line showing each definition
+  std::unordered_map<long, int> definitionAt;  // listing line -> definition
   mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
   HtmlCharset charset;                                            // what program text becomes
 };
@@ -198,11 +232,11 @@ void PlanXrefPages(Site& site) {
     }
     bytes += size;
     site.xrefPageOfName.push_back(int(site.xrefPages.size()) - 1);
-    site.nameIndex.emplace(n.name, int(i));
   }
 }
 
 void FindNameHrefs(Site& site) {
+  site.nameIndex.Build(site.map.names);
   for (size_t i = 0; i < site.map.names.size(); ++i)
     site.nameHref.push_back(site.xrefPages[size_t(site.xrefPageOfName[i])].name + "#v-" +
                             IdText(site.map.names[i].name));
@@ -281,7 +315,18 @@ void WriteIndexPage(const Site& site) {
   AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
   AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
-  o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
+  o += ".</p>\n";
+  if (!site.xrefPages.empty() || !map.indexRows.empty()) {
+    o += "<p>";
+    if (!site.xrefPages.empty())
+      o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
+           Number(long(map.names.size())) + " names</a>";
+    if (!map.indexRows.empty())
+      o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
+           "files</a>";
+    o += "</p>\n";
+  }
+  o += "<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
     o += "<tr><td>";
@@ -411,7 +456,7 @@ void WriteXrefPages(const Site& site) {
       const MapName& n = map.names[next];
       o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
       AppendHtmlText(o, n.name, site.charset);
-      o += "</span>";
+      o += "</span><span class=\"rs\">";
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
@@ -427,9 +472,9 @@ void WriteXrefPages(const Site& site) {
         }
         AppendNumber(o, line);
         if (refs[r] < 0) o += '*';
-        o += target ? "</a>" : "</span> ";
+        o += target ? "</a> " : "</span> ";
       }
-      o += "</div>\n";
+      o += "</span></div>\n";
       page.FlushIfFull();
     }
     EndPage(page);
@@ -648,10 +693,10 @@ class StatementWriter {
         return;
       }
     }
-    auto name = site_.nameIndex.find(upper);
-    if (name == site_.nameIndex.end()) return Plain(word);
+    int name = site_.nameIndex.Find(upper);
+    if (name < 0) return Plain(word);
     o_ += "<a href=\"";
-    o_ += site_.nameHref[size_t(name->second)];
+    o_ += site_.nameHref[size_t(name)];
     o_ += "\">";
     Plain(word);
     o_ += "</a>";
