@@ -76,8 +76,8 @@ pre{margin:0}.l{display:block}.l:target{background:var(--hit)}
 pre a{color:inherit}pre a:hover{text-decoration:underline dotted}
 pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
-.x{margin:.15em 0}.x:target{background:var(--hit)}.x .v{display:inline-block;min-width:14em;font-weight:bold}
-.x a{margin-right:.6em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
+.x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
+.x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -315,7 +315,18 @@ void WriteIndexPage(const Site& site) {
   AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
   AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
-  o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
+  o += ".</p>\n";
+  if (!site.xrefPages.empty() || !map.indexRows.empty()) {
+    o += "<p>";
+    if (!site.xrefPages.empty())
+      o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
+           Number(long(map.names.size())) + " names</a>";
+    if (!map.indexRows.empty())
+      o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
+           "files</a>";
+    o += "</p>\n";
+  }
+  o += "<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
     o += "<tr><td>";
@@ -445,7 +456,7 @@ void WriteXrefPages(const Site& site) {
       const MapName& n = map.names[next];
       o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
       AppendHtmlText(o, n.name, site.charset);
-      o += "</span>";
+      o += "</span><span class=\"rs\">";
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
@@ -461,9 +472,9 @@ void WriteXrefPages(const Site& site) {
         }
         AppendNumber(o, line);
         if (refs[r] < 0) o += '*';
-        o += target ? "</a>" : "</span> ";
+        o += target ? "</a> " : "</span> ";
       }
-      o += "</div>\n";
+      o += "</span></div>\n";
       page.FlushIfFull();
     }
     EndPage(page);

@@ -127,7 +127,7 @@ void ExpectEveryHrefResolves(const std::map<std::string, std::string>& pages) {
       ++checked;
     }
   }
-  EXPECT_GT(checked, 10u);
+  EXPECT_GT(checked, 3u);
 }
 
 // The HTML output and the dos output of the same run agree.
@@ -186,6 +186,18 @@ TEST(HtmlSite, CalledFilesProceduresAndSpillsAgreeWithTheDosReport) {
   }
   WriteFileBytes("BIG.PRG", program);
   ExpectPagesMatchDosReport({"big"}, 2048);  // the variables and procedures spill
+}
+
+TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
+  TempDir dir;
+  WriteApplication();
+  for (const char* option : {"--no-listing", "--no-xref"}) {
+    ASSERT_EQ(RunArgs({"main", option, "--format=html", "-o", "SITE", "--force"}).status, 0);
+    auto pages = ReadPages("SITE");
+    ExpectEveryHrefResolves(pages);
+    EXPECT_EQ(pages.count("f0.html"), std::string(option) == "--no-listing" ? 0u : 1u);
+    EXPECT_EQ(pages.count("xref.html"), std::string(option) == "--no-xref" ? 0u : 1u);
+  }
 }
 
 TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
