@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -165,9 +166,13 @@ bool NeedsRecord(const BatchSettings& s) {
          s.output.format == OutputFormat::json;
 }
 
-// A tags file is replaced without --force only when it is one.
+// A tags file is written at the end of the run, so its folder is checked before the run; it is
+// replaced without --force only when it is one.
 std::optional<Problem> TagsProblem(const BatchSettings& s) {
-  if (s.tagsFile.empty() || s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
+  if (s.tagsFile.empty()) return std::nullopt;
+  std::string folder = std::filesystem::path(s.tagsFile).parent_path().string();
+  if (!folder.empty() && !IsFolder(folder)) return Problem{folder, "no such folder"};
+  if (s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
   return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
 }
 
