@@ -11,6 +11,11 @@ struct RunState;
 // Keeps the name a PROCEDURE or FUNCTION line defines, so that a DO of it is no missing
 // program (batch runs only; the indexes have their own record).
 void NoteDefinition(RunState& rs);
+// After DO or SET PROCEDURE TO: enters `name` (with the program extension when it has none)
+// into index.includeTable when such a file exists and it is not known yet.
 void RecordCalledFile(RunState& rs, const Word& name);
+// True when `name` is in neither the include nor the procedure table, nor moved out of them.
 bool IsNewCalledName(RunState& rs, std::string_view name);
+// The expansion pass: lists and scans every recorded called file in turn, each framed by its
+// beginning and end lines, and records their begin and end lines in index.includeTable.
 void ExpandIncludes(RunState& rs);

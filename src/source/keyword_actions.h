@@ -11,6 +11,11 @@ struct RunState;
 // Acts on a collected word whose lookup gave `k` (0 or a table position): a keyword's action and
 // its emphasis, or a name's reference; changes the statement, block and names state.
 void ActOnWord(RunState& rs, const Word& word, int k);
+// Marks the keywords that open a block and those that close one (statement.blockFlags).
 void InitBlockFlags(RunState& rs);
+// Takes the name a PROCEDURE or FUNCTION line defines (its second word) as
+// names.nextProcName, and as currentProcName too when none is current.
 void NoteProcedureName(RunState& rs);
+// Capitalises the name just scanned in source.pendingLine: its first letter and every letter
+// after a non-letter; the other letters keep their case.
 void CapitalizeName(RunState& rs, const Word& name);
