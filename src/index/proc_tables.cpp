@@ -11,6 +11,7 @@
 #include "listing/trim.h"
 #include "platform/format.h"
 #include "run/run_state.h"
+#include "source/keyword_actions.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void RecordProcedure(RunState& rs) {
   rs.names.procHeaderWord = "";
   PollAbortKey(rs);
 
-  const Line& line = rs.source.lineText;
+  const Line line = DefinitionText(rs);
   ShortString<64> name = DefinedName(line);
   char kind = DefinitionKind(rs, line);
   if (kind == 0) return;

@@ -16,7 +16,7 @@ constexpr uint8_t kEnter = 13;
 uint8_t EnterName(RunState& rs, FileName& name) {
   Console& console = rs.machine.console;
   for (;;) {
-    uint8_t key = ReadKey(rs.machine);
+    uint8_t key = ReadTypedKey(rs.machine);
     if (key > 32) {
       if (name.length() < 64) {
         name += char(key);
@@ -178,7 +178,7 @@ Line ExpandMask(Line mask) {
 
 void WaitForKeyOnLastRow(RunState& rs, std::string_view prompt) {
   CenterText(rs, 11, prompt);
-  ReadKey(rs.machine);
+  ReadTypedKey(rs.machine);
 }
 
 void ClearLastRow(RunState& rs) {

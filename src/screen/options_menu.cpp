@@ -113,7 +113,7 @@ bool ReadNumber(RunState& rs, char first, const char* firstValue, char second,
                 const char* secondValue, long& value) {
   Line typed;
   for (;;) {
-    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadTypedKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return false;
@@ -277,7 +277,7 @@ void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
   uint8_t key = 0;
   do {
-    key = UpcaseAscii(ReadKey(rs.machine));
+    key = UpcaseAscii(ReadTypedKey(rs.machine));
     if (key == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
     ActOnKey(rs, key);
@@ -305,7 +305,7 @@ bool ChooseFormatChar(RunState& rs) {
     case '3': {
       CenterText(rs, 17, "Or press <ESC> to reset formatting character to \"|\"");
       CenterText(rs, 16, "Input the character you want to use for formatting: ");
-      uint8_t key = ReadKey(rs.machine);
+      uint8_t key = ReadTypedKey(rs.machine);
       rs.options.formatChar = key == kEsc ? kPlainBar : key;
       return true;
     }

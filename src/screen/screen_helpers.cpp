@@ -86,7 +86,7 @@ void ShowProcessingScreen(RunState& rs) {
 
 uint8_t ReadChoice(RunState& rs, std::string_view choices) {
   for (;;) {
-    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadTypedKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return 0;

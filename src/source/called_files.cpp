@@ -13,6 +13,7 @@
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
+#include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
 
 namespace {
@@ -130,7 +131,8 @@ void ListCalledFile(RunState& rs, int& k) {
 void NoteDefinition(RunState& rs) {
   if (!rs.missing.noted) return;
   // The keyword, blanks or tabs, then the name.
-  std::string_view line = rs.source.lineText.view();
+  const Line text = DefinitionText(rs);
+  std::string_view line = text.view();
   size_t p = 0;
   while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
   while (p < line.size() && uint8_t(line[p]) > ' ') ++p;
@@ -138,7 +140,7 @@ void NoteDefinition(RunState& rs) {
   rs.missing.definitions.insert(CallableName(line.substr(p)));
 }
 
-void RecordCalledFile(RunState& rs, const Word& name) {
+void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
@@ -150,7 +152,10 @@ void RecordCalledFile(RunState& rs, const Word& name) {
   if (!FileExists(rs, ProgramPath(rs, file))) {
     FileName looked = file;
     file = name;
-    if (!FileExists(rs, ProgramPath(rs, file))) return NoteMissingCall(rs, name, looked);
+    if (!FileExists(rs, ProgramPath(rs, file))) {
+      if (noteMissing) NoteMissingCall(rs, name, looked);
+      return;
+    }
   }
   AddCalledFile(rs, file);
 }

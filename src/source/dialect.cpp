@@ -94,19 +94,22 @@ const Dialect kFoxpro{.name = "foxpro",
                       .title = "FoxPro",
                       .keywords = kFoxproKeywords,
                       .rules = kFoxproRules,
-                      .marks = Marks("#"),
+                      .marks = Marks("#."),
                       .hashLines = true,
                       .memberDots = true,
+                      .logicalDots = true,
                       .namedAfterKeyword = true};
 
 const Dialect kClipper{.name = "clipper",
                        .title = "Clipper",
                        .keywords = kClipperKeywords,
                        .rules = kClipperRules,
-                       .marks = Marks("#/"),
+                       .marks = Marks("#/."),
                        .slashComments = true,
                        .hashLines = true,
                        .parenCalls = true,
+                       .bangIsNot = true,
+                       .logicalDots = true,
                        .namedAfterKeyword = true};
 
 static_assert(std::size(kFoxproKeywords) <= kDialectKeywordRoom);

@@ -40,6 +40,8 @@ struct Dialect {
   bool hashLines = false;          // "#include", "#define" and the other preprocessor lines
   bool memberDots = false;         // "m.name" is the name; "name.member" is the name
   bool parenCalls = false;         // "name(" calls a program of that name
+  bool bangIsNot = false;          // "!name" is the operator "!" before a name
+  bool logicalDots = false;        // ".T." and ".F." are values, not the names T and F
   bool namedAfterKeyword = false;  // the defined name follows PROCEDURE or FUNCTION itself,
                                    // up to a "(" (STATIC FUNCTION name(params))
 };

@@ -51,7 +51,11 @@ void ActOnName(RunState& rs, const Word& word) {
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
                    rs.counters.lineNumber);
-  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
+  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) {
+    RecordCalledFile(rs, word);
+  } else if (rs.dialect->parenCalls && rs.source.curChar == '(' && rs.options.expandFiles) {
+    RecordCalledFile(rs, word, false);  // Clipper: a function, which may be a program's name
+  }
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }
 
@@ -302,6 +306,23 @@ void ActOnWord(RunState& rs, const Word& word, int k) {
   TrackBlocks(rs, k);
 }
 
+void ActOnMemoryName(RunState& rs, const Word& name) {
+  StatementState& st = rs.statement;
+  if (st.inTextBlock || name.empty()) return;
+  st.dialectWatch = false;
+  st.quietWord = false;
+  ActOnName(rs, name);
+}
+
+Line DefinitionText(const RunState& rs) {
+  const Line& line = rs.source.lineText;
+  if (!rs.dialect->namedAfterKeyword) return line;
+  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
+  for (int p = 1; p <= text.length(); ++p)
+    if (text.at(p) == '(') text.pos(p) = ' ';
+  return text;
+}
+
 void InitBlockFlags(RunState& rs) {
   auto& flags = rs.statement.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
@@ -312,7 +333,7 @@ void InitBlockFlags(RunState& rs) {
 // The name is the second blank-separated word of the line (the keyword itself when there is
 // none).
 void NoteProcedureName(RunState& rs) {
-  Line n = TrimLeft(rs.source.lineText.view());
+  Line n = TrimLeft(DefinitionText(rs).view());
   std::string_view text = n.view();
   size_t blank = text.find(' ');
   Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));
