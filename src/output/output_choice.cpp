@@ -13,6 +13,8 @@ struct FormatName {
 const FormatName kFormats[] = {
     {"dos", OutputFormat::dos},
     {"text", OutputFormat::text},
+    {"json", OutputFormat::json},
+    {"html", OutputFormat::html},
 };
 
 }  // namespace

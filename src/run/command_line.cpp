@@ -25,6 +25,8 @@ const Flag kFlags[] = {
     {"--no-xref", &RunOptions::crossReferenceOn, false},
     {"--normal-print", &RunOptions::compressedPrint, false},
     {"--no-expand", &RunOptions::expandFiles, false},
+    {"--call-tree", &RunOptions::callTree, true},
+    {"--checks", &RunOptions::checks, true},
 };
 
 // The ranges the menu's help lines give.
@@ -95,6 +97,9 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
     if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
+  } else if (name == "--tags") {
+    if (!value.empty()) return s.tagsFile = std::string(value), Applied::yes;
+    error = "the tags file's name is empty";
   } else if (name == "--format") {
     if (ParseOutputFormat(value, s.output.format)) return Applied::yes;
     error = OutputFormatNames();
@@ -211,20 +216,32 @@ std::string UsageText() {
          "  --no-xref              [R] no cross reference\n"
          "  --index=both|alpha|numeric|none\n"
          "                         [B] which indexes of procedures, functions and files\n"
-         "  --width=N              [W] characters per line (N: 78, W: 132)\n"
+         "  --width=N              [W] characters per line, 1 to 255 (N: 78, W: 132)\n"
          "  --normal-print         [N] normal instead of compressed characters\n"
          "  --printer=FILE|none    [P] printer codes from a definition file, or none at all\n"
-         "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
+         "  --page-length=N        [T] lines per page, 0 to 255 (S: 60, N: 82; 0: no breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
          "  --dialect=dbase|foxpro|clipper\n"
          "                             the language of the programs (QUILLON_DIALECT for\n"
          "                             the interactive program); dbase: dBASE III and IV\n"
-         "  --format=dos|text          dos: the printer bytes (CR LF, printer codes, code page\n"
+         "  --format=dos|text|json|html\n"
+         "                             dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"
-         "                             printer codes, trailing blanks removed\n"
-         "  --encoding=NAME            the code page of the programs for --format=text: cp437\n"
-         "                             (the default), cp850, cp852, cp1252, iso-8859-1, ...\n"
+         "                             printer codes, trailing blanks removed; json: one JSON\n"
+         "                             document of files, definitions, calls, names, checks\n"
+         "                             and totals (see the man page); html: a folder\n"
+         "                             of linked pages (OUTPUT defaults to MAIN's name with\n"
+         "                             .html; --force replaces only an earlier one of these)\n"
+         "  --call-tree                add the call tree and the callers of each procedure\n"
+         "                             and function after the indexes\n"
+         "  --checks                   add the checks after the indexes: missing targets,\n"
+         "                             procedures nothing calls, names defined more than once\n"
+         "                             or used once\n"
+         "  --tags=FILE                also write a tags file (ctags format) for editors\n"
+         "  --encoding=NAME            the code page of the programs for --format=text, json\n"
+         "                             and html: cp437 (the default), cp850, cp852, cp1252,\n"
+         "                             iso-8859-1, ...\n"
          "  --color=auto|always|never  keywords of --underline and --highlight underlined and\n"
          "                             bold in --format=text; auto: on a terminal, unless\n"
          "                             NO_COLOR is set\n"

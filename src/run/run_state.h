@@ -63,6 +63,8 @@ struct RunOptions {
   int pageLength = 60;             // T
   bool overflowPathSet = false;    // O (kept as loaded by the start-up defaults)
   bool expandFiles = true;         // E
+  bool callTree = false;           // the call tree pages (command line only)
+  bool checks = false;             // the checks pages (command line only)
 };
 
 // The printer control strings; the built-in set is for Epson MX and FX printers.
@@ -169,6 +171,7 @@ struct BlockState {
   bool dropOneBar = false;
   bool caseArmLine = false;
   bool procedureEndPending = false;
+  bool procedureEndsAfterLine = false;  // FoxPro's ENDPROC: the procedure ends with this line
   bool procHeaderPending = false;
 };
 
