@@ -18,6 +18,3 @@ void NoteDefinition(RunState& rs);
 void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing = true);
 // True when `name` is in neither the include nor the procedure table, nor moved out of them.
 bool IsNewCalledName(RunState& rs, std::string_view name);
-// The expansion pass: lists and scans every recorded called file in turn, each framed by its
-// beginning and end lines, and records their begin and end lines in index.includeTable.
-void ExpandIncludes(RunState& rs);
