@@ -8,9 +8,9 @@
 // The rest of NextChar: the blank after the line's end, or the next line.
 void NextCharPastLine(RunState& rs);
 
-// Inline because it runs for every character scanned; the end of a line is out of line.
+// Inline because it runs for every character scanned; the end of a line is out of line. The
+// abort key is asked once for each line read, not here.
 inline void NextChar(RunState& rs) {
-  PollAbortKey(rs);
   SourceState& src = rs.source;
   if (src.curCol > src.lineText.length()) return NextCharPastLine(rs);
   uint8_t c = src.lineText.at(src.curCol);
