@@ -9,6 +9,7 @@ runs=${QUILLON_BENCH_RUNS:-5}
 scale=${QUILLON_BENCH_SCALE-10000 100000 1000000}
 spill_memory=${QUILLON_BENCH_SPILL_MEMORY:-262144}
 time_limit=${QUILLON_BENCH_TIMEOUT:-900}
+base_memory=${QUILLON_MEMORY:-}  # the memory area of every kind of run but the spill-heavy one
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 for n in "$lines" "$runs" $scale; do
@@ -73,7 +74,7 @@ time_quillon() {
   start=$(now)
   # shellcheck disable=SC2086 # the options are words
   (cd "$dir" && rm -rf "${output[$kind]}" &&
-    SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-} timeout "$time_limit" \
+    SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-$base_memory} timeout "$time_limit" \
       "$program" ${options[$kind]} --force MAIN -o "${output[$kind]}" \
       >"$kind.log" 2>&1 </dev/null) || status=$?
   end=$(now)
@@ -135,7 +136,7 @@ for kind in "${kinds[@]}"; do
   fi
 done
 if command -v /usr/bin/time >/dev/null; then
-  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 /usr/bin/time -f %M "$program" --force \
+  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=$base_memory /usr/bin/time -f %M "$program" --force \
            MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)
   echo "   peak memory of the default run: $((peak / 1024)) MiB"
 fi
