@@ -81,6 +81,16 @@ time_quillon() {
   if [ "$status" -ne 0 ]; then echo "exit $status"; else echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'; fi
 }
 
+# The cost of starting a program the same way, measured on `quillon --version`: taken off the
+# times per line, so that small sizes show the cost of their lines and not of a process start.
+time_start() {
+  local start end
+  start=$(now)
+  timeout "$time_limit" "$program" --version >/dev/null 2>&1 </dev/null || true
+  end=$(now)
+  echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'
+}
+
 time_pr() {
   local dir=$1 start end
   start=$(now)
@@ -142,7 +152,11 @@ if command -v /usr/bin/time >/dev/null; then
 fi
 
 if [ -n "$scale" ]; then
+  s=""
+  for ((round = 1; round <= runs; round++)); do s+=" $(time_start)"; done
+  startup=$(median <<<"$s")
   echo "== time per line, default run and pr (median of $runs runs up to 1,000,000 lines, one run above)"
+  echo "   microseconds per line leave out the $startup s of a program start"
   printf '   %10s %10s %9s %12s %8s %10s\n' lines "quillon s" "pr s" "us per line" "x pr" "x first"
   first=""
   for n in $scale; do
@@ -159,7 +173,8 @@ if [ -n "$scale" ]; then
     qm=$(median <<<"$q"); pm=$(median <<<"$p")
     # shellcheck disable=SC2046
     real=$(cd "$dir" && cat $(sources "$dir") | wc -l)
-    per=$(awk -v t="$qm" -v n="$real" 'BEGIN { if (t == "-") print "-"; else printf "%.3f", t * 1e6 / n }')
+    per=$(awk -v t="$qm" -v s="$startup" -v n="$real" \
+      'BEGIN { if (t == "-") print "-"; else printf "%.3f", (t - s) * 1e6 / n }')
     [ -z "$first" ] && first=$per
     printf '   %10s %10s %9s %12s %8s %10s\n' "$real" "$qm" "$pm" "$per" "$(ratio "$qm" "$pm")" \
       "$(ratio "$per" "$first")"
