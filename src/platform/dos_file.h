@@ -51,6 +51,7 @@ class TextFormat {
   virtual void Text(TextWriter& w, std::string_view bytes) = 0;
   virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
   virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
+  virtual bool MarksEmphasis() const = 0;  // false: the passes need not say where it is
   virtual void LineEnd(TextWriter& w) = 0;
   virtual void PageBreak(TextWriter& w) = 0;
   virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
@@ -87,6 +88,9 @@ void TextWritePageBreak(TextWriter& w);
 void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
 // Bytes straight into the buffer, past any format: what a format writes.
 void TextWriteBytes(TextWriter& w, std::string_view bytes);
+// Writes out the first `count` bytes of the buffer and moves the rest to its front: for a format
+// that fills the buffer itself and keeps the line it is writing there.
+void TextFlushFront(TextWriter& w, size_t count);
 void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 
 // A file of fixed-size records, numbered from 0.
