@@ -7,6 +7,8 @@ if [ "${1:-}" != build ]; then
   # GoogleTest and tmux run the tests; clang and its sanitizer and libFuzzer runtime build the
   # clang Release build and the fuzz targets.
   packages+=(clang libclang-rt-14-dev libgtest-dev tmux)
+  # python3 checks the JSON output; readtags (universal-ctags) reads the tags file back.
+  packages+=(python3 universal-ctags)
 fi
 missing=()
 for p in "${packages[@]}"; do

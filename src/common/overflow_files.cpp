@@ -1,31 +1,17 @@
-// Erasing the overflow files of a run.
+// The end of a run's overflow files.
 #include "common/overflow_files.h"
 
-#include "common/run_services.h"
 #include "platform/dos_file.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
 
-namespace {
-
-void EraseIfThere(RunState& rs, const FileName& name) {
-  if (FileExists(rs, name)) EraseFile(name);
-}
-
-}  // namespace
-
-void EraseOverflowFiles(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName})
-    EraseIfThere(rs, *name);
-}
-
-void EraseOverflowFilesAfterError(RunState& rs) {
-  for (const FileName* name :
-       {&rs.names.varOverflowName, &rs.names.procOverflowName, &rs.names.incOverflowName}) {
+void CloseOverflowFiles(RunState& rs) {
+  for (RecordFile* file :
+       {&rs.xref.overflowFile, &rs.index.procOverflowFile, &rs.index.includeOverflowFile}) {
     try {
-      EraseIfThere(rs, *name);
+      CloseRecordFile(*file);
     } catch (const RuntimeError&) {
+      // The file has no name: nothing of it is left, whatever the close reports.
     }
   }
 }

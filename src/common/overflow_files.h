@@ -1,10 +1,9 @@
-// Erasing the overflow files of a run.
+// The end of a run's overflow files.
 #pragma once
 
 struct RunState;
 
-// Erases those of the three overflow files of this run (names.varOverflowName,
-// procOverflowName, incOverflowName) that exist; a failure raises the run-time error.
-void EraseOverflowFiles(RunState& rs);
-// The same after a failure has ended the run: every file is tried, errors are ignored.
-void EraseOverflowFilesAfterError(RunState& rs);
+// Closes the run's three overflow files (xref.overflowFile, index.procOverflowFile,
+// index.includeOverflowFile). They have no name, so closing them removes them; no file is
+// erased by name. Never raises.
+void CloseOverflowFiles(RunState& rs);

@@ -28,6 +28,12 @@ inline constexpr int kRestColumn = 40;
 inline constexpr std::string_view kSpillWarning =
     "VM.Tmp has been written DO NOT change disk in default drive. Press ESC to end";
 
+// True when something shows the status rows; the passes update them per line or per entry
+// only then.
+inline bool StatusShown(const RunState& rs) {
+  return rs.machine.screenShown;
+}
+
 // Writes `text` centred on `row` of the current window (a text too long for it is written
 // where the cursor stands). Changes only the console.
 void CenterText(RunState& rs, int row, std::string_view text);

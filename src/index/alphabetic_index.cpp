@@ -11,6 +11,7 @@
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "listing/page_layout.h"
+#include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
@@ -24,7 +25,7 @@ struct EntrySequence {
   RunState& rs;
   int memCount;
   int fileCount = 0;
-  RecordFile file;
+  RecordFile& file;
 };
 
 ProcEntry ReadPosition(EntrySequence& seq, int p) {
@@ -58,7 +59,7 @@ struct AlphabeticList {
   bool wide;  // lineWidth 78 or more
 };
 
-void EndLine(RunState& rs, std::string_view text = {}) {
+void WriteLine(RunState& rs, std::string_view text = {}) {
   TextWriteLine(rs.files.listingFile, text);
 }
 
@@ -76,7 +77,7 @@ std::string ColumnHeading(RunState& rs, const AlphabeticList& list) {
 
 void StartListPage(RunState& rs, const AlphabeticList& list) {
   if (rs.index.subNotePending) {
-    EndLine(rs);
+    WriteLine(rs);
     TextWrite(rs.files.listingFile,
               list.wide
                   ? " * Sub = Procedure or Function nested inside of another Procedure or Function"
@@ -88,11 +89,11 @@ void StartListPage(RunState& rs, const AlphabeticList& list) {
 }
 
 void WriteListHeading(RunState& rs, const AlphabeticList& list) {
-  EndLine(rs);
+  WriteLine(rs);
   if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
-  EndLine(rs, ListTitle(list, "s"));
-  EndLine(rs, ColumnHeading(rs, list));
-  EndLine(rs);
+  WriteLine(rs, ListTitle(list, "s"));
+  WriteLine(rs, ColumnHeading(rs, list));
+  WriteLine(rs);
   Console& console = rs.machine.console;
   ClearStepRowFrom(rs, 1);
   if (list.kind == 'I')
@@ -102,18 +103,14 @@ void WriteListHeading(RunState& rs, const AlphabeticList& list) {
 }
 
 void WriteContinuationHeading(RunState& rs, const AlphabeticList& list) {
-  EndLine(rs, ListTitle(list, "s  (cont.)"));
-  EndLine(rs, ColumnHeading(rs, list));
-  EndLine(rs);
+  WriteLine(rs, ListTitle(list, "s  (cont.)"));
+  WriteLine(rs, ColumnHeading(rs, list));
+  WriteLine(rs);
   if (!rs.options.suppressPaging) rs.counters.pageLine += 3;
 }
 
-std::string TrimTrailing(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return std::string(text);
-}
-
 void ShowName(RunState& rs, const ProcEntry& entry) {
+  if (!StatusShown(rs)) return;
   ClearStepRowFrom(rs, kEntryNameColumn);
   // The rest of the row holds 61 columns.
   ConsoleWrite(rs.machine.console, entry.name.view().substr(0, kScreenColumns - 19));
@@ -123,9 +120,9 @@ void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& e
   int nameWidth = std::max(rs.xref.longestName + 3, 15);
   std::string line = Blanks(list.wide ? 9 : 0);
   line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(6);
-  line += PadRight(TrimTrailing(entry.name), nameWidth);
-  line += PadRight(TrimTrailing(entry.fileName), 12);
-  EndLine(rs, line);
+  line += PadRight(TrimRightView(entry.name), nameWidth);
+  line += PadRight(TrimRightView(entry.fileName), 12);
+  WriteLine(rs, line);
   if (rs.map.on) {
     MapIndexList which = list.kind == 'F'   ? MapIndexList::alphabeticFunctions
                          : list.kind == 'P' ? MapIndexList::alphabeticProcedures
@@ -185,23 +182,14 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
   }
 }
 
-void CloseIgnoringErrors(RecordFile& file) {
-  try {
-    CloseRecordFile(file);
-  } catch (const RuntimeError&) {
-    // A failed close of the overflow file does not matter once the list is written.
-  }
-}
-
 }  // namespace
 
 void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
-                          int memCount, std::string_view overflowName, int& written) {
+                          int memCount, RecordFile& overflowFile, int& written) {
   written = 0;
   AlphabeticList list{wantedKind, label, rs.options.lineWidth >= 78};
-  EntrySequence seq{rs, memCount, 0, RecordFile{}};
-  if (FileExists(rs, overflowName)) {
-    OpenRecordFile(seq.file, overflowName, sizeof(ProcEntry));
+  EntrySequence seq{rs, memCount, 0, overflowFile};
+  if (RecordFileIsOpen(seq.file)) {
     seq.fileCount = int(std::min<long>(fileCount, RecordCount(seq.file)));
   }
 
@@ -213,5 +201,4 @@ void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label,
     StartListPage(rs, list);
 
   WriteSortedEntries(seq, list, written);
-  if (RecordFileIsOpen(seq.file)) CloseIgnoringErrors(seq.file);
 }

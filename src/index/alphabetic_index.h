@@ -3,7 +3,8 @@
 
 #include <string_view>
 
+struct RecordFile;
 struct RunState;
 
 void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
-                          int memCount, std::string_view overflowName, int& written);
+                          int memCount, RecordFile& overflowFile, int& written);

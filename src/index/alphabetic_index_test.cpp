@@ -30,16 +30,15 @@ TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile)
       MakeEntry("F", "    1", "    3", Padded32("Calc"), "MAIN.PRG    "),
       MakeEntry("P", "   11", "   19", Padded32("A_very_long_procedure_name"), "MAIN.PRG    "),
   };
-  RecordFile file;
-  CreateRecordFile(file, "VellProc.Add", sizeof(ProcEntry));
+  RecordFile& file = rs->index.procOverflowFile;
+  CreatePrivateRecordFile(file, "VellProc.Add", sizeof(ProcEntry));
   for (const ProcEntry& e : spilled) WriteRecord(file, &e);
-  CloseRecordFile(file);
   rs->index.procTable[1] = MakeEntry("P", "   40", "   48", Padded32("MAIN"), "SUB.PRG     ");
   rs->index.procTable[2] = MakeEntry("P", "   30", "   38", Padded32("Main"), "SUB.PRG     ");
   rs->index.procTable[3] = MakeEntry("F", "   20", "   28", Padded32("Calc"), "SUB.PRG     ");
   OpenListing(*rs);
   int written = -1;
-  WriteAlphabeticIndex(*rs, 'P', "Procedure", 3, 3, "VellProc.Add", written);
+  WriteAlphabeticIndex(*rs, 'P', "Procedure", 3, 3, rs->index.procOverflowFile, written);
   EXPECT_EQ(written, 4);
   std::string expected =
       "\r\n"
@@ -56,9 +55,9 @@ TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile)
   // The procedures are consumed; the functions are left for their own list.
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(IsDone(rs->index.procTable[size_t(i)]), i != 3) << i;
   OpenListing(*rs);
-  WriteAlphabeticIndex(*rs, 'P', "Procedure", 3, 3, "VellProc.Add", written);
+  WriteAlphabeticIndex(*rs, 'P', "Procedure", 3, 3, rs->index.procOverflowFile, written);
   EXPECT_EQ(written, 0);
-  WriteAlphabeticIndex(*rs, 'F', "Function", 3, 3, "VellProc.Add", written);
+  WriteAlphabeticIndex(*rs, 'F', "Function", 3, 3, rs->index.procOverflowFile, written);
   EXPECT_EQ(written, 2);
   EXPECT_EQ(CloseListing(*rs),
             "\r\n"
@@ -68,15 +67,13 @@ TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile)
                 NarrowLine("    1", "    3", "Calc", "MAIN.PRG") +
                 NarrowLine("   20", "   28", "Calc", "SUB.PRG"));
   // Every record of the overflow file is consumed, with its lines and file emptied.
-  RecordFile check;
-  OpenRecordFile(check, "VellProc.Add", sizeof(ProcEntry));
+  SeekRecord(file, 0);
   for (int r = 0; r < 3; ++r) {
     ProcEntry e;
-    ReadRecord(check, &e);
+    ReadRecord(file, &e);
     EXPECT_TRUE(IsDone(e));
     EXPECT_TRUE(e.beginLine.empty() && e.endLine.empty() && e.fileName.empty());
   }
-  CloseRecordFile(check);
 }
 
 TEST(WriteAlphabeticIndex, CalledFileListThatDoesNotFitStartsANewPage) {
@@ -95,7 +92,7 @@ TEST(WriteAlphabeticIndex, CalledFileListThatDoesNotFitStartsANewPage) {
   RunCounters c = rs->counters;
   OpenListing(*rs);
   int written = 0;
-  WriteAlphabeticIndex(*rs, 'I', "Include File", 0, 2, "VellInc.Add", written);
+  WriteAlphabeticIndex(*rs, 'I', "Include File", 0, 2, rs->index.includeOverflowFile, written);
   ++c.xrefPage;
   std::string expected =
       "\r\n * Sub = Procedure or Function nested inside of another Procedure or Function";
@@ -121,7 +118,7 @@ TEST(WriteAlphabeticIndex, ProcedureListWithRoomLeftStaysOnThePage) {
   rs->index.procTable[1] = MakeEntry("P", "    1", "    9", Padded32("Main"), "MAIN.PRG    ");
   OpenListing(*rs);
   int written = 0;
-  WriteAlphabeticIndex(*rs, 'P', "Procedure", 0, 30, "VellProc.Add", written);
+  WriteAlphabeticIndex(*rs, 'P', "Procedure", 0, 30, rs->index.procOverflowFile, written);
   EXPECT_EQ(rs->counters.xrefPage, 1);
   EXPECT_EQ(written, 1);
   CloseListing(*rs);

@@ -20,14 +20,10 @@ void WarnOfSpill(RunState& rs) {
   ShowSpillWarning(rs, firstSpill);
 }
 
-// The file is made anew by the first spill of the run that moves records into it: a file of
-// that name left by an earlier run (in a folder set with option O, which the start-up does not
-// clean) would otherwise be read back as part of this run's index.
-void OpenAtEnd(RunState& rs, RecordFile& file, std::string_view name, int spillCounter) {
-  if (spillCounter > 0 && FileExists(rs, name))
-    OpenRecordFile(file, name, sizeof(ProcEntry));
-  else
-    CreateRecordFile(file, name, sizeof(ProcEntry));
+// The first spill of the run that moves records makes the run's own file; later ones append.
+void OpenAtEnd(RecordFile& file, std::string_view name, int spillCounter) {
+  if (spillCounter == 0 || !RecordFileIsOpen(file))
+    CreatePrivateRecordFile(file, name, sizeof(ProcEntry));
   SeekRecord(file, RecordCount(file));
 }
 
@@ -57,26 +53,25 @@ void Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
   count = kept;
 }
 
-void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count,
+void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count, RecordFile& file,
                   std::string_view fileName, int& spillCounter,
                   std::unordered_set<std::string>& movedNames, int growth) {
   WarnOfSpill(rs);
-  RecordFile file;
-  OpenAtEnd(rs, file, fileName, spillCounter);
+  OpenAtEnd(file, fileName, spillCounter);
   MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);
   Compact(rs, table, count);
-  CloseRecordFile(file);
   if (count >= TableCapacity(table)) MakeRoom(table, count + 1, growth);
 }
 
 }  // namespace
 
 void SpillProcedures(RunState& rs, int& count) {
-  SpillEntries(rs, rs.index.procTable, count, rs.names.procOverflowName, rs.counters.procSpillCount,
-               rs.index.procOverflowNames, kProcTableLimit);
+  SpillEntries(rs, rs.index.procTable, count, rs.index.procOverflowFile, rs.names.procOverflowName,
+               rs.counters.procSpillCount, rs.index.procOverflowNames, kProcTableLimit);
 }
 
 void SpillIncludes(RunState& rs, int& count) {
-  SpillEntries(rs, rs.index.includeTable, count, rs.names.incOverflowName,
-               rs.counters.includeSpillCount, rs.index.includeOverflowNames, kIncludeTableLimit);
+  SpillEntries(rs, rs.index.includeTable, count, rs.index.includeOverflowFile,
+               rs.names.incOverflowName, rs.counters.includeSpillCount,
+               rs.index.includeOverflowNames, kIncludeTableLimit);
 }

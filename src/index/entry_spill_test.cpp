@@ -29,7 +29,7 @@ TEST(SpillIncludes, MovesTheLeadingListedEntriesAndCompactsTheTable) {
   SpillIncludes(*rs, count);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(rs->counters.includeSpillCount, 2);
-  EXPECT_EQ(ReadFileBytes("VellInc.Add"), EntryBytes(a) + EntryBytes(b));
+  EXPECT_EQ(RecordFileBytes(rs->index.includeOverflowFile), EntryBytes(a) + EntryBytes(b));
   EXPECT_EQ(EntryBytes(t[1]), EntryBytes(c));
   EXPECT_EQ(EntryBytes(t[2]), EntryBytes(d));
   EXPECT_EQ(EntryBytes(t[3]), EntryBytes(e));
@@ -41,7 +41,7 @@ TEST(SpillIncludes, MovesTheLeadingListedEntriesAndCompactsTheTable) {
   SpillIncludes(*rs, count);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(rs->counters.includeSpillCount, 4);
-  EXPECT_EQ(ReadFileBytes("VellInc.Add"),
+  EXPECT_EQ(RecordFileBytes(rs->index.includeOverflowFile),
             EntryBytes(a) + EntryBytes(b) + EntryBytes(cEnded) + EntryBytes(d));
   EXPECT_EQ(EntryBytes(t[1]), EntryBytes(e));
 }
@@ -58,7 +58,7 @@ TEST(SpillProcedures, TableGrowsWhenNothingCanBeMoved) {
   }
   EXPECT_EQ(rs->counters.procTableCount, 450);
   EXPECT_EQ(rs->counters.procSpillCount, 0);
-  EXPECT_EQ(ReadFileBytes("VellProc.Add"), "");
+  EXPECT_EQ(RecordFileBytes(rs->index.procOverflowFile), "");
   for (int i = 1; i <= 450; ++i)
     EXPECT_EQ(rs->index.procTable[size_t(i)].name.str(), Padded32("Proc" + std::to_string(i)));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "index/proc_entry.h"
+#include "platform/dos_file.h"
 
 constexpr int kProcTableLimit = 200;
 constexpr int kIncludeTableLimit = 100;
@@ -22,4 +23,8 @@ struct IndexState {
   // files during the passes, so that looking a called name up there reads no file.
   std::unordered_set<std::string> procOverflowNames;
   std::unordered_set<std::string> includeOverflowNames;
+  // The run's own procedures and include-files overflow files, open from their first spill to
+  // the end of the run.
+  RecordFile procOverflowFile;
+  RecordFile includeOverflowFile;
 };

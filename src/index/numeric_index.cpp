@@ -26,7 +26,7 @@ struct NumericList {
 void WriteText(RunState& rs, std::string_view text) {
   TextWrite(rs.files.listingFile, text);
 }
-void EndLine(RunState& rs, std::string_view text = {}) {
+void WriteLine(RunState& rs, std::string_view text = {}) {
   TextWriteLine(rs.files.listingFile, text);
 }
 
@@ -60,7 +60,8 @@ std::string Footnote(const NumericList& list) {
              : " * Sub = Procedure or Function nested inside of another Proc or Func.";
 }
 
-std::string TrimTrailing(std::string_view text) {
+// Trailing blanks off, but an all-blank text keeps one blank.
+std::string TrimTrailingLeavingOne(std::string_view text) {
   while (text.size() > 1 && text.back() == ' ') text.remove_suffix(1);
   return std::string(text);
 }
@@ -73,21 +74,21 @@ std::string KindText(const ProcEntry& entry, bool wide) {
 
 void ContinueOnNewPage(RunState& rs, const NumericList& list) {
   ++rs.counters.xrefPage;
-  EndLine(rs);
+  WriteLine(rs);
   WriteText(rs, Footnote(list));
   NewPage(rs);
   if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
-  EndLine(rs, ContinuedTitle(list));
-  EndLine(rs, ColumnHeading(rs, list, "Name"));
-  EndLine(rs);
+  WriteLine(rs, ContinuedTitle(list));
+  WriteLine(rs, ColumnHeading(rs, list, "Name"));
+  WriteLine(rs);
 }
 
 void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
   int nameWidth = std::max(rs.xref.longestName + 3, 15);
   std::string line = Blanks(list.wide ? 9 : 2);
   line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(3);
-  line += PadRight(TrimTrailing(entry.name), nameWidth);
-  line += PadRight(TrimTrailing(entry.fileName), 12);
+  line += PadRight(TrimTrailingLeavingOne(entry.name), nameWidth);
+  line += PadRight(TrimTrailingLeavingOne(entry.fileName), 12);
   line += KindText(entry, list.wide);
   bool sub = entry.beginLine < list.lastEndLine;
   if (sub) {
@@ -101,36 +102,39 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
         rs.map, list.kind == 'F' ? MapIndexList::numericProcedures : MapIndexList::numericFiles,
         entry.name.view(), entry.fileName.view(), entry.kind.view(), entry.beginLine.view(),
         entry.endLine.view(), sub);
-  EndLine(rs, line);
+  WriteLine(rs, line);
   if (!rs.options.suppressPaging) ++rs.counters.pageLine;
   // With page length 0 there are no pages to fill.
   if (rs.options.pageLength > 0 && rs.counters.pageLine >= rs.options.pageLength)
     ContinueOnNewPage(rs, list);
 }
 
-void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+void ShowEntry(RunState& rs, const NumericList& list, const ProcEntry& entry) {
+  if (!StatusShown(rs)) return;
   Console& console = rs.machine.console;
   ShowClock(rs, TimeText(rs));
   ClearStepRowFrom(rs, 1);
   ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
   ClearStepRowFrom(rs, kNumericNameColumn);
   ConsoleWrite(console, entry.name.view());
+}
+
+void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
+  ShowEntry(rs, list, entry);
   WriteNumericLine(rs, list, entry);
 }
 
 void WriteListHeading(RunState& rs, const NumericList& list) {
-  EndLine(rs);
-  EndLine(rs, ListTitle(list));
+  WriteLine(rs);
+  WriteLine(rs, ListTitle(list));
   if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
-  EndLine(rs, ColumnHeading(rs, list, "Name  "));
-  EndLine(rs);
+  WriteLine(rs, ColumnHeading(rs, list, "Name  "));
+  WriteLine(rs);
 }
 
-void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
-                          std::string_view overflowName) {
-  if (fileCount <= 0 || !FileExists(rs, overflowName)) return;
-  RecordFile file;
-  OpenRecordFile(file, overflowName, sizeof(ProcEntry));
+void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, RecordFile& file) {
+  if (fileCount <= 0 || !RecordFileIsOpen(file)) return;
+  SeekRecord(file, 0);
   long records = std::min<long>(fileCount, RecordCount(file));
   ProcEntry entry;
   for (long r = 0; r < records; ++r) {
@@ -138,13 +142,12 @@ void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount,
     ReadRecord(file, &entry);
     WriteEntry(rs, list, entry);
   }
-  CloseRecordFile(file);
 }
 
 }  // namespace
 
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
-                       std::string_view overflowName) {
+                       RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
   NumericList list{wantedKind, o.lineWidth >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
@@ -158,7 +161,7 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   }
   WriteListHeading(rs, list);
 
-  WriteOverflowEntries(rs, list, fileCount, overflowName);
+  WriteOverflowEntries(rs, list, fileCount, overflowFile);
   for (int i = 1; i <= memCount; ++i) {
     PollAbortKey(rs);
     WriteEntry(rs, list, rs.index.procTable[size_t(i)]);

@@ -1,9 +1,9 @@
 // The numeric index, in the order the entries were recorded, with "Sub" marks and footnotes.
 #pragma once
 
-#include <string_view>
-
+struct RecordFile;
 struct RunState;
 
+// `overflowFile` holds the `fileCount` entries spilled before those in memory.
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
-                       std::string_view overflowName);
+                       RecordFile& overflowFile);

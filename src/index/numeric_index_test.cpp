@@ -26,16 +26,15 @@ TEST(WriteNumericIndex, OverflowRecordsFirstThenTheTableWithSubMarks) {
       MakeEntry("P", "    2", "   10", Padded32("First"), "MAIN.PRG    "),
       MakeEntry("F", "   12", "   40", Padded32("Outer"), "MAIN.PRG    "),
   };
-  RecordFile file;
-  CreateRecordFile(file, "VellProc.Add", sizeof(ProcEntry));
+  RecordFile& file = rs->index.procOverflowFile;
+  CreatePrivateRecordFile(file, "VellProc.Add", sizeof(ProcEntry));
   for (const ProcEntry& e : spilled) WriteRecord(file, &e);
-  CloseRecordFile(file);
   rs->index.procTable[1] = MakeEntry("P", "   20", "   30", Padded32("Inner"), "MAIN.PRG    ");
   rs->index.procTable[2] = MakeEntry("P", "   32", "   35", Padded32("Deeper"), "MAIN.PRG    ");
   rs->index.procTable[3] = MakeEntry("P", "   42", "", Padded32("Open"), "MAIN.PRG    ");
   rs->index.procTable[4] = MakeEntry("P", "   44", "   50", Padded32("Later"), "MAIN.PRG    ");
   OpenListing(*rs);
-  WriteNumericIndex(*rs, 'F', 2, 4, "VellProc.Add");
+  WriteNumericIndex(*rs, 'F', 2, 4, rs->index.procOverflowFile);
   std::string expected =
       "\r\n"
       "        Numeric Sort of Functions And Procedures\r\n"
@@ -56,7 +55,7 @@ TEST(WriteNumericIndex, NothingWithoutEntriesInMemory) {
   TempDir dir;
   auto rs = NewRunState();
   OpenListing(*rs);
-  WriteNumericIndex(*rs, 'I', 3, 0, "VellInc.Add");
+  WriteNumericIndex(*rs, 'I', 3, 0, rs->index.includeOverflowFile);
   EXPECT_EQ(CloseListing(*rs), "");
   EXPECT_EQ(rs->names.pageTitle.str(), "Include files for : ");
 }
@@ -75,7 +74,7 @@ TEST(WriteNumericIndex, FootnoteAndContinuationAtEveryFullPage) {
                                                Padded32("P" + std::to_string(i)), "MAIN.PRG    ");
   RunCounters c = rs->counters;
   OpenListing(*rs);
-  WriteNumericIndex(*rs, 'F', 0, entries, "VellProc.Add");
+  WriteNumericIndex(*rs, 'F', 0, entries, rs->index.procOverflowFile);
 
   // The list does not fit on the page: it starts on a new one.
   ++c.xrefPage;
@@ -116,7 +115,7 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
   rs->index.procTable[1] = MakeEntry("I", "   10", "   20", "SUB.PRG");
   rs->index.procTable[2] = MakeEntry("I", "   15", "   18", "NESTED.PRG");
   OpenListing(*rs);
-  WriteNumericIndex(*rs, 'I', 0, 2, "VellInc.Add");
+  WriteNumericIndex(*rs, 'I', 0, 2, rs->index.includeOverflowFile);
   // The start-of-list test holds for page length 0; with paging suppressed the bare title
   // "Include files for : " gets the one heading (narrow, no run stamp in this state).
   std::string expected = "\f " + Blanks(32) + "Quillon 4c\r\n" + Blanks(27) +

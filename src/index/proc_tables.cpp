@@ -11,6 +11,7 @@
 #include "listing/trim.h"
 #include "platform/format.h"
 #include "run/run_state.h"
+#include "source/keyword_actions.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ ShortString<12> DefinitionFile(RunState& rs) {
 
 void WriteProcedureIndexes(RunState& rs) {
   const RunOptions& o = rs.options;
-  const std::string_view file = rs.names.procOverflowName;
+  RecordFile& file = rs.index.procOverflowFile;
   const int spilled = rs.counters.procSpillCount;
   const int inMemory = rs.counters.procTableCount;
   if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'F', spilled, inMemory, file);
@@ -83,7 +84,7 @@ void WriteIncludeIndexes(RunState& rs) {
   // The reports work on the procedure table; its entries are no longer needed.
   MakeRoom(rs.index.procTable, count, kProcTableLimit);
   for (int i = 0; i <= count; ++i) rs.index.procTable[size_t(i)] = rs.index.includeTable[size_t(i)];
-  const std::string_view file = rs.names.incOverflowName;
+  RecordFile& file = rs.index.includeOverflowFile;
   const int spilled = rs.counters.includeSpillCount;
   if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'I', spilled, count, file);
   rs.names.pageTitle = "Include Files for : ";
@@ -101,7 +102,7 @@ void RecordProcedure(RunState& rs) {
   rs.names.procHeaderWord = "";
   PollAbortKey(rs);
 
-  const Line& line = rs.source.lineText;
+  const Line line = DefinitionText(rs);
   ShortString<64> name = DefinedName(line);
   char kind = DefinitionKind(rs, line);
   if (kind == 0) return;

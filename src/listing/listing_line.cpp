@@ -149,8 +149,9 @@ void WriteWrapStep(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   Line& bars = rs.listing.barText;
   pending = TrimRightView(pending);
-  int cut = FindLineBreak(rs);
-  rs.listing.savedBarText = bars;
+  PollAbortKey(rs);
+  int cut = FindLineBreak(bars, pending, rs.options.lineWidth);
+  const Line savedBars = bars;
   const int barLength = bars.length();
   Line joined = bars;
   joined.append(pending.view());
@@ -172,7 +173,7 @@ void WriteWrapStep(RunState& rs) {
   Line rest = bars;
   rest.append(' ');
   pending = TrimRight(rest);
-  bars = rs.listing.savedBarText;
+  bars = savedBars;
   if (HoldsText(pending)) {
     TextWrite(rs.files.listingFile, "       ");
     TextWrite(rs.files.listingFile, IncludeMarker(rs));
@@ -235,11 +236,7 @@ void WriteListingLine(RunState& rs) {
   rs.source.invisibleCount = 0;
 }
 
-int FindLineBreak(RunState& rs) {
-  PollAbortKey(rs);
-  const Line& bars = rs.listing.barText;
-  const Line& pending = rs.source.pendingLine;
-  const int width = rs.options.lineWidth;
+int FindLineBreak(const Line& bars, const Line& pending, int width) {
   const int barLength = bars.length();
   Line work = bars;
   work.append(Piece(pending, 1, 255 - barLength));

@@ -7,5 +7,7 @@
 struct RunState;
 
 void WriteListingLine(RunState& rs);
-int FindLineBreak(RunState& rs);
+// Where a line of `bars` followed by `pending` is cut to fit `width` columns: the position
+// (in bars and pending joined) of the last break character that fits, or a hard cut.
+int FindLineBreak(const Line& bars, const Line& pending, int width);
 void EmphasizeKeyword(RunState& rs, const Word& keyword);

@@ -373,10 +373,8 @@ TEST(FindLineBreak, BreaksAfterEachBreakCharacterOnly) {
   for (int c = 0; c < 256; ++c) {
     bool breaks = (c < 32 && c != 27) || c == ' ' || c == '(' || c == ',' || c == ';' || c == '{' ||
                   c == '~' || c == 127;
-    auto rs = NewRunState();
-    rs->options.lineWidth = 30;
-    rs->source.pendingLine = "  abcdefgh" + std::string(1, char(c)) + "ijklmnopqrstuvwx";
-    EXPECT_EQ(FindLineBreak(*rs), breaks ? 11 : 18) << "byte " << c;
+    const Line pending("  abcdefgh" + std::string(1, char(c)) + "ijklmnopqrstuvwx");
+    EXPECT_EQ(FindLineBreak(Line(), pending, 30), breaks ? 11 : 18) << "byte " << c;
   }
 }
 
@@ -404,11 +402,7 @@ TEST(FindLineBreak, EdgeRules) {
   };
   for (const BreakCase& c : cases) {
     SCOPED_TRACE(c.what);
-    auto rs = NewRunState();
-    rs->options.lineWidth = c.width;
-    rs->listing.barText = c.bars;
-    rs->source.pendingLine = c.pending;
-    EXPECT_EQ(FindLineBreak(*rs), c.expected);
+    EXPECT_EQ(FindLineBreak(Line(c.bars), Line(c.pending), c.width), c.expected);
   }
 }
 

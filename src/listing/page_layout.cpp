@@ -120,7 +120,12 @@ void WritePageHeading(RunState& rs) {
     TextWriteChar(out, ' ');
   }
   WriteBlanks(rs, (width - 10) / 2);
-  TextWriteLine(out, kTag);
+  TextWrite(out, kTag);
+  if (!rs.dialect->title.empty()) {
+    TextWrite(out, "  -  ");
+    TextWrite(out, rs.dialect->title);
+  }
+  TextWriteLine(out);
   int pageNumberLength = PageNumberText(rs).length();
   if (width > kWideHeading)
     WriteWideHeading(rs, pageNumberLength);

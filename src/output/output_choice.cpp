@@ -13,6 +13,7 @@ struct FormatName {
 const FormatName kFormats[] = {
     {"dos", OutputFormat::dos},
     {"text", OutputFormat::text},
+    {"json", OutputFormat::json},
 };
 
 }  // namespace

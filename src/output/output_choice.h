@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-enum class OutputFormat { dos, text };
+enum class OutputFormat { dos, text, json };
 enum class ColorChoice { automatic, always, never };
 
 struct OutputChoice {

@@ -12,7 +12,9 @@ TEST(OutputChoice, FormatNames) {
   EXPECT_EQ(format, OutputFormat::dos);
   EXPECT_FALSE(ParseOutputFormat("TEXT", format));
   EXPECT_FALSE(ParseOutputFormat("", format));
-  EXPECT_EQ(OutputFormatNames(), "dos|text");
+  EXPECT_TRUE(ParseOutputFormat("json", format));
+  EXPECT_EQ(format, OutputFormat::json);
+  EXPECT_EQ(OutputFormatNames(), "dos|text|json");
 }
 
 TEST(OutputChoice, ColourOnlyInTextOnATerminalOrAlways) {

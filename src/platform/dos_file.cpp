@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 
 namespace {
@@ -157,6 +159,12 @@ std::string ResolveFileName(std::string_view name) {
   return ResolvePath(name, present);
 }
 
+bool RegularFileIsThere(std::string_view name) {
+  struct stat info {};
+  return !name.empty() && ::stat(ResolveFileName(name).c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
 bool FileCanBeOpened(std::string_view name) {
   if (name.empty()) return false;
   bool present = false;
@@ -201,6 +209,7 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   }
   r.pos = r.filled = 0;
   r.endOfData = false;
+  r.linesRead = 0;
 }
 
 void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name) {
@@ -211,6 +220,7 @@ void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_vi
   r.filled = bytes.size();
   r.endOfData = false;
   r.inMemory = true;
+  r.linesRead = 0;
 }
 
 bool TextIsOpen(const TextReader& r) {
@@ -227,6 +237,7 @@ bool TextAtEnd(TextReader& r) {
 Line TextReadLine(TextReader& r) {
   Line line;
   if (!TextIsOpen(r)) return line;
+  ++r.linesRead;
   for (;;) {
     if (!FillBuffer(r)) return line;
     const uint8_t* start = r.buffer.data() + r.pos;
@@ -255,19 +266,77 @@ void CloseTextReader(TextReader& r) {
   r.inMemory = false;
 }
 
-void CreateTextWriter(TextWriter& w, std::string_view name) {
+namespace {
+
+// A new file beside `target` (in its folder) that only this writer uses; -1 with errno set
+// when the folder takes no new file.
+int CreateFileBeside(const std::string& target, mode_t mode, std::string& tempName) {
+  static unsigned serial = 0;
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    tempName =
+        folder + ".quillon-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + ".tmp";
+    int fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
+void OpenInPlace(TextWriter& w) {
+  w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (w.fd < 0) RaiseIoError(errno, w.name, true);
+  ::fcntl(w.fd, F_SETFL, ::fcntl(w.fd, F_GETFL) & ~O_NONBLOCK);
+}
+
+void DropTempFile(TextWriter& w) {
+  if (w.tempName.empty()) return;
+  ::unlink(w.tempName.c_str());
+  CleanupForgetFile();
+  w.tempName.clear();
+  w.renameTo.clear();
+}
+
+}  // namespace
+
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
   StartWriterBuffer(w);
   w.printerPid = -1;
+  w.tempName.clear();
+  w.renameTo.clear();
   if (IsPrinterDevice(name)) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
     return;
   }
-  w.name = ResolveFileName(name);
-  // Opened without waiting (a pipe nobody reads fails at once), then written to as usual.
-  w.fd = ::open(w.name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (w.fd < 0) RaiseIoError(errno, w.name, true);
-  ::fcntl(w.fd, F_SETFL, ::fcntl(w.fd, F_GETFL) & ~O_NONBLOCK);
+  if (!exact) w.name = ResolveFileName(name);
+  struct stat old {};
+  bool exists = ::stat(w.name.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(w);
+  std::string target = w.name;
+  mode_t mode = 0666;
+  if (exists) {
+    // A file without any write bit is read-only, also for root; a link is followed.
+    if ((old.st_mode & 0222) == 0 || ::access(w.name.c_str(), W_OK) != 0)
+      RaiseIoError(EACCES, w.name, true);
+    if (char* real = ::realpath(w.name.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+    mode = old.st_mode & 07777;
+  }
+  w.fd = CreateFileBeside(target, mode, w.tempName);
+  if (w.fd < 0) {
+    int error = errno;
+    w.tempName.clear();
+    // An old file in a folder that takes no new file can still be written in place.
+    if (exists && (error == EACCES || error == EPERM)) return OpenInPlace(w);
+    RaiseIoError(error, w.name, true);
+  }
+  if (exists) ::fchmod(w.fd, mode);  // the old file's permissions, whatever the umask
+  w.renameTo = target;
+  CleanupRememberFile(w.tempName);
 }
 
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
@@ -347,9 +416,22 @@ void CloseTextWriter(TextWriter& w) {
   } catch (...) {
     ::close(fd);
     w.fd = -1;
+    DropTempFile(w);
     throw;
   }
   w.fd = -1;
+  if (!w.tempName.empty()) {
+    int error = ::close(fd) == 0 ? 0 : errno;
+    if (error == 0 && ::rename(w.tempName.c_str(), w.renameTo.c_str()) != 0) error = errno;
+    if (error != 0) {
+      DropTempFile(w);
+      RaiseIoError(error, w.name, true);
+    }
+    CleanupForgetFile();
+    w.tempName.clear();
+    w.renameTo.clear();
+    return;
+  }
   if (w.printerPid >= 0 || IsPrinterDevice(w.name)) {
     int pid = w.printerPid;
     w.printerPid = -1;
@@ -365,6 +447,45 @@ void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
 
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
+}
+
+namespace {
+
+// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
+// name of this process made exclusively and removed at once.
+int CreateNamelessFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = folder + "/.quillon-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(++serial) + ".tmp";
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
+  f.recordSize = recordSize;
+  f.position = 0;
+  if (f.fd >= 0) {
+    if (::ftruncate(f.fd, 0) != 0) RaiseIoError(errno, f.name, true);
+    return;
+  }
+  f.name = std::string(name);
+  for (char& c : f.name)
+    if (c == '\\') c = '/';
+  size_t slash = f.name.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : f.name.substr(0, slash + 1);
+  f.fd = CreateNamelessFile(folder);
+  if (f.fd < 0) RaiseIoError(errno, f.name, true);
 }
 
 bool RecordFileIsOpen(const RecordFile& f) {
@@ -414,4 +535,19 @@ void CloseRecordFile(RecordFile& f) {
   int fd = f.fd;
   f.fd = -1;
   if (::close(fd) != 0) RaiseIoError(errno, f.name, true);
+}
+
+void DiscardTextWriter(TextWriter& w) {
+  if (w.fd < 0) return;
+  if (!w.tempName.empty()) {
+    ::close(w.fd);
+    w.fd = -1;
+    DropTempFile(w);
+    return;
+  }
+  try {
+    CloseTextWriter(w);
+  } catch (const RuntimeError&) {
+    // The run has failed already; a second failure tells nothing new.
+  }
 }

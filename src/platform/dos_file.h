@@ -25,6 +25,7 @@ struct TextReader {
   size_t pos = 0, filled = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
+  long linesRead = 0;      // lines TextReadLine has given since the file was opened
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -67,11 +68,18 @@ struct TextWriter {
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
   std::unique_ptr<TextFormat> format;
+  // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
+  // it is closed; both are empty when the output is written in place.
+  std::string tempName;
+  std::string renameTo;
 };
 
-// Creates (or replaces) the output; printer names are recognised in any letter case, with or
-// without a trailing colon.
-void CreateTextWriter(TextWriter& w, std::string_view name);
+// Creates the output; printer names are recognised in any letter case, with or without a
+// trailing colon; an `exact` name is never taken for a file of another letter case. A regular
+// file (new or old) is written to a temporary file in its folder, so the old file stays as it
+// was until the close puts the new one in its place; a link keeps pointing where it did, to
+// the new file. A device, a FIFO or a file that cannot be replaced so is written in place.
+void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // Writes to a descriptor that is already open (standard output); `name` stands for it in error
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name);
@@ -92,6 +100,9 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes);
 // that fills the buffer itself and keeps the line it is writing there.
 void TextFlushFront(TextWriter& w, size_t count);
 void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
+// Ends the output of a run that failed, never raising: a temporary file is removed (the old
+// output stays as it was); an output written in place keeps what was written.
+void DiscardTextWriter(TextWriter& w);
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {
@@ -103,6 +114,11 @@ struct RecordFile {
 
 void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);    // existing
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);  // new, empty
+// A record file that belongs to this run alone: made exclusively in the folder of `name` (never
+// through an existing name or link) and left without a name, so that no other run and no file
+// of the user's can meet it, and it is gone when the run ends, however it ends. `name` stands
+// for it in messages only. A file already open is emptied instead.
+void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
@@ -117,6 +133,8 @@ std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
 // for an empty name, a directory, a missing or read-only file. Never raises.
 bool FileCanBeOpened(std::string_view name);
+// A regular file of this name (or of it in another letter case) is there, openable or not.
+bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.
 bool IsSameFile(std::string_view a, std::string_view b);
 // Erases the (resolved) file; raises the run-time error on failure.

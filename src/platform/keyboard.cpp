@@ -29,7 +29,10 @@ static void EnterRawMode(int fd) {
 
 void KeyboardFromScript(Keyboard& k, std::string_view keys) {
   k.fd = -1;
-  k.queued.assign(keys.begin(), keys.end());
+  k.queued.clear();
+  k.decoder = KeyDecoder{};
+  DecodeKeyBytes(k.decoder, keys, k.queued);
+  FlushKeyBytes(k.decoder, k.queued);
   k.ended = true;
   k.isTerminal = false;
 }
@@ -37,6 +40,7 @@ void KeyboardFromScript(Keyboard& k, std::string_view keys) {
 void KeyboardFromFd(Keyboard& k, int fd) {
   k.fd = fd;
   k.queued.clear();
+  k.decoder = KeyDecoder{};
   k.ended = false;
   k.pollCountdown = 0;
   k.lastPollMicros = 0;
@@ -58,25 +62,42 @@ void KeyboardStop(Keyboard& k) {
   if (savedModeFd == k.fd) savedModeFd = -1;  // nothing is left to restore
 }
 
-void KeyboardLook(Keyboard& k, int waitMillis) {
-  if (k.fd < 0 || k.ended) return;
+namespace {
+
+// Reads what the source has; false when nothing came.
+bool ReadSource(Keyboard& k, int waitMillis) {
   struct pollfd source {};
   source.fd = k.fd;
   source.events = POLLIN;
   int ready = ::poll(&source, 1, waitMillis);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return;
-  uint8_t bytes[4096];
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return false;
+  char bytes[4096];
   ssize_t count = ready < 0 ? -1 : ::read(k.fd, bytes, sizeof bytes);
-  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (count < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   if (count <= 0) {
     k.ended = true;
-    return;
+    return false;
   }
-  for (ssize_t i = 0; i < count; ++i) {
-    uint8_t byte = bytes[i];
-    if (k.isTerminal && byte == 127) byte = 8;  // the Backspace key of a terminal
-    k.queued.push_back(byte);
+  if (k.isTerminal)
+    for (ssize_t i = 0; i < count; ++i)
+      if (bytes[i] == 127) bytes[i] = 8;  // the Backspace key of a terminal
+  bool wasPending = KeyBytesPending(k.decoder);
+  DecodeKeyBytes(k.decoder, std::string_view(bytes, size_t(count)), k.queued);
+  if (KeyBytesPending(k.decoder) && !wasPending) k.pendingSinceMicros = MonotonicMicros();
+  return true;
+}
+
+}  // namespace
+
+void KeyboardLook(Keyboard& k, int waitMillis) {
+  if (k.fd >= 0 && !k.ended) {
+    if (KeyBytesPending(k.decoder) && (waitMillis < 0 || waitMillis > kFollowMillis))
+      waitMillis = kFollowMillis;
+    ReadSource(k, waitMillis);
   }
+  if (KeyBytesPending(k.decoder) &&
+      (k.fd < 0 || k.ended || MonotonicMicros() - k.pendingSinceMicros >= kFollowMillis * 1000))
+    FlushKeyBytes(k.decoder, k.queued);
 }
 
 long long MonotonicMicros() {

@@ -7,16 +7,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key_decoder.h"
+
 struct Keyboard {
   int fd = -1;                 // source of bytes; -1 when keys come only from `queued`
-  std::deque<uint8_t> queued;  // bytes read but not yet delivered (a test script is put here)
-  bool ended = false;          // the source has no more bytes (end of a pipe or of a script)
-  int pollCountdown = 0;       // calls left before the next look at the source
+  std::deque<uint8_t> queued;  // keys read but not yet delivered (a test script is put here);
+                               // a terminal's special keys as 0 and the DOS scan code
+  KeyDecoder decoder;          // the start of an escape sequence not yet complete
+  long long pendingSinceMicros = 0;
+  bool ended = false;     // the source has no more bytes (end of a pipe or of a script)
+  int pollCountdown = 0;  // calls left before the next look at the source
   long long lastPollMicros = 0;
   bool isTerminal = false;  // the source is a terminal, put in raw no-echo mode while we run
 };
 
-// A keyboard that delivers exactly these bytes and then reports the end of input.
+// A keyboard that delivers these bytes (escape sequences decoded as from a terminal) and then
+// reports the end of input.
 void KeyboardFromScript(Keyboard& k, std::string_view keys);
 // A keyboard reading from a file descriptor (the terminal or a pipe). A terminal is switched to
 // raw input without echo (signals from Ctrl-C stay on); Enter gives CR and the Backspace key
@@ -31,6 +37,9 @@ void KeyboardReenterRawMode();
 
 // Reads the bytes waiting at the source into `queued`, waiting at most `waitMillis` for the
 // first (-1: until one comes or the source ends, 0: not at all). Notes the end of the source.
+// An escape sequence is decoded once complete; an ESC that nothing follows within
+// kFollowMillis is the ESC key, and a wait is then never longer than that.
 void KeyboardLook(Keyboard& k, int waitMillis);
+constexpr int kFollowMillis = 10;  // a special key's bytes arrive within this time
 // Microseconds of a monotonic clock (cheap: no system call on Linux).
 long long MonotonicMicros();

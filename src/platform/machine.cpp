@@ -7,7 +7,6 @@
 
 constexpr int kCallsPerClockCheck = 256;
 constexpr long long kMicrosPerLook = 5000;  // the source is looked at every 5 ms at most
-constexpr int kFollowWaitMillis = 10;       // an arrow key's bytes arrive within this time
 
 bool KeyPressedLook(Machine& m) {
   Keyboard& k = m.keyboard;
@@ -24,7 +23,7 @@ bool KeyPressedLook(Machine& m) {
 static bool WaitForKey(Machine& m, uint8_t& key) {
   Keyboard& k = m.keyboard;
   TerminalPresentNow(m.terminal, m.console);
-  while (k.queued.empty() && k.fd >= 0 && !k.ended) {
+  while (k.queued.empty() && ((k.fd >= 0 && !k.ended) || KeyBytesPending(k.decoder))) {
     KeyboardLook(k, -1);
     TerminalPresentNow(m.terminal, m.console);  // after a resize the screen is drawn again
   }
@@ -40,9 +39,18 @@ uint8_t ReadKey(Machine& m) {
   return key;
 }
 
+uint8_t ReadTypedKey(Machine& m) {
+  for (;;) {
+    uint8_t key = 27;
+    if (!WaitForKey(m, key)) return 27;
+    if (key != 0) return key;
+    WaitForKey(m, key);  // the scan code
+  }
+}
+
 bool KeyFollows(Machine& m) {
   Keyboard& k = m.keyboard;
-  if (k.queued.empty()) KeyboardLook(k, kFollowWaitMillis);
+  if (k.queued.empty()) KeyboardLook(k, kFollowMillis);
   return !k.queued.empty();
 }
 
@@ -51,6 +59,10 @@ std::string ReadLineEcho(Machine& m, int maxLength) {
   std::string line;
   uint8_t key = 0;
   while (WaitForKey(m, key) && key != '\r') {
+    if (key == 0) {  // a special key: only Left edits, as Backspace
+      if (!WaitForKey(m, key) || key != scan::kLeft) continue;
+      key = '\b';
+    }
     if (key == '\b') {
       if (line.empty()) continue;
       line.pop_back();

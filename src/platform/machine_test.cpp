@@ -23,14 +23,22 @@ TEST(Machine, LoneEscHasNothingBehindIt) {
   EXPECT_FALSE(KeyFollows(*m));
 }
 
-TEST(Machine, EscOfAnArrowKeyHasBytesBehindIt) {
+TEST(Machine, AnArrowKeyIsOneExtendedKeyAndNoEsc) {
   auto m = ScriptedMachine("\x1b[A");
-  EXPECT_EQ(ReadKey(*m), 27);
+  EXPECT_EQ(ReadKey(*m), 0);
   EXPECT_TRUE(KeyFollows(*m));
-  EXPECT_EQ(ReadKey(*m), '[');
-  EXPECT_TRUE(KeyFollows(*m));
-  EXPECT_EQ(ReadKey(*m), 'A');
+  EXPECT_EQ(ReadKey(*m), 72);
   EXPECT_FALSE(KeyFollows(*m));
+}
+
+TEST(Machine, TypedKeysPassOverSpecialKeys) {
+  auto m = ScriptedMachine("\x1b[Da\x1bOP\x1b[6~\r");
+  EXPECT_EQ(ReadTypedKey(*m), 'a');
+  EXPECT_EQ(ReadTypedKey(*m), '\r');
+  EXPECT_EQ(ReadTypedKey(*m), 27);  // the end of the input
+  // Left edits a line as Backspace does; Up and F12 do nothing.
+  m = ScriptedMachine("ab\x1b[D\x1b[Ac\x1b[24~\r");
+  EXPECT_EQ(ReadLineEcho(*m), "ac");
 }
 
 TEST(Machine, EndOfInputGivesEscAndNoKey) {
@@ -55,10 +63,9 @@ TEST(Machine, KeysFromARealPipe) {
   EXPECT_EQ(ReadKey(*m), 27);
   EXPECT_FALSE(KeyFollows(*m));  // the writer is still there, but nothing more came: lone ESC
   ASSERT_EQ(::write(ends[1], "\x1b[B", 3), 3);
-  EXPECT_EQ(ReadKey(*m), 27);
+  EXPECT_EQ(ReadKey(*m), 0);  // Down
   EXPECT_TRUE(KeyFollows(*m));
-  EXPECT_EQ(ReadKey(*m), '[');
-  EXPECT_EQ(ReadKey(*m), 'B');
+  EXPECT_EQ(ReadKey(*m), 80);
   ::close(ends[1]);
   EXPECT_EQ(ReadKey(*m), 27);  // end of the pipe
   EXPECT_TRUE(m->keyboard.ended);

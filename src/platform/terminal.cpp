@@ -17,6 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/exit_cleanup.h"
 #include "platform/keyboard.h"
 
 constexpr long long kMicrosPerDraw = 33000;       // about 30 draws a second at most
@@ -29,6 +30,7 @@ static volatile sig_atomic_t resizePending = 0;
 static bool utf8Output = false;
 
 static void EndOnSignal(int signal) {
+  CleanupNow();
   if (cursesRunning) {
     cursesRunning = 0;
     endwin();

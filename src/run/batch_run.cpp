@@ -4,14 +4,17 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/overflow_names.h"
 #include "common/run_services.h"
+#include "export/json_format.h"
+#include "export/tags_file.h"
 #include "output/code_page.h"
 #include "output/text_format.h"
 #include "platform/io_error.h"
+#include "platform/message.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
 #include "run/run_state.h"
@@ -25,8 +28,13 @@ constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
 
-int CannotStart(const std::string& why) {
-  std::fprintf(stderr, "quillon: %s\n", why.c_str());
+// Why a run cannot start: the file or name concerned and what is wrong with it.
+struct Problem {
+  std::string file, what;
+};
+
+int CannotStart(const Problem& problem) {
+  WriteMessage(problem.file, problem.what);
   return kCannotStart;
 }
 
@@ -39,44 +47,71 @@ bool IsFolder(std::string_view name) {
   return StatPath(name, info) && S_ISDIR(info.st_mode);
 }
 
-// Why the main program cannot be taken; empty when it can.
-std::string MainProgramProblem(RunState& rs, const BatchSettings& s) {
-  if (s.mainName.size() > kLongestName)
-    return "the main program's name has more than 64 characters: " + s.mainName;
-  InputNameFromTyped(rs, s.mainName);
-  const std::string name = rs.names.inputName.str();
-  if (FileExists(rs, name)) return {};
-  struct stat info {};
-  if (StatPath(name, info) && !S_ISDIR(info.st_mode))
-    return "the main program " + name + " cannot be opened for reading and writing";
-  std::string problem = "the main program " + name + " does not exist";
-  // The name rules capitalise a folder's first letter, and called programs are looked for in
-  // the current folder anyway.
-  if (s.mainName.find_first_of("/\\") != std::string::npos)
-    problem += " (run quillon in the program's folder)";
-  return problem;
+bool HasDot(std::string_view name) {
+  return name.find('.') != std::string_view::npos;
 }
 
-// Why the output cannot be taken; empty when it can. Sets outputName.
-std::string OutputProblem(RunState& rs, const BatchSettings& s) {
+// MAIN as the shell gives it: a folder part becomes the program folder, where the main program
+// and every program it calls are looked for; the name within it is taken as the input prompt
+// takes it. A long name without a dot (customers) also finds customers.prg.
+std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
+  std::string path = s.mainName;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = path.substr(folder.size());
+  if (base.empty() || base == "." || base == "..")
+    return Problem{s.mainName, "is a folder, not a program"};
+  if (!folder.empty() && !IsFolder(folder)) return Problem{folder, "no such folder"};
+  if (base.size() > kLongestName)
+    return Problem{s.mainName, "the main program's name has more than 64 characters"};
+  rs.names.programFolder = folder;
+  InputNameFromTyped(rs, base);
+  if (!HasDot(base) && base.size() > 8 && !FileExists(rs, ProgramPath(rs, rs.names.inputName)) &&
+      FileExists(rs, ProgramPath(rs, base + ".prg"))) {
+    InputNameFromTyped(rs, base + ".Prg");
+  }
+  const std::string name = ProgramPath(rs, rs.names.inputName);
+  if (FileExists(rs, name)) return {};
+  if (RegularFileIsThere(name)) return Problem{name, "cannot be opened for reading and writing"};
+  return Problem{name, "no such main program"};
+}
+
+// The output: one given on the command line is used exactly as given (a printer name aside);
+// without one, the main program's name with the extension Fmt, in the current folder.
+std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
   if (s.outputName == "-") {
     rs.names.outputName = "-";
     return {};
   }
   if (s.outputName.size() > kLongestName)
-    return "the output's name has more than 64 characters: " + s.outputName;
-  bool printer = OutputNameFromTyped(rs, s.outputName);
-  const std::string name = rs.names.outputName.str();
-  if (name.empty()) return "no such printer: " + s.outputName + " (LPT1, LPT2, LPT3 or PRN)";
+    return Problem{s.outputName, "the output's name has more than 64 characters"};
+  bool printer = false;
   struct stat info {};
-  if (!printer && StatPath(name, info) && !s.force)
-    return "the output " + name + " already exists (--force replaces it)";
+  bool exists = false;
+  if (s.outputName.empty()) {
+    std::string_view input = rs.names.inputName.view();
+    rs.names.outputName = std::string(input.substr(0, input.find('.'))) + ".Fmt";
+    exists = StatPath(rs.names.outputName, info);
+  } else {
+    printer = OutputNameFromTyped(rs, s.outputName);
+    if (rs.names.outputName.empty())
+      return Problem{s.outputName, "no such printer (LPT1, LPT2, LPT3 or PRN)"};
+    if (!printer) {
+      rs.names.outputName = s.outputName;
+      rs.names.outputNameExact = true;
+      exists = ::stat(s.outputName.c_str(), &info) == 0;
+    }
+  }
+  if (exists && !s.force)
+    return Problem{rs.names.outputName.str(), "the output already exists (--force replaces it)"};
   return {};
 }
 
 // The folder for all three overflow files: as the O prompt takes a path, and a name of one or
 // two characters (".", "..") as a folder too, never as a DOS drive.
-std::string OverflowDirProblem(const std::string& dir, std::string& folder) {
+std::optional<Problem> OverflowDirProblem(const std::string& dir, std::string& folder) {
   if (dir.empty())
     folder = "";
   else if (dir.size() <= 2)
@@ -84,8 +119,8 @@ std::string OverflowDirProblem(const std::string& dir, std::string& folder) {
   else
     folder = OverflowFolder(dir).str();
   if (dir.size() >= kLongestName || folder.size() + kOverflowFileName > kLongestName)
-    return "the overflow folder's name is too long (at most 51 characters): " + dir;
-  if (!IsFolder(folder)) return "no such overflow folder: " + dir;
+    return Problem{dir, "the overflow folder's name is too long (at most 51 characters)"};
+  if (!IsFolder(folder)) return Problem{dir, "no such overflow folder"};
   return {};
 }
 
@@ -94,10 +129,10 @@ bool WithoutPrinterCodes(const BatchSettings& s) {
   return s.printer == BatchSettings::Printer::none || s.output.format != OutputFormat::dos;
 }
 
-std::string PrinterProblem(RunState& rs, const BatchSettings& s) {
+std::optional<Problem> PrinterProblem(RunState& rs, const BatchSettings& s) {
   if (WithoutPrinterCodes(s)) return {};
   if (s.printer == BatchSettings::Printer::file && !FileExists(rs, s.printerFile))
-    return "the printer definition file " + s.printerFile + " does not exist";
+    return Problem{s.printerFile, "no such printer definition file"};
   return {};
 }
 
@@ -116,32 +151,61 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   CodePage programText;
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
-  out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+  if (choice.format == OutputFormat::json)
+    out.format = MakeJsonFormat(rs.map, programText);
+  else
+    out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+}
+
+// The outputs that are written from the record of the run.
+bool NeedsRecord(const BatchSettings& s) {
+  return s.options.callTree || s.options.checks || !s.tagsFile.empty() ||
+         s.output.format == OutputFormat::json;
+}
+
+// A tags file is replaced without --force only when it is one.
+std::optional<Problem> TagsProblem(const BatchSettings& s) {
+  if (s.tagsFile.empty() || s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
+  return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
 }
 
 // Standard output as the output; never the main program itself.
 void OpenStandardOutput(RunState& rs, int fd) {
   struct stat out {
   }, in{};
-  if (::fstat(fd, &out) == 0 && S_ISREG(out.st_mode) && StatPath(rs.names.inputName, in) &&
+  const std::string input = ProgramPath(rs, rs.names.inputName);
+  if (::fstat(fd, &out) == 0 && S_ISREG(out.st_mode) && StatPath(input, in) &&
       out.st_dev == in.st_dev && out.st_ino == in.st_ino)
-    RaiseRuntimeError(5, "the output would replace the input", rs.names.inputName);
+    RaiseRuntimeError(5, "the output would replace the input", input);
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
+}
+
+// The called programs that were not found, one line each, once a name.
+void WarnOfMissingCalls(const RunState& rs) {
+  for (const MissingCall& call : rs.missing.calls) {
+    if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
+    std::string what =
+        "called from " + call.calledBy + " line " + std::to_string(call.line) +
+        (call.unreadable ? ", cannot be opened for reading and writing" : ", not found");
+    WriteMessage(ProgramPath(rs, call.file), what);
+  }
 }
 
 }  // namespace
 
 int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   StartRun(rs);
-  std::string problem = MainProgramProblem(rs, s);
-  if (problem.empty()) problem = OutputProblem(rs, s);
-  if (problem.empty()) problem = PrinterProblem(rs, s);
+  std::optional<Problem> problem = TakeMainProgram(rs, s);
+  if (!problem) problem = TakeOutput(rs, s);
+  if (!problem) problem = PrinterProblem(rs, s);
+  if (!problem) problem = TagsProblem(s);
   std::string overflowFolder;
-  if (problem.empty() && s.overflowDir)
-    problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
-  if (!problem.empty()) return CannotStart(problem);
+  if (!problem && s.overflowDir) problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
+  if (problem) return CannotStart(*problem);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
+  rs.dialect = s.dialect;
+  if (NeedsRecord(s)) rs.map.on = true;
   ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
@@ -155,6 +219,9 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   }
   ApplyOutputFormat(rs, s.output);
   FinishOptions(rs);
+  rs.missing.noted = true;
   ProcessMainProgram(rs);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
+  WarnOfMissingCalls(rs);
   return 0;
 }

@@ -45,13 +45,16 @@ TEST(BatchRun, NamesAsThePromptsTakeThem) {
       {{"abc"}, "ABC.PRG", "Abc.Prg", ".Prg", "Abc.Fmt"},
       {{"ABC.PRG"}, "ABC.PRG", "ABC.PRG", ".PRG", "ABC.Fmt"},
       {{"abc.prg"}, "abc.prg", "Abc.Prg", ".prg", "Abc.Fmt"},
-      {{"a"}, "A", "A", ".PRG", "Fmt.Fmt"},
-      {{"abc", "-o", "report"}, "ABC.PRG", "Abc.Prg", ".Prg", "Report.Fmt"},
-      {{"abc", "-o", "report.txt"}, "ABC.PRG", "Abc.Prg", ".Prg", "Report.Txt"},
+      {{"a"}, "A", "A", ".PRG", "A.Fmt"},
+      {{"customers"}, "customers.prg", "Customers.Prg", ".Prg", "Customers.Fmt"},
+      {{"abc", "-o", "report"}, "ABC.PRG", "Abc.Prg", ".Prg", "report"},
+      {{"abc", "-o", "report.txt"}, "ABC.PRG", "Abc.Prg", ".Prg", "report.txt"},
+      {{"abc", "-oout/x.lst"}, "ABC.PRG", "Abc.Prg", ".Prg", "out/x.lst"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     WriteFileBytes(c.onDisk, kMainProgram);
+    ASSERT_EQ(::mkdir("out", 0777), 0);
     Result r = RunWith(c.args);
     ASSERT_EQ(r.status, 0) << c.args[0] << ": " << r.error;
     EXPECT_EQ(r.error, "");
@@ -169,7 +172,7 @@ TEST(BatchRun, PrinterNoneWritesNoCodesAtAll) {
   EXPECT_TRUE(r.rs->options.printerSet);
   EXPECT_EQ(r.rs->printer.printerName.str(), "Epson");
   // Without emphasis the set-up codes are the only printer bytes of the output.
-  EXPECT_EQ(ReadFileBytes("None.Fmt"), ReadFileBytes("Codes.Fmt").substr(3));
+  EXPECT_EQ(ReadFileBytes("none.fmt"), ReadFileBytes("codes.fmt").substr(3));
 }
 
 TEST(BatchRun, PrinterDefinitionFile) {
@@ -211,24 +214,22 @@ TEST(BatchRun, RefusedBeforeAnythingIsWritten) {
     std::vector<std::string> args;
     std::string message;
   } cases[] = {
-      {{"nosuch"}, "quillon: the main program Nosuch.Prg does not exist\n"},
-      {{"src/main"},
-       "quillon: the main program Src/main.Prg does not exist (run quillon in the program's "
-       "folder)\n"},
-      {{"main"}, "quillon: the output Main.Fmt already exists (--force replaces it)\n"},
-      {{"main", "-o", "main.fmt"},
-       "quillon: the output Main.Fmt already exists (--force replaces it)\n"},
-      {{"main", "-o", "LPT"}, "quillon: no such printer: LPT (LPT1, LPT2, LPT3 or PRN)\n"},
+      {{"nosuch"}, "quillon: Nosuch.Prg: no such main program\n"},
+      {{"src/main"}, "quillon: src/: no such folder\n"},
+      {{"main"}, "quillon: Main.Fmt: the output already exists (--force replaces it)\n"},
+      {{"main", "-o", "MAIN.FMT"},
+       "quillon: MAIN.FMT: the output already exists (--force replaces it)\n"},
+      {{"main", "-o", "LPT"}, "quillon: LPT: no such printer (LPT1, LPT2, LPT3 or PRN)\n"},
       {{"--printer=NONE.DEF", "main", "--force"},
-       "quillon: the printer definition file NONE.DEF does not exist\n"},
+       "quillon: NONE.DEF: no such printer definition file\n"},
       {{"--overflow-dir=nowhere", "main", "--force"},
-       "quillon: no such overflow folder: nowhere\n"},
+       "quillon: nowhere: no such overflow folder\n"},
       {{"--overflow-dir=" + std::string(60, 'd'), "main", "--force"},
-       "quillon: the overflow folder's name is too long (at most 51 characters): " +
-           std::string(60, 'd') + "\n"},
+       "quillon: " + std::string(60, 'd') +
+           ": the overflow folder's name is too long (at most 51 characters)\n"},
       {{std::string(65, 'm')},
-       "quillon: the main program's name has more than 64 characters: " + std::string(65, 'm') +
-           "\n"},
+       "quillon: " + std::string(65, 'm') +
+           ": the main program's name has more than 64 characters\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -285,4 +286,57 @@ TEST(BatchRun, PrinterOutputNeedsNoForce) {
   EXPECT_EQ(ReadFileBytes("printer.out").substr(0, 3),
             "\x0f\x1b"
             "2");
+}
+
+// MAIN named with a folder: the run is the one started in that folder, the called program found
+// there, the output in the current folder.
+TEST(BatchRun, MainAsAPathRunsAsInItsFolder) {
+  const char kCaller[] = "* calls one program\r\nDO SUB\r\n";
+  const char kSub[] = "* the called program\r\ny = 2\r\n";
+  TempDir dir;
+  ASSERT_EQ(::mkdir("app", 0777), 0);
+  ASSERT_EQ(::mkdir("elsewhere", 0777), 0);
+  WriteFileBytes("app/MAIN.PRG", kCaller);
+  WriteFileBytes("app/SUB.PRG", kSub);
+  struct Case {
+    std::string from, main, inFolder, output;
+  } cases[] = {
+      {".", "app/MAIN.PRG", "MAIN.PRG", "MAIN.Fmt"},
+      {".", "./app/MAIN.PRG", "MAIN.PRG", "MAIN.Fmt"},
+      {".", "app/main", "main", "Main.Fmt"},
+      {".", dir.path() + "/app/MAIN.PRG", "MAIN.PRG", "MAIN.Fmt"},
+      {"elsewhere", "../app/Main", "Main", "Main.Fmt"},
+      {"app", "./MAIN.PRG", "MAIN.PRG", "MAIN.Fmt"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chdir("app"), 0);
+    ASSERT_EQ(RunWith({c.inFolder, "-o", "../solo.fmt", "--force"}).status, 0);
+    ASSERT_EQ(::chdir(".."), 0);
+    const std::string solo = ReadFileBytes("solo.fmt");
+    ASSERT_NE(solo.find("*** Beginning of Include File:  SUB."), std::string::npos) << c.main;
+    ASSERT_EQ(::chdir(c.from.c_str()), 0);
+    Result r = RunWith({c.main});
+    EXPECT_EQ(r.status, 0) << c.main << ": " << r.error;
+    EXPECT_EQ(r.error, "") << c.main;
+    EXPECT_EQ(ReadFileBytes(c.output), solo) << c.main;
+    ::unlink(c.output.c_str());
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+  }
+}
+
+// A called program that is missing is skipped and named once on standard error; a procedure
+// defined further on is no missing program.
+TEST(BatchRun, MissingCalledProgramsAreNamedOnce) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "DO NOSUCH\r\nDO LATER\r\ndo nosuch\r\nDO &macro\r\nDO GONE WITH x\r\n"
+                 "PROCEDURE Later\r\nRETURN\r\n");
+  for (const char* index : {"--index=both", "--index=none"}) {
+    Result r = RunWith({"main", index, "--force"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error,
+              "quillon: NOSUCH.Prg: called from Main.Prg line 1, not found\n"
+              "quillon: GONE.Prg: called from Main.Prg line 5, not found\n")
+        << index;
+  }
 }

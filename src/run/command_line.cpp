@@ -25,6 +25,8 @@ const Flag kFlags[] = {
     {"--no-xref", &RunOptions::crossReferenceOn, false},
     {"--normal-print", &RunOptions::compressedPrint, false},
     {"--no-expand", &RunOptions::expandFiles, false},
+    {"--call-tree", &RunOptions::callTree, true},
+    {"--checks", &RunOptions::checks, true},
 };
 
 // The ranges the menu's help lines give.
@@ -91,8 +93,13 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       s.printerFile = std::string(value);
       return Applied::yes;
     }
+  } else if (name == "--dialect") {
+    if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
+  } else if (name == "--tags") {
+    if (!value.empty()) return s.tagsFile = std::string(value), Applied::yes;
+    error = "the tags file's name is empty";
   } else if (name == "--format") {
     if (ParseOutputFormat(value, s.output.format)) return Applied::yes;
     error = OutputFormatNames();
@@ -192,8 +199,10 @@ std::string UsageText() {
   return "Usage: quillon                        the interactive program\n"
          "       quillon [OPTIONS] MAIN [-o OUTPUT]   one run, no screen\n"
          "\n"
-         "MAIN is the main program (abc gives Abc.Prg); OUTPUT defaults to its name with\n"
-         "the extension Fmt; -o - writes to standard output; LPT1, LPT2, LPT3 and PRN print.\n"
+         "MAIN is the main program (abc gives Abc.Prg), also as a path (src/MAIN.PRG): the\n"
+         "programs it calls are looked for in its folder. OUTPUT is used as given; without\n"
+         "-o it is MAIN's name with the extension Fmt in the current folder; -o - writes to\n"
+         "standard output; LPT1, LPT2, LPT3 and PRN print.\n"
          "\n"
          "Options (menu key in brackets):\n"
          "  --no-listing           [L] no source listing\n"
@@ -213,11 +222,23 @@ std::string UsageText() {
          "  --page-length=N        [T] lines per page (S: 60, N: 82; 0: no page breaks)\n"
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
-         "  --format=dos|text          dos: the printer bytes (CR LF, printer codes, code page\n"
+         "  --dialect=dbase|foxpro|clipper\n"
+         "                             the language of the programs (QUILLON_DIALECT for\n"
+         "                             the interactive program); dbase: dBASE III and IV\n"
+         "  --format=dos|text|json     dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"
-         "                             printer codes, trailing blanks removed\n"
-         "  --encoding=NAME            the code page of the programs for --format=text: cp437\n"
-         "                             (the default), cp850, cp852, cp1252, iso-8859-1, ...\n"
+         "                             printer codes, trailing blanks removed; json: one JSON\n"
+         "                             document of files, definitions, calls, names, checks\n"
+         "                             and totals (see the man page)\n"
+         "  --call-tree                add the call tree and the callers of each procedure\n"
+         "                             and function after the indexes\n"
+         "  --checks                   add the checks after the indexes: missing targets,\n"
+         "                             procedures nothing calls, names defined more than once\n"
+         "                             or used once\n"
+         "  --tags=FILE                also write a tags file (ctags format) for editors\n"
+         "  --encoding=NAME            the code page of the programs for --format=text and\n"
+         "                             json: cp437 (the default), cp850, cp852, cp1252,\n"
+         "                             iso-8859-1, ...\n"
          "  --color=auto|always|never  keywords of --underline and --highlight underlined and\n"
          "                             bold in --format=text; auto: on a terminal, unless\n"
          "                             NO_COLOR is set\n"

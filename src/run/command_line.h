@@ -19,6 +19,8 @@ struct BatchSettings {
   std::string printerFile;
   OutputChoice output;                     // the format, code page and colour
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
+  std::string tagsFile;                    // a tags file to write as well; empty: none
+  const Dialect* dialect = &DbaseDialect();
 };
 
 struct CommandLine {

@@ -78,6 +78,10 @@ TEST(CommandLine, BarsIndexesPrinterAndOverflow) {
   EXPECT_EQ(s.printerFile, "Oki.Def");
   EXPECT_EQ(s.overflowDir.value_or(""), "/tmp");
   EXPECT_EQ(Parse({"--printer=none", "m"}).settings.printer, BatchSettings::Printer::none);
+  EXPECT_EQ(Parse({"m"}).settings.dialect, &DbaseDialect());
+  EXPECT_EQ(Parse({"--dialect=foxpro", "m"}).settings.dialect, &FoxproDialect());
+  EXPECT_EQ(Parse({"--dialect=clipper", "m"}).settings.dialect, &ClipperDialect());
+  EXPECT_EQ(Parse({"--dialect=dbase", "m"}).settings.dialect, &DbaseDialect());
 }
 
 TEST(CommandLine, UsualForms) {
@@ -125,6 +129,8 @@ TEST(CommandLine, BadInputIsOneClearError) {
       {"--", "m", "n"},
       {"--index=some", "m"},
       {"--bar=ab", "m"},
+      {"--dialect=FoxPro2", "m"},
+      {"--dialect=", "m"},
       {"-x", "m"},
       {"m", "n"},
       {"-o"},

@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "run/batch_run.h"
@@ -31,6 +33,7 @@ static int Finish(RunState& rs, Run run) {
   try {
     status = run();
   } catch (const RunEnd& end) {
+    DiscardTextWriter(rs.files.listingFile);  // closed already unless nothing was written
     StopMachine(machine, false);
     return end.status;
   } catch (const RuntimeError& error) {
@@ -39,14 +42,17 @@ static int Finish(RunState& rs, Run run) {
     WriteMessage(error.fileName, RuntimeErrorText(error));
     return error.code;
   } catch (const std::exception& error) {
+    EndRunAfterError(rs);
     StopMachine(machine, false);
     WriteMessage("", std::string("Runtime error 255: ") + error.what());
     return 255;
   } catch (...) {
+    EndRunAfterError(rs);
     StopMachine(machine, false);
     WriteMessage("", "Runtime error 255");
     return 255;
   }
+  DiscardTextWriter(rs.files.listingFile);  // an output left open was not completed
   StopMachine(machine, status == 0 && !rs.flags.abortRequested);
   return status;
 }
@@ -57,6 +63,7 @@ static int RunInteractive(RunState& rs) {
   TerminalStart(machine.terminal);
   // The pauses are for the eye: with no screen drawn there is nothing to wait for.
   machine.realDelays = machine.terminal.active;
+  machine.screenShown = machine.terminal.active;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs] {
@@ -70,6 +77,8 @@ static int RunFromCommandLine(RunState& rs, const BatchSettings& settings) {
   Machine& machine = rs.machine;
   KeyboardFromScript(machine.keyboard, "");
   TerminalStartProgress(machine.terminal, STDERR_FILENO);
+  InstallCleanupOnSignals();
+  machine.screenShown = machine.terminal.progressFd >= 0;
   rs.screen.savedScreenMode = machine.console.screenMode;
   rs.screen.savedTextAttr = machine.console.textAttr;
   return Finish(rs, [&rs, &settings] { return RunBatch(rs, settings); });
@@ -91,6 +100,16 @@ int main(int argc, char** argv) {
       break;
   }
   auto rs = std::make_unique<RunState>();
+  if (commandLine.action == CommandLine::Action::interactive) {
+    // The menu has no free line for it: the interactive program takes it from the environment.
+    const char* name = std::getenv("QUILLON_DIALECT");
+    rs->dialect = name == nullptr || *name == 0 ? &DbaseDialect() : FindDialect(name);
+    if (rs->dialect == nullptr) {
+      std::fprintf(stderr, "quillon: QUILLON_DIALECT=%s is no dialect (dbase, foxpro or clipper)\n",
+                   name);
+      return 2;
+    }
+  }
   ArenaConfigure(rs->machine.memory);
   ClockConfigure(rs->machine.clock);
   if (commandLine.action == CommandLine::Action::batch)

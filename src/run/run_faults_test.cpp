@@ -73,20 +73,21 @@ TEST(RunFaults, AFullDiskAfterASpillLeavesNoOverflowFile) {
   EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
 }
 
-TEST(RunFaults, AnUnreadableCalledFileIsError100AndTheOutputSoFarIsKept) {
+TEST(RunFaults, AnUnreadableCalledFileIsError100AndTheOldOutputStays) {
   TempDir dir;
   if (::symlink("/proc/self/mem", "MEM.PRG") != 0) GTEST_SKIP() << "no /proc/self/mem here";
   auto rs = NewRunState();
   if (!FileExists(*rs, "MEM.PRG")) GTEST_SKIP() << "no /proc/self/mem here";
   const std::string program = SpillingProgram("DO MEM\r\n");
   WriteFileBytes("MAIN.PRG", program);
+  WriteFileBytes("MAIN.FMT", "the old output");
   RuntimeError e = RunMain(*rs, "MAIN.FMT");
   EXPECT_EQ(e.code, 100);
   EXPECT_EQ(e.fileName, "MEM.PRG");
-  std::string output = ReadFileBytes("MAIN.FMT");
-  EXPECT_NE(output.find("PROCEDURE P250"), std::string::npos);
-  EXPECT_NE(output.find("*** Beginning of Include File:  MEM.PRG ***"), std::string::npos);
-  EXPECT_FALSE(PathExists("VellProc.Add"));
+  EXPECT_EQ(rs->names.includeName, "MEM.PRG");  // the main program was listed
+  // The partial output is not put in the old one's place, and nothing else is left.
+  EXPECT_EQ(ReadFileBytes("MAIN.FMT"), "the old output");
+  EXPECT_EQ(FolderNames("."), (std::vector<std::string>{"MAIN.FMT", "MAIN.PRG", "MEM.PRG"}));
   EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
 }
 
@@ -112,5 +113,6 @@ TEST(RunFaults, OverflowFilesOfAnEarlierRunInTheOverflowFolderAreNotReadBack) {
   EXPECT_GT(rs->counters.procSpillCount, 0);
   EXPECT_EQ(output.find('\xff'), std::string::npos);  // no record of the earlier run
   EXPECT_NE(output.find("P250"), std::string::npos);
-  EXPECT_FALSE(PathExists("OVER/VellProc.Add"));
+  EXPECT_EQ(ReadFileBytes("OVER/VellProc.Add"), std::string(61 * 3, '\xff'));  // left alone
+  EXPECT_EQ(ReadFileBytes("OVER/VellInc.Add"), std::string(61, '\x7f'));
 }

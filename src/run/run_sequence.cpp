@@ -2,6 +2,7 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "calls/call_pages.h"
 #include "common/overflow_files.h"
 #include "common/overflow_names.h"
 #include "common/status_rows.h"
@@ -22,9 +23,6 @@
 
 namespace {
 
-const std::string_view kLeftoverOverflowFiles[] = {kProceduresOverflowFile, kVariablesOverflowFile,
-                                                   kIncludesOverflowFile};
-
 void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
@@ -37,9 +35,6 @@ void StartUpDefaults(RunState& rs) {
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;
-
-  for (std::string_view name : kLeftoverOverflowFiles)
-    if (FileExists(rs, name)) EraseFile(name);
 
   // The menu-loaded options keep their values; everything else starts afresh.
   bool printerSet = rs.options.printerSet;
@@ -57,13 +52,13 @@ void StartUpDefaults(RunState& rs) {
   rs.statement = StatementState{};
   rs.block = BlockState{};
   rs.listing = ListingState{};
+  CloseOverflowFiles(rs);
   rs.xref = XrefState{};
   rs.index = IndexState{};
   rs.flags = RunFlags{};
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
   rs.map = RunMap{};
   rs.map.on = recordMap;
-  rs.screen.menuKey = 0;
 }
 
 void StartRun(RunState& rs) {
@@ -73,7 +68,7 @@ void StartRun(RunState& rs) {
 }
 
 void OpenMainProgram(RunState& rs) {
-  OpenTextReader(rs.files.sourceFile, rs.names.inputName);
+  OpenTextReader(rs.files.sourceFile, ProgramPath(rs, rs.names.inputName));
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
 }
@@ -81,9 +76,9 @@ void OpenMainProgram(RunState& rs) {
 void OpenRunFiles(RunState& rs) {
   OpenMainProgram(rs);
   // The input is never touched: an output that is the input file itself is refused.
-  if (IsSameFile(rs.names.inputName, rs.names.outputName))
+  if (IsSameFile(ProgramPath(rs, rs.names.inputName), rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
-  CreateTextWriter(rs.files.listingFile, rs.names.outputName);
+  CreateTextWriter(rs.files.listingFile, rs.names.outputName, rs.names.outputNameExact);
 }
 
 void RunProgram(RunState& rs) {
@@ -95,7 +90,8 @@ void RunProgram(RunState& rs) {
   } while (!FileExists(rs, rs.names.inputName));
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
-  if (rs.flags.abortRequested) return;
+  // ESC before processing: nothing was written, and an old output stays as it was.
+  if (rs.flags.abortRequested) return DiscardTextWriter(rs.files.listingFile);
   ProcessMainProgram(rs);
 }
 
@@ -114,9 +110,6 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
-  // Files of an earlier run under the overflow names chosen for this one (in an overflow
-  // folder the start-up does not look at) would be read back as this run's entries.
-  EraseOverflowFiles(rs);
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
@@ -151,15 +144,13 @@ void ProcessMainProgram(RunState& rs) {
     WriteIndexes(rs);
   }
 
+  WriteCallPages(rs);
   WriteTotals(rs);
 }
 
 void EndRunAfterError(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
   CloseTextReader(rs.files.includeFile);
-  try {
-    CloseTextWriter(rs.files.listingFile);
-  } catch (const RuntimeError&) {
-  }
-  EraseOverflowFilesAfterError(rs);
+  DiscardTextWriter(rs.files.listingFile);
+  CloseOverflowFiles(rs);
 }

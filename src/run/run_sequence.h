@@ -16,6 +16,7 @@ void OpenMainProgram(RunState& rs);
 void OpenRunFiles(RunState& rs);
 // From the block flags to the totals: the listing pass, the expansion pass and the reports.
 void ProcessMainProgram(RunState& rs);
-// After a run-time error: keeps what was written of the output (a second failure there is not
-// reported), closes the inputs and erases the overflow files of this run. Never raises.
+// After a run-time error: an output that was to replace a file is removed, so the old one stays
+// as it was (one written in place keeps what was written); closes the inputs and the overflow
+// files of this run. Never raises.
 void EndRunAfterError(RunState& rs);

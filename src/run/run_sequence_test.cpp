@@ -149,14 +149,14 @@ TEST(RunProgram, ATinyMemoryAreaGivesTheSameOutput) {
   EXPECT_TRUE(tiny == large) << "the outputs differ";
 }
 
-TEST(StartUpDefaults, LeftoverOverflowFilesAreErased) {
+TEST(StartUpDefaults, FilesNamedLikeOverflowFilesAreLeftAlone) {
   TempDir dir;
-  for (const char* name : {"VellProc.Add", "VellVars.Add", "VellInc.Add"})
-    WriteFileBytes(name, "x");
+  const char* const names[] = {"VellProc.Add", "VellVars.Add", "VellInc.Add",
+                               "vellvars.add", "VELLPROC.ADD", "vellInc.ADD"};
+  for (const char* name : names) WriteFileBytes(name, name);
   auto rs = NewRunState();
   StartUpDefaults(*rs);
-  for (const char* name : {"VellProc.Add", "VellVars.Add", "VellInc.Add"})
-    EXPECT_FALSE(PathExists(name)) << name;
+  for (const char* name : names) EXPECT_EQ(ReadFileBytes(name), name);
 }
 
 TEST(StartUpDefaults, EveryOptionStartsAtItsDefault) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "common/overflow_names.h"
@@ -33,6 +35,8 @@ struct RunOptions {
   int pageLength = 60;             // T
   bool overflowPathSet = false;    // O (kept as loaded by the start-up defaults)
   bool expandFiles = true;         // E
+  bool callTree = false;           // the call tree pages (command line only)
+  bool checks = false;             // the checks pages (command line only)
 };
 
 // The printer control strings; the built-in set is for Epson MX and FX printers.
@@ -78,8 +82,13 @@ struct RunFiles {
 
 struct RunNames {
   FileName inputName;
+  // The folder of a main program named with one ("src/", "/home/a/app/"), in front of the main
+  // program and of every program it calls; empty: the current folder. inputName is the name
+  // within it, so the run shows what a run started in that folder shows.
+  std::string programFolder;
   ShortString<4> programExtension = ".PRG";  // kept as loaded by the start-up defaults
   FileName outputName;
+  bool outputNameExact = false;  // a name given on the command line: no other letter case
   FileName mainFileName;
   FileName includeName;
   HeadingText endOfMainLine;
@@ -111,7 +120,6 @@ struct SourceState {
   Line pendingLine;     // listing text of the current line
   bool linePending = false;
   int wordStart = 0;
-  int keywordIndex = 0;
   int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
   int invisibleCount = 0;  // printer-code bytes in pendingLine
   // The emphasised keywords of the scanned line, in order; kept only when the output has a
@@ -140,7 +148,6 @@ struct BlockState {
 
 struct ListingState {
   Line barText;
-  Line savedBarText;
   // Where the listing text now stands against the scanned line: a byte at position p of the
   // scanned line is at p + textShift of the text being written.
   int textShift = 0;
@@ -155,11 +162,27 @@ struct RunFlags {
   bool processing = false;
 };
 
+// A called program that was looked for and not found (or found unreadable).
+struct MissingCall {
+  std::string name;      // as called, in the form CallableName gives
+  std::string file;      // the name looked for
+  std::string calledBy;  // the program that called it
+  long line = 0;         // the line of that program
+  bool unreadable = false;
+};
+
+// Called programs that are missing, for the warnings of a batch run. A DO may name a procedure
+// that is defined further on, so the warnings wait for the end of the run.
+struct MissingCalls {
+  bool noted = false;                           // only batch runs keep them
+  std::vector<MissingCall> calls;               // the first call of each name, in order
+  std::unordered_set<std::string> calledNames;  // upper-cased names already noted
+  std::unordered_set<std::string> definitions;  // upper-cased procedure and function names
+};
+
 struct ScreenState {
   int savedScreenMode = 3;
   uint8_t savedTextAttr = 0x07;
-  uint8_t menuKey = 0;
-  Line definitionName;
 };
 
 struct RunState {
@@ -175,12 +198,18 @@ struct RunState {
   XrefState xref;
   IndexState index;
   RunFlags flags;
+  MissingCalls missing;
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
+  const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
 };
+
+// A program's path: programFolder in front of a relative name.
+std::string ProgramPath(const RunState& rs, std::string_view name);
+// The form in which called names and procedure names are compared for the missing-call
+// warnings: the leading letters, digits and "_" of at most 32 characters, upper-cased.
+std::string CallableName(std::string_view name);
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).
 int& BarOffset(RunState& rs, int level);
-// Empties the bar columns of every level.
-void ClearBarOffsets(RunState& rs);

@@ -129,7 +129,7 @@ void WriteTotals(RunState& rs) {
 
   WriteFileTotals(rs);
   ShowScreenTotals(rs);
-  EraseOverflowFiles(rs);
+  CloseOverflowFiles(rs);
   Beep(rs);
 
   CenterText(

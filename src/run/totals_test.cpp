@@ -127,9 +127,10 @@ TEST(WriteTotals, AllReportsOn) {
   EXPECT_EQ(c.bells, 3);
   EXPECT_TRUE(run.rs->machine.terminal.printScreenAtExit);
   EXPECT_FALSE(WriterIsOpen(run.rs->files.listingFile));
-  EXPECT_FALSE(PathExists("VellVars.Add"));
-  EXPECT_FALSE(PathExists("VellProc.Add"));
-  EXPECT_FALSE(PathExists("VellInc.Add"));
+  // Files of the user's under the overflow names are not the run's: they stay.
+  EXPECT_EQ(ReadFileBytes("VellVars.Add"), "v");
+  EXPECT_EQ(ReadFileBytes("VellProc.Add"), "p");
+  EXPECT_EQ(ReadFileBytes("VellInc.Add"), "i");
 }
 
 TEST(WriteTotals, IndexAndCrossReferenceOff) {

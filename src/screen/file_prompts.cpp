@@ -16,7 +16,7 @@ constexpr uint8_t kEnter = 13;
 uint8_t EnterName(RunState& rs, FileName& name) {
   Console& console = rs.machine.console;
   for (;;) {
-    uint8_t key = ReadKey(rs.machine);
+    uint8_t key = ReadTypedKey(rs.machine);
     if (key > 32) {
       if (name.length() < 64) {
         name += char(key);
@@ -36,7 +36,7 @@ int FirstDot(const FileName& name) {
 }
 
 // Capitalises the first character and the character after the first dot.
-void CapitalizeName(FileName& name) {
+void CapitalizeFileName(FileName& name) {
   if (!name.empty()) name.pos(1) = char(UpcaseAscii(name.at(1)));
   int dot = FirstDot(name);
   if (dot > 0 && dot < name.length()) name.pos(dot + 1) = char(UpcaseAscii(name.at(dot + 1)));
@@ -178,7 +178,7 @@ Line ExpandMask(Line mask) {
 
 void WaitForKeyOnLastRow(RunState& rs, std::string_view prompt) {
   CenterText(rs, 11, prompt);
-  ReadKey(rs.machine);
+  ReadTypedKey(rs.machine);
 }
 
 void ClearLastRow(RunState& rs) {
@@ -191,7 +191,7 @@ void ClearLastRow(RunState& rs) {
 void InputNameFromTyped(RunState& rs, std::string_view typed) {
   rs.names.inputName = typed;
   ApplyInputExtension(rs);
-  CapitalizeName(rs.names.inputName);
+  CapitalizeFileName(rs.names.inputName);
 }
 
 bool OutputNameFromTyped(RunState& rs, std::string_view typed) {
@@ -200,7 +200,7 @@ bool OutputNameFromTyped(RunState& rs, std::string_view typed) {
     int dot = FirstDot(rs.names.inputName);
     name = std::string(rs.names.inputName.copy(1, dot)) + "Fmt";
   }
-  CapitalizeName(name);
+  CapitalizeFileName(name);
   bool printer = OccursIn(rs, name, "LPT1:LPT2:LPT3:PRN") && KeepPrinterName(rs, name);
   if (!printer && !name.empty() && FirstDot(name) == 0 && name.length() <= 8) name += ".Fmt";
   rs.names.outputName = name;

@@ -4,19 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "run/run_state.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct PromptRun {
-  TempDir dir;
-  std::unique_ptr<RunState> rs = NewRunState();
+struct PromptRun : ScreenFixture {
   PromptRun() { WriteFileBytes("ABC.PRG", "? 1\r\n"); }
   void Ask(std::string_view keys) {
-    KeyboardFromScript(rs->machine.keyboard, keys);
+    Keys(keys);
     AskFileNames(*rs);
   }
-  std::string Row(int row) { return ConsoleRowText(rs->machine.console, row); }
 };
 
 TEST(AskFileNames, InputNamesAndExtensions) {

@@ -113,7 +113,7 @@ bool ReadNumber(RunState& rs, char first, const char* firstValue, char second,
                 const char* secondValue, long& value) {
   Line typed;
   for (;;) {
-    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadTypedKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return false;
@@ -275,14 +275,15 @@ void ShowOptionsMenu(RunState& rs) {
 
 void RunOptionsMenu(RunState& rs) {
   ShowOptionsMenu(rs);
+  uint8_t key = 0;
   do {
-    rs.screen.menuKey = UpcaseAscii(ReadKey(rs.machine));
-    if (rs.screen.menuKey == kEsc) rs.flags.abortRequested = true;
+    key = UpcaseAscii(ReadTypedKey(rs.machine));
+    if (key == kEsc) rs.flags.abortRequested = true;
     if (rs.flags.abortRequested) return;
-    ActOnKey(rs, rs.screen.menuKey);
+    ActOnKey(rs, key);
     if (rs.flags.abortRequested) return;  // ESC in one of the prompts
     ShowOptionsMenu(rs);
-  } while (rs.screen.menuKey != 'X');
+  } while (key != 'X');
 
   FinishOptions(rs);
 }
@@ -304,7 +305,7 @@ bool ChooseFormatChar(RunState& rs) {
     case '3': {
       CenterText(rs, 17, "Or press <ESC> to reset formatting character to \"|\"");
       CenterText(rs, 16, "Input the character you want to use for formatting: ");
-      uint8_t key = ReadKey(rs.machine);
+      uint8_t key = ReadTypedKey(rs.machine);
       rs.options.formatChar = key == kEsc ? kPlainBar : key;
       return true;
     }

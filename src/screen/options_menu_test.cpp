@@ -4,21 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "run/run_state.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct MenuRun {
-  TempDir dir;
-  std::unique_ptr<RunState> rs = NewRunState();
+struct MenuRun : ScreenFixture {
   MenuRun() { OpenListing(*rs); }
   // Runs the menu on the keys; returns the output's first bytes.
   std::string Run(std::string_view keys) {
-    KeyboardFromScript(rs->machine.keyboard, keys);
+    Keys(keys);
     RunOptionsMenu(*rs);
     return CloseListing(*rs);
   }
-  std::string Row(int windowRow) { return ConsoleRowText(rs->machine.console, windowRow + 5); }
   RunOptions& options() { return rs->options; }
 };
 
@@ -49,26 +47,26 @@ TEST(RunOptionsMenu, EscEndsTheRunWithNothingWritten) {
 TEST(RunOptionsMenu, ScreenShowsHelpAndSettings) {
   MenuRun menu;
   menu.Run("X");
-  EXPECT_EQ(ConsoleRowText(menu.rs->machine.console, 2).substr(12, 53),
-            "dBASE III Debugger/Xref/Listing Formatter - Quillon a");
-  EXPECT_EQ(menu.Row(1).substr(0, 10), " Options: ");
-  EXPECT_EQ(menu.Row(2).substr(0, 35), "On    L -  - Produce Source Listing");
-  EXPECT_EQ(menu.Row(3).substr(0, 31), "Off      U - Underline keywords");
-  EXPECT_EQ(menu.Row(6).substr(0, 12), " |       F -");
-  EXPECT_EQ(menu.Row(7).substr(0, 12), "Paged    S -");
-  EXPECT_EQ(menu.Row(9).substr(0, 9), "Both  B -");
-  EXPECT_EQ(menu.Row(10).substr(0, 51), "             Functions, Procedures & Includes files");
-  EXPECT_EQ(menu.Row(11).substr(0, 9), "130   W -");
-  EXPECT_EQ(menu.Row(13).substr(0, 12), "Cmprs    N -");
-  EXPECT_EQ(menu.Row(14),
+  EXPECT_EQ(menu.RowPart(2, 13, 53), "dBASE III Debugger/Xref/Listing Formatter - Quillon a");
+  EXPECT_EQ(menu.WindowRow(1).substr(0, 10), " Options: ");
+  EXPECT_EQ(menu.WindowRow(2).substr(0, 35), "On    L -  - Produce Source Listing");
+  EXPECT_EQ(menu.WindowRow(3).substr(0, 31), "Off      U - Underline keywords");
+  EXPECT_EQ(menu.WindowRow(6).substr(0, 12), " |       F -");
+  EXPECT_EQ(menu.WindowRow(7).substr(0, 12), "Paged    S -");
+  EXPECT_EQ(menu.WindowRow(9).substr(0, 9), "Both  B -");
+  EXPECT_EQ(menu.WindowRow(10).substr(0, 51),
+            "             Functions, Procedures & Includes files");
+  EXPECT_EQ(menu.WindowRow(11).substr(0, 9), "130   W -");
+  EXPECT_EQ(menu.WindowRow(13).substr(0, 12), "Cmprs    N -");
+  EXPECT_EQ(menu.WindowRow(14),
             "Def.  P -  - Assign command sequences for your printer (default is Epson)       ");
-  EXPECT_EQ(menu.Row(15).substr(0, 9), " 60   T -");
-  EXPECT_EQ(menu.Row(16).substr(0, 9), "Def   O -");
-  EXPECT_EQ(menu.Row(17).substr(0, 9), "Expd  E -");
-  EXPECT_EQ(menu.Row(18).substr(0, 35), "      X -  - eXecute your Commands:");
-  EXPECT_EQ(menu.Row(19).substr(0, 73),
+  EXPECT_EQ(menu.WindowRow(15).substr(0, 9), " 60   T -");
+  EXPECT_EQ(menu.WindowRow(16).substr(0, 9), "Def   O -");
+  EXPECT_EQ(menu.WindowRow(17).substr(0, 9), "Expd  E -");
+  EXPECT_EQ(menu.WindowRow(18).substr(0, 35), "      X -  - eXecute your Commands:");
+  EXPECT_EQ(menu.WindowRow(19).substr(0, 73),
             "Enter options L - U - C - H - F - S - R - B - W - N - P - T - O - E - X :");
-  EXPECT_EQ(menu.Row(20).substr(0, 9), "Options: ");
+  EXPECT_EQ(menu.WindowRow(20).substr(0, 9), "Options: ");
   Console& c = menu.rs->machine.console;
   EXPECT_EQ(ConsoleAttrAt(c, 1, 7), 0x1F);   // setting: white on blue
   EXPECT_EQ(ConsoleAttrAt(c, 10, 7), 0x07);  // help: light grey on black
@@ -88,9 +86,9 @@ TEST(RunOptionsMenu, TogglesAndOffSettings) {
   EXPECT_TRUE(o.suppressPaging);
   EXPECT_FALSE(o.crossReferenceOn);
   EXPECT_FALSE(o.expandFiles);
-  EXPECT_EQ(menu.Row(2).substr(0, 4), "Off ");
-  EXPECT_EQ(menu.Row(7).substr(0, 10), "No Pages S");
-  EXPECT_EQ(menu.Row(17).substr(0, 9), "      E -");
+  EXPECT_EQ(menu.WindowRow(2).substr(0, 4), "Off ");
+  EXPECT_EQ(menu.WindowRow(7).substr(0, 10), "No Pages S");
+  EXPECT_EQ(menu.WindowRow(17).substr(0, 9), "      E -");
 }
 
 TEST(RunOptionsMenu, OtherKeysChangeNothing) {
@@ -153,9 +151,9 @@ TEST(RunOptionsMenu, PageLengthPrompt) {
 TEST(RunOptionsMenu, PageLengthPromptText) {
   MenuRun menu;
   menu.Run("T");  // the keys end inside the prompt
-  EXPECT_EQ(menu.Row(15).substr(1, 75),
+  EXPECT_EQ(menu.WindowRow(15).substr(1, 75),
             "S = 60 (Standard)  N = 82 (Narrow)  0 = No page breaks  1 - 255 = No. Lines");
-  EXPECT_EQ(menu.Row(14).substr(23, 32), "Input number of lines per page: ");
+  EXPECT_EQ(menu.WindowRow(14).substr(23, 32), "Input number of lines per page: ");
 }
 
 TEST(RunOptionsMenu, WidthPrompt) {
@@ -177,9 +175,9 @@ TEST(RunOptionsMenu, WidthPrompt) {
 TEST(RunOptionsMenu, WidthPromptText) {
   MenuRun menu;
   menu.Run("W12");
-  EXPECT_EQ(menu.Row(12).substr(9, 59),
+  EXPECT_EQ(menu.WindowRow(12).substr(9, 59),
             "N = 78 characters W = 132 characters   1 - 255 line lengths");
-  EXPECT_EQ(menu.Row(11).substr(16, 48), "Input maximum number of characters per line:  12");
+  EXPECT_EQ(menu.WindowRow(11).substr(16, 48), "Input maximum number of characters per line:  12");
 }
 
 TEST(RunOptionsMenu, IndexChoice) {
@@ -201,7 +199,7 @@ TEST(RunOptionsMenu, IndexChoice) {
     EXPECT_EQ(o.indexAlpha, c.alpha) << c.keys;
     EXPECT_EQ(o.indexNumeric, c.numeric) << c.keys;
     EXPECT_EQ(o.indexBoth, c.both) << c.keys;
-    EXPECT_EQ(menu.Row(9).substr(0, std::string(c.shown).size()), c.shown) << c.keys;
+    EXPECT_EQ(menu.WindowRow(9).substr(0, std::string(c.shown).size()), c.shown) << c.keys;
   }
 }
 
@@ -238,10 +236,10 @@ TEST(RunOptionsMenu, FormatBarAboveCodeSixtySixKeepsItsSpacing) {
 TEST(RunOptionsMenu, FormatMenuText) {
   MenuRun menu;
   menu.Run("F");
-  EXPECT_EQ(menu.Row(8).substr(25, 27), "0 = No Formatting          ");
-  EXPECT_EQ(menu.Row(9).substr(25, 27), "1 = Format Character is \"|\"");
-  EXPECT_EQ(menu.Row(10).substr(25, 27), "2 = Format Character is \"\xb3\"");
-  EXPECT_EQ(menu.Row(14).substr(24, 30), "Input your choice  [0 .. 3]  :");
+  EXPECT_EQ(menu.WindowRow(8).substr(25, 27), "0 = No Formatting          ");
+  EXPECT_EQ(menu.WindowRow(9).substr(25, 27), "1 = Format Character is \"|\"");
+  EXPECT_EQ(menu.WindowRow(10).substr(25, 27), "2 = Format Character is \"\xb3\"");
+  EXPECT_EQ(menu.WindowRow(14).substr(24, 30), "Input your choice  [0 .. 3]  :");
 }
 
 TEST(RunOptionsMenu, OverflowPaths) {
@@ -274,7 +272,7 @@ TEST(RunOptionsMenu, OverflowFlagStaysSet) {
   menu.Run("OB\r\r\rO\r\r\rX");
   EXPECT_TRUE(menu.options().overflowPathSet);
   EXPECT_EQ(menu.rs->names.varOverflowName.str(), "VellVars.Add");
-  EXPECT_EQ(menu.Row(16).substr(0, 4), "Set ");
+  EXPECT_EQ(menu.WindowRow(16).substr(0, 4), "Set ");
 }
 
 TEST(RunOptionsMenu, PrinterChoiceSetsTheCodesAfterX) {
@@ -283,8 +281,8 @@ TEST(RunOptionsMenu, PrinterChoiceSetsTheCodesAfterX) {
                  "27,72\r\n27,73\r\n27,45,49\r\n27,45,48\r\n29\r\n27,56\r\n27,54\r\nOki\r\n");
   std::string setUp = menu.Run("P2NX");
   EXPECT_EQ(setUp, "\x1d\x1b\x36");  // printer set: compressed codes even with normal print
-  EXPECT_EQ(menu.Row(14).substr(0, 4), "Set ");
-  EXPECT_NE(menu.Row(14).find("(default is Oki)"), std::string::npos);
+  EXPECT_EQ(menu.WindowRow(14).substr(0, 4), "Set ");
+  EXPECT_NE(menu.WindowRow(14).find("(default is Oki)"), std::string::npos);
 }
 
 TEST(RunOptionsMenu, OtherPrinterFileAnsweredNoWritesNoCodes) {

@@ -32,7 +32,7 @@ void ShowPrinterMenu(RunState& rs) {
 int ReadPrinterChoice(RunState& rs) {
   int value;
   do {
-    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadTypedKey(rs.machine));
     ConsoleWrite(rs.machine.console, std::string(1, char(key)));
     value = key >= '0' && key <= '9' ? key - '0' : 0;
   } while (value >= 6 && value <= 9);
@@ -52,7 +52,7 @@ OtherFile AskOtherFile(RunState& rs) {
   ConsoleWrite(console, "Are your printer defaults in a file?  [ Y or N ]  ");
   uint8_t answer;
   do {
-    answer = UpcaseAscii(ReadKey(rs.machine));
+    answer = UpcaseAscii(ReadTypedKey(rs.machine));
     if (answer == kEsc) {  // gives up the run, as everywhere in the menu
       rs.flags.abortRequested = true;
       return OtherFile::kNone;
@@ -63,12 +63,12 @@ OtherFile AskOtherFile(RunState& rs) {
 
   ConsoleWriteLine(console);
   ConsoleWrite(console, "Name of file:   ");
-  rs.screen.definitionName = ReadLineEcho(rs.machine, 255);
-  if (!FileExists(rs, rs.screen.definitionName)) {
-    ConsoleWriteLine(console, "File " + rs.screen.definitionName.str() + " does not exist.");
+  const Line name = ReadLineEcho(rs.machine, 255);
+  if (!FileExists(rs, name)) {
+    ConsoleWriteLine(console, "File " + name.str() + " does not exist.");
     return OtherFile::kMissing;
   }
-  ReadPrinterDefinition(rs, rs.screen.definitionName);
+  ReadPrinterDefinition(rs, name);
   return OtherFile::kRead;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "run/run_state.h"
+#include "support/screen_fixture.h"
 #include "support/test_support.h"
 
 namespace {
@@ -86,25 +87,22 @@ TEST(ReadPrinterDefinition, MissingFileLeavesTheProfile) {
             std::string::npos);
 }
 
-struct PrinterMenu {
-  TempDir dir;
-  std::unique_ptr<RunState> rs = NewRunState();
+struct PrinterMenu : ScreenFixture {
   void Choose(std::string_view keys) {
-    KeyboardFromScript(rs->machine.keyboard, keys);
+    Keys(keys);
     ChoosePrinter(*rs);
   }
-  std::string Row(int windowRow) { return ConsoleRowText(rs->machine.console, windowRow + 5); }
 };
 
 TEST(ChoosePrinter, ShowsWhichFilesAreAvailable) {
   PrinterMenu menu;
   WriteFileBytes("Oki.Def", kOkiFile);
   menu.Choose("E");
-  EXPECT_EQ(menu.Row(3).substr(0, 37), "2 - Okidata Printers        Available");
-  EXPECT_EQ(menu.Row(4).substr(0, 41), "3 - Tandy DMP 2100          Not Available");
-  EXPECT_EQ(menu.Row(5).substr(0, 41), "4 - Nec                     Not Available");
-  EXPECT_EQ(menu.Row(1).substr(8, 8), "E = Exit");
-  EXPECT_EQ(menu.Row(11).substr(0, 24), "1 - 2 - 3 - 4 - 5 - E: E");
+  EXPECT_EQ(menu.WindowRow(3).substr(0, 37), "2 - Okidata Printers        Available");
+  EXPECT_EQ(menu.WindowRow(4).substr(0, 41), "3 - Tandy DMP 2100          Not Available");
+  EXPECT_EQ(menu.WindowRow(5).substr(0, 41), "4 - Nec                     Not Available");
+  EXPECT_EQ(menu.WindowRow(1).substr(8, 8), "E = Exit");
+  EXPECT_EQ(menu.WindowRow(11).substr(0, 24), "1 - 2 - 3 - 4 - 5 - E: E");
   EXPECT_FALSE(menu.rs->options.printerSet);
 }
 
@@ -123,13 +121,13 @@ TEST(ChoosePrinter, MissingFileEmptiesTheCodes) {
   EXPECT_EQ(menu.rs->printer.highlightOn.str(), "");
   EXPECT_EQ(menu.rs->printer.compressedOn.str(), "");
   EXPECT_EQ(menu.rs->printer.printerName.str(), "Epson");
-  EXPECT_NE(menu.Row(11).find("That file is not built yet."), std::string::npos);
+  EXPECT_NE(menu.WindowRow(11).find("That file is not built yet."), std::string::npos);
 }
 
 TEST(ChoosePrinter, SixToNineAreEchoedAndIgnored) {
   PrinterMenu menu;
   menu.Choose("6789x");
-  EXPECT_EQ(menu.Row(11).substr(0, 28), "1 - 2 - 3 - 4 - 5 - E: 6789X");
+  EXPECT_EQ(menu.WindowRow(11).substr(0, 28), "1 - 2 - 3 - 4 - 5 - E: 6789X");
   EXPECT_FALSE(menu.rs->options.printerSet);
   EXPECT_EQ(menu.rs->printer.highlightOn.str(), "\x1bG");
 }
@@ -149,8 +147,9 @@ TEST(ChoosePrinter, OtherFileAnsweredNo) {
   for (const auto* s : {&p.highlightOn, &p.highlightOff, &p.underlineOn, &p.underlineOff,
                         &p.compressedOn, &p.spacingEighth, &p.spacingSixth})
     EXPECT_TRUE(s->empty());
-  EXPECT_EQ(menu.Row(2).substr(36, 5), "Other");
-  EXPECT_EQ(menu.Row(3).substr(0, 52), "Are your printer defaults in a file?  [ Y or N ]  QN");
+  EXPECT_EQ(menu.WindowRow(2).substr(36, 5), "Other");
+  EXPECT_EQ(menu.WindowRow(3).substr(0, 52),
+            "Are your printer defaults in a file?  [ Y or N ]  QN");
 }
 
 TEST(ChoosePrinter, OtherFileByName) {
@@ -158,7 +157,6 @@ TEST(ChoosePrinter, OtherFileByName) {
   WriteFileBytes("my.def", kOkiFile);
   menu.Choose("5ygone.def\r5ymy.def\r");  // a missing name starts the menu again
   CheckOkiProfile(menu.rs->printer);
-  EXPECT_EQ(menu.rs->screen.definitionName.str(), "my.def");
 }
 
 }  // namespace

@@ -76,12 +76,17 @@ void ShowProcessingScreen(RunState& rs) {
   ConsoleWrite(console, "Input File Name: " + rs.names.inputName.str());
   ConsoleGotoXY(console, kOutputNameColumn, kNamesRow);
   ConsoleWrite(console, "Output File Name: " + PadLeft(rs.names.outputName.view(), 12));
+  if (!rs.dialect->title.empty()) {
+    ConsoleGotoXY(console, 1, kNoticeRow);
+    ConsoleWrite(console, "Dialect: ");
+    ConsoleWrite(console, rs.dialect->title);
+  }
   ConsoleGotoXY(console, kRestColumn, kStepRow);
 }
 
 uint8_t ReadChoice(RunState& rs, std::string_view choices) {
   for (;;) {
-    uint8_t key = UpcaseAscii(ReadKey(rs.machine));
+    uint8_t key = UpcaseAscii(ReadTypedKey(rs.machine));
     if (key == kEsc) {
       rs.flags.abortRequested = true;
       return 0;

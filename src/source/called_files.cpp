@@ -13,6 +13,7 @@
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
+#include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
 
 namespace {
@@ -67,7 +68,24 @@ void AddCalledFile(RunState& rs, std::string_view file) {
   entry.kind = "I";
 }
 
+// Keeps the first call of a name that is no file, unless it is already known as a procedure.
+void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
+  MissingCalls& missing = rs.missing;
+  if (!missing.noted) return;
+  std::string key = CallableName(name);
+  if (missing.definitions.count(key) || !missing.calledNames.insert(key).second) return;
+  const bool called = rs.flags.inIncludeFile;
+  MissingCall call;
+  call.name = key;
+  call.file = looked.str();
+  call.calledBy = (called ? rs.names.includeName : rs.names.inputName).str();
+  call.line = (called ? rs.files.includeFile : rs.files.sourceFile).linesRead;
+  call.unreadable = RegularFileIsThere(ProgramPath(rs, looked));
+  missing.calls.push_back(std::move(call));
+}
+
 void ShowIncludeName(RunState& rs) {
+  if (!StatusShown(rs)) return;
   ClearStepRowFrom(rs, kIncludeNameColumn);
   ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
 }
@@ -86,14 +104,14 @@ void WriteBeginningLine(RunState& rs) {
 // Lists one called file.
 void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!FileExists(rs, name)) return;
+  if (!FileExists(rs, ProgramPath(rs, name))) return;
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
   if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
 
-  OpenTextReader(rs.files.includeFile, rs.names.includeName);
+  OpenTextReader(rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
   rs.flags.inputEnded = false;
   rs.flags.inIncludeFile = true;
   // The called file starts clean: nothing of the previous line is delivered again.
@@ -110,7 +128,19 @@ void ListCalledFile(RunState& rs, int& k) {
 
 }  // namespace
 
-void RecordCalledFile(RunState& rs, const Word& name) {
+void NoteDefinition(RunState& rs) {
+  if (!rs.missing.noted) return;
+  // The keyword, blanks or tabs, then the name.
+  const Line text = DefinitionText(rs);
+  std::string_view line = text.view();
+  size_t p = 0;
+  while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
+  while (p < line.size() && uint8_t(line[p]) > ' ') ++p;
+  while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;
+  rs.missing.definitions.insert(CallableName(line.substr(p)));
+}
+
+void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
@@ -119,8 +149,14 @@ void RecordCalledFile(RunState& rs, const Word& name) {
   // A program that calls the main program does not list it again.
   if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
   FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
-  if (!FileExists(rs, file)) file = name;
-  if (!FileExists(rs, file)) return;
+  if (!FileExists(rs, ProgramPath(rs, file))) {
+    FileName looked = file;
+    file = name;
+    if (!FileExists(rs, ProgramPath(rs, file))) {
+      if (noteMissing) NoteMissingCall(rs, name, looked);
+      return;
+    }
+  }
   AddCalledFile(rs, file);
 }
 

@@ -108,14 +108,15 @@ TEST(RecordCalledFile, NamesInTheOverflowFilesAreKnown) {
   EXPECT_TRUE(IsNewCalledName(*rs, "OTHER"));
 }
 
-TEST(SpillProcedures, TheFirstSpillOfARunReplacesAFileLeftByAnEarlierRun) {
+TEST(SpillProcedures, TheFirstSpillOfARunLeavesAFileOfTheOverflowNameAlone) {
   TempDir dir;
   WriteFileBytes("VellProc.Add", std::string(61 * 3, 'x'));
   auto rs = MainState();
   rs->index.procTable[1] = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
   rs->counters.procTableCount = 1;
   SpillProcedures(*rs, rs->counters.procTableCount);
-  EXPECT_EQ(ReadFileBytes("VellProc.Add").size(), 61u);
+  EXPECT_EQ(RecordFileBytes(rs->index.procOverflowFile).size(), 61u);
+  EXPECT_EQ(ReadFileBytes("VellProc.Add"), std::string(61 * 3, 'x'));
 }
 
 TEST(RecordCalledFile, MoreThanAHundredFilesInTheMainFileAreAllKept) {
@@ -177,14 +178,13 @@ TEST(ExpandIncludes, SpillWhileFilesAreListedSkipsAndRepeatsNone) {
 
   // All entries, the moved ones first, in the order they were listed.
   std::vector<ProcEntry> all;
-  RecordFile file;
-  OpenRecordFile(file, "VellInc.Add", sizeof(ProcEntry));
+  RecordFile& file = rs->index.includeOverflowFile;
+  SeekRecord(file, 0);
   for (long r = 0; r < RecordCount(file); ++r) {
     ProcEntry e;
     ReadRecord(file, &e);
     all.push_back(e);
   }
-  CloseRecordFile(file);
   for (int i = 1; i <= rs->counters.includeCount; ++i)
     all.push_back(rs->index.includeTable[size_t(i)]);
   ASSERT_EQ(all.size(), 101u);

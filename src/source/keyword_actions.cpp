@@ -13,7 +13,7 @@
 
 namespace {
 
-bool IsLetter(uint8_t c) {
+bool IsAsciiLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
@@ -51,7 +51,11 @@ void ActOnName(RunState& rs, const Word& word) {
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
                    rs.counters.lineNumber);
-  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) RecordCalledFile(rs, word);
+  if ((st.afterDo || st.procedureFileNext) && rs.options.expandFiles) {
+    RecordCalledFile(rs, word);
+  } else if (rs.dialect->parenCalls && rs.source.curChar == '(' && rs.options.expandFiles) {
+    RecordCalledFile(rs, word, false);  // Clipper: a function, which may be a program's name
+  }
   if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
 }
 
@@ -197,11 +201,79 @@ void TrackBlocks(RunState& rs, int k) {
   }
 }
 
+// The word that follows on the line from the scanner's position, upper-cased.
+Word NextWordOnLine(const RunState& rs) {
+  const Line& text = rs.source.lineText;
+  int p = rs.source.curCol - 1;
+  while (p >= 1 && p <= text.length() && text.at(p) == ' ') ++p;
+  Word next;
+  while (p >= 1 && p <= text.length() && next.length() < 32) {
+    uint8_t c = UpcaseAscii(text.at(p++));
+    if (!(IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_')) break;
+    next += char(c);
+  }
+  return next;
+}
+
+// A keyword that is shown as one and changes nothing else.
+void ShowKeyword(RunState& rs, const Word& word) {
+  ActOnOtherKeyword(rs);
+  rs.block.keywordCol = rs.source.wordStart - rs.source.emphasisShift;
+  if (rs.options.listingOn) EmphasizeKeyword(rs, word);
+}
+
+void ApplyBlockRole(RunState& rs, BlockRole role) {
+  StatementState& st = rs.statement;
+  BlockState& bl = rs.block;
+  switch (role) {
+    case BlockRole::opensCase:
+      st.caseState = 1;  // as after DO CASE: the first CASE opens the arms' level
+      st.caseNesting += 1;
+      [[fallthrough]];
+    case BlockRole::opens:
+      bl.blockDepth += 1;
+      RecordBarColumn(rs);
+      break;
+    case BlockRole::middle:
+      RecordBarColumn(rs);
+      bl.dropOneBar = true;
+      break;
+    case BlockRole::closesCase:
+      st.caseNesting -= 1;
+      if (st.caseNesting < 1) st.caseState = 0;
+      bl.blockDepth -= 2;
+      break;
+    case BlockRole::closes:
+      bl.blockDepth -= 1;
+      break;
+  }
+}
+
+// The first word of a statement, or the second word of a two-word block word, in a dialect
+// with block rules of its own. Returns false when the word is left to the dBASE rules.
+bool ActOnDialectWord(RunState& rs, const Word& word, int k) {
+  StatementState& st = rs.statement;
+  bool quiet = st.quietWord;
+  st.dialectWatch = false;
+  st.quietWord = false;
+  if (KeywordAt(*rs.dialect, k) != word.view()) return false;
+  if (quiet) {
+    ShowKeyword(rs, word);
+    return true;
+  }
+  Word next = NextWordOnLine(rs);
+  const BlockRule* rule = FindBlockRule(*rs.dialect, word.view(), next.view());
+  if (rule == nullptr) return false;
+  if (!rule->next.empty()) st.dialectWatch = st.quietWord = true;
+  ShowKeyword(rs, word);
+  ApplyBlockRole(rs, rule->role);
+  return true;
+}
+
 }  // namespace
 
-void ActOnWord(RunState& rs, const Word& word) {
+void ActOnWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
-  int k = rs.source.keywordIndex;
   // Inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts.
   if (st.inTextBlock) {
     if (k != kEndtext) return;
@@ -209,9 +281,10 @@ void ActOnWord(RunState& rs, const Word& word) {
     rs.block.blockDepth -= 1;
   }
   st.endcaseSeen = false;
+  if (st.dialectWatch && ActOnDialectWord(rs, word, k)) return;
   bool beginOrEnd = k == kBegin || k == kEnd;
   bool transaction = beginOrEnd && TransactionFollows(rs, rs.source.curCol);
-  bool isName = KeywordAt(k) != word.view() ||
+  bool isName = KeywordAt(*rs.dialect, k) != word.view() ||
                 (st.afterDo && k != kWith && k != kWhile && k != kCase) || st.procedureFileNext ||
                 (beginOrEnd && !transaction);
   if (isName) {
@@ -225,10 +298,29 @@ void ActOnWord(RunState& rs, const Word& word) {
   // A FUNCTION clause of "@" or "?" is no definition, also on a continuation line that begins
   // with it.
   bool clause = k == kFunction && st.sayLine;
-  if ((k == kProcedure || k == kFunction) && !clause && IndexesWanted(rs) && !st.setOrCloseSeen)
-    RecordProcedure(rs);
+  if ((k == kProcedure || k == kFunction) && !clause && !st.setOrCloseSeen) {
+    NoteDefinition(rs);
+    if (IndexesWanted(rs)) RecordProcedure(rs);
+  }
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
+}
+
+void ActOnMemoryName(RunState& rs, const Word& name) {
+  StatementState& st = rs.statement;
+  if (st.inTextBlock || name.empty()) return;
+  st.dialectWatch = false;
+  st.quietWord = false;
+  ActOnName(rs, name);
+}
+
+Line DefinitionText(const RunState& rs) {
+  const Line& line = rs.source.lineText;
+  if (!rs.dialect->namedAfterKeyword) return line;
+  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
+  for (int p = 1; p <= text.length(); ++p)
+    if (text.at(p) == '(') text.pos(p) = ' ';
+  return text;
 }
 
 void InitBlockFlags(RunState& rs) {
@@ -241,7 +333,7 @@ void InitBlockFlags(RunState& rs) {
 // The name is the second blank-separated word of the line (the keyword itself when there is
 // none).
 void NoteProcedureName(RunState& rs) {
-  Line n = TrimLeft(rs.source.lineText.view());
+  Line n = TrimLeft(DefinitionText(rs).view());
   std::string_view text = n.view();
   size_t blank = text.find(' ');
   Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));
@@ -263,6 +355,6 @@ void CapitalizeName(RunState& rs, const Word& name) {
   for (int p = last - name.length(); p <= last; ++p) {
     int q = p + src.emphasisShift;
     if (q < 1 || q > out.length()) continue;
-    if (!IsLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
+    if (!IsAsciiLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
   }
 }

@@ -354,3 +354,68 @@ TEST(CapitalizeName, StaysInsideTheLine) {
   CapitalizeName(*rs, Word("AB"));
   EXPECT_EQ(rs->source.pendingLine, "Ab");
 }
+
+TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
+  auto rs = NewScanState();
+  rs->dialect = &ClipperDialect();
+  RunSteps(*rs, {
+                    {"FOR i := 1 TO 3", 1, 1, false},
+                    {"   WHILE x", 2, 1, false},  // the line is trimmed first
+                    {"   END", 1, kUntouched, false},
+                    {"BEGIN SEQUENCE", 2, 1, false},
+                    {"RECOVER USING e", 2, 1, true},
+                    {"END SEQUENCE", 1, kUntouched, false},
+                    {"IF a", 2, 1, false},
+                    {"ELSEIF b", 2, 1, true},
+                    {"END IF", 1, kUntouched, false},  // the IF after END opens nothing
+                    {"SWITCH n", 2, 1, false},
+                    {"CASE 1", 3, 1, false},
+                    {"CASE 2", 3, 1, true},
+                    {"OTHERWISE", 3, 1, true},
+                    {"END SWITCH", 1, kUntouched, false},
+                    {"DO CASE", 2, 4, false},
+                    {"CASE y", 3, 1, false},
+                    {"END CASE", 1, kUntouched, false},
+                    {"NEXT", 0, kUntouched, false},
+                    // Not the first word of a statement: a clause, as in dBASE.
+                    {"REPLACE a WITH b FOR c", 0, kUntouched, false},
+                    {"COPY TO f ;", 0, kUntouched, false},
+                    {"FOR x > 1", 0, kUntouched, false},
+                    {"for each c in s", 1, 1, false},
+                    {"endfor", 0, kUntouched, false},
+                });
+  EXPECT_EQ(rs->statement.caseNesting, 0);
+  EXPECT_EQ(rs->statement.caseState, 0);
+}
+
+TEST(DialectBlocks, FoxproClassesWithTryAndLoops) {
+  auto rs = NewScanState();
+  rs->dialect = &FoxproDialect();
+  RunSteps(*rs, {
+                    {"DEFINE CLASS MyForm AS Form", 1, 1, false},
+                    {"WITH THIS", 2, 1, false},
+                    {"ENDWITH", 1, kUntouched, false},
+                    {"TRY", 2, 1, false},
+                    {"CATCH TO oErr", 2, 1, true},  // TO closes nothing on a middle line
+                    {"FINALLY", 2, 1, true},
+                    {"ENDTRY", 1, kUntouched, false},
+                    {"FOR EACH o IN a", 2, 1, false},
+                    {"ENDFOR", 1, kUntouched, false},
+                    {"FOR i = 1 TO 2", 2, 1, false},
+                    {"NEXT", 1, kUntouched, false},
+                    {"ENDDEFINE", 0, kUntouched, false},
+                    {"WHILE x", 0, kUntouched, false},  // WHILE opens after DO only
+                    {"END", 0, kUntouched, false},      // a name, as in dBASE
+                });
+}
+
+TEST(DialectBlocks, TheDbaseDialectKnowsNoneOfThem) {
+  auto rs = NewScanState();
+  RunSteps(*rs, {
+                    {"FOR i = 1 TO 3", 0, kUntouched, false},
+                    {"BEGIN SEQUENCE", 0, kUntouched, false},
+                    {"WITH x", 0, kUntouched, false},
+                    {"ENDFOR", 0, kUntouched, false},
+                    {"NEXT", 0, kUntouched, false},
+                });
+}

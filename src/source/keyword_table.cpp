@@ -5,7 +5,6 @@
 #include <array>
 #include <span>
 
-#include "common/abort_key.h"
 #include "run/run_state.h"
 #include "source/keyword_hash.h"
 
@@ -147,18 +146,39 @@ std::string_view KeywordAt(int k) {
   return kKeywords[size_t(k)];
 }
 
+std::string_view KeywordAt(const Dialect& dialect, int k) {
+  size_t extra = size_t(k - kKeywordCount - 1);
+  if (k > kKeywordCount) return extra < dialect.keywords.size() ? dialect.keywords[extra] : "";
+  return KeywordAt(k);
+}
+
+int FindDialectKeyword(const Dialect& dialect, std::string_view word) {
+  std::span<const std::string_view> table = dialect.keywords;
+  size_t low = 0, high = table.size();
+  while (low < high) {
+    size_t middle = (low + high) / 2;
+    int order = CompareBytes(table[middle], word);
+    if (order == 0) return kKeywordCount + 1 + int(middle);
+    if (order < 0)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return 0;
+}
+
 // Both bounds move on equality, so a match ends the search on its entry; a word that is not
-// in the table leaves keywordIndex on the last entry probed.
-void LookupKeyword(RunState& rs, const Word& word) {
+// in the table rests on the last entry probed.
+int LookupKeyword(std::string_view word) {
   int low = 1;
   int high = kKeywordCount;
-  const uint64_t wordKey = PrefixKey(word.view());
+  int middle = 0;
+  const uint64_t wordKey = PrefixKey(word);
   while (low <= high) {
-    PollAbortKey(rs);
-    int middle = (low + high) / 2;
-    rs.source.keywordIndex = middle;
-    int order = CompareKeyword(size_t(middle), word.view(), wordKey);
+    middle = (low + high) / 2;
+    int order = CompareKeyword(size_t(middle), word, wordKey);
     if (order <= 0) low = middle + 1;
     if (order >= 0) high = middle - 1;
   }
+  return middle;
 }

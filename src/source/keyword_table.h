@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/short_string.h"
+#include "source/dialect.h"
 
 struct RunState;
 
@@ -39,8 +40,12 @@ enum KeywordPosition : int {
 
 // Entry k (1..477) of the keyword table; entry 477 is the sentinel, one byte 255.
 std::string_view KeywordAt(int k);
+// Entry k of the table with the dialect's keywords after entry 477.
+std::string_view KeywordAt(const Dialect& dialect, int k);
 // The position of a keyword, or 0 when the word is none: one probe of a perfect hash.
 int FindKeyword(std::string_view word);
-// Sets rs.source.keywordIndex to where the binary search rests; the word is a keyword exactly
-// when KeywordAt(keywordIndex) equals it.
-void LookupKeyword(RunState& rs, const Word& word);
+// The position after the dBASE table of one of the dialect's own keywords, or 0.
+int FindDialectKeyword(const Dialect& dialect, std::string_view word);
+// Where the binary search for `word` comes to rest; the word is a keyword exactly when
+// KeywordAt of the result equals it.
+int LookupKeyword(std::string_view word);

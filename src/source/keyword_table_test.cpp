@@ -11,13 +11,12 @@
 
 namespace {
 
-int Lookup(RunState& rs, std::string_view word) {
-  LookupKeyword(rs, Word(word));
-  return rs.source.keywordIndex;
+int Lookup(std::string_view word) {
+  return LookupKeyword(word);
 }
 
-bool Found(RunState& rs, std::string_view word) {
-  return KeywordAt(Lookup(rs, word)) == word;
+bool Found(std::string_view word) {
+  return KeywordAt(Lookup(word)) == word;
 }
 
 }  // namespace
@@ -77,8 +76,7 @@ TEST(KeywordTable, GroupStarts) {
 }
 
 TEST(LookupKeyword, EveryEntryIsFoundAtItsPosition) {
-  auto rs = NewRunState();
-  for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(Lookup(*rs, KeywordAt(k)), k);
+  for (int k = 1; k < kKeywordCount; ++k) EXPECT_EQ(Lookup(KeywordAt(k)), k);
 }
 
 TEST(FindKeyword, FindsExactlyTheEntriesOfTheTable) {
@@ -89,7 +87,6 @@ TEST(FindKeyword, FindsExactlyTheEntriesOfTheTable) {
 }
 
 TEST(LookupKeyword, EdgeCases) {
-  auto rs = NewRunState();
   struct {
     std::string_view word;
     int position;  // where the search rests
@@ -105,24 +102,23 @@ TEST(LookupKeyword, EdgeCases) {
       {"ENDU", 133, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Lookup(*rs, c.word), c.position) << c.word;
-    EXPECT_EQ(Found(*rs, c.word), c.found) << c.word;
+    EXPECT_EQ(Lookup(c.word), c.position) << c.word;
+    EXPECT_EQ(Found(c.word), c.found) << c.word;
   }
 }
 
 TEST(LookupKeyword, WordsThatAreNeverFound) {
-  auto rs = NewRunState();
   // Twelve characters or more; beyond the last keyword; a name; the operators' neighbours.
   for (std::string_view word :
        {"ENVIRONMENTS", "DEVELOPMENTX", "~", "ZZZ", "CUSTOMER", "A", ".T.", "!DIR", "&NAME"}) {
-    int k = Lookup(*rs, word);
+    int k = Lookup(word);
     EXPECT_GE(k, 1) << word;
     EXPECT_LE(k, kKeywordCount) << word;
-    EXPECT_FALSE(Found(*rs, word)) << word;
+    EXPECT_FALSE(Found(word)) << word;
   }
   // The sentinel sorts after every word and is never equal to one.
-  EXPECT_NE(Lookup(*rs, "~~~~"), 0);
-  EXPECT_FALSE(Found(*rs, "~~~~"));
+  EXPECT_NE(Lookup("~~~~"), 0);
+  EXPECT_FALSE(Found("~~~~"));
 }
 
 // The search as a plain byte comparison would run it, to check where the lookup rests.
@@ -138,7 +134,6 @@ int RestingPlace(std::string_view word) {
 }
 
 TEST(LookupKeyword, RestsWhereAByteComparisonRests) {
-  auto rs = NewRunState();
   std::vector<std::string> words;
   for (int k = 1; k < kKeywordCount; ++k) {
     std::string keyword(KeywordAt(k));
@@ -147,5 +142,5 @@ TEST(LookupKeyword, RestsWhereAByteComparisonRests) {
     words.push_back(keyword.substr(0, keyword.size() - 1));
     words.push_back(keyword.substr(0, 8) + "\xfe");
   }
-  for (const std::string& word : words) EXPECT_EQ(Lookup(*rs, word), RestingPlace(word)) << word;
+  for (const std::string& word : words) EXPECT_EQ(Lookup(word), RestingPlace(word)) << word;
 }

@@ -22,9 +22,10 @@ void KeepRoomAfterSeparator(RunState& rs) {
 }
 
 void ShowLineCount(RunState& rs, char marker) {
+  rs.counters.linesProcessed += 1;
+  if (!StatusShown(rs)) return;
   Console& console = rs.machine.console;
   ShowClock(rs, PadLeft(TimeText(rs), 5));
-  rs.counters.linesProcessed += 1;
   ConsoleGotoXY(console, kLineCountColumn, kStepRow);
   ConsoleWrite(console, FormatCount(rs.counters.linesProcessed, 5));
   ConsoleWrite(console, std::string_view(&marker, 1));
@@ -145,4 +146,7 @@ void ResetStatementFlags(RunState& rs) {
   st.setProcedureSeen = false;
   st.procedureFileNext = false;
   rs.block.caseArmLine = false;
+  // The line before it went on to this one when it ended in ";".
+  st.dialectWatch = !st.lineContinues && !rs.dialect->rules.empty();
+  st.quietWord = false;
 }

@@ -146,8 +146,7 @@ TEST(NextChar, CalledFileEndsWithItsEndLineAndOneEmptyLine) {
   Drain(*rs);  // main line 1; the main file's end takes fetch 2
   ASSERT_EQ(rs->counters.lineNumber, 2);
   // As the expansion pass starts a called file.
-  WriteFileBytes("SUB.PRG", "sub line\r\n");
-  OpenTextReader(rs->files.includeFile, "SUB.PRG");
+  OpenTextReaderOnBytes(rs->files.includeFile, "sub line\r\n", "SUB.PRG");
   rs->names.includeName = "SUB.PRG";
   rs->flags.inputEnded = false;
   rs->flags.inIncludeFile = true;
@@ -177,6 +176,19 @@ TEST(NextChar, StatusLineShowsTimeAndCount) {
   std::string time = TimeText(*rs);
   EXPECT_EQ(ConsoleRowText(rs->machine.console, 23).substr(34, time.size()), time);
   EXPECT_EQ(StatusCount(*rs), "    2 ");
+}
+
+TEST(NextChar, NoStatusLineWhenNothingShowsTheScreen) {
+  TempDir dir;
+  auto rs = NewRunState();
+  rs->machine.screenShown = false;
+  OpenMain(*rs, "a\r\nb\r\n");
+  std::string before =
+      ConsoleRowText(rs->machine.console, 23) + ConsoleRowText(rs->machine.console, 24);
+  Drain(*rs);
+  EXPECT_EQ(ConsoleRowText(rs->machine.console, 23) + ConsoleRowText(rs->machine.console, 24),
+            before);
+  EXPECT_EQ(rs->counters.linesProcessed, 2);  // the totals still count every line
 }
 
 TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {

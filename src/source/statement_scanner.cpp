@@ -3,7 +3,9 @@
 #include "source/statement_scanner.h"
 
 #include "common/abort_key.h"
+#include "common/run_services.h"
 #include "run/run_state.h"
+#include "source/called_files.h"
 #include "source/keyword_actions.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"
@@ -12,17 +14,17 @@ namespace {
 
 constexpr int kWordMax = 32;
 
-bool IsLetter(uint8_t c) {
+bool IsCapitalLetter(uint8_t c) {
   return c >= 'A' && c <= 'Z';
 }
 bool IsDigit(uint8_t c) {
   return c >= '0' && c <= '9';
 }
 bool IsWordStart(uint8_t c) {
-  return c == '!' || IsLetter(c);
+  return c == '!' || IsCapitalLetter(c);
 }
 bool IsWordContinuation(uint8_t c) {
-  return IsDigit(c) || IsLetter(c) || c == '_';
+  return IsDigit(c) || IsCapitalLetter(c) || c == '_';
 }
 
 // The character NextChar would deliver next; past the end of the line it is a blank.
@@ -56,6 +58,55 @@ bool StartsComment(const RunState& rs) {
   return next == '&' || (next == ' ' && !rs.statement.wordOnLine);
 }
 
+bool Stopped(const RunState& rs) {
+  return rs.flags.inputEnded;
+}
+
+// ".member" after a name or at the start of one (inside WITH): a "." before a letter that
+// does not begin ".AND.", ".OR." or ".NOT.".
+bool IsMemberLead(const RunState& rs) {
+  const SourceState& src = rs.source;
+  uint8_t next = UpcaseAscii(NextInLine(rs));
+  if (src.curChar != '.' || !(IsCapitalLetter(next) || next == '_')) return false;
+  std::string_view text = src.lineText.view().substr(size_t(src.curCol - 2));
+  for (std::string_view op : {".AND.", ".OR.", ".NOT."}) {
+    size_t i = 0;
+    while (i < op.size() && i < text.size() && UpcaseAscii(uint8_t(text[i])) == uint8_t(op[i])) ++i;
+    if (i == op.size()) return false;
+  }
+  return true;
+}
+
+// ".T." or ".F." in any letter case.
+bool IsLogicalValue(const RunState& rs) {
+  const SourceState& src = rs.source;
+  uint8_t value = UpcaseAscii(NextInLine(rs));
+  bool closed = src.curCol + 1 <= src.lineText.length() && src.lineText.at(src.curCol + 1) == '.';
+  return (value == 'T' || value == 'F') && closed;
+}
+
+// Steps over ".member" after ".member": an object's members and a table's fields are no
+// variables of the program.
+void SkipMembers(RunState& rs) {
+  while (!Stopped(rs) && IsMemberLead(rs)) {
+    NextChar(rs);
+    while (!Stopped(rs) && IsWordContinuation(rs.source.curChar)) NextChar(rs);
+  }
+}
+
+// "m.name": the memory variable name, a name whatever its word.
+void ScanMemoryName(RunState& rs) {
+  SourceState& src = rs.source;
+  NextChar(rs);  // the "."
+  src.wordStart = src.curCol - 1;
+  Word name;
+  while (!Stopped(rs) && IsWordContinuation(src.curChar)) {
+    if (name.length() < kWordMax) name += char(src.curChar);
+    NextChar(rs);
+  }
+  ActOnMemoryName(rs, name);
+}
+
 bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
 }
@@ -70,8 +121,63 @@ void SkipLiteral(RunState& rs) {
   if (!rs.flags.inputEnded) NextChar(rs);
 }
 
-bool Stopped(const RunState& rs) {
-  return rs.flags.inputEnded;
+// "/* ... */", over line ends if need be; the lines inside are listed as they are.
+void SkipBlockComment(RunState& rs) {
+  NextChar(rs);  // onto the "*"
+  NextChar(rs);
+  uint8_t previous = 0;
+  while (!Stopped(rs) && !(previous == '*' && rs.source.curChar == '/')) {
+    previous = rs.source.curChar;
+    NextChar(rs);
+  }
+  if (!Stopped(rs)) NextChar(rs);
+}
+
+// The file of an #include line: the text between its quotes (or angle brackets).
+std::string_view IncludedFile(std::string_view line) {
+  size_t open = line.find_first_of("\"'<");
+  if (open == std::string_view::npos) return {};
+  char close = line[open] == '<' ? '>' : line[open];
+  size_t end = line.find(close, open + 1);
+  if (end == std::string_view::npos) return {};
+  return line.substr(open + 1, end - open - 1);
+}
+
+// A preprocessor line ("#include", "#define", "#ifdef" ... "#endif"): no names and no blocks;
+// the file an #include names is a called file.
+void ScanPreprocessorLine(RunState& rs) {
+  std::string_view line = rs.source.lineText.view();
+  size_t word = line.find_first_not_of(' ', 1);
+  Line directive = UpcaseChecked(rs, line.substr(word == std::string_view::npos ? 1 : word, 7));
+  if (directive == "INCLUDE") {
+    std::string_view file = IncludedFile(line.substr(8));
+    if (!file.empty() && file.size() <= size_t(kWordMax)) RecordCalledFile(rs, Word(file), false);
+  }
+  SkipRestOfLine(rs);
+}
+
+// What a dialect's own marks begin: "//" and "/*" comments, a preprocessor line. Returns false
+// when the character begins none of them here.
+bool ScanDialectMark(RunState& rs) {
+  const Dialect& dialect = *rs.dialect;
+  uint8_t c = rs.source.curChar;
+  uint8_t next = NextInLine(rs);
+  if (c == '/' && dialect.slashComments && next == '/') {
+    SkipRestOfLine(rs);
+  } else if (c == '/' && dialect.slashComments && next == '*') {
+    SkipBlockComment(rs);
+  } else if (c == '#' && dialect.hashLines && rs.source.curCol == 2) {
+    ScanPreprocessorLine(rs);
+  } else if (c == '.' && dialect.logicalDots && IsLogicalValue(rs)) {
+    NextChar(rs);
+    NextChar(rs);
+    NextChar(rs);
+  } else if (c == '.' && dialect.memberDots && IsMemberLead(rs)) {
+    SkipMembers(rs);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -92,7 +198,7 @@ void ScanElement(RunState& rs) {
     SkipRestOfLine(rs);
   } else if (IsQuote(rs.source.curChar)) {
     SkipLiteral(rs);
-  } else {
+  } else if (!rs.dialect->marks[rs.source.curChar] || !ScanDialectMark(rs)) {
     NextChar(rs);  // digits, operators, brackets and every other character
   }
 }
@@ -116,9 +222,25 @@ void ScanWord(RunState& rs) {
       NextChar(rs);
     }
   } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+  // Clipper: "!" before a name is the operator.
+  if (word.at(1) == '!' && word.length() > 1 && rs.dialect->bangIsNot) {
+    word.erase(1, 1);
+    src.wordStart += 1;
+  }
+  // FoxPro: "m.name" is the name; ".member", also inside WITH, is no name of its own.
+  if (rs.dialect->memberDots) {
+    if (dotted && word.view().back() != '.') return;
+    if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
+  }
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
-  src.keywordIndex = FindKeyword(word.view());
-  if (src.keywordIndex == 0 && rs.statement.inTextBlock) LookupKeyword(rs, word);
-  ActOnWord(rs, word);
+  int k = FindKeyword(word.view());
+  if (k == 0) {
+    if (rs.statement.inTextBlock)
+      k = LookupKeyword(word.view());
+    else if (!rs.dialect->keywords.empty())
+      k = FindDialectKeyword(*rs.dialect, word.view());
+  }
+  ActOnWord(rs, word, k);
+  if (rs.dialect->memberDots) SkipMembers(rs);
 }

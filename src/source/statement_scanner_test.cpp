@@ -41,15 +41,20 @@ TEST(ScanStatements, CollectsNamesAndSkipsCommentsAndLiterals) {
 }
 
 TEST(ScanWord, OperatorsAndTheBangAreKeywords) {
+  // Highlighted in the listing, so they were found in the keyword table.
   struct {
     std::string_view raw;
-    int keyword;
+    std::string_view listed;
     int wordStart;
-  } cases[] = {{"y .and.", 2, 3}, {"y .NOT.", 3, 3}, {"y .Or.", 4, 3}, {"!", 1, 1}};
+  } cases[] = {{"y .and.", "Y \x1bG.AND.\x1bH", 3},
+               {"y .NOT.", "Y \x1bG.NOT.\x1bH", 3},
+               {"y .Or.", "Y \x1bG.OR.\x1bH", 3},
+               {"!", "\x1bG!\x1bH", 1}};
   for (const auto& c : cases) {
     auto rs = NewScanState();
+    rs->options.highlightKeywords = true;
     ScanLine(*rs, c.raw);
-    EXPECT_EQ(rs->source.keywordIndex, c.keyword) << c.raw;
+    EXPECT_EQ(rs->source.pendingLine, c.listed) << c.raw;
     EXPECT_EQ(rs->source.wordStart, c.wordStart) << c.raw;
   }
 }

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "source/dialect.h"
+
 constexpr int kKeywordCount = 477;  // 476 keywords and the sentinel
 constexpr uint8_t kBlockOpen = 1;
 constexpr uint8_t kBlockClose = 2;
@@ -24,6 +26,11 @@ struct StatementState {
   bool defineLine = false;
   bool menuLevelOpen = false;
   bool popupLevelOpen = false;
-  // Block flags by keyword position 1..477 (entry 0 unused).
-  std::array<uint8_t, kKeywordCount + 1> blockFlags{};
+  // The first word of a statement is still to come, or the word after a dialect's two-word
+  // block word (which then only shows as a keyword): the dialect looks at the next word.
+  bool dialectWatch = false;
+  bool quietWord = false;
+  // Block flags by keyword position: 1..477 the dBASE table, then a dialect's keywords (entry 0
+  // unused).
+  std::array<uint8_t, kKeywordCount + 1 + kDialectKeywordRoom> blockFlags{};
 };

@@ -28,6 +28,7 @@ void Write(RunState& rs, std::string_view text) {
 }
 
 void ShowVariable(RunState& rs, std::string_view name) {
+  if (!StatusShown(rs)) return;
   ShowClock(rs, PadLeft(TimeText(rs), 5));
   ClearStepRowFrom(rs, kVariableColumn);
   ConsoleWrite(rs.machine.console, name);
@@ -69,7 +70,6 @@ bool IsReported(std::string_view name) {
 // Opens the file for the report and orders its head records by name.
 void OpenStoredNames(RunState& rs) {
   XrefState& x = rs.xref;
-  OpenRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
   ReadOverflowRecord(rs, 0, x.header);
   SetInt16(x.header.moreRefs, 1);
   x.header.name = "~";
@@ -104,11 +104,10 @@ void AdvanceSearchStart(RunState& rs) {
   }
 }
 
-// Everything stored has been reported: the file goes.
+// Everything stored has been reported: the file goes (closing it removes it).
 void DropOverflowFile(RunState& rs) {
   XrefState& x = rs.xref;
   CloseRecordFile(x.overflowFile);
-  EraseFile(rs.names.varOverflowName.view());
   x.overflowHasData = false;
 }
 

@@ -19,7 +19,6 @@
 
 namespace {
 
-const std::string kFile = "VellVars.Add";
 const std::string kCrLf = "\r\n";
 
 std::unique_ptr<RunState> ReportState(size_t arenaBytes = size_t(1) << 20) {
@@ -174,7 +173,7 @@ TEST(CrossReference, SpilledReferencesComeFirstOnTheSameRows) {
                                kCrLf + B(11) + Numbers(11, 12) + N(100, true) + N(101) + kCrLf;
   EXPECT_EQ(Report(*rs), expected);
   EXPECT_EQ(rs->counters.distinctVariables, 1);
-  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_FALSE(rs->xref.overflowHasData);
 }
 
@@ -196,7 +195,7 @@ TEST(CrossReference, StoredAndMemoryNamesMergeInOrder) {
   EXPECT_EQ(Report(*rs), row("A", N(4)) + row("B", N(1)) + row("D", N(2) + N(5)) + row("E", N(6)) +
                              row("F", N(3)) + row("G", N(7)) + row("H", N(8)));
   EXPECT_EQ(rs->counters.distinctVariables, 7);
-  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
 }
 
 TEST(CrossReference, StoredNamesLoseTheirMarkerButKeepItsFillBlank) {
@@ -212,14 +211,14 @@ TEST(CrossReference, StoredNamesLoseTheirMarkerButKeepItsFillBlank) {
   EXPECT_EQ(ConsoleRowText(rs->machine.console, 24).substr(18, 2), "\xfeQ");
 }
 
-TEST(CrossReference, StoredNamesAloneAreWrittenAndTheFileErased) {
+TEST(CrossReference, StoredNamesAloneAreWrittenAndTheFileClosed) {
   TempDir dir;
   auto rs = ReportState();
   Reference(*rs, "ZED", 5, 0);
   SpillVariables(*rs);
-  ASSERT_TRUE(PathExists(kFile));
+  ASSERT_TRUE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_EQ(Report(*rs), B(5) + "ZED" + B(3) + N(5, true) + kCrLf);
-  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_EQ(rs->counters.distinctVariables, 1);
 }
 
@@ -276,9 +275,9 @@ Feed MakeFeed(int nameCount, int refCount) {
 std::string ReportOfFeed(const Feed& f, size_t arenaBytes, bool& spilled) {
   auto rs = ReportState(arenaBytes);
   for (const Feed::Ref& r : f.refs) Reference(*rs, f.names[size_t(r.name)], r.line, r.depth);
-  spilled = PathExists(kFile);
+  spilled = RecordFileIsOpen(rs->xref.overflowFile);
   std::string out = Report(*rs);
-  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_EQ(rs->counters.variableUses, long(f.refs.size()));
   return out;
 }

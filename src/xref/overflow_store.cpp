@@ -24,15 +24,11 @@ OverflowRecord NewFileHeader() {
   return h;
 }
 
-// The first spill of a run starts a new file; later ones add to it.
+// The first spill of a run starts the run's own file; later ones add to it, still open.
 void OpenVariablesFile(RunState& rs) {
   XrefState& x = rs.xref;
-  std::string_view name = rs.names.varOverflowName.view();
-  if (x.overflowHasData) {
-    OpenRecordFile(x.overflowFile, name, kOverflowRecordBytes);
-    return;
-  }
-  CreateRecordFile(x.overflowFile, name, kOverflowRecordBytes);
+  if (x.overflowHasData && RecordFileIsOpen(x.overflowFile)) return;
+  CreatePrivateRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
   WriteOverflowRecord(rs, 0, NewFileHeader());
   x.nextFree = 1;
   x.lastHeadRecord = 0;
@@ -166,5 +162,4 @@ void StoreVariables(RunState& rs, const std::vector<int>& order) {
     SpillEntry(rs, slot);
   }
   x.overflowHasData = true;
-  CloseRecordFile(x.overflowFile);
 }

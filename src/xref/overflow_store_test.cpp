@@ -51,7 +51,7 @@ TEST(OverflowStore, FirstSpillWritesHeaderAndNamesInOrder) {
   auto rs = BigTable();
   FirstSpill(*rs);
 
-  auto records = RecordsOf(ReadFileBytes(kFile));
+  auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   ASSERT_EQ(records.size(), 6u);
   EXPECT_EQ(records[0].a(), 6);  // next free record
   EXPECT_EQ(records[0].b(), 5);  // last head record
@@ -67,21 +67,22 @@ TEST(OverflowStore, FirstSpillWritesHeaderAndNamesInOrder) {
   EXPECT_EQ(rs->xref.firstUsedSlot, kNoSlot);
   EXPECT_EQ(rs->xref.usedSlots, 0);
   EXPECT_EQ(ArenaMark(rs->machine.memory), rs->xref.heapMark + 256);  // only a fresh pool
-  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
+  EXPECT_TRUE(RecordFileIsOpen(rs->xref.overflowFile));  // the run's own, open to its end
+  EXPECT_FALSE(PathExists(kFile));
 }
 
 TEST(OverflowStore, SecondSpillContinuesKnownNamesAndAppendsNewOnes) {
   TempDir dir;
   auto rs = BigTable();
   FirstSpill(*rs);
-  auto before = RecordsOf(ReadFileBytes(kFile));
+  auto before = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   Reference(*rs, "D", 33);
   Reference(*rs, "A", 30);
   Reference(*rs, "AA", 32);
   Reference(*rs, "A", 31, 0);
   SpillVariables(*rs);
 
-  auto records = RecordsOf(ReadFileBytes(kFile));
+  auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   ASSERT_EQ(records.size(), 9u);
   EXPECT_EQ(records[0].a(), 9);
   EXPECT_EQ(records[0].b(), 8);
@@ -101,7 +102,7 @@ TEST(OverflowStore, EscDuringASpillEndsTheRunWithTheFileAsItWas) {
   TempDir dir;
   auto rs = BigTable();
   FirstSpill(*rs);
-  const std::string before = ReadFileBytes(kFile);
+  const std::string before = RecordFileBytes(rs->xref.overflowFile);
   Reference(*rs, "E", 40);
   OpenListing(*rs);
   KeyboardFromScript(rs->machine.keyboard, "\x1b");
@@ -111,22 +112,23 @@ TEST(OverflowStore, EscDuringASpillEndsTheRunWithTheFileAsItWas) {
   } catch (const RunEnd& e) {
     EXPECT_EQ(e.status, 0);
   }
-  EXPECT_EQ(ReadFileBytes(kFile), before);
+  EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), before);
   EXPECT_EQ(ReadFileBytes("OUT.FMT"), "\f");
   EXPECT_TRUE(rs->flags.abortRequested);
 }
 
-TEST(OverflowStore, FirstSpillReplacesALeftoverFile) {
+TEST(OverflowStore, FirstSpillLeavesAFileOfTheOverflowNameAlone) {
   TempDir dir;
   WriteFileBytes(kFile, std::string(79 * 4, 'x'));
   auto rs = BigTable();
   Reference(*rs, "ONLY", 7);
   SpillVariables(*rs);
-  auto records = RecordsOf(ReadFileBytes(kFile));
+  auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   ASSERT_EQ(records.size(), 2u);
   ExpectRecord(records[1], "ONLY", {"    7 "}, 0, 0, "ONLY head");
   EXPECT_EQ(records[0].a(), 2);
   EXPECT_EQ(records[0].b(), 1);
+  EXPECT_EQ(ReadFileBytes(kFile), std::string(79 * 4, 'x'));
 }
 
 TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
@@ -139,13 +141,13 @@ TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
   InitVariableTable(*rs);
   const int fit = int((arena - pool - 384) / block) + 1;
   for (int i = 0; i < fit; ++i) Reference(*rs, "N" + std::to_string(i + 10), i + 1);
-  EXPECT_FALSE(PathExists(kFile));
+  EXPECT_FALSE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_EQ(rs->xref.usedSlots, fit);
   Reference(*rs, "M", 99);
-  ASSERT_TRUE(PathExists(kFile));
+  ASSERT_TRUE(RecordFileIsOpen(rs->xref.overflowFile));
   EXPECT_EQ(rs->xref.usedSlots, 1);
   EXPECT_EQ(ReferencesOf(*rs, "M"), std::vector<double>{99});
-  auto records = RecordsOf(ReadFileBytes(kFile));
+  auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   ASSERT_EQ(records.size(), size_t(fit + 1));
   for (int i = 0; i < fit; ++i)
     EXPECT_EQ(records[size_t(i + 1)].name(), "N" + std::to_string(i + 10));
@@ -162,14 +164,14 @@ TEST(OverflowStore, RecordNumbersStopAt32767) {
   rs->xref.nextFree = 32766;
   Reference(*rs, "B", 2);
   SpillVariables(*rs);
-  auto records = RecordsOf(ReadFileBytes(kFile));
+  auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
   ASSERT_EQ(records.size(), 32767u);
   EXPECT_EQ(records[0].a(), 32767);
   EXPECT_EQ(records[0].b(), 32766);
   EXPECT_EQ(records[1].b(), 32766);
   ExpectRecord(records[32766], "B", {"    2 "}, 0, 0, "B head");
 
-  const std::string full = ReadFileBytes(kFile);
+  const std::string full = RecordFileBytes(rs->xref.overflowFile);
   Reference(*rs, "C", 3);
   try {
     SpillVariables(*rs);
@@ -178,7 +180,7 @@ TEST(OverflowStore, RecordNumbersStopAt32767) {
     EXPECT_EQ(e.fileName, kFile);
     EXPECT_NE(e.code, 0);
   }
-  EXPECT_EQ(ReadFileBytes(kFile), full);
+  EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), full);
 }
 
 TEST(OverflowStore, LineFieldsKeepSixCharacters) {

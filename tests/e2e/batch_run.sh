@@ -151,5 +151,21 @@ fresh options
 [ "$status" -eq 3 ] || fail "missing folder: exit status $status"
 grep -q "Runtime error 3" stderr.txt || fail "missing folder: no runtime error message"
 
+# MAIN as the shell gives it: every path form gives the run started in the program's folder,
+# its output in the current folder, and nothing on standard error.
+fresh options
+"$quillon" MAIN.PRG -o ../solo.fmt 2>stderr.txt || fail "in the folder: $(cat stderr.txt)"
+mkdir -p "$work/elsewhere"
+for form in "options|$work/options/MAIN.PRG" ".|options/MAIN.PRG" ".|./options/MAIN.PRG" \
+  "elsewhere|../options/MAIN.PRG" "options|./MAIN.PRG"; do
+  cd "$work/${form%%|*}" && rm -f MAIN.Fmt
+  "$quillon" "${form#*|}" >stdout.txt 2>stderr.txt; status=$?
+  [ "$status" -eq 0 ] || { fail "path ${form#*|}: exit status $status: $(cat stderr.txt)"; continue; }
+  [ -s stderr.txt ] && fail "path ${form#*|}: something on standard error: $(cat stderr.txt)"
+  cmp -s MAIN.Fmt "$work/solo.fmt" || fail "path ${form#*|} from ${form%%|*}: not the solo run"
+done
+cd "$work/options" && "$quillon" MAIN -o out.txt 2>stderr.txt && [ -f out.txt ] ||
+  fail "-o out.txt is not used as given: $(ls)"
+
 [ "$failures" -eq 0 ] && echo "batch runs: all passed"
 exit "$failures"

@@ -41,6 +41,9 @@ check_error() {  # case name, status, code, file
   for f in kept/*; do
     cmp -s "$f" "${f#kept/}" || fail "$name: the input ${f#kept/} was changed"
   done
+  if find . -name '.quillon-*' | grep -q .; then
+    fail "$name: temporary files left behind: $(find . -name '.quillon-*')"
+  fi
   if find . -iname 'Vell*' | grep -q .; then
     fail "$name: overflow files left behind: $(find . -iname 'Vell*')"
   fi
@@ -101,10 +104,11 @@ if [ -r /proc/self/mem ]; then
   run 'MEM\rOUT.FMT\rX'
   check_error "unreadable input" $? 100 MEM.PRG
   spilling_main >BIG.PRG && printf 'DO MEM\r\n' >>BIG.PRG && cp BIG.PRG kept/
-  run 'BIG\r\rX'
+  printf 'the old output' >BIG.Fmt
+  run 'BIG\r\rYX'
   check_error "unreadable called file" $? 100 MEM.PRG
-  grep -aq "Beginning of Include File:  MEM" BIG.Fmt ||
-    fail "unreadable called file: the error came before the file was reached"
+  [ "$(cat BIG.Fmt)" = "the old output" ] ||
+    fail "unreadable called file: the old output was not kept as it was"
 else
   echo "skipped: no /proc/self/mem to read from"
 fi

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,4 +59,22 @@ void OpenListing(RunState& rs, const std::string& name) {
 std::string CloseListing(RunState& rs, const std::string& name) {
   CloseTextWriter(rs.files.listingFile);
   return ReadFileBytes(name);
+}
+
+std::string RecordFileBytes(const RecordFile& file) {
+  std::string bytes;
+  if (file.fd < 0) return bytes;
+  char block[4096];
+  off_t at = 0;
+  for (ssize_t n; (n = ::pread(file.fd, block, sizeof block, at)) > 0; at += n)
+    bytes.append(block, size_t(n));
+  return bytes;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }

@@ -1,0 +1,250 @@
+// The calls of the application resolved against its definitions and files, the call tree
+// walked depth first without recursion, the callers of each definition, and the checks.
+#include "calls/call_graph.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// Names compared as the index compares them: blanks trimmed, letter case ignored.
+std::string NameKey(std::string_view name) {
+  while (!name.empty() && uint8_t(name.front()) <= ' ') name.remove_prefix(1);
+  while (!name.empty() && uint8_t(name.back()) <= ' ') name.remove_suffix(1);
+  return UpperName(name);
+}
+
+using NameTable = std::unordered_map<std::string, int>;
+
+// Each name's definition that the index keeps: the last one met.
+NameTable KeptDefinitions(const RunMap& map) {
+  NameTable kept;
+  for (size_t i = 0; i < map.definitions.size(); ++i)
+    kept[NameKey(map.definitions[i].name)] = int(i);
+  return kept;
+}
+
+// The file a DO of a name found: the name as listed or without its extension, the first file
+// listed under it.
+NameTable FilesByName(const RunMap& map) {
+  NameTable files;
+  for (size_t i = 0; i < map.files.size(); ++i) {
+    std::string key = NameKey(map.files[i].name);
+    files.try_emplace(key, int(i));
+    size_t dot = key.rfind('.');
+    if (dot != std::string::npos) files.try_emplace(key.substr(0, dot), int(i));
+  }
+  return files;
+}
+
+int Find(const NameTable& table, const std::string& key) {
+  auto it = table.find(key);
+  return it == table.end() ? -1 : it->second;
+}
+
+CallTargetKind KindOf(const MapDefinition& d) {
+  return d.kind == MapKind::function ? CallTargetKind::function : CallTargetKind::procedure;
+}
+
+std::vector<ResolvedCall> ResolveCalls(const RunMap& map, const NameTable& kept,
+                                       const NameTable& files) {
+  std::vector<ResolvedCall> calls;
+  for (size_t i = 0; i < map.calls.size(); ++i) {
+    const MapCall& c = map.calls[i];
+    if (c.how == MapCallKind::setProcedure) continue;
+    ResolvedCall r;
+    r.call = int(i);
+    r.caller = c.caller >= 0 ? CallNode{false, c.caller} : CallNode{true, c.file};
+    const std::string key = NameKey(c.target);
+    if (int d = Find(kept, key); d >= 0) {
+      r.kind = KindOf(map.definitions[size_t(d)]);
+      r.target = d;
+    } else if (c.how == MapCallKind::parenthesis) {
+      continue;  // a function of the language, or an array
+    } else if (int f = Find(files, key); f >= 0) {
+      r.kind = CallTargetKind::file;
+      r.target = f;
+    }
+    calls.push_back(r);
+  }
+  return calls;
+}
+
+// Node numbers for flat tables: the files first, then the definitions.
+struct NodeNumbers {
+  size_t fileCount;
+  size_t Of(CallNode n) const { return n.isFile ? size_t(n.index) : fileCount + size_t(n.index); }
+};
+
+std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedCall>& calls) {
+  std::vector<CallTreeRow> rows;
+  if (map.files.empty()) return rows;
+  const NodeNumbers number{map.files.size()};
+  const size_t nodes = map.files.size() + map.definitions.size();
+  std::vector<std::vector<int>> callsOf(nodes);  // in listing order, as the calls were met
+  for (size_t i = 0; i < calls.size(); ++i) callsOf[number.Of(calls[i].caller)].push_back(int(i));
+  std::vector<int> shownAt(nodes, -1);
+  std::vector<bool> onPath(nodes, false);
+
+  struct Frame {
+    size_t node;
+    size_t next = 0;
+  };
+  std::vector<Frame> path{{number.Of(CallNode{true, 0})}};
+  rows.push_back(CallTreeRow{});
+  shownAt[path.back().node] = 0;
+  onPath[path.back().node] = true;
+  while (!path.empty()) {
+    Frame& top = path.back();
+    if (top.next == callsOf[top.node].size()) {
+      onPath[top.node] = false;
+      path.pop_back();
+      continue;
+    }
+    const int c = callsOf[top.node][top.next++];
+    const ResolvedCall& call = calls[size_t(c)];
+    CallTreeRow row;
+    row.depth = int(path.size());
+    row.call = c;
+    if (call.kind == CallTargetKind::missing) {
+      row.mark = CallTreeRow::Mark::missing;
+      rows.push_back(row);
+      continue;
+    }
+    const size_t target = number.Of(CallNode{call.kind == CallTargetKind::file, call.target});
+    if (onPath[target]) {
+      row.mark = CallTreeRow::Mark::recursive;
+    } else if (shownAt[target] >= 0) {
+      row.mark = CallTreeRow::Mark::seeAbove;
+      row.seeRow = shownAt[target];
+    } else {
+      row.mark = CallTreeRow::Mark::expanded;
+      shownAt[target] = int(rows.size());
+      onPath[target] = true;
+      path.push_back(Frame{target});
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Kept definitions in name order; a name defined twice counts once.
+std::vector<int> KeptByName(const NameTable& kept) {
+  std::vector<std::pair<std::string, int>> named(kept.begin(), kept.end());
+  std::sort(named.begin(), named.end());
+  std::vector<int> order;
+  for (const auto& [key, d] : named) order.push_back(d);
+  return order;
+}
+
+std::vector<CalledBy> CallersOf(const std::vector<int>& byName,
+                                const std::vector<ResolvedCall>& calls, size_t definitions) {
+  std::vector<int> slot(definitions, -1);
+  std::vector<CalledBy> callers;
+  for (int d : byName) {
+    slot[size_t(d)] = int(callers.size());
+    callers.push_back(CalledBy{d, {}});
+  }
+  for (size_t i = 0; i < calls.size(); ++i) {
+    const ResolvedCall& c = calls[i];
+    if (c.kind == CallTargetKind::procedure || c.kind == CallTargetKind::function)
+      callers[size_t(slot[size_t(c.target)])].calls.push_back(int(i));
+  }
+  return callers;
+}
+
+std::vector<MissingTarget> MissingTargets(const RunMap& map,
+                                          const std::vector<ResolvedCall>& calls) {
+  std::unordered_map<std::string, size_t> slot;
+  std::vector<MissingTarget> missing;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].kind != CallTargetKind::missing) continue;
+    std::string key = NameKey(map.calls[size_t(calls[i].call)].target);
+    auto [it, added] = slot.try_emplace(key, missing.size());
+    if (added) missing.push_back(MissingTarget{key, {}});
+    missing[it->second].calls.push_back(int(i));
+  }
+  std::stable_sort(missing.begin(), missing.end(),
+                   [](const MissingTarget& a, const MissingTarget& b) { return a.name < b.name; });
+  return missing;
+}
+
+std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable& kept,
+                                              const std::vector<int>& byName) {
+  std::unordered_map<int, std::vector<int>> all;  // kept definition -> every one of its name
+  for (size_t i = 0; i < map.definitions.size(); ++i)
+    all[Find(kept, NameKey(map.definitions[i].name))].push_back(int(i));
+  std::vector<DefinedMoreThanOnce> twice;
+  for (int d : byName)
+    if (all[d].size() > 1)
+      twice.push_back(DefinedMoreThanOnce{NameKey(map.definitions[size_t(d)].name), all[d], d});
+  return twice;
+}
+
+std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
+  std::unordered_set<std::string> targets;
+  for (const MapCall& c : map.calls) targets.insert(NameKey(c.target));
+  std::vector<int> once;
+  for (size_t i = 0; i < map.names.size(); ++i) {
+    if (map.names[i].refCount != 1) continue;
+    std::string key = NameKey(map.names[i].name);
+    if (targets.count(key) || Find(kept, key) >= 0 || Find(files, key) >= 0) continue;
+    once.push_back(int(i));
+  }
+  return once;
+}
+
+}  // namespace
+
+CallReport AnalyseCalls(const RunMap& map) {
+  const NameTable kept = KeptDefinitions(map);
+  const NameTable files = FilesByName(map);
+  CallReport report;
+  report.calls = ResolveCalls(map, kept, files);
+  report.tree = WalkTree(map, report.calls);
+  const std::vector<int> byName = KeptByName(kept);
+  report.calledBy = CallersOf(byName, report.calls, map.definitions.size());
+  report.checks.missing = MissingTargets(map, report.calls);
+  for (const CalledBy& c : report.calledBy)
+    if (c.calls.empty()) report.checks.neverCalled.push_back(c.definition);
+  report.checks.definedTwice = DefinedTwice(map, kept, byName);
+  report.checks.usedOnce = UsedOnce(map, kept, files);
+  return report;
+}
+
+const std::string& CallNodeName(const RunMap& map, CallNode node) {
+  return node.isFile ? map.files[size_t(node.index)].name
+                     : map.definitions[size_t(node.index)].name;
+}
+
+std::string_view CallNodeKind(const RunMap& map, CallNode node) {
+  if (node.isFile) return "file";
+  return map.definitions[size_t(node.index)].kind == MapKind::function ? "function" : "procedure";
+}
+
+const std::string& CallTargetName(const RunMap& map, const ResolvedCall& call) {
+  if (call.kind == CallTargetKind::missing) return map.calls[size_t(call.call)].target;
+  return CallNodeName(map, CallNode{call.kind == CallTargetKind::file, call.target});
+}
+
+std::string_view CallTargetKindName(CallTargetKind kind) {
+  switch (kind) {
+    case CallTargetKind::file:
+      return "file";
+    case CallTargetKind::procedure:
+      return "procedure";
+    case CallTargetKind::function:
+      return "function";
+    case CallTargetKind::missing:
+      break;
+  }
+  return "missing";
+}
+
+std::string UpperName(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return upper;
+}

@@ -1,0 +1,105 @@
+// How the application hangs together, read from the record of the run: every call with its
+// caller and its target, the tree of calls from the main program, the callers of each
+// procedure and function, and the checks (missing targets, definitions nothing calls, names
+// defined more than once, names used only once).
+//
+// Nothing is scanned again: the calls, definitions, files and cross-reference names are the
+// record's, so every output that shows these results (the dos and text pages, the HTML pages,
+// JSON) agrees with the listing and its reports. `AnalyseCalls` is one pure function; the
+// outputs only read the `CallReport` it returns.
+//
+// A call is a `DO name` or a `name(` where `name` is a procedure or function of the
+// application (`SET PROCEDURE TO` and a parenthesis after any other name are no calls). Its
+// target is the definition of that name the index keeps (names compared as the index compares
+// them), else, for a DO, the program file the DO found, else it is missing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "map/run_map.h"
+
+enum class CallTargetKind : uint8_t { file, procedure, function, missing };
+
+// A node of the call graph: a program file or a definition. A missing target is no node.
+struct CallNode {
+  bool isFile = true;
+  int index = 0;  // into map.files when isFile, else into map.definitions
+  bool operator==(const CallNode&) const = default;
+};
+
+struct ResolvedCall {
+  int call = 0;  // index into map.calls
+  CallNode caller;
+  CallTargetKind kind = CallTargetKind::missing;
+  int target = -1;  // into map.files (a file) or map.definitions; -1 when missing
+};
+
+// One row of the call tree, in the order the tree is written (depth first from the main
+// program, each caller's calls in line order).
+struct CallTreeRow {
+  enum class Mark : uint8_t {
+    root,       // the main program, the first row
+    expanded,   // the target's own calls follow, one level deeper
+    seeAbove,   // already shown: "(see line N)" with N the listing line of the row at `seeRow`
+    recursive,  // a call back into a node on the current path: "(recursive)"
+    missing     // the target is missing
+  };
+  int depth = 0;  // 0: the main program
+  int call = -1;  // index into CallReport::calls; -1 for the root
+  Mark mark = Mark::root;
+  int seeRow = -1;  // seeAbove: the row where the target was expanded
+};
+
+// The callers of one procedure or function: the calls that resolve to it, in listing order.
+struct CalledBy {
+  int definition = 0;      // into map.definitions: the one the index keeps
+  std::vector<int> calls;  // into CallReport::calls
+};
+
+struct MissingTarget {
+  std::string name;        // upper case
+  std::vector<int> calls;  // into CallReport::calls: every line that calls it
+};
+
+struct DefinedMoreThanOnce {
+  std::string name;              // upper case
+  std::vector<int> definitions;  // into map.definitions, in the order met
+  int kept = 0;                  // the one the index keeps (and calls go to)
+};
+
+struct CallChecks {
+  std::vector<MissingTarget> missing;             // by name
+  std::vector<int> neverCalled;                   // kept definitions nothing calls, by name
+  std::vector<DefinedMoreThanOnce> definedTwice;  // by name
+  // Cross-reference names with one reference, in the report's order, leaving out the names
+  // of definitions, program files and call targets (one DO of a file is no misspelling).
+  std::vector<int> usedOnce;  // into map.names
+};
+
+struct CallReport {
+  std::vector<ResolvedCall> calls;  // in the order met, which is listing order
+  std::vector<CallTreeRow> tree;    // empty when the record holds no file
+  std::vector<CalledBy> calledBy;   // every kept procedure and function, by name
+  CallChecks checks;
+};
+
+// The whole analysis of a filled record.
+CallReport AnalyseCalls(const RunMap& map);
+
+// --- Naming what the report holds ---
+
+// The name of a node as the reports print it: a file as listed, a definition as the index
+// prints it.
+const std::string& CallNodeName(const RunMap& map, CallNode node);
+// "file", "procedure" or "function".
+std::string_view CallNodeKind(const RunMap& map, CallNode node);
+// The target of a call as the reports print it: its node's name, or the called name (upper
+// case) when missing.
+const std::string& CallTargetName(const RunMap& map, const ResolvedCall& call);
+// "file", "procedure", "function" or "missing".
+std::string_view CallTargetKindName(CallTargetKind kind);
+// The name upper-cased as the checks and the cross reference print names.
+std::string UpperName(std::string_view name);

@@ -1,0 +1,137 @@
+// The calls of a small ledger application (tests/fixtures/ledger): a DO of a file, DOs of
+// procedures in a procedure file, a function called in an expression, a recursive pair, a
+// procedure nothing calls, a missing target, a name defined in two files and a misspelt
+// variable. The expected tree, callers and checks are read off the fixture's text.
+#include "calls/call_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "run/batch_run.h"
+#include "run/command_line.h"
+#include "run/run_state.h"
+#include "support/test_support.h"
+
+namespace {
+
+std::unique_ptr<RunState> RunLedger() {
+  for (const char* file : {"MAIN.PRG", "SETUP.PRG", "LIBRARY.PRG"})
+    std::filesystem::copy_file(std::string(QUILLON_FIXTURES) + "/ledger/" + file, file);
+  auto rs = NewRunState();
+  CommandLine cl = ParseCommandLine({"main", "-o", "OUT.TXT", "--printer=none"});
+  rs->map.on = true;
+  EXPECT_EQ(RunBatch(*rs, cl.settings), 0);
+  return rs;
+}
+
+// Where a call is: "FILE:source line", the file upper-cased.
+std::string Place(const RunMap& map, const ResolvedCall& c) {
+  const MapCall& call = map.calls[size_t(c.call)];
+  return UpperName(map.files[size_t(call.file)].name) + ":" + std::to_string(call.sourceLine);
+}
+
+// A node as "NAME kind FILE".
+std::string Node(const RunMap& map, CallNode node) {
+  int file = node.isFile ? node.index : map.definitions[size_t(node.index)].file;
+  return UpperName(CallNodeName(map, node)) + " " + std::string(CallNodeKind(map, node)) + " " +
+         UpperName(map.files[size_t(file)].name);
+}
+
+}  // namespace
+
+TEST(CallGraph, LedgerTreeCallersAndChecks) {
+  TempDir dir;
+  auto rs = RunLedger();
+  const RunMap& map = rs->map;
+  const CallReport report = AnalyseCalls(map);
+
+  // Each row: depth, the target, the place of the call, the mark.
+  const char* const tree[] = {
+      "0 MAIN.PRG file MAIN.PRG",
+      "1 SETUP.PRG file SETUP.PRG at MAIN.PRG:4",
+      "2 POST procedure LIBRARY.PRG at SETUP.PRG:4",
+      "3 BALANCE procedure LIBRARY.PRG at LIBRARY.PRG:4",
+      "4 SETTLE procedure LIBRARY.PRG at LIBRARY.PRG:9",
+      "5 BALANCE procedure LIBRARY.PRG at LIBRARY.PRG:15 (recursive)",
+      "2 ARCHIVE missing at SETUP.PRG:5",
+      "2 HELPER procedure SETUP.PRG at SETUP.PRG:6",
+      "1 POST procedure LIBRARY.PRG at MAIN.PRG:5 (see row 2)",
+      "1 TAX function LIBRARY.PRG at MAIN.PRG:6",
+      "1 ARCHIVE missing at MAIN.PRG:7",
+  };
+  ASSERT_EQ(report.tree.size(), std::size(tree));
+  for (size_t i = 0; i < report.tree.size(); ++i) {
+    const CallTreeRow& row = report.tree[i];
+    std::string shown = std::to_string(row.depth) + " ";
+    if (row.call < 0) {
+      shown += Node(map, CallNode{true, 0});
+    } else {
+      const ResolvedCall& c = report.calls[size_t(row.call)];
+      shown += c.kind == CallTargetKind::missing
+                   ? CallTargetName(map, c) + " missing"
+                   : Node(map, CallNode{c.kind == CallTargetKind::file, c.target});
+      shown += " at " + Place(map, c);
+      // The listing line of the call shows that source line.
+      const MapCall& call = map.calls[size_t(c.call)];
+      EXPECT_EQ(MapSourceLineOf(map, call.listingLine), call.sourceLine) << shown;
+    }
+    if (row.mark == CallTreeRow::Mark::recursive) shown += " (recursive)";
+    if (row.mark == CallTreeRow::Mark::seeAbove)
+      shown += " (see row " + std::to_string(row.seeRow) + ")";
+    EXPECT_EQ(shown, tree[i]) << "row " << i;
+  }
+
+  // Every kept procedure and function by name, with its callers in listing order.
+  const std::pair<const char*, std::vector<std::string>> callers[] = {
+      {"BALANCE", {"POST at LIBRARY.PRG:4", "SETTLE at LIBRARY.PRG:15"}},
+      {"HELPER", {"SETUP.PRG at SETUP.PRG:6"}},
+      {"POST", {"MAIN.PRG at MAIN.PRG:5", "SETUP.PRG at SETUP.PRG:4"}},
+      {"SETTLE", {"BALANCE at LIBRARY.PRG:9"}},
+      {"TAX", {"MAIN.PRG at MAIN.PRG:6"}},
+      {"UNUSED", {}},
+  };
+  ASSERT_EQ(report.calledBy.size(), std::size(callers));
+  for (size_t i = 0; i < report.calledBy.size(); ++i) {
+    const CalledBy& c = report.calledBy[i];
+    EXPECT_EQ(UpperName(map.definitions[size_t(c.definition)].name), callers[i].first);
+    std::vector<std::string> shown;
+    for (int call : c.calls) {
+      const ResolvedCall& r = report.calls[size_t(call)];
+      shown.push_back(UpperName(CallNodeName(map, r.caller)) + " at " + Place(map, r));
+    }
+    EXPECT_EQ(shown, callers[i].second) << callers[i].first;
+  }
+
+  const CallChecks& checks = report.checks;
+  ASSERT_EQ(checks.missing.size(), 1u);
+  EXPECT_EQ(checks.missing[0].name, "ARCHIVE");
+  std::vector<std::string> lines;
+  for (int call : checks.missing[0].calls) lines.push_back(Place(map, report.calls[size_t(call)]));
+  EXPECT_EQ(lines, (std::vector<std::string>{"MAIN.PRG:7", "SETUP.PRG:5"}));
+
+  ASSERT_EQ(checks.neverCalled.size(), 1u);
+  EXPECT_EQ(map.definitions[size_t(checks.neverCalled[0])].name, "Unused");
+
+  ASSERT_EQ(checks.definedTwice.size(), 1u);
+  const DefinedMoreThanOnce& twice = checks.definedTwice[0];
+  EXPECT_EQ(twice.name, "HELPER");
+  std::vector<std::string> where;
+  for (int d : twice.definitions)
+    where.push_back(UpperName(map.files[size_t(map.definitions[size_t(d)].file)].name) + ":" +
+                    std::to_string(map.definitions[size_t(d)].sourceLine));
+  EXPECT_EQ(where, (std::vector<std::string>{"LIBRARY.PRG:22", "SETUP.PRG:8"}));
+  EXPECT_EQ(twice.kept, twice.definitions[1]);  // the index keeps the last one met
+  EXPECT_EQ(twice.kept, MapFindDefinition(map, "helper"));
+
+  ASSERT_EQ(checks.usedOnce.size(), 1u);
+  EXPECT_EQ(map.names[size_t(checks.usedOnce[0])].name, "AMONUT");
+}
+
+TEST(CallGraph, EmptyRecordGivesEmptyReport) {
+  RunMap map;
+  CallReport report = AnalyseCalls(map);
+  EXPECT_TRUE(report.tree.empty());
+  EXPECT_TRUE(report.calls.empty());
+  EXPECT_TRUE(report.checks.missing.empty());
+}

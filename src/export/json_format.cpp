@@ -1,0 +1,380 @@
+// The JSON document: a small writer of members and values, the program's names decoded from
+// their code page, and one function per member.
+#include "export/json_format.h"
+
+#include <filesystem>
+
+#include "calls/call_graph.h"
+#include "map/run_map.h"
+
+namespace {
+
+// Builds the text of the document; commas are placed by remembering whether a list or object
+// has had an element yet.
+class Json {
+ public:
+  // With `out`, the text is written out in large blocks as it grows.
+  Json(const CodePage& page, TextWriter* out) : page_(page), out_(out) {}
+
+  void Open(char bracket) {
+    Separate();
+    text_ += bracket;
+    first_ = true;
+  }
+  void Close(char bracket) {
+    text_ += bracket;
+    first_ = false;
+    if (out_ && text_.size() >= kBlock) Flush();
+  }
+  void Flush() {
+    if (out_) TextWriteBytes(*out_, text_);
+    text_.clear();
+  }
+  void Key(std::string_view key) {
+    Separate();
+    Quoted(key, false);
+    text_ += ':';
+    afterKey_ = true;
+  }
+  // A text of the program, decoded from its code page.
+  void Program(std::string_view bytes) {
+    Separate();
+    Quoted(bytes, true);
+  }
+  // A text of Quillon's own (ASCII).
+  void Own(std::string_view text) {
+    Separate();
+    Quoted(text, false);
+  }
+  void Number(long value) {
+    Separate();
+    text_ += std::to_string(value);
+  }
+  void Bool(bool value) {
+    Separate();
+    text_ += value ? "true" : "false";
+  }
+  void Null() {
+    Separate();
+    text_ += "null";
+  }
+  void Raw(std::string_view text) { text_ += text; }
+  std::string Take() { return std::move(text_); }
+
+ private:
+  void Separate() {
+    if (afterKey_) {
+      afterKey_ = false;
+      return;
+    }
+    if (!first_) text_ += ',';
+    first_ = false;
+  }
+  void Quoted(std::string_view bytes, bool decode) {
+    text_ += '"';
+    for (char c : bytes) {
+      const uint8_t b = uint8_t(c);
+      if (decode && b >= 0x80) {
+        const CodePage::Entry& e = page_.entries[b];
+        Escaped(std::string_view(e.bytes, e.length));
+      } else {
+        Escaped(std::string_view(&c, 1));
+      }
+    }
+    text_ += '"';
+  }
+  void Escaped(std::string_view utf8) {
+    for (char c : utf8) {
+      const uint8_t b = uint8_t(c);
+      if (c == '"' || c == '\\') {
+        text_ += '\\';
+        text_ += c;
+      } else if (b < 0x20 || b == 0x7f) {
+        static const char kHex[] = "0123456789abcdef";
+        text_ += "\\u00";
+        text_ += kHex[b >> 4];
+        text_ += kHex[b & 15];
+      } else {
+        text_ += c;
+      }
+    }
+  }
+
+  static constexpr size_t kBlock = 1 << 16;
+  const CodePage& page_;
+  TextWriter* out_;
+  std::string text_;
+  bool first_ = true;
+  bool afterKey_ = false;
+};
+
+std::string_view KindName(MapKind kind) {
+  switch (kind) {
+    case MapKind::file:
+      return "file";
+    case MapKind::function:
+      return "function";
+    case MapKind::procedure:
+      break;
+  }
+  return "procedure";
+}
+
+// A file's path as found on disk, relative to the main program's folder.
+std::string RelativePath(const std::string& file, const std::filesystem::path& mainFolder) {
+  std::error_code error;
+  std::filesystem::path found = std::filesystem::absolute(ResolveFileName(file), error);
+  if (error) return file;
+  std::filesystem::path relative = found.lexically_relative(mainFolder);
+  return relative.empty() ? file : relative.generic_string();
+}
+
+void Files(Json& j, const RunMap& map) {
+  std::error_code error;
+  std::filesystem::path mainFolder =
+      map.files.empty()
+          ? std::filesystem::path()
+          : std::filesystem::absolute(ResolveFileName(map.files[0].name), error).parent_path();
+  j.Key("files");
+  j.Open('[');
+  for (const MapFile& f : map.files) {
+    j.Open('{');
+    j.Key("name");
+    j.Program(f.name);
+    j.Key("path");
+    j.Program(RelativePath(f.name, mainFolder));
+    j.Key("first_line");
+    j.Number(f.firstLine);
+    j.Key("last_line");
+    j.Number(f.lastLine);
+    j.Key("source_lines");
+    j.Number(f.sourceLines);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void Definitions(Json& j, const RunMap& map) {
+  j.Key("definitions");
+  j.Open('[');
+  for (const MapDefinition& d : map.definitions) {
+    j.Open('{');
+    j.Key("name");
+    j.Program(d.name);
+    j.Key("kind");
+    j.Own(KindName(d.kind));
+    j.Key("file");
+    j.Program(map.files[size_t(d.file)].name);
+    j.Key("line");
+    j.Number(d.sourceLine);
+    j.Key("begin");
+    j.Number(d.beginLine);
+    j.Key("end");
+    if (d.endLine > 0)
+      j.Number(d.endLine);
+    else
+      j.Null();
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void Calls(Json& j, const RunMap& map, const CallReport& report) {
+  j.Key("calls");
+  j.Open('[');
+  for (const ResolvedCall& c : report.calls) {
+    const MapCall& call = map.calls[size_t(c.call)];
+    j.Open('{');
+    j.Key("caller");
+    j.Program(CallNodeName(map, c.caller));
+    j.Key("caller_kind");
+    j.Own(CallNodeKind(map, c.caller));
+    j.Key("target");
+    j.Program(CallTargetName(map, c));
+    j.Key("target_kind");
+    j.Own(CallTargetKindName(c.kind));
+    j.Key("file");
+    j.Program(map.files[size_t(call.file)].name);
+    j.Key("line");
+    j.Number(call.sourceLine);
+    j.Key("listing_line");
+    j.Number(call.listingLine);
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void Names(Json& j, const RunMap& map) {
+  j.Key("names");
+  j.Open('[');
+  for (const MapName& n : map.names) {
+    j.Open('{');
+    j.Key("name");
+    j.Program(n.name);
+    j.Key("refs");
+    j.Open('[');
+    const MapRef* refs = MapRefsOf(map, n);
+    for (size_t i = 0; i < n.refCount; ++i) {
+      j.Open('{');
+      j.Key("listing_line");
+      j.Number(refs[i] < 0 ? -long(refs[i]) : long(refs[i]));
+      j.Key("outside_blocks");
+      j.Bool(refs[i] < 0);
+      j.Close('}');
+    }
+    j.Close(']');
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+std::string_view MarkName(CallTreeRow::Mark mark) {
+  switch (mark) {
+    case CallTreeRow::Mark::root:
+      return "root";
+    case CallTreeRow::Mark::expanded:
+      return "expanded";
+    case CallTreeRow::Mark::seeAbove:
+      return "see_above";
+    case CallTreeRow::Mark::recursive:
+      return "recursive";
+    case CallTreeRow::Mark::missing:
+      break;
+  }
+  return "missing";
+}
+
+void Tree(Json& j, const RunMap& map, const CallReport& report) {
+  j.Key("call_tree");
+  j.Open('[');
+  for (const CallTreeRow& row : report.tree) {
+    j.Open('{');
+    j.Key("depth");
+    j.Number(row.depth);
+    j.Key("target");
+    if (row.call < 0) {
+      j.Program(map.files[0].name);
+      j.Key("target_kind");
+      j.Own("file");
+      j.Key("listing_line");
+      j.Null();
+    } else {
+      const ResolvedCall& c = report.calls[size_t(row.call)];
+      j.Program(CallTargetName(map, c));
+      j.Key("target_kind");
+      j.Own(CallTargetKindName(c.kind));
+      j.Key("listing_line");
+      j.Number(map.calls[size_t(c.call)].listingLine);
+    }
+    j.Key("mark");
+    j.Own(MarkName(row.mark));
+    j.Close('}');
+  }
+  j.Close(']');
+}
+
+void NameList(Json& j, std::string_view key, const std::vector<std::string>& names) {
+  j.Key(key);
+  j.Open('[');
+  for (const std::string& n : names) j.Program(n);
+  j.Close(']');
+}
+
+void Checks(Json& j, const RunMap& map, const CallReport& report) {
+  const CallChecks& checks = report.checks;
+  std::vector<std::string> missing, never, twice, once;
+  for (const MissingTarget& m : checks.missing) missing.push_back(m.name);
+  for (int d : checks.neverCalled) never.push_back(UpperName(map.definitions[size_t(d)].name));
+  for (const DefinedMoreThanOnce& t : checks.definedTwice) twice.push_back(t.name);
+  for (int n : checks.usedOnce) once.push_back(UpperName(map.names[size_t(n)].name));
+  j.Key("checks");
+  j.Open('{');
+  NameList(j, "missing", missing);
+  NameList(j, "never_called", never);
+  NameList(j, "defined_more_than_once", twice);
+  NameList(j, "used_once", once);
+  j.Close('}');
+}
+
+// The labels of the totals block and their members.
+struct TotalName {
+  std::string_view label, key;
+};
+const TotalName kTotals[] = {
+    {"Number Include Files", "include_files"},
+    {"Total Number Procedures", "procedures"},
+    {"Total Different Variables", "different_variables"},
+    {"Total Variables Used", "variables_used"},
+    {"Total Lines Processed", "lines_processed"},
+    {"Cross Reference Pages", "cross_reference_pages"},
+    {"Total Pages in Listing", "pages_in_listing"},
+};
+
+void Totals(Json& j, const RunMap& map) {
+  j.Key("totals");
+  j.Open('{');
+  for (const auto& [label, value] : map.totals)
+    for (const TotalName& t : kTotals)
+      if (label == t.label) {
+        j.Key(t.key);
+        j.Number(std::strtol(value.c_str(), nullptr, 10));
+      }
+  j.Close('}');
+}
+
+void WriteDocument(Json& j, const RunMap& map);
+
+class JsonFormat : public TextFormat {
+ public:
+  JsonFormat(const RunMap& map, const CodePage& page) : map_(map), page_(page) {}
+  void Text(TextWriter&, std::string_view) override {}
+  void Drawn(TextWriter&, std::string_view) override {}
+  void Emphasis(TextWriter&, bool, bool) override {}
+  void LineEnd(TextWriter&) override {}
+  void PageBreak(TextWriter&) override {}
+  void Finish(TextWriter& w) override {
+    if (map_.totals.empty()) return;  // the run did not finish
+    Json j(page_, &w);
+    WriteDocument(j, map_);
+    j.Flush();
+  }
+
+ private:
+  const RunMap& map_;
+  CodePage page_;
+};
+
+void WriteDocument(Json& j, const RunMap& map) {
+  const CallReport report = AnalyseCalls(map);
+  j.Open('{');
+  j.Key("format");
+  j.Own("quillon");
+  j.Key("version");
+  j.Number(1);
+  j.Key("main");
+  if (map.files.empty())
+    j.Null();
+  else
+    j.Program(map.files[0].name);
+  Files(j, map);
+  Definitions(j, map);
+  Calls(j, map, report);
+  Names(j, map);
+  Tree(j, map, report);
+  Checks(j, map, report);
+  Totals(j, map);
+  j.Close('}');
+  j.Raw("\n");
+}
+
+}  // namespace
+
+std::string JsonDocument(const RunMap& map, const CodePage& programText) {
+  Json j(programText, nullptr);
+  WriteDocument(j, map);
+  return j.Take();
+}
+
+std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const CodePage& programText) {
+  return std::make_unique<JsonFormat>(map, programText);
+}

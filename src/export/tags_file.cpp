@@ -1,0 +1,106 @@
+// The tags file: one tag per definition and per program file, sorted with case folded, written
+// beside its final name and renamed into place.
+#include "export/tags_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "map/run_map.h"
+#include "platform/dos_file.h"
+#include "platform/io_error.h"
+
+namespace {
+
+constexpr std::string_view kHeader =
+    "!_TAG_FILE_FORMAT\t2\t/extended format; --format=1 will not append ;\" to lines/\n"
+    "!_TAG_FILE_SORTED\t2\t/0=unsorted, 1=sorted, 2=foldcase/\n"
+    "!_TAG_PROGRAM_NAME\tQuillon\t//\n";
+
+struct Tag {
+  std::string name, path;
+  long line;
+  char kind;
+};
+
+std::string Folded(std::string_view text) {
+  std::string folded(text);
+  for (char& c : folded)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return folded;
+}
+
+// The path of a source file from the tags file's folder.
+std::string PathFrom(const std::filesystem::path& folder, const std::string& file) {
+  std::error_code error;
+  std::filesystem::path found = std::filesystem::absolute(ResolveFileName(file), error);
+  if (error) return file;
+  std::filesystem::path relative = found.lexically_relative(folder);
+  return relative.empty() ? found.generic_string() : relative.generic_string();
+}
+
+std::string Stem(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::string TagsText(const RunMap& map, const std::string& tagsFolder) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::absolute(tagsFolder, error).lexically_normal();
+  std::vector<std::string> paths;
+  for (const MapFile& f : map.files) paths.push_back(PathFrom(folder, f.name));
+  std::vector<Tag> tags;
+  for (size_t i = 0; i < map.files.size(); ++i)
+    tags.push_back(Tag{Stem(map.files[i].name), paths[i], 1, 'F'});
+  for (const MapDefinition& d : map.definitions)
+    tags.push_back(Tag{d.name, paths[size_t(d.file)], std::max(d.sourceLine, 1L),
+                       d.kind == MapKind::function ? 'f' : 'p'});
+  std::stable_sort(tags.begin(), tags.end(),
+                   [](const Tag& a, const Tag& b) { return Folded(a.name) < Folded(b.name); });
+  std::string text(kHeader);
+  for (const Tag& t : tags) {
+    // A tab or line end in a name or path would break the line's fields.
+    if (t.name.find_first_of("\t\r\n") != std::string::npos ||
+        t.path.find_first_of("\t\r\n") != std::string::npos)
+      continue;
+    text += t.name + '\t' + t.path + '\t' + std::to_string(t.line) + ";\"\t" + t.kind + '\n';
+  }
+  return text;
+}
+
+void WriteTagsFile(const RunMap& map, const std::string& path) {
+  std::filesystem::path target(path);
+  std::string folder = target.parent_path().string();
+  const std::string text = TagsText(map, folder.empty() ? "." : folder);
+  const std::string temporary = path + ".quillon-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    if (!out) {
+      int why = errno;
+      std::filesystem::remove(temporary);
+      RaiseIoError(why ? why : EIO, path, true);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::filesystem::remove(temporary);
+    RaiseIoError(error.value(), path, true);
+  }
+}
+
+bool TagsFileReplaceable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return !std::filesystem::exists(path);
+  std::string first(6, '\0');
+  in.read(first.data(), 6);
+  return in.gcount() == 6 && first == "!_TAG_";
+}

@@ -1,0 +1,25 @@
+// The tags file (--tags=FILE) in the format ctags writes, for vim, Emacs and editor plug-ins:
+// one line per procedure, function and program file of the run,
+//   NAME <tab> PATH <tab> LINE;" <tab> KIND
+// with PATH relative to the tags file's folder, LINE the line within that source file, and
+// KIND p (procedure), f (function) or F (program file, whose tag is its name without the
+// extension). Names are as the index prints them; the lines are sorted with letter case
+// folded (xBase names are the same in any case), which the header says, so that an editor set
+// to ignore case (vim: set tagcase=ignore) finds a name as written anywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct RunMap;
+
+// The text of the tags file, for source files found relative to the current folder and a tags
+// file in `tagsFolder` (absolute or relative to the current folder).
+std::string TagsText(const RunMap& map, const std::string& tagsFolder);
+
+// Writes the tags file: a new file beside it renamed over `path` once complete. Raises the
+// run-time error when it cannot be written.
+void WriteTagsFile(const RunMap& map, const std::string& path);
+
+// Whether `path` may be written without --force: it does not exist, or it is a tags file.
+bool TagsFileReplaceable(const std::string& path);

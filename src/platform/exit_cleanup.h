@@ -1,0 +1,17 @@
+// What a run must not leave behind when a signal ends it: the temporary file of an output that
+// was to replace an old one, and the print spooler of a job that is not complete. The handlers
+// only make async-signal-safe calls.
+#pragma once
+
+#include <string_view>
+
+// The temporary file removed if a signal ends the program (one at a time; empty: none).
+void CleanupRememberFile(std::string_view path);
+void CleanupForgetFile();
+// The process group of a print spooler ended if a signal ends the program (-1: none).
+void CleanupRememberSpooler(int processGroup);
+// Removes the file and ends the spooler's processes. Async-signal-safe.
+void CleanupNow();
+// SIGINT, SIGTERM and SIGHUP (those not ignored) run CleanupNow and then end the program with
+// the signal. The terminal installs its own handlers, which call CleanupNow too.
+void InstallCleanupOnSignals();

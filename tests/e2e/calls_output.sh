@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The outputs written from the calls of a run, on the ledger fixture: the tags file read back
+# (every tag's file and line hold its definition; readtags finds a tag in any letter case), a
+# tags file in another folder, the refusal to replace a file that is no tags file, and the JSON
+# document (it parses, and its names and references are the dos cross reference of the same
+# run).
+set -uo pipefail
+quillon=$1
+top=$2
+work=$(mktemp -d)
+[ -n "${KEEP:-}" ] && echo "work folder: $work"
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+export SOURCE_DATE_EPOCH=630000000
+
+cp "$top"/tests/fixtures/ledger/*.PRG "$work/" && cd "$work" || exit 1
+mkdir sub
+"$quillon" --tags=tags --printer=none --no-pages -o OUT.TXT MAIN 2>/dev/null || fail "tags run"
+"$quillon" --tags=sub/tags --format=json -o OUT.JSON MAIN 2>/dev/null || fail "json run"
+
+# --- Tags ---
+[ "$(grep -vc '^!_TAG_' tags)" = 10 ] || fail "7 definitions and 3 files expected as tags"
+grep -q $'^!_TAG_FILE_SORTED\t2\t' tags || fail "tags file says it is sorted with case folded"
+grep -v '^!_TAG_' tags | LC_ALL=C sort -c -s -f -t $'\t' -k1,1 || fail "tags not sorted"
+while IFS=$'\t' read -r name path address kind; do
+  line=${address%;\"}
+  text=$(sed -n "${line}p" "$path" | tr -d '\r')
+  case $kind in
+    p) grep -qix "procedure $name" <<<"$text" || fail "tag $name: $path:$line is '$text'" ;;
+    f) grep -qix "function $name" <<<"$text" || fail "tag $name: $path:$line is '$text'" ;;
+    F) [ "$line" = 1 ] && [ "$(basename "${path%.*}" | tr a-z A-Z)" = "$(tr a-z A-Z <<<"$name")" ] ||
+      fail "file tag $name: $path:$line" ;;
+    *) fail "tag $name has kind '$kind'" ;;
+  esac
+done < <(grep -v '^!_TAG_' tags)
+if command -v readtags >/dev/null; then
+  found=$(readtags -t tags -i settle | cut -f1-3)
+  [ "$found" = $'Settle\tLIBRARY.PRG\t12' ] || fail "readtags -i settle gave '$found'"
+fi
+grep -q $'^Post\t../LIBRARY.PRG\t2;"\tp$' sub/tags || fail "paths relative to the tags file's folder"
+
+echo "not a tags file" >notes.txt
+"$quillon" --tags=notes.txt -o OUT2.TXT MAIN 2>err.txt
+[ $? = 2 ] && [ "$(cat notes.txt)" = "not a tags file" ] || fail "a file that is no tags file replaced"
+"$quillon" --tags=tags -o OUT2.TXT --force MAIN 2>/dev/null || fail "a tags file is replaced"
+
+# --- JSON ---
+python3 -m json.tool OUT.JSON >/dev/null || fail "the JSON does not parse"
+python3 - OUT.JSON OUT.TXT <<'PY' || fail "JSON names and references differ from the dos report"
+import json, re, sys
+doc = json.load(open(sys.argv[1], encoding="utf-8"))
+# The cross reference of the dos output: a name at column 6, then its numbers, "*" outside blocks.
+xref, part = [], "listing"
+for line in open(sys.argv[2], encoding="latin-1", newline="").read().split("\r\n"):
+    m = re.match(r"^     (\S+) +(\d.*)$", line)
+    if part != "done" and m and not re.match(r"^ +\d+ :", line):
+        part = "xref"
+        xref.append((m.group(1), []))
+        rest = m.group(2)
+    elif part == "xref" and re.match(r"^ {6,}\d", line):
+        rest = line
+    else:
+        if part == "xref":
+            part = "done"
+        continue
+    for n, star in re.findall(r"(\d+)(\*?)", rest):
+        xref[-1][1].append((int(n), star == "*"))
+got = [(n["name"], [(r["listing_line"], r["outside_blocks"]) for r in n["refs"]])
+       for n in doc["names"]]
+assert xref and got == xref, (got, xref)
+for key in ("files", "definitions", "calls", "names", "checks", "totals"):
+    assert key in doc, key
+assert doc["checks"] == {"missing": ["ARCHIVE"], "never_called": ["UNUSED"],
+                         "defined_more_than_once": ["HELPER"], "used_once": ["AMONUT"]}
+tax = [c for c in doc["calls"] if c["target"] == "Tax"]
+assert tax == [{"caller": "MAIN.Prg", "caller_kind": "file", "target": "Tax",
+                "target_kind": "function", "file": "MAIN.Prg", "line": 6,
+                "listing_line": 6}], tax
+PY
+
+[ $failures = 0 ] && echo "calls output: all passed"
+exit $((failures > 0))
