@@ -52,7 +52,8 @@ class TextFormat {
   virtual void Text(TextWriter& w, std::string_view bytes) = 0;
   virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
   virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
-  virtual bool MarksEmphasis() const = 0;  // false: the passes need not say where it is
+  // False when the format does nothing with emphasis: the passes need not say where it is.
+  virtual bool MarksEmphasis() const { return true; }
   virtual void LineEnd(TextWriter& w) = 0;
   virtual void PageBreak(TextWriter& w) = 0;
   virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
