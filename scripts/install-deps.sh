@@ -4,9 +4,9 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev)
 if [ "${1:-}" != build ]; then
-  # GoogleTest and tmux run the tests; clang and its sanitizer and libFuzzer runtime build the
-  # clang Release build and the fuzz targets.
-  packages+=(clang libclang-rt-14-dev libgtest-dev tmux)
+  # GoogleTest and tmux run the tests, Chromium opens the HTML pages; clang and its sanitizer
+  # and libFuzzer runtime build the clang Release build and the fuzz targets.
+  packages+=(clang libclang-rt-14-dev libgtest-dev tmux chromium)
   # python3 checks the JSON output; readtags (universal-ctags) reads the tags file back.
   packages+=(python3 universal-ctags)
 fi

@@ -3,6 +3,7 @@
 
 #include "common/abort_key.h"
 #include "platform/dos_file.h"
+#include "platform/io_error.h"
 
 void Beep(RunState& rs) {
   Tone(rs.machine, 860, 75);
@@ -12,6 +13,23 @@ void Beep(RunState& rs) {
 
 bool FileExists(RunState&, std::string_view name) {
   return FileCanBeOpened(name);
+}
+
+bool ProgramExists(RunState&, std::string_view name) {
+  return FileCanBeOpened(name, true);
+}
+
+void RefuseOutputAsInput(RunState& rs, TextReader& r) {
+  if (!ReadsWriterFile(r, rs.files.listingFile)) return;
+  TakeBackWrittenBytes(rs.files.listingFile);
+  std::string name = r.name;
+  CloseTextReader(r);
+  RaiseRuntimeError(5, "the input is the output", name);
+}
+
+void OpenInputFile(RunState& rs, TextReader& r, std::string_view name) {
+  OpenTextReader(r, name);
+  RefuseOutputAsInput(rs, r);
 }
 
 Line UpcaseChecked(RunState& rs, std::string_view text) {

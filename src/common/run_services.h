@@ -9,6 +9,15 @@
 // True when `name` is a real file that can be opened for writing (read-only files count as
 // missing). Reads nothing of the run state.
 bool FileExists(RunState& rs, std::string_view name);
+// FileExists for a program: only a regular file is one (a device, a FIFO, a socket or a folder
+// is not found).
+bool ProgramExists(RunState& rs, std::string_view name);
+// Opens a program or a printer definition file to read. A file the run's output writes (the
+// file being written, or the old one it will replace) is refused with run-time error 5 before
+// anything of it is read.
+void OpenInputFile(RunState& rs, TextReader& r, std::string_view name);
+// The same refusal for a reader opened before the output was.
+void RefuseOutputAsInput(RunState& rs, TextReader& r);
 // `text` with a-z in capitals (other bytes as they are); while processing it also polls the
 // abort key, so it may end the run.
 Line UpcaseChecked(RunState& rs, std::string_view text);

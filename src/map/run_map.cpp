@@ -56,17 +56,18 @@ void MapBeginFile(RunMap& map, std::string_view name) {
   map.currentFile = int(map.files.size()) - 1;
   map.currentDefinition = -1;
   map.lineRead = 0;
+  map.fileEnded = false;
 }
 
 void MapEndFile(RunMap& map) {
-  map.currentFile = map.files.empty() ? -1 : 0;
+  map.fileEnded = true;
   map.currentDefinition = -1;
   map.lineRead = 0;
 }
 
 void MapLineRead(RunMap& map, bool atEnd) {
   map.sourceDue = false;
-  if (map.currentFile < 0 || atEnd) {
+  if (map.currentFile < 0 || atEnd || map.fileEnded) {
     map.lineRead = 0;
     return;
   }
@@ -80,8 +81,10 @@ void MapListed(RunMap& map, double listingLine) {
   if (map.currentFile < 0 || number <= map.lastListed) return;
   map.lastListed = number;
   MapFile& file = map.files[size_t(map.currentFile)];
-  if (file.firstLine == 0) file.firstLine = number;
-  file.lastLine = number;
+  if (!map.fileEnded) {
+    if (file.firstLine == 0) file.firstLine = number;
+    file.lastLine = number;
+  }
   if (!map.lines.empty()) {
     const MapLineRun& last = map.lines.back();
     long step = number - last.listingLine;
@@ -201,4 +204,15 @@ int MapFindFile(const RunMap& map, std::string_view name) {
     if (dot != std::string_view::npos && SameName(file.substr(0, dot), name)) return int(i);
   }
   return -1;
+}
+
+long MapListingLineOf(const RunMap& map, int file, long sourceLine) {
+  for (size_t i = 0; i < map.lines.size(); ++i) {
+    const MapLineRun& run = map.lines[i];
+    if (run.file != file || run.sourceLine == 0 || sourceLine < run.sourceLine) continue;
+    long next = i + 1 < map.lines.size() ? map.lines[i + 1].listingLine : map.lastListed + 1;
+    long listing = run.listingLine + (sourceLine - run.sourceLine);
+    if (listing < next) return listing;
+  }
+  return 0;
 }

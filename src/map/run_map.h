@@ -29,7 +29,7 @@ struct MapFile {
   long sourceLines = 0;  // lines read from it
 };
 
-// Consecutive listing lines of one file: listing line `listingLine + i` of the run is source
+// Consecutive listing lines of one file (the lines after a called file's end line go with it): listing line `listingLine + i` of the run is source
 // line `sourceLine + i` of `file`; when `sourceLine` is 0 they are lines the listing adds
 // (separators, beginning and end lines). A run lasts until the next one starts.
 struct MapLineRun {
@@ -111,13 +111,16 @@ struct RunMap {
   bool sourceDue = false;      // the next listing line is that source line
   bool callDue = false;        // a DO was seen: the next name is what it calls
   long lastListed = 0;         // the last listing line noted
+  // The called file has ended: the lines up to the next file (the blank line the main file
+  // yields) are the listing's own, kept with it but outside its range.
+  bool fileEnded = false;
 };
 
 // --- Hooks for the passes (each caller tests `on` first) ---
 
 // A file starts being read; the lines listed from now on are its own.
 void MapBeginFile(RunMap& map, std::string_view name);
-// The called file has ended; what follows is the main file's again, and lines the listing adds.
+// The called file has ended; what follows until the next file are lines the listing adds.
 void MapEndFile(RunMap& map);
 // A source line was read into the scanner; `atEnd` when the read found no more lines.
 void MapLineRead(RunMap& map, bool atEnd);
@@ -166,3 +169,5 @@ int MapFindFile(const RunMap& map, std::string_view name);
 inline const MapRef* MapRefsOf(const RunMap& map, const MapName& n) {
   return map.refs.data() + n.firstRef;
 }
+// The listing line that shows line `sourceLine` of file `file`; 0 when none does.
+long MapListingLineOf(const RunMap& map, int file, long sourceLine);

@@ -5,69 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <regex>
-#include <sstream>
-
 #include "platform/memory_arena.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
+#include "support/dos_report.h"
 #include "support/test_support.h"
 
 namespace {
-
-// The dos output as lines, CR LF dropped.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-struct DosReport {
-  std::map<long, std::string> listing;  // listing line number -> statement text
-  std::vector<std::pair<std::string, std::vector<MapRef>>> xref;
-  std::vector<std::pair<long, long>> numericIndex;  // begin and end of each row
-};
-
-// Reads the dos output of a run made with --no-pages and --printer=none.
-DosReport ReadDosReport(const std::string& bytes) {
-  DosReport r;
-  static const std::regex listed(R"(^ *(\d+) :.. *-?\d+ (.*)$)");
-  static const std::regex named(R"(^     (\S+) +(.*)$)");
-  static const std::regex more(R"(^ {6,}(\d+[ *].*)$)");
-  static const std::regex row(R"(^ +(\d+) +(\d*) +(\S+) +\S+ +(Procedure|Function) *(Sub)?$)");
-  static const std::regex number(R"((\d+)(\*?))");
-  enum { listing, xref, rest } part = listing;
-  auto addRefs = [&](const std::string& text) {
-    for (std::sregex_iterator m(text.begin(), text.end(), number), end; m != end; ++m) {
-      MapRef line = MapRef(std::stol((*m)[1]));
-      r.xref.back().second.push_back((*m)[2].length() ? -line : line);
-    }
-  };
-  std::smatch m;
-  for (const std::string& line : Lines(bytes)) {
-    if (part == listing && std::regex_match(line, m, listed)) {
-      r.listing[std::stol(m[1])] = m[2];
-    } else if (part != rest && std::regex_match(line, m, named)) {
-      part = xref;
-      r.xref.push_back({m[1], {}});
-      addRefs(m[2]);
-    } else if (part == xref && std::regex_match(line, m, more)) {
-      addRefs(m[1]);
-    } else if (part == xref || (part == listing && line.find("Sort of") != std::string::npos)) {
-      part = rest;
-    }
-    if (part == rest && line.find("Alphabetic Sort") != std::string::npos) break;
-    if (part == rest && std::regex_match(line, m, row))
-      r.numericIndex.push_back({std::stol(m[1]), m[2].length() ? std::stol(m[2]) : 0});
-  }
-  return r;
-}
 
 struct RecordedRun {
   std::unique_ptr<RunState> rs = NewRunState();
@@ -138,13 +83,13 @@ TEST(RunMap, ListingLinesFormRunsOfFileAndSourceLine) {
     long listing, source;
     int file;
   } cases[] = {{1, 1, 0}, {3, 3, 0}, {4, 0, 0}, {5, 0, 1},
-               {6, 0, 1}, {7, 1, 1}, {8, 0, 0}, {0, 0, -1}};
+               {6, 0, 1}, {7, 1, 1}, {8, 0, 1}, {0, 0, -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(MapSourceLineOf(map, c.listing), c.source) << c.listing;
     EXPECT_EQ(MapFileOf(map, c.listing), c.file) << c.listing;
   }
   EXPECT_EQ(map.files[0].firstLine, 1);
-  EXPECT_EQ(map.files[0].lastLine, 8);
+  EXPECT_EQ(map.files[0].lastLine, 4);
   EXPECT_EQ(map.files[1].firstLine, 5);
   EXPECT_EQ(map.files[1].lastLine, 7);
 }

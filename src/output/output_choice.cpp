@@ -14,6 +14,7 @@ const FormatName kFormats[] = {
     {"dos", OutputFormat::dos},
     {"text", OutputFormat::text},
     {"json", OutputFormat::json},
+    {"html", OutputFormat::html},
 };
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-enum class OutputFormat { dos, text, json };
+enum class OutputFormat { dos, text, json, html };
 enum class ColorChoice { automatic, always, never };
 
 struct OutputChoice {
@@ -14,9 +14,9 @@ struct OutputChoice {
   ColorChoice color = ColorChoice::automatic;
 };
 
-// "dos", "text"; false for any other name.
+// "dos", "text", "json", "html"; false for any other name.
 bool ParseOutputFormat(std::string_view name, OutputFormat& format);
-// The names ParseOutputFormat takes, as the usage shows them: "dos|text".
+// The names ParseOutputFormat takes, as the usage shows them: "dos|text|json|html".
 std::string OutputFormatNames();
 // "auto", "always", "never".
 bool ParseColorChoice(std::string_view name, ColorChoice& color);

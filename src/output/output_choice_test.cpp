@@ -14,7 +14,9 @@ TEST(OutputChoice, FormatNames) {
   EXPECT_FALSE(ParseOutputFormat("", format));
   EXPECT_TRUE(ParseOutputFormat("json", format));
   EXPECT_EQ(format, OutputFormat::json);
-  EXPECT_EQ(OutputFormatNames(), "dos|text|json");
+  EXPECT_TRUE(ParseOutputFormat("html", format));
+  EXPECT_EQ(format, OutputFormat::html);
+  EXPECT_EQ(OutputFormatNames(), "dos|text|json|html");
 }
 
 TEST(OutputChoice, ColourOnlyInTextOnATerminalOrAlways) {

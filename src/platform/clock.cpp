@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/settings.h"
+
 namespace {
 
 ClockTime FromSeconds(time_t seconds, int hundredths, bool utc) {
@@ -28,9 +30,8 @@ ClockTime FromSeconds(time_t seconds, int hundredths, bool utc) {
 void ClockConfigure(Clock& c) {
   const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
   if (!epoch || !*epoch) return;
-  char* end = nullptr;
-  long long seconds = std::strtoll(epoch, &end, 10);
-  if (*end != '\0' || seconds < 0) return;
+  long long seconds = 0;
+  if (!ParseEpochSetting(epoch, seconds)) return;  // checked before the run starts
   c.fixed = true;
   c.fixedTime = FromSeconds(time_t(seconds), 0, true);
 }

@@ -165,7 +165,7 @@ bool RegularFileIsThere(std::string_view name) {
          S_ISREG(info.st_mode);
 }
 
-bool FileCanBeOpened(std::string_view name) {
+bool FileCanBeOpened(std::string_view name, bool regularOnly) {
   if (name.empty()) return false;
   bool present = false;
   std::string path = ResolvePath(name, present);
@@ -173,7 +173,7 @@ bool FileCanBeOpened(std::string_view name) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return false;
   // A folder, a pipe or a socket is no file: opening or reading it could wait for ever.
-  if (!S_ISREG(info.st_mode) && !S_ISCHR(info.st_mode)) return false;
+  if (!S_ISREG(info.st_mode) && (regularOnly || !S_ISCHR(info.st_mode))) return false;
   // A file without any write bit is read-only, also for root, who could open it anyway.
   if ((info.st_mode & 0222) == 0) return false;
   int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -202,10 +202,11 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   if (r.fd < 0) RaiseIoError(errno, r.name);
   ::fcntl(r.fd, F_SETFL, ::fcntl(r.fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
-  if (::fstat(r.fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(r.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    int error = S_ISDIR(info.st_mode) ? EISDIR : ENOENT;  // a device or a pipe is no file
     ::close(r.fd);
     r.fd = -1;
-    RaiseIoError(EISDIR, r.name);
+    RaiseIoError(error, r.name);
   }
   r.pos = r.filled = 0;
   r.endOfData = false;
@@ -290,6 +291,11 @@ void OpenInPlace(TextWriter& w) {
   ::fcntl(w.fd, F_SETFL, ::fcntl(w.fd, F_GETFL) & ~O_NONBLOCK);
 }
 
+void NoteInPlaceStart(TextWriter& w) {
+  struct stat info {};
+  w.inPlaceStart = ::fstat(w.fd, &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
+}
+
 void DropTempFile(TextWriter& w) {
   if (w.tempName.empty()) return;
   ::unlink(w.tempName.c_str());
@@ -306,8 +312,10 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.printerPid = -1;
   w.tempName.clear();
   w.renameTo.clear();
+  w.inPlaceStart = -1;
   if (IsPrinterDevice(name)) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
+    NoteInPlaceStart(w);
     return;
   }
   if (!exact) w.name = ResolveFileName(name);
@@ -345,6 +353,9 @@ void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
   w.printerPid = -1;
   w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (w.fd < 0) RaiseIoError(errno, w.name, true);
+  w.tempName.clear();
+  w.renameTo.clear();
+  NoteInPlaceStart(w);
 }
 
 bool WriterIsOpen(const TextWriter& w) {
@@ -549,5 +560,24 @@ void DiscardTextWriter(TextWriter& w) {
     CloseTextWriter(w);
   } catch (const RuntimeError&) {
     // The run has failed already; a second failure tells nothing new.
+  }
+}
+
+bool ReadsWriterFile(const TextReader& r, const TextWriter& w) {
+  struct stat input {};
+  if (r.fd < 0 || w.fd < 0 || ::fstat(r.fd, &input) != 0) return false;
+  auto same = [&input](const struct stat& other) {
+    return S_ISREG(other.st_mode) && other.st_dev == input.st_dev && other.st_ino == input.st_ino;
+  };
+  struct stat output {};
+  if (::fstat(w.fd, &output) == 0 && same(output)) return true;
+  return !w.renameTo.empty() && ::stat(w.renameTo.c_str(), &output) == 0 && same(output);
+}
+
+void TakeBackWrittenBytes(TextWriter& w) {
+  if (w.fd < 0 || w.inPlaceStart < 0) return;
+  w.used = 0;
+  if (::ftruncate(w.fd, off_t(w.inPlaceStart)) != 0) {
+    // Nothing more can be done: the refusal that follows still names the file.
   }
 }

@@ -29,7 +29,8 @@ struct TextReader {
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
-// in its folder); a failure raises the run-time error.
+// in its folder); a failure raises the run-time error, and so does a name that is not a regular
+// file (a folder, a device, a FIFO or a socket).
 void OpenTextReader(TextReader& r, std::string_view name);
 // Reads `bytes` (the reader keeps a copy) by the same line rules as a file; `name` stands for
 // them in messages. Tests feed the real reading path this way.
@@ -73,6 +74,9 @@ struct TextWriter {
   // it is closed; both are empty when the output is written in place.
   std::string tempName;
   std::string renameTo;
+  // A regular file written in place (standard output, a printer setting naming a file): its
+  // size when the writer took it, else -1.
+  long long inPlaceStart = -1;
 };
 
 // Creates the output; printer names are recognised in any letter case, with or without a
@@ -104,6 +108,12 @@ void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on
 // Ends the output of a run that failed, never raising: a temporary file is removed (the old
 // output stays as it was); an output written in place keeps what was written.
 void DiscardTextWriter(TextWriter& w);
+// True when the reader's file is one the writer writes: the file being written or the old file
+// it will replace, compared by device and inode. A pipe or a device matches nothing.
+bool ReadsWriterFile(const TextReader& r, const TextWriter& w);
+// Takes back what the writer wrote to a regular file written in place: its buffer, and the
+// bytes past the size the file had when the writer took it. Never raises.
+void TakeBackWrittenBytes(TextWriter& w);
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {
@@ -132,8 +142,9 @@ void CloseRecordFile(RecordFile& f);
 // case of the letters A-Z, else the name itself.
 std::string ResolveFileName(std::string_view name);
 // True when the (resolved) file can be opened for reading and writing and closed again; false
-// for an empty name, a directory, a missing or read-only file. Never raises.
-bool FileCanBeOpened(std::string_view name);
+// for an empty name, a directory, a missing or read-only file, and with `regularOnly` for
+// anything but a regular file (a device). Never raises.
+bool FileCanBeOpened(std::string_view name, bool regularOnly = false);
 // A regular file of this name (or of it in another letter case) is there, openable or not.
 bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.

@@ -16,13 +16,21 @@ TEST(FileFaults, PipesAndFoldersAreNoFiles) {
   EXPECT_TRUE(FileCanBeOpened("/dev/null"));  // a device is a file
 }
 
-TEST(FileFaults, APipeNobodyWritesReadsAsEmpty) {
+TEST(FileFaults, OnlyARegularFileIsReadAsAProgram) {
   TempDir dir;
   ASSERT_EQ(::mkfifo("PIPE.PRG", 0666), 0);
-  TextReader r;
-  OpenTextReader(r, "PIPE.PRG");  // returns at once
-  EXPECT_TRUE(TextAtEnd(r));
-  CloseTextReader(r);
+  for (const char* name : {"PIPE.PRG", "/dev/zero", "/dev/null"}) {
+    EXPECT_FALSE(FileCanBeOpened(name, true)) << name;
+    TextReader r;
+    try {
+      OpenTextReader(r, name);  // returns at once
+      FAIL() << name << " was opened to be read";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.code, 2) << name;
+      EXPECT_EQ(e.fileName, name);
+    }
+    EXPECT_FALSE(TextIsOpen(r));
+  }
 }
 
 TEST(FileFaults, APipeNobodyReadsFailsAtOnce) {

@@ -2,6 +2,10 @@
 #include "platform/memory_arena.h"
 
 #include <cstdlib>
+#include <new>
+
+#include "platform/io_error.h"
+#include "platform/settings.h"
 
 void ArenaConfigure(MemoryArena& a, size_t bytes) {
   a.base.reset();
@@ -12,9 +16,8 @@ void ArenaConfigure(MemoryArena& a, size_t bytes) {
 void ArenaConfigure(MemoryArena& a) {
   size_t bytes = kDefaultArenaBytes;
   if (const char* setting = std::getenv("QUILLON_MEMORY")) {
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(setting, &end, 10);
-    if (end != setting && *end == '\0' && value > 0) bytes = size_t(value);
+    size_t value = 0;
+    if (ParseMemorySetting(setting, value)) bytes = value;  // checked before the run starts
   }
   ArenaConfigure(a, bytes);
 }
@@ -22,7 +25,14 @@ void ArenaConfigure(MemoryArena& a) {
 void* ArenaTake(MemoryArena& a, size_t n) {
   size_t start = (a.used + 7) & ~size_t(7);
   if (start > a.size || a.size - start < n) return nullptr;
-  if (!a.base) a.base.reset(new uint8_t[a.size]);
+  if (!a.base) {
+    a.base.reset(new (std::nothrow) uint8_t[a.size]);
+    if (!a.base)
+      RaiseRuntimeError(8,
+                        "not enough memory for a memory area of " + std::to_string(a.size) +
+                            " bytes (QUILLON_MEMORY)",
+                        "");
+  }
   a.used = start + n;
   return a.base.get() + start;
 }

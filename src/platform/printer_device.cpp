@@ -109,8 +109,11 @@ int OpenPrinterDevice(std::string_view name, int& pid) {
   }
   struct stat info {};
   if (::stat(target, &info) == 0) {
-    int fd = ::open(target, O_WRONLY | O_APPEND | O_CLOEXEC);
+    // Opened without waiting: a FIFO nobody reads, or a device that is not ready, fails at once
+    // instead of holding the run for ever. The writes then wait as usual.
+    int fd = ::open(target, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) RaiseIoError(errno, target, true);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
   }
   const char* const argv[] = {"/bin/sh", "-c", target, nullptr};

@@ -119,6 +119,9 @@ static const short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, 
 
 static void SetUpColours(Terminal& t) {
   t.colourMode = 0;
+  // NO_COLOR (set and not empty): what colour marks is shown in reverse video instead.
+  const char* noColour = std::getenv("NO_COLOR");
+  if (noColour && *noColour) return;
   if (!has_colors() || start_color() != OK) return;
   if (COLORS >= 16 && COLOR_PAIRS >= 129) {
     t.colourMode = 2;

@@ -11,6 +11,8 @@
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
+#include "html/html_folder.h"
+#include "html/html_site.h"
 #include "output/code_page.h"
 #include "output/text_format.h"
 #include "platform/io_error.h"
@@ -68,12 +70,12 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
     return Problem{s.mainName, "the main program's name has more than 64 characters"};
   rs.names.programFolder = folder;
   InputNameFromTyped(rs, base);
-  if (!HasDot(base) && base.size() > 8 && !FileExists(rs, ProgramPath(rs, rs.names.inputName)) &&
-      FileExists(rs, ProgramPath(rs, base + ".prg"))) {
+  if (!HasDot(base) && base.size() > 8 && !ProgramExists(rs, ProgramPath(rs, rs.names.inputName)) &&
+      ProgramExists(rs, ProgramPath(rs, base + ".prg"))) {
     InputNameFromTyped(rs, base + ".Prg");
   }
   const std::string name = ProgramPath(rs, rs.names.inputName);
-  if (FileExists(rs, name)) return {};
+  if (ProgramExists(rs, name)) return {};
   if (RegularFileIsThere(name)) return Problem{name, "cannot be opened for reading and writing"};
   return Problem{name, "no such main program"};
 }
@@ -191,12 +193,57 @@ void WarnOfMissingCalls(const RunState& rs) {
   }
 }
 
+// The folder of pages: as given, or MAIN's name with ".html" in the current folder.
+std::string HtmlFolderName(const RunState& rs, const BatchSettings& s) {
+  if (!s.outputName.empty()) return s.outputName;
+  std::string_view input = rs.names.inputName.view();
+  return std::string(input.substr(0, input.find('.'))) + ".html";
+}
+
+std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings& s) {
+  if (s.outputName == "-") return Problem{"-", "the HTML output is a folder, not a stream"};
+  const std::string folder = HtmlFolderName(rs, s);
+  std::string why = HtmlFolderProblem(folder, s.force);
+  if (why.empty()) return {};
+  return Problem{folder, why};
+}
+
+// The same run as for the printed report, its listing written with the pages' emphasis codes
+// into a file of a new folder beside the output; the pages are written from it and from the
+// record of the run, and the folder then takes the output's place.
+void RunHtml(RunState& rs, const BatchSettings& s) {
+  CodePage programText;
+  if (!LoadCodePage(s.output.encoding, programText))
+    RaiseRuntimeError(2, "no such code page", s.output.encoding);
+  const std::string folder = HtmlFolderName(rs, s);
+  SetHtmlPageOptions(rs.options);
+  SetHtmlEmphasisCodes(rs.printer);
+  rs.map.on = true;
+  const std::string staging = MakeStagingFolder(folder);
+  try {
+    const std::string spool = staging + "/listing.spool";
+    OpenMainProgram(rs);
+    rs.names.outputName = folder;
+    CreateTextWriter(rs.files.listingFile, spool);
+    FinishOptions(rs);
+    rs.missing.noted = true;
+    ProcessMainProgram(rs);
+    WriteHtmlSite(rs, programText, spool, staging);
+    std::remove(spool.c_str());
+    PublishFolder(staging, folder);
+  } catch (...) {
+    RemoveFolder(staging);
+    throw;
+  }
+}
+
 }  // namespace
 
 int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
+  const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
-  if (!problem) problem = TakeOutput(rs, s);
+  if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(s);
   std::string overflowFolder;
@@ -206,10 +253,15 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
   if (NeedsRecord(s)) rs.map.on = true;
-  ApplyPrinterChoice(rs, s);
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
+  if (html) {
+    RunHtml(rs, s);
+    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
+    WarnOfMissingCalls(rs);
+    return 0;
+  }
 
   if (s.outputName == "-") {
     OpenMainProgram(rs);
@@ -217,6 +269,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   } else {
     OpenRunFiles(rs);
   }
+  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
   ApplyOutputFormat(rs, s.output);
   FinishOptions(rs);
   rs.missing.noted = true;

@@ -1,18 +1,22 @@
 // Program entry: without arguments the interactive program, with them one batch run. Sets up
 // the machine, runs, and ends with the run's exit status, the terminal restored on every way
 // out.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
+#include "platform/settings.h"
+#include "platform/terminal_check.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
@@ -57,9 +61,74 @@ static int Finish(RunState& rs, Run run) {
   return status;
 }
 
+constexpr int kCannotStart = 2;
+const char kBatchHint[] = "; a batch run (quillon MAIN) needs none";
+
+// Keys there must be: standard input open, and a pipe or file that holds at least one byte.
+static bool KeysAreThere(Keyboard& keyboard) {
+  if (::fcntl(STDIN_FILENO, F_GETFD) < 0) {
+    WriteMessage("", std::string("standard input is closed: the interactive program reads its "
+                                 "keys there") +
+                         kBatchHint);
+    return false;
+  }
+  if (keyboard.isTerminal) return true;
+  while (keyboard.queued.empty() && !keyboard.ended) KeyboardLook(keyboard, -1);
+  if (!keyboard.queued.empty()) return true;
+  WriteMessage("", std::string("standard input holds no keys: the interactive program reads "
+                               "its keys there") +
+                       kBatchHint);
+  return false;
+}
+
+// With the keys on a terminal, the screen must be drawn on one that can place the cursor and
+// has 80 x 25 characters; a smaller one is waited for to grow (ESC or q gives up). False, with
+// one line said, when the program cannot run.
+static bool ScreenIsUsable(Keyboard& keyboard) {
+  if (!keyboard.isTerminal) return true;  // keys from a pipe or file: nobody looks
+  if (!::isatty(STDOUT_FILENO)) {
+    WriteMessage("", std::string("standard output is not a terminal: the interactive program "
+                                 "draws its screen there") +
+                         kBatchHint);
+    return false;
+  }
+  if (std::string problem = TerminalTypeProblem(); !problem.empty()) {
+    WriteMessage("", problem +
+                         ": the interactive program needs a terminal that can place the "
+                         "cursor" +
+                         kBatchHint);
+    return false;
+  }
+  bool told = false;
+  for (;;) {
+    int rows = 0, columns = 0;
+    if (!TerminalSize(rows, columns) || (rows >= kNeededRows && columns >= kNeededColumns))
+      return true;
+    if (!told) {
+      WriteMessage("", "the terminal has " + std::to_string(columns) + " x " +
+                           std::to_string(rows) +
+                           " characters: the interactive program needs 80 x 25; make it larger "
+                           "or press ESC" +
+                           kBatchHint);
+      told = true;
+    }
+    KeyboardLook(keyboard, 200);
+    while (!keyboard.queued.empty()) {
+      uint8_t key = keyboard.queued.front();
+      keyboard.queued.pop_front();
+      if (key == 27 || key == 'q' || key == 'Q' || key == 3 || key == 4) return false;
+    }
+    if (keyboard.ended) return false;
+  }
+}
+
 static int RunInteractive(RunState& rs) {
   Machine& machine = rs.machine;
   KeyboardFromFd(machine.keyboard, STDIN_FILENO);
+  if (!KeysAreThere(machine.keyboard) || !ScreenIsUsable(machine.keyboard)) {
+    KeyboardStop(machine.keyboard);
+    return kCannotStart;
+  }
   TerminalStart(machine.terminal);
   // The pauses are for the eye: with no screen drawn there is nothing to wait for.
   machine.realDelays = machine.terminal.active;
@@ -98,6 +167,10 @@ int main(int argc, char** argv) {
       return 2;
     default:
       break;
+  }
+  if (std::optional<SettingProblem> problem = CheckSettings()) {
+    WriteMessage(problem->variable, problem->message);
+    return 2;
   }
   auto rs = std::make_unique<RunState>();
   if (commandLine.action == CommandLine::Action::interactive) {

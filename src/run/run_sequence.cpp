@@ -79,6 +79,7 @@ void OpenRunFiles(RunState& rs) {
   if (IsSameFile(ProgramPath(rs, rs.names.inputName), rs.names.outputName))
     RaiseRuntimeError(5, "the output would replace the input", rs.names.outputName);
   CreateTextWriter(rs.files.listingFile, rs.names.outputName, rs.names.outputNameExact);
+  RefuseOutputAsInput(rs, rs.files.sourceFile);  // a printer setting may name it
 }
 
 void RunProgram(RunState& rs) {
@@ -87,7 +88,7 @@ void RunProgram(RunState& rs) {
   do {
     AskFileNames(rs);
     if (rs.flags.abortRequested) return;
-  } while (!FileExists(rs, rs.names.inputName));
+  } while (!ProgramExists(rs, rs.names.inputName));
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
   // ESC before processing: nothing was written, and an old output stays as it was.

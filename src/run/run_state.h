@@ -143,6 +143,7 @@ struct BlockState {
   bool dropOneBar = false;
   bool caseArmLine = false;
   bool procedureEndPending = false;
+  bool procedureEndsAfterLine = false;  // FoxPro's ENDPROC: the procedure ends with this line
   bool procHeaderPending = false;
 };
 

@@ -89,12 +89,12 @@ bool AskInputName(RunState& rs) {
     if (ended == kEsc || name.empty()) return GiveUp(rs);
     if (ShowDirectoryIfAsked(rs, name)) continue;
     InputNameFromTyped(rs, FileName(name));
-    if (!FileExists(rs, name)) {
+    if (!ProgramExists(rs, name)) {
       ConsoleGotoXY(console, 1, 3);
       ConsoleWriteLine(console, "File: " + name.str() + " does not exist.");
       name = "";
     }
-  } while (!FileExists(rs, name));
+  } while (!ProgramExists(rs, name));
   ConsoleClearScreen(console);
   ConsoleWrite(console, "Input Filename: " + name.str());
   return true;

@@ -112,7 +112,7 @@ void ReadPrinterDefinition(RunState& rs, std::string_view name) {
                                          &p.underlineOff, &p.compressedOn, &p.spacingEighth,
                                          &p.spacingSixth};
   TextReader file;
-  OpenTextReader(file, name);
+  OpenInputFile(rs, file, name);
   for (ShortString<127>* field : codeLines) *field = ParseCodeList(TextReadLine(file));
   p.printerName = TextReadLine(file);
   CloseTextReader(file);

@@ -104,14 +104,14 @@ void WriteBeginningLine(RunState& rs) {
 // Lists one called file.
 void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!FileExists(rs, ProgramPath(rs, name))) return;
+  if (!ProgramExists(rs, ProgramPath(rs, name))) return;
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);
   if (rs.map.on) MapBeginFile(rs.map, name.view());
   WriteBeginningLine(rs);
 
-  OpenTextReader(rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
+  OpenInputFile(rs, rs.files.includeFile, ProgramPath(rs, rs.names.includeName));
   rs.flags.inputEnded = false;
   rs.flags.inIncludeFile = true;
   // The called file starts clean: nothing of the previous line is delivered again.
@@ -149,10 +149,10 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   // A program that calls the main program does not list it again.
   if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
   FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
-  if (!FileExists(rs, ProgramPath(rs, file))) {
+  if (!ProgramExists(rs, ProgramPath(rs, file))) {
     FileName looked = file;
     file = name;
-    if (!FileExists(rs, ProgramPath(rs, file))) {
+    if (!ProgramExists(rs, ProgramPath(rs, file))) {
       if (noteMissing) NoteMissingCall(rs, name, looked);
       return;
     }

@@ -246,6 +246,9 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
     case BlockRole::closes:
       bl.blockDepth -= 1;
       break;
+    case BlockRole::endsProcedure:
+      bl.procedureEndsAfterLine = rs.counters.openProcedures > 0;
+      break;
   }
 }
 

@@ -99,6 +99,11 @@ void FetchLine(RunState& rs) {
     src.linePending = false;
   }
   rs.counters.lineNumber += 1;
+  if (rs.block.procedureEndsAfterLine) {
+    rs.block.procedureEndsAfterLine = false;
+    WriteEndOfProcedure(rs, true);
+    rs.names.currentProcName = "";  // the next definition names the next separator
+  }
   src.emphasisShift = 0;
   src.emphasis.clear();
   if (rs.flags.inIncludeFile) {

@@ -1,0 +1,82 @@
+// The HTML output's folder: checked before the run, written beside the old one, swapped in by
+// renames at the end, so that a failed run leaves the previous output as it was.
+#include "html/html_folder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "html/html_site.h"
+#include "platform/io_error.h"
+
+namespace {
+
+bool HoldsQuillonOutput(const std::string& folder) {
+  std::ifstream marker(folder + "/" + kHtmlMarkerFile);
+  std::string first;
+  return marker && std::getline(marker, first) && first == "Quillon HTML output";
+}
+
+// A unique new folder named after `base`.
+std::string MakeUniqueFolder(const std::string& base) {
+  std::vector<char> pattern(base.begin(), base.end());
+  for (char c : std::string_view(".XXXXXX")) pattern.push_back(c);
+  pattern.push_back('\0');
+  if (!::mkdtemp(pattern.data())) return {};
+  return std::string(pattern.data());
+}
+
+}  // namespace
+
+std::string HtmlFolderProblem(const std::string& folder, bool force) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return {};
+  if (!S_ISDIR(info.st_mode))
+    return "the output " + folder + " exists and is not a folder of HTML pages";
+  if (!force) return "the output " + folder + " already exists (--force replaces it)";
+  if (!HoldsQuillonOutput(folder))
+    return "the folder " + folder + " does not hold an HTML output of Quillon; it is left alone";
+  return {};
+}
+
+std::string MakeStagingFolder(const std::string& folder) {
+  std::string staging = MakeUniqueFolder(folder + ".new");
+  if (staging.empty()) RaiseRuntimeError(5, "cannot create a folder beside the output", folder);
+  ::chmod(
+      staging.c_str(), 0755 & ~[] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+      }());
+  return staging;
+}
+
+void PublishFolder(const std::string& staging, const std::string& folder) {
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    if (std::rename(staging.c_str(), folder.c_str()) != 0)
+      RaiseRuntimeError(5, "cannot put the pages in place", folder);
+    return;
+  }
+  // The old output steps aside under a new name, the new one takes its place, the old goes.
+  std::string old = MakeUniqueFolder(folder + ".old");
+  if (old.empty() || std::rename(folder.c_str(), old.c_str()) != 0) {
+    if (!old.empty()) ::rmdir(old.c_str());
+    RaiseRuntimeError(5, "cannot replace the earlier output", folder);
+  }
+  if (std::rename(staging.c_str(), folder.c_str()) != 0) {
+    std::rename(old.c_str(), folder.c_str());
+    RaiseRuntimeError(5, "cannot put the pages in place", folder);
+  }
+  RemoveFolder(old);
+}
+
+void RemoveFolder(const std::string& path) noexcept {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}

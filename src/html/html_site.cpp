@@ -1,0 +1,913 @@
+// The HTML pages of a run: index.html, one or more listing pages per program file, the cross
+// reference (split by initial letter when long) and the indexes, all linked by relative
+// addresses, with one style sheet and no script, so that they work offline from file://.
+#include "html/html_site.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "html/html_text.h"
+#include "platform/io_error.h"
+#include "run/run_state.h"
+
+const char* const kHtmlMarkerFile = ".quillon-html";
+
+namespace {
+
+constexpr long kLinesPerPage = 3000;
+constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
+constexpr size_t kFlushBytes = 1 << 20;
+constexpr char kEsc = 27;
+
+// A page being written: buffered, flushed in large blocks.
+class Page {
+ public:
+  Page(const std::string& folder, const std::string& name) : path_(folder + "/" + name) {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (!file_) RaiseRuntimeError(5, "cannot create the page", path_);
+    text.reserve(kFlushBytes * 2);
+  }
+  ~Page() {
+    if (file_) std::fclose(file_);
+  }
+  Page(const Page&) = delete;
+  Page& operator=(const Page&) = delete;
+
+  void FlushIfFull() {
+    if (text.size() >= kFlushBytes) Flush();
+  }
+  void Close() {
+    Flush();
+    int failed = std::fclose(file_);
+    file_ = nullptr;
+    if (failed) RaiseRuntimeError(101, "cannot write the page", path_);
+  }
+
+  std::string text;
+
+ private:
+  void Flush() {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
+      RaiseRuntimeError(101, "cannot write the page", path_);
+    text.clear();
+  }
+  std::string path_;
+  std::FILE* file_ = nullptr;
+};
+
+const char kStyle[] = R"(:root{--bg:#fdfdfb;--fg:#1d1d1b;--dim:#8a8a84;--bar:#b0a890;--kw:#1d3f8f;
+--lit:#8a3b00;--com:#4f7a3a;--link:#1d3f8f;--hit:#fff1a8;--rule:#ddd}
+@media (prefers-color-scheme:dark){:root{--bg:#1b1c1e;--fg:#dcdcd6;--dim:#7d7d78;--bar:#6d6755;
+--kw:#8fb4ff;--lit:#f0a35e;--com:#8fc27a;--link:#8fb4ff;--hit:#4a4222;--rule:#333}}
+body{background:var(--bg);color:var(--fg);font:15px/1.45 system-ui,sans-serif;margin:0 1.5em 2em}
+a{color:var(--link);text-decoration:none}a:hover{text-decoration:underline}
+nav{padding:.6em 0;border-bottom:1px solid var(--rule);margin-bottom:.8em}nav a{margin-right:1.2em}
+h1{font-size:1.35em;margin:.6em 0 .2em}h2{font-size:1.1em;margin:1.2em 0 .4em}
+table{border-collapse:collapse}td,th{padding:.1em .9em .1em 0;text-align:left;vertical-align:top}
+th{color:var(--dim);font-weight:normal}td.n{text-align:right;font-family:monospace}
+pre,.x{font:13px/1.4 ui-monospace,"DejaVu Sans Mono",monospace}
+pre{margin:0}.l{display:block}.l:target{background:var(--hit)}
+.g{color:var(--dim);user-select:none;-webkit-user-select:none}
+.r{color:var(--bar)}.a{color:var(--dim)}.c{color:var(--com);font-style:italic}.s{color:var(--lit)}
+pre a{color:inherit}pre a:hover{text-decoration:underline dotted}
+pre a.k{color:var(--link);text-decoration:underline}
+pre b{color:var(--kw)}
+.x{margin:.15em 0}.x:target{background:var(--hit)}.x .v{display:inline-block;min-width:14em;font-weight:bold}
+.x a{margin-right:.6em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
+@media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
+a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
+)";
+
+struct ListingPage {
+  long firstLine;
+  int file;
+  int part;
+  std::string name;
+};
+
+struct XrefPage {
+  std::string name;
+  std::string label;  // the initial letter, with a part number when the letter needs several
+};
+
+// The names of the cross reference by their printed form, looked up for every word of the
+// listing: open addressing over a cheap hash, no allocation per look-up.
+class NameTable {
+ public:
+  void Build(const std::vector<MapName>& names) {
+    size_t size = 16;
+    while (size < names.size() * 2) size *= 2;
+    slots_.assign(size, -1);
+    names_ = &names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      size_t at = Hash(names[i].name) & (size - 1);
+      while (slots_[at] >= 0) at = (at + 1) & (size - 1);
+      slots_[at] = int(i);
+    }
+  }
+  // The index of `name`, -1 when it is none.
+  int Find(std::string_view name) const {
+    if (slots_.empty()) return -1;
+    size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(name) & mask; slots_[at] >= 0; at = (at + 1) & mask)
+      if ((*names_)[size_t(slots_[at])].name == name) return slots_[at];
+    return -1;
+  }
+
+ private:
+  static size_t Hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+  std::vector<int> slots_;
+  const std::vector<MapName>* names_ = nullptr;
+};
+
+// Everything a page needs to find the others.
+struct Site {
+  const RunState& rs;
+  const RunMap& map;
+  std::string folder;
+  std::vector<ListingPage> pages;
+  std::vector<XrefPage> xrefPages;
+  std::vector<int> xrefPageOfName;
+  NameTable nameIndex;                         // printed name -> index into map.names
+  std::vector<std::string> nameHref;           // the address of each name's entry
+  std::vector<long> definitionLine;            // the listing line showing each definition
+  std::unordered_map<long, int> definitionAt;  // listing line -> definition
+  mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
+  HtmlCharset charset;                                            // what program text becomes
+};
+
+std::string Number(long n) {
+  return std::to_string(n);
+}
+
+void AppendNumber(std::string& o, long n) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  o.append(digits, size_t(end - digits));
+}
+
+void UpperInto(std::string& out, std::string_view text) {
+  out.assign(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+}
+
+std::string Upper(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return s;
+}
+
+// ---- where things are ----
+
+std::vector<ListingPage> PlanListingPages(const RunMap& map, bool listingOn) {
+  std::vector<ListingPage> pages;
+  if (!listingOn) return pages;
+  auto start = [&pages](long line, int file, int part) {
+    std::string name = "f" + Number(file) + (part ? "-" + Number(part + 1) : "") + ".html";
+    pages.push_back(ListingPage{line, file, part, name});
+  };
+  for (size_t i = 0; i < map.lines.size(); ++i) {
+    const MapLineRun& run = map.lines[i];
+    if (pages.empty() || run.file > pages.back().file) start(run.listingLine, run.file, 0);
+    long end = i + 1 < map.lines.size() ? map.lines[i + 1].listingLine : map.lastListed + 1;
+    while (end - pages.back().firstLine > kLinesPerPage) {
+      const ListingPage& last = pages.back();
+      start(last.firstLine + kLinesPerPage, last.file, last.part + 1);
+    }
+  }
+  return pages;
+}
+
+const ListingPage* PageOf(const Site& site, long line) {
+  auto after = std::upper_bound(site.pages.begin(), site.pages.end(), line,
+                                [](long l, const ListingPage& p) { return l < p.firstLine; });
+  if (after == site.pages.begin()) return nullptr;
+  return &*(after - 1);
+}
+
+// The address of a listing line; empty when there is no listing.
+std::string LineHref(const Site& site, long line) {
+  const ListingPage* page = PageOf(site, line);
+  if (!page) return {};
+  return page->name + "#L" + Number(line);
+}
+
+char InitialOf(std::string_view name) {
+  char c = name.empty() ? '_' : Upper(name.substr(0, 1))[0];
+  return c >= 'A' && c <= 'Z' ? c : '_';
+}
+
+void PlanXrefPages(Site& site) {
+  const RunMap& map = site.map;
+  bool split = map.refs.size() > 20000 || map.names.size() > 2000;
+  size_t bytes = 0;
+  char initial = 0;
+  int part = 0;
+  for (size_t i = 0; i < map.names.size(); ++i) {
+    const MapName& n = map.names[i];
+    size_t size = 80 + n.name.size() * 2 + n.refCount * 34;
+    char c = InitialOf(n.name);
+    bool newPage =
+        site.xrefPages.empty() || (split && (c != initial || bytes + size > kXrefPageBytes));
+    if (newPage) {
+      part = c == initial ? part + 1 : 1;
+      initial = c;
+      std::string label(1, c);
+      if (part > 1) label += " " + Number(part);
+      std::string name =
+          split ? "xref-" + std::string(1, c) + (part > 1 ? Number(part) : "") + ".html"
+                : "xref.html";
+      site.xrefPages.push_back(XrefPage{name, label});
+      bytes = 0;
+    }
+    bytes += size;
+    site.xrefPageOfName.push_back(int(site.xrefPages.size()) - 1);
+  }
+}
+
+void FindNameHrefs(Site& site) {
+  site.nameIndex.Build(site.map.names);
+  for (size_t i = 0; i < site.map.names.size(); ++i)
+    site.nameHref.push_back(site.xrefPages[size_t(site.xrefPageOfName[i])].name + "#v-" +
+                            IdText(site.map.names[i].name));
+}
+
+void FindDefinitionLines(Site& site) {
+  for (size_t i = 0; i < site.map.definitions.size(); ++i) {
+    const MapDefinition& d = site.map.definitions[i];
+    long line = MapListingLineOf(site.map, d.file, d.sourceLine);
+    if (line == 0) line = d.beginLine;
+    site.definitionLine.push_back(line);
+    site.definitionAt.emplace(line, int(i));
+  }
+}
+
+// Where a call leads: the definition, else the called file's first line; empty when missing.
+const std::string& CallHref(const Site& site, const std::string& target) {
+  auto known = site.callHref.find(target);
+  if (known != site.callHref.end()) return known->second;
+  std::string href;
+  int d = MapFindDefinition(site.map, target);
+  int f = MapFindFile(site.map, target);
+  if (d >= 0)
+    href = LineHref(site, site.definitionLine[size_t(d)]);
+  else if (f >= 0)
+    href = LineHref(site, site.map.files[size_t(f)].firstLine);
+  return site.callHref.emplace(target, href).first->second;
+}
+
+// ---- page frames ----
+
+void StartPage(Page& page, const Site& site, std::string_view title) {
+  std::string& o = page.text;
+  o += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>";
+  AppendHtmlText(o, title, site.charset);
+  o += "</title>\n<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
+       "<link rel=\"stylesheet\" href=\"quillon.css\"></head>\n<body>\n<nav><a "
+       "href=\"index.html\">";
+  AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
+  o += "</a>";
+  if (!site.xrefPages.empty())
+    o += "<a href=\"" + site.xrefPages.front().name + "\">Cross reference</a>";
+  if (!site.map.indexRows.empty()) o += "<a href=\"indexes.html\">Indexes</a>";
+  o += "</nav>\n";
+}
+
+void EndPage(Page& page) {
+  page.text += "</body></html>\n";
+  page.Close();
+}
+
+void Link(const Site& site, std::string& o, const std::string& href, std::string_view text) {
+  if (href.empty()) {
+    AppendHtmlText(o, text, site.charset);
+    return;
+  }
+  o += "<a href=\"";
+  o += href;
+  o += "\">";
+  AppendHtmlText(o, text, site.charset);
+  o += "</a>";
+}
+
+// ---- index.html ----
+
+const char* KindWord(MapKind kind) {
+  return kind == MapKind::function ? "function" : kind == MapKind::procedure ? "procedure" : "file";
+}
+
+void WriteIndexPage(const Site& site) {
+  const RunMap& map = site.map;
+  Page page(site.folder, "index.html");
+  StartPage(page, site, site.rs.names.mainFileName.str());
+  std::string& o = page.text;
+  o += "<h1>";
+  AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
+  o += "</h1>\n<p>Listed ";
+  AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
+  o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
+       "line</th></tr>\n";
+  for (const MapFile& f : map.files) {
+    o += "<tr><td>";
+    Link(site, o, LineHref(site, f.firstLine), f.name);
+    o += "</td><td class=\"n\">" + Number(f.firstLine) + "</td><td class=\"n\">" +
+         Number(f.lastLine) + "</td></tr>\n";
+  }
+  o += "</table>\n";
+  if (!map.definitions.empty()) {
+    o += "<h2>Procedures and functions</h2>\n<table><tr><th>Name</th><th>Kind</th><th>File</th>"
+         "<th>Begin line</th><th>End line</th></tr>\n";
+    for (size_t i = 0; i < map.definitions.size(); ++i) {
+      const MapDefinition& d = map.definitions[i];
+      o += "<tr id=\"d-" + Number(long(i)) + "\"><td>";
+      Link(site, o, LineHref(site, site.definitionLine[i]), d.name);
+      o += "</td><td>" + std::string(KindWord(d.kind)) + "</td><td>";
+      AppendHtmlText(o, map.files[size_t(d.file)].name, site.charset);
+      o += "</td><td class=\"n\">";
+      // The number is the index's; the link goes to the line that shows the definition.
+      Link(site, o, LineHref(site, site.definitionLine[i]), Number(d.beginLine));
+      o += "</td><td class=\"n\">";
+      if (d.endLine > 0) Link(site, o, LineHref(site, d.endLine), Number(d.endLine));
+      o += "</td></tr>\n";
+    }
+    o += "</table>\n";
+  }
+  if (!map.totals.empty()) {
+    o += "<h2>Totals</h2>\n<table>\n";
+    for (const auto& [label, value] : map.totals) {
+      o += "<tr><td>";
+      AppendHtmlText(o, label, site.charset);
+      o += "</td><td class=\"n\">";
+      AppendHtmlText(o, value, site.charset);
+      o += "</td></tr>\n";
+    }
+    o += "</table>\n";
+  }
+  EndPage(page);
+}
+
+// ---- the indexes ----
+
+const char* ListTitle(MapIndexList list) {
+  switch (list) {
+    case MapIndexList::numericProcedures:
+      return "Numeric sort of functions and procedures";
+    case MapIndexList::numericFiles:
+      return "Numeric sort of include files";
+    case MapIndexList::alphabeticFunctions:
+      return "Alphabetic sort of functions";
+    case MapIndexList::alphabeticProcedures:
+      return "Alphabetic sort of procedures";
+    case MapIndexList::alphabeticFiles:
+      return "Alphabetic sort of include files";
+  }
+  return "";
+}
+
+// A row's begin line leads to the line showing the definition it stands for.
+std::string RowBeginHref(const Site& site, const MapIndexRow& row) {
+  if (row.kind == 'P' || row.kind == 'F') {
+    for (size_t i = 0; i < site.map.definitions.size(); ++i) {
+      const MapDefinition& d = site.map.definitions[i];
+      if (d.beginLine == row.beginLine && Upper(d.name) == Upper(row.name))
+        return LineHref(site, site.definitionLine[i]);
+    }
+  }
+  return LineHref(site, row.beginLine);
+}
+
+void WriteIndexesPage(const Site& site) {
+  Page page(site.folder, "indexes.html");
+  StartPage(page, site, "Indexes of " + site.rs.names.mainFileName.str());
+  std::string& o = page.text;
+  o += "<h1>Indexes</h1>\n";
+  bool open = false;
+  MapIndexList list{};
+  for (const MapIndexRow& row : site.map.indexRows) {
+    if (!open || row.list != list) {
+      if (open) o += "</table>\n";
+      open = true;
+      list = row.list;
+      o += "<h2>" + std::string(ListTitle(list)) +
+           "</h2>\n<table class=\"ix\"><tr><th>Begin line</th><th>End line</th><th>Name</th>"
+           "<th>Listing file</th><th></th></tr>\n";
+    }
+    std::string begin = RowBeginHref(site, row);
+    o += "<tr><td class=\"n\">";
+    Link(site, o, begin, Number(row.beginLine));
+    o += "</td><td class=\"n\">";
+    if (row.endLine > 0) Link(site, o, LineHref(site, row.endLine), Number(row.endLine));
+    o += "</td><td>";
+    Link(site, o, begin, row.name);
+    o += "</td><td>";
+    AppendHtmlText(o, row.file, site.charset);
+    o += "</td><td>";
+    if (row.kind == 'P') o += "Procedure";
+    if (row.kind == 'F') o += "Function";
+    if (row.sub) o += " Sub";
+    o += "</td></tr>\n";
+  }
+  if (open) o += "</table>\n";
+  EndPage(page);
+}
+
+// ---- the cross reference ----
+
+void WriteLetterLinks(std::string& o, const Site& site) {
+  if (site.xrefPages.size() < 2) return;
+  o += "<p class=\"letters\">";
+  for (const XrefPage& p : site.xrefPages) o += "<a href=\"" + p.name + "\">" + p.label + "</a>";
+  o += "</p>\n";
+}
+
+void WriteXrefPages(const Site& site) {
+  const RunMap& map = site.map;
+  size_t next = 0;
+  for (size_t p = 0; p < site.xrefPages.size(); ++p) {
+    Page page(site.folder, site.xrefPages[p].name);
+    StartPage(page, site, "Cross reference of " + site.rs.names.mainFileName.str());
+    std::string& o = page.text;
+    o += "<h1>Cross reference";
+    if (site.xrefPages.size() > 1) o += ": " + site.xrefPages[p].label;
+    o += "</h1>\n";
+    WriteLetterLinks(o, site);
+    for (; next < map.names.size() && site.xrefPageOfName[next] == int(p); ++next) {
+      const MapName& n = map.names[next];
+      o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
+      AppendHtmlText(o, n.name, site.charset);
+      o += "</span>";
+      const MapRef* refs = MapRefsOf(map, n);
+      for (size_t r = 0; r < n.refCount; ++r) {
+        long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
+        const ListingPage* target = PageOf(site, line);
+        if (target) {
+          o += "<a href=\"";
+          o += target->name;
+          o += "#L";
+          AppendNumber(o, line);
+          o += "\">";
+        } else {
+          o += "<span>";
+        }
+        AppendNumber(o, line);
+        if (refs[r] < 0) o += '*';
+        o += target ? "</a>" : "</span> ";
+      }
+      o += "</div>\n";
+      page.FlushIfFull();
+    }
+    EndPage(page);
+  }
+}
+
+// ---- the listing pages ----
+
+// One physical line of the spool as the listing writer wrote it: the number (0 on the lines a
+// long statement continues on), the marker, the D column, and the rest.
+struct SpoolLine {
+  long number = 0;
+  std::string_view front;  // number, " :", marker, D column and its blank
+  std::string_view rest;
+};
+
+bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
+  size_t p = 0;
+  while (p < line.size() && line[p] == ' ') ++p;
+  long number = 0;
+  if (p >= 7) {
+    p = 7;  // a continued statement: seven blanks in place of the number (five digits at least)
+  } else {
+    size_t digits = p;
+    while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+      number = number * 10 + (line[p++] - '0');
+    if (p == digits || line.substr(p, 2) != " :") return false;
+    p += 2;
+  }
+  p += 2;  // the include marker
+  while (p < line.size() && line[p] == ' ') ++p;
+  while (p < line.size() && line[p] != ' ') ++p;  // the D column
+  if (p >= line.size()) return false;
+  ++p;
+  out.number = number;
+  out.front = line.substr(0, p);
+  out.rest = line.substr(p);
+  return true;
+}
+
+// Reads the spool a line at a time, in large blocks.
+class SpoolReader {
+ public:
+  explicit SpoolReader(const std::string& path) : path_(path) {
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) RaiseRuntimeError(2, "cannot read the listing back", path);
+    buffer_.resize(1 << 20);
+  }
+  ~SpoolReader() {
+    if (file_) std::fclose(file_);
+  }
+  SpoolReader(const SpoolReader&) = delete;
+  SpoolReader& operator=(const SpoolReader&) = delete;
+
+  // The next line without its CR LF; false at the end.
+  bool Next(std::string_view& line) {
+    for (;;) {
+      std::string_view data(buffer_.data() + pos_, filled_ - pos_);
+      size_t lf = data.find('\n');
+      if (lf != std::string_view::npos) {
+        line = data.substr(0, lf);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        pos_ += lf + 1;
+        return true;
+      }
+      if (eof_) {
+        if (data.empty()) return false;
+        line = data;
+        pos_ = filled_;
+        return true;
+      }
+      std::copy(buffer_.begin() + long(pos_), buffer_.begin() + long(filled_), buffer_.begin());
+      filled_ -= pos_;
+      pos_ = 0;
+      if (filled_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
+      size_t got = std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
+      if (got == 0) eof_ = true;
+      filled_ += got;
+    }
+  }
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  size_t pos_ = 0, filled_ = 0;
+  bool eof_ = false;
+};
+
+bool WordStart(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool WordPart(char c) {
+  return WordStart(c) || (c >= '0' && c <= '9');
+}
+
+// A link one listing line gives a word: the target of a call, or the index entry of the
+// definition on the line. Each is used by its first word.
+struct WordLink {
+  std::string word;  // upper case
+  std::string href;
+  bool used = false;
+};
+
+// The statement styler: comments and literals apart from code, keywords as the emphasis
+// codes mark them, names linked to the cross reference, calls and definitions linked.
+class StatementWriter {
+ public:
+  StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
+
+  void StartFile() { quote_ = 0; }
+
+  void Write(std::string_view s, std::vector<WordLink>& links) {
+    size_t i = 0;
+    size_t first = s.find_first_not_of(' ');
+    if (quote_ == 0 && first != std::string_view::npos && StartsComment(s.substr(first))) {
+      Plain(s.substr(0, first));
+      Comment(s.substr(first));
+      return;
+    }
+    if (quote_ != 0) i = Literal(s, 0, false);
+    while (i < s.size()) {
+      char c = s[i];
+      if (c == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
+          (s[i + 2] == 'b' || s[i + 2] == 'u')) {
+        Emphasis(s[i + 1] == '[', s[i + 2]);
+        i += 3;
+      } else if (c == '\'' || c == '"') {
+        quote_ = c;
+        i = Literal(s, i, true);
+      } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
+        Comment(s.substr(i));
+        i = s.size();
+      } else if (WordStart(c)) {
+        size_t end = i;
+        while (end < s.size() && WordPart(s[end])) ++end;
+        Word(s.substr(i, end - i), links);
+        i = end;
+      } else {
+        size_t end = i + 1;
+        while (end < s.size() && !WordStart(s[end]) && s[end] != kEsc && s[end] != '\'' &&
+               s[end] != '"' && s[end] != '&')
+          ++end;
+        Plain(s.substr(i, end - i));
+        i = end;
+      }
+    }
+    CloseEmphasis();
+  }
+
+ private:
+  static bool StartsComment(std::string_view s) {
+    if (s.starts_with("*") || s.starts_with("&&")) return true;
+    return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
+  }
+
+  void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
+
+  void Comment(std::string_view s) {
+    o_ += "<span class=\"c\">";
+    AppendHtmlText(o_, StripCodes(s), site_.charset);
+    o_ += "</span>";
+  }
+
+  // From position i (an opening quote, or the start of a line inside a literal) to the
+  // closing quote; returns the position after it.
+  size_t Literal(std::string_view s, size_t i, bool opening) {
+    size_t close = s.find(quote_, opening ? i + 1 : i);
+    size_t end = close == std::string_view::npos ? s.size() : close + 1;
+    o_ += "<span class=\"s\">";
+    AppendHtmlText(o_, StripCodes(s.substr(i, end - i)), site_.charset);
+    o_ += "</span>";
+    if (close != std::string_view::npos) quote_ = 0;
+    return end;
+  }
+
+  static std::string StripCodes(std::string_view s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
+          (s[i + 2] == 'b' || s[i + 2] == 'u')) {
+        i += 2;
+        continue;
+      }
+      out += s[i];
+    }
+    return out;
+  }
+
+  void Emphasis(bool open, char which) {
+    int& depth = which == 'b' ? bold_ : underline_;
+    if (open) {
+      o_ += which == 'b' ? "<b>" : "<u>";
+      ++depth;
+    } else if (depth > 0) {
+      o_ += which == 'b' ? "</b>" : "</u>";
+      --depth;
+    }
+  }
+
+  void CloseEmphasis() {
+    for (; underline_ > 0; --underline_) o_ += "</u>";
+    for (; bold_ > 0; --bold_) o_ += "</b>";
+  }
+
+  void Word(std::string_view word, std::vector<WordLink>& links) {
+    if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
+    UpperInto(upper_, word.substr(0, 32));
+    const std::string& upper = upper_;
+    for (WordLink& link : links) {
+      if (!link.used && link.word == upper) {
+        link.used = true;
+        o_ += "<a class=\"k\" href=\"" + link.href + "\">";
+        Plain(word);
+        o_ += "</a>";
+        return;
+      }
+    }
+    int name = site_.nameIndex.Find(upper);
+    if (name < 0) return Plain(word);
+    o_ += "<a href=\"";
+    o_ += site_.nameHref[size_t(name)];
+    o_ += "\">";
+    Plain(word);
+    o_ += "</a>";
+  }
+
+  const Site& site_;
+  std::string& o_;
+  char quote_ = 0;
+  int bold_ = 0, underline_ = 0;
+  std::string upper_;
+};
+
+// The bars in front of the statement, drawn as box lines.
+size_t WriteBars(std::string& o, std::string_view rest, char bar) {
+  size_t p = 0;
+  bool any = false;
+  while (p < rest.size() && (rest[p] == ' ' || rest[p] == bar)) {
+    any = any || rest[p] == bar;
+    ++p;
+  }
+  if (!any) return 0;
+  while (p > 0 && rest[p - 1] == ' ') --p;  // the statement keeps its indent
+  o += "<span class=\"r\">";
+  for (size_t i = 0; i < p; ++i) {
+    if (rest[i] == bar)
+      o += "\u2502";
+    else
+      o += ' ';
+  }
+  o += "</span>";
+  return p;
+}
+
+class ListingWriter {
+ public:
+  explicit ListingWriter(const Site& site) : site_(site) {}
+
+  void Run(const std::string& spoolPath) {
+    SpoolReader spool(spoolPath);
+    std::string_view line;
+    SpoolLine parsed;
+    bool inListing = false;
+    while (spool.Next(line)) {
+      if (!ParseSpoolLine(line, parsed)) {
+        if (inListing) break;  // the reports follow the listing
+        continue;
+      }
+      if (parsed.number == 0 && !open_) continue;
+      if (parsed.number > site_.map.lastListed) break;
+      inListing = true;
+      if (parsed.number > 0)
+        StartLine(parsed.number);
+      else
+        page_->text += '\n';
+      WriteLine(parsed);
+    }
+    if (open_) EndLineElement();
+    ClosePage();
+    // Pages with no line written still exist for the links that lead to them.
+    for (size_t p = written_; p < site_.pages.size(); ++p) {
+      OpenPage(p);
+      ClosePage();
+    }
+  }
+
+ private:
+  void OpenPage(size_t index) {
+    const ListingPage& p = site_.pages[index];
+    page_ = std::make_unique<Page>(site_.folder, p.name);
+    const MapFile& file = site_.map.files[size_t(p.file)];
+    std::string title = file.name + (p.part ? " (part " + Number(p.part + 1) + ")" : "");
+    StartPage(*page_, site_, title);
+    std::string& o = page_->text;
+    o += "<h1>";
+    AppendHtmlText(o, title, site_.charset);
+    o += "</h1>\n";
+    PageLinks(index);
+    o += "<pre>";
+    pageIndex_ = index;
+    written_ = index + 1;
+    statement_.reset(new StatementWriter(site_, page_->text));
+    if (p.part == 0) statement_->StartFile();
+  }
+
+  void PageLinks(size_t index) {
+    std::string& o = page_->text;
+    if (index == 0 && site_.pages.size() == 1) return;
+    o += "<p>";
+    if (index > 0) PageLink("Previous: ", index - 1);
+    if (index + 1 < site_.pages.size()) PageLink("Next: ", index + 1);
+    o += "</p>\n";
+  }
+
+  void PageLink(const char* label, size_t index) {
+    std::string& o = page_->text;
+    const ListingPage& p = site_.pages[index];
+    o += "<a class=\"pg\" href=\"" + p.name + "\">" + label;
+    AppendHtmlText(o, site_.map.files[size_t(p.file)].name, site_.charset);
+    if (p.part > 0) o += " (part " + Number(p.part + 1) + ")";
+    o += "</a>";
+  }
+
+  void ClosePage() {
+    if (!page_) return;
+    page_->text += "</pre>\n";
+    EndPage(*page_);
+    page_.reset();
+  }
+
+  void StartLine(long number) {
+    if (open_) EndLineElement();
+    while (pageIndex_ + 1 < site_.pages.size() && number >= site_.pages[pageIndex_ + 1].firstLine) {
+      ClosePage();
+      ++pageIndex_;
+      OpenPage(pageIndex_);
+    }
+    if (!page_) OpenPage(pageIndex_);
+    std::string& o = page_->text;
+    // Numbers no line was listed under (a definition's name read from the next line) keep
+    // their anchors.
+    long from = std::max(last_ + 1, site_.pages[pageIndex_].firstLine);
+    for (long n = from; n < number; ++n) {
+      o += "<span id=\"L";
+      AppendNumber(o, n);
+      o += "\"></span>";
+    }
+    last_ = number;
+    o += "<span class=\"l\" id=\"L";
+    AppendNumber(o, number);
+    o += "\">";
+    open_ = true;
+    added_ = MapSourceLineOf(site_.map, number) == 0;
+    links_.clear();
+    while (nextCall_ < site_.map.calls.size() && site_.map.calls[nextCall_].listingLine < number)
+      ++nextCall_;
+    for (size_t c = nextCall_;
+         c < site_.map.calls.size() && site_.map.calls[c].listingLine == number; ++c) {
+      const MapCall& call = site_.map.calls[c];
+      const std::string& href = CallHref(site_, call.target);
+      if (href.empty()) continue;
+      if (call.how == MapCallKind::parenthesis && MapFindDefinition(site_.map, call.target) < 0)
+        continue;
+      links_.push_back(WordLink{Upper(call.target), href});
+    }
+    auto d = site_.definitionAt.find(number);
+    if (d != site_.definitionAt.end())
+      links_.push_back(WordLink{Upper(site_.map.definitions[size_t(d->second)].name),
+                                "index.html#d-" + Number(d->second)});
+  }
+
+  void EndLineElement() {
+    page_->text += "</span>";
+    open_ = false;
+    page_->FlushIfFull();
+  }
+
+  void WriteLine(const SpoolLine& line) {
+    std::string& o = page_->text;
+    o += "<span class=\"g\">";
+    AppendHtmlText(o, line.front, site_.charset);
+    o += "</span>";
+    size_t bars = 0;
+    if (site_.rs.options.formattingOn)
+      bars = WriteBars(o, line.rest, char(site_.rs.options.formatChar));
+    if (added_) {
+      // A line the listing adds (separators, beginning and end lines): no program text.
+      o += "<span class=\"a\">";
+      AppendHtmlText(o, line.rest.substr(bars), site_.charset);
+      o += "</span>";
+      return;
+    }
+    statement_->Write(line.rest.substr(bars), links_);
+  }
+
+  const Site& site_;
+  std::unique_ptr<Page> page_;
+  std::unique_ptr<StatementWriter> statement_;
+  size_t pageIndex_ = 0;
+  size_t written_ = 0;
+  size_t nextCall_ = 0;
+  long last_ = 0;
+  bool open_ = false;
+  bool added_ = false;  // the line is one the listing adds
+  std::vector<WordLink> links_;
+};
+
+void WriteFile(const std::string& folder, const char* name, std::string_view bytes) {
+  std::string path = folder + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) RaiseRuntimeError(5, "cannot create the page", path);
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  if (std::fclose(f) != 0 || !ok) RaiseRuntimeError(101, "cannot write the page", path);
+}
+
+}  // namespace
+
+void SetHtmlEmphasisCodes(PrinterProfile& p) {
+  p.highlightOn = "\x1b[b";
+  p.highlightOff = "\x1b]b";
+  p.underlineOn = "\x1b[u";
+  p.underlineOff = "\x1b]u";
+  p.compressedOn = "";
+  p.spacingEighth = "";
+  p.spacingSixth = "";
+}
+
+void SetHtmlPageOptions(RunOptions& options) {
+  options.suppressPaging = true;
+  options.lineWidth = 255;
+}
+
+void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
+                   const std::string& folder) {
+  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
+  site.pages = PlanListingPages(rs.map, rs.options.listingOn);
+  PlanXrefPages(site);
+  FindNameHrefs(site);
+  FindDefinitionLines(site);
+  WriteFile(folder, "quillon.css", kStyle);
+  WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
+  WriteIndexPage(site);
+  if (!rs.map.indexRows.empty()) WriteIndexesPage(site);
+  WriteXrefPages(site);
+  if (!site.pages.empty()) ListingWriter(site).Run(spoolPath);
+}

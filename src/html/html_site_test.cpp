@@ -1,0 +1,280 @@
+// The HTML output on whole runs: its cross reference and index held against the dos report of
+// the same run, every address resolving inside the folder, program bytes escaped, and the rules
+// for replacing a folder.
+#include "html/html_site.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "platform/memory_arena.h"
+#include "run/batch_run.h"
+#include "run/command_line.h"
+#include "run/run_state.h"
+#include "support/dos_report.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int status = 0;
+  std::string error;
+};
+
+Outcome RunArgs(std::vector<std::string> args, size_t arenaBytes = 64 * 1024) {
+  CommandLine cl = ParseCommandLine(args);
+  EXPECT_EQ(cl.action, CommandLine::Action::batch) << cl.error;
+  auto rs = NewRunState();
+  ArenaConfigure(rs->machine.memory, arenaBytes);
+  testing::internal::CaptureStderr();
+  Outcome o;
+  o.status = RunBatch(*rs, cl.settings);
+  o.error = testing::internal::GetCapturedStderr();
+  return o;
+}
+
+// The pages of a folder by file name.
+std::map<std::string, std::string> ReadPages(const std::string& folder) {
+  std::map<std::string, std::string> pages;
+  for (const auto& entry : fs::directory_iterator(folder))
+    pages[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
+  return pages;
+}
+
+std::vector<std::string> Matches(const std::string& text, const std::regex& re, int group = 1) {
+  std::vector<std::string> found;
+  for (std::sregex_iterator m(text.begin(), text.end(), re), end; m != end; ++m)
+    found.push_back((*m)[group]);
+  return found;
+}
+
+// The cross reference of the pages: each entry's name (from its id) and the line of each
+// link, negative where the link shows "*".
+std::vector<std::pair<std::string, std::vector<int32_t>>> XrefOfPages(
+    const std::map<std::string, std::string>& pages) {
+  static const std::regex entry(R"re(<div class="x" id="v-([^"]*)">(.*?)</div>)re");
+  static const std::regex ref(R"re(href="[^"#]+#L(\d+)">(\d+)(\*?)</a>)re");
+  static const std::regex letters(R"re(<p class="letters">(.*?)</p>)re");
+  static const std::regex href(R"re(href="([^"]+)")re");
+  std::vector<std::string> order{"xref.html"};
+  if (!pages.count("xref.html")) {
+    std::smatch m;
+    const std::string& first = pages.at("index.html");
+    std::string name = Matches(first, std::regex(R"re(href="(xref[^"]*)")re")).at(0);
+    const std::string& page = pages.at(name);
+    EXPECT_TRUE(std::regex_search(page, m, letters));
+    order = Matches(m[1], href);
+  }
+  std::vector<std::pair<std::string, std::vector<int32_t>>> xref;
+  for (const std::string& name : order) {
+    const std::string& page = pages.at(name);
+    for (std::sregex_iterator e(page.begin(), page.end(), entry), end; e != end; ++e) {
+      xref.push_back({(*e)[1], {}});
+      std::string body = (*e)[2];
+      for (std::sregex_iterator r(body.begin(), body.end(), ref); r != end; ++r) {
+        EXPECT_EQ((*r)[1], (*r)[2]) << "the link leads to the line it shows";
+        int32_t line = int32_t(std::stol((*r)[1]));
+        xref.back().second.push_back((*r)[3].length() ? -line : line);
+      }
+    }
+  }
+  return xref;
+}
+
+// Begin and end of the rows of the numeric index of procedures and functions.
+std::vector<std::pair<long, long>> NumericIndexOfPages(
+    const std::map<std::string, std::string>& pages) {
+  std::vector<std::pair<long, long>> rows;
+  if (!pages.count("indexes.html")) return rows;
+  const std::string& page = pages.at("indexes.html");
+  size_t from = page.find("Numeric sort of functions and procedures");
+  if (from == std::string::npos) return rows;
+  std::string table = page.substr(from, page.find("</table>", from) - from);
+  static const std::regex row(
+      R"re(<tr><td class="n"><a[^>]*>(\d+)</a></td><td class="n">(?:<a[^>]*>(\d+)</a>)?</td>)re");
+  for (std::sregex_iterator m(table.begin(), table.end(), row), end; m != end; ++m)
+    rows.push_back({std::stol((*m)[1]), (*m)[2].length() ? std::stol((*m)[2]) : 0});
+  return rows;
+}
+
+// Every address inside the folder leads to a page of it and, with a fragment, to an element
+// with that id; nothing is fetched from elsewhere.
+void ExpectEveryHrefResolves(const std::map<std::string, std::string>& pages) {
+  static const std::regex href(R"re(href="([^"]*)")re");
+  static const std::regex id(R"re( id="([^"]*)")re");
+  std::map<std::string, std::set<std::string>> ids;
+  for (const auto& [name, text] : pages)
+    for (const std::string& i : Matches(text, id)) ids[name].insert(i);
+  size_t checked = 0;
+  for (const auto& [name, text] : pages) {
+    if (name.size() < 5 || name.substr(name.size() - 5) != ".html") continue;
+    EXPECT_EQ(text.find("http"), std::string::npos) << name;
+    EXPECT_EQ(text.find("src="), std::string::npos) << name;
+    for (const std::string& h : Matches(text, href)) {
+      size_t hash = h.find('#');
+      std::string file = h.substr(0, hash);
+      if (file.empty()) file = name;
+      ASSERT_TRUE(pages.count(file)) << name << " links to " << h;
+      if (hash != std::string::npos) {
+        EXPECT_TRUE(ids[file].count(h.substr(hash + 1))) << name << " links to " << h;
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10u);
+}
+
+// The HTML output and the dos output of the same run agree.
+void ExpectPagesMatchDosReport(const std::vector<std::string>& options, size_t arenaBytes) {
+  std::vector<std::string> html = options, dos = options;
+  html.insert(html.end(), {"--format=html", "-o", "SITE", "--force"});
+  dos.insert(dos.end(), {"--no-pages", "--printer=none", "-o", "DOS.TXT", "--force"});
+  Outcome h = RunArgs(html, arenaBytes);
+  ASSERT_EQ(h.status, 0) << h.error;
+  ASSERT_EQ(RunArgs(dos, arenaBytes).status, 0);
+  auto pages = ReadPages("SITE");
+  DosReport report = ReadDosReport(ReadFileBytes("DOS.TXT"));
+  auto xref = XrefOfPages(pages);
+  EXPECT_FALSE(report.xref.empty());
+  EXPECT_EQ(xref, report.xref);
+  EXPECT_EQ(NumericIndexOfPages(pages), report.numericIndex);
+  ExpectEveryHrefResolves(pages);
+}
+
+void CopyExamples() {
+  const char* examples = std::getenv("QUILLON_EXAMPLES");
+  ASSERT_NE(examples, nullptr);
+  for (const auto& entry : fs::directory_iterator(examples))
+    fs::copy_file(entry.path(), entry.path().filename());
+}
+
+void WriteApplication() {
+  WriteFileBytes("MAIN.PRG",
+                 "* main program\r\nx = 1\r\nDO sub WITH x\r\nSET PROCEDURE TO utils\r\n"
+                 "DO proc1\r\ny = twice(x) + x\r\n");
+  WriteFileBytes("SUB.PRG", "PARAMETERS a\r\na = a + 1\r\nRETURN\r\n");
+  WriteFileBytes("UTILS.PRG",
+                 "PROCEDURE proc1\r\nz = 2\r\nIF z > 1\r\n  z = 1\r\nENDIF\r\nRETURN\r\n"
+                 "FUNCTION twice\r\nPARAMETERS n\r\nRETURN n * 2\r\n");
+}
+
+}  // namespace
+
+TEST(HtmlSite, TheExamplesAgreeWithTheDosReport) {
+  TempDir dir;
+  CopyExamples();
+  ExpectPagesMatchDosReport({"main"}, 64 * 1024);
+  ExpectPagesMatchDosReport({"main", "--no-expand", "--index=numeric"}, 64 * 1024);
+}
+
+TEST(HtmlSite, CalledFilesProceduresAndSpillsAgreeWithTheDosReport) {
+  TempDir dir;
+  WriteApplication();
+  ExpectPagesMatchDosReport({"main", "--underline", "--highlight"}, 64 * 1024);
+  std::string program;
+  for (int i = 0; i < 300; ++i) {
+    std::string n = std::to_string(i);
+    program += "IF cnt" + std::to_string(i % 37) + " > " + n + "\r\n";
+    program += "   total_" + std::to_string(i % 53) + " = price" + n + "\r\nENDIF\r\n";
+    if (i % 40 == 0) program += "PROCEDURE Step" + n + "\r\nDO sub\r\n";
+  }
+  WriteFileBytes("BIG.PRG", program);
+  ExpectPagesMatchDosReport({"big"}, 2048);  // the variables and procedures spill
+}
+
+TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
+  TempDir dir;
+  WriteApplication();
+  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  auto pages = ReadPages("Main.html");
+  ASSERT_TRUE(pages.count("index.html"));
+  const std::string& main = pages.at("f0.html");
+  const std::string& utils = pages.at("f2.html");
+  // DO sub leads to SUB.PRG's first listed line, DO proc1 and twice( to their definitions.
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(main, m, std::regex(R"re(<a class="k" href="([^"]+)">Sub</a>)re")));
+  EXPECT_EQ(m[1], "f1.html#L8");
+  ASSERT_TRUE(
+      std::regex_search(main, m, std::regex(R"re(<a class="k" href="([^"]+)">Proc1</a>)re")));
+  std::string procLine = m[1];
+  EXPECT_NE(utils.find("id=\"" + procLine.substr(procLine.find('#') + 1) + "\"><span class=\"g\">"),
+            std::string::npos);
+  ASSERT_TRUE(
+      std::regex_search(main, m, std::regex(R"re(<a class="k" href="([^"]+)">Twice</a>)re")));
+  // The definition lines lead to their entries.
+  EXPECT_NE(utils.find("<a class=\"k\" href=\"index.html#d-0\">Proc1</a>"), std::string::npos);
+  EXPECT_NE(utils.find("<a class=\"k\" href=\"index.html#d-1\">Twice</a>"), std::string::npos);
+  // Each listing line keeps its number's anchor; the names link to their entries.
+  EXPECT_NE(main.find("<span class=\"l\" id=\"L2\">"), std::string::npos);
+  EXPECT_NE(main.find("<a href=\"xref.html#v-X\">X</a>"), std::string::npos);
+  EXPECT_EQ(pages.at(".quillon-html"), "Quillon HTML output\n");
+}
+
+TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "* <script>alert(1)</script> & caf\x82\r\n"
+                 "x = \"<b>&amp;'\" + '\"</span>' && <i>\xB3\xFF\r\n"
+                 "@ 1, 1 SAY \"\x80\x9A\xE1\"\r\n");
+  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  const std::string page = ReadFileBytes("Main.html/f0.html");
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<b>&"), std::string::npos);
+  EXPECT_EQ(page.find("<i>"), std::string::npos);
+  EXPECT_EQ(page.find("\"</span>'"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt; &amp; caf\xC3\xA9"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span class=\"s\">&quot;&lt;b&gt;&amp;amp;&#39;&quot;</span>"),
+            std::string::npos);
+  EXPECT_NE(page.find("<span class=\"c\">&amp;&amp; &lt;i&gt;\xE2\x94\x82\xC2\xA0"),
+            std::string::npos);
+  EXPECT_NE(page.find("&quot;\xC3\x87\xC3\x9C\xC3\x9F&quot;"), std::string::npos);
+  // The program's code page is the one --encoding names.
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--encoding=iso-8859-1", "-o", "LATIN"}).status, 0);
+  EXPECT_NE(ReadFileBytes("LATIN/f0.html").find("caf\xC2\x82"), std::string::npos);
+  // Every tag the page opens in a listing line is closed in it.
+  for (const char* tag : {"span", "a", "b", "u"}) {
+    std::string open = std::string("<") + tag, close = std::string("</") + tag + ">";
+    size_t opened = 0, closed = 0;
+    for (size_t p = page.find(open); p != std::string::npos; p = page.find(open, p + 1))
+      if (page[p + open.size()] == ' ' || page[p + open.size()] == '>') ++opened;
+    for (size_t p = page.find(close); p != std::string::npos; p = page.find(close, p + 1)) ++closed;
+    EXPECT_EQ(opened, closed) << tag;
+  }
+}
+
+TEST(HtmlSite, AFolderIsReplacedOnlyWhenItHoldsAnEarlierOutput) {
+  TempDir dir;
+  WriteApplication();
+  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  EXPECT_TRUE(PathExists("SITE/index.html"));
+  WriteFileBytes("SITE/extra.html", "x");
+  Outcome again = RunArgs({"main", "--format=html", "-o", "SITE"});
+  EXPECT_EQ(again.status, 2);
+  EXPECT_NE(again.error.find("--force"), std::string::npos);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE", "--force"}).status, 0);
+  EXPECT_FALSE(PathExists("SITE/extra.html"));  // the earlier output was replaced whole
+  EXPECT_TRUE(PathExists("SITE/index.html"));
+
+  fs::create_directory("MINE");
+  WriteFileBytes("MINE/notes.txt", "keep");
+  Outcome mine = RunArgs({"main", "--format=html", "-o", "MINE", "--force"});
+  EXPECT_EQ(mine.status, 2);
+  EXPECT_NE(mine.error.find("does not hold"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes("MINE/notes.txt"), "keep");
+  EXPECT_FALSE(PathExists("MINE/index.html"));
+
+  WriteFileBytes("PLAIN", "a file");
+  EXPECT_EQ(RunArgs({"main", "--format=html", "-o", "PLAIN", "--force"}).status, 2);
+  EXPECT_EQ(ReadFileBytes("PLAIN"), "a file");
+  EXPECT_EQ(RunArgs({"main", "--format=html", "-o", "-"}).status, 2);
+  // Nothing of the runs is left beside the outputs.
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos);
+}
