@@ -1,10 +1,11 @@
 // What kind of line a source line is, decided before it is scanned: part of an "@" or "?"
-// statement, a DEFINE line, continued on the next line.
+// statement, a DEFINE line, continued on the next line; and the text a definition line names.
 #include "source/line_class.h"
 
 #include "common/run_services.h"
 #include "listing/trim.h"
 #include "run/run_state.h"
+#include "source/dialect.h"
 
 namespace {
 
@@ -31,4 +32,13 @@ void ClassifyLine(RunState& rs, std::string_view line) {
     st.menuLevelOpen = false;
   }
   st.lineContinues = !line.empty() && line.back() == ';';
+}
+
+Line DefinitionText(const RunState& rs) {
+  const Line& line = rs.source.lineText;
+  if (!rs.dialect->namedAfterKeyword) return line;
+  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
+  for (int p = 1; p <= text.length(); ++p)
+    if (text.at(p) == '(') text.pos(p) = ' ';
+  return text;
 }

@@ -44,7 +44,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   } else {
     rs.source.lineText = trimmed;
   }
-  PollAbortKey(rs);
+  PollAbortKey(rs);  // once for each line read
   ShowLineCount(rs, marker);
   rs.source.linePending = true;
 }
@@ -119,7 +119,6 @@ void FetchLine(RunState& rs) {
   }
   src.pendingLine = src.lineText;
   src.curCol = 0;
-  PollAbortKey(rs);
   // The first character of every line is a blank that parts it from the previous line.
   src.curChar = ' ';
   src.curCol = 1;

@@ -2,6 +2,9 @@
 // literals, and hands every collected word to keyword actions.
 #include "source/statement_scanner.h"
 
+#include <array>
+#include <cstring>
+
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "run/run_state.h"
@@ -111,14 +114,51 @@ bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
 }
 
-// Steps past a literal up to its matching quote, over line ends if need be.
+// Steps past a literal up to its matching quote, over line ends if need be: memchr finds the
+// quote within a line, NextChar delivers the line ends.
 void SkipLiteral(RunState& rs) {
-  uint8_t quote = rs.source.curChar;
-  do {
-    PollAbortKey(rs);
-    NextChar(rs);
-  } while (rs.source.curChar != quote && !rs.flags.inputEnded);
+  SourceState& src = rs.source;
+  const uint8_t quote = src.curChar;
+  for (;;) {
+    const int length = src.lineText.length();
+    if (src.curCol <= length) {
+      const char* text = src.lineText.chars;
+      const void* found =
+          std::memchr(text + src.curCol - 1, quote, size_t(length - src.curCol + 1));
+      if (found) {
+        src.curCol = int(static_cast<const char*>(found) - text) + 2;  // just past the quote
+        src.curChar = quote;
+        break;
+      }
+      src.curCol = length + 1;
+    }
+    NextChar(rs);  // the blank after the line, or the next line
+    if (src.curChar == quote || rs.flags.inputEnded) break;
+  }
   if (!rs.flags.inputEnded) NextChar(rs);
+}
+
+// Characters that are never the start of a word, a comment or a literal, whatever stands
+// around them: blanks, digits, operators, brackets. A dialect's marks are left out as well.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c) plain[size_t(c)] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) plain[size_t(c)] = plain[size_t(c + 32)] = false;
+  for (uint8_t c : {'!', '&', '.', '*', '\'', '"'}) plain[c] = false;
+  return plain;
+}();
+
+// Each of them would be stepped over by a lone NextChar, so a run of them within the line is
+// too; the line's end is left to NextChar.
+void SkipPlainRun(RunState& rs) {
+  NextChar(rs);
+  SourceState& src = rs.source;
+  const std::array<bool, 256>& marks = rs.dialect->marks;
+  const int length = src.lineText.length();
+  while (kPlain[src.curChar] && !marks[src.curChar] && src.curCol <= length) {
+    src.curChar = UpcaseAscii(uint8_t(src.lineText.chars[src.curCol - 1]));
+    src.curCol += 1;
+  }
 }
 
 // "/* ... */", over line ends if need be; the lines inside are listed as they are.
@@ -199,7 +239,7 @@ void ScanElement(RunState& rs) {
   } else if (IsQuote(rs.source.curChar)) {
     SkipLiteral(rs);
   } else if (!rs.dialect->marks[rs.source.curChar] || !ScanDialectMark(rs)) {
-    NextChar(rs);  // digits, operators, brackets and every other character
+    SkipPlainRun(rs);  // digits, operators, brackets and every other character
   }
 }
 
@@ -211,7 +251,6 @@ void ScanWord(RunState& rs) {
   Word word;
   int count = 0;
   do {
-    PollAbortKey(rs);
     if (count < kWordMax) {
       count += 1;
       word += char(src.curChar);

@@ -36,9 +36,10 @@ void ShowVariable(RunState& rs, std::string_view name) {
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).
 void StartName(RunState& rs, std::string_view name, int fillLength) {
-  Write(rs, Blanks(5));
+  PollAbortKey(rs);  // once for each row of the report
+  TextWriteBlanks(rs.files.listingFile, 5);
   Write(rs, name);
-  Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
+  TextWriteBlanks(rs.files.listingFile, rs.xref.longestName + 1 - fillLength);
   ShowVariable(rs, name);
   if (rs.map.on) MapXrefName(rs.map, name);
   ++rs.counters.distinctVariables;
@@ -54,7 +55,8 @@ void EndRow(RunState& rs) {
 void RowBreak(RunState& rs) {
   rs.xref.rowCount = 0;
   EndRow(rs);
-  Write(rs, Blanks(5 + rs.xref.longestName + 1));
+  PollAbortKey(rs);
+  TextWriteBlanks(rs.files.listingFile, 5 + rs.xref.longestName + 1);
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.
@@ -118,10 +120,7 @@ void WriteCrossReference(RunState& rs) {
   if (x.overflowHasData) OpenStoredNames(rs);
   x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
 
-  for (int slot : SlotsInNameOrder(rs)) {
-    PollAbortKey(rs);
-    WriteMemoryVariable(rs, slot);
-  }
+  for (int slot : SlotsInNameOrder(rs)) WriteMemoryVariable(rs, slot);
   if (x.overflowHasData) {
     WriteStoredNamesUpTo(rs, nullptr);
     while (RecordFileIsOpen(x.overflowFile) && !AllStoredWritten(rs)) {
@@ -151,10 +150,9 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
 
   for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      PollAbortKey(rs);
       MakeRoomForNumber(rs);
       double line = b->lines[e];
-      Write(rs, FormatCount(std::fabs(line), 5));
+      TextWriteCount(rs.files.listingFile, std::fabs(line), 5);
       if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
       TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
@@ -200,7 +198,6 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
 
   for (;;) {
     for (const RefText& field : r.lineFields) {
-      PollAbortKey(rs);
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);
       Write(rs, field.view());
