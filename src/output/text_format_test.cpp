@@ -72,6 +72,26 @@ TEST(TextFormat, LinesBytesAndPages) {
     EXPECT_EQ(WriteThrough(c.encoding, false, c.write), c.expected) << c.what;
 }
 
+TEST(TextFormat, TrailingBlanksGoAcrossTheEndOfTheBuffer) {
+  // Lines of 40 and more bytes: the 64 KiB buffer fills in the middle of some line.
+  std::string expected;
+  std::string got = WriteThrough("cp437", false, [&expected](TextWriter& w) {
+    for (int i = 0; i < 4000; ++i) {
+      std::string text = "line " + std::to_string(i) + (i % 7 == 0 ? " \x82" : "");
+      TextWrite(w, text);
+      TextWriteDrawn(w, std::string(size_t(30 + i % 13), ' '));
+      TextWriteLine(w, "   ");
+      expected += "line " + std::to_string(i) + (i % 7 == 0 ? " \u00e9" : "") + "\n";
+    }
+    // One line longer than the buffer.
+    TextWrite(w, std::string(70000, 'x'));
+    TextWriteLine(w, "    ");
+    expected += std::string(70000, 'x') + "\n";
+  });
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
+}
+
 TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {
   auto write = [](TextWriter& w) {
     TextWrite(w, "x ");

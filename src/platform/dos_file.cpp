@@ -374,6 +374,16 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   }
 }
 
+void TextFlushFront(TextWriter& w, size_t count) {
+  if (w.fd < 0) return;
+  count = std::min(count, w.used);
+  size_t rest = w.used - count;
+  w.used = 0;
+  WriteAll(w.fd, w.buffer.data(), count, w.name);
+  std::memmove(w.buffer.data(), w.buffer.data() + count, rest);
+  w.used = rest;
+}
+
 void TextWriteSlow(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]]
     return w.format->Text(w, bytes);

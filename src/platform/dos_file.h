@@ -54,6 +54,8 @@ class TextFormat {
   virtual void Text(TextWriter& w, std::string_view bytes) = 0;
   virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
   virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
+  // False when the format does nothing with emphasis: the passes need not say where it is.
+  virtual bool MarksEmphasis() const { return true; }
   virtual void LineEnd(TextWriter& w) = 0;
   virtual void PageBreak(TextWriter& w) = 0;
   virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
@@ -120,7 +122,10 @@ void TextWritePageBreak(TextWriter& w);
 void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
 // Bytes straight into the buffer, past any format: what a format writes.
 void TextWriteBytes(TextWriter& w, std::string_view bytes);
-void CloseTextWriter(TextWriter& w);
+// Writes out the first `count` bytes of the buffer and moves the rest to its front: for a format
+// that fills the buffer itself and keeps the line it is writing there.
+void TextFlushFront(TextWriter& w, size_t count);
+void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 // Ends the output of a run that failed, never raising: a temporary file is removed (the old
 // output stays as it was); an output written in place keeps what was written.
 void DiscardTextWriter(TextWriter& w);
@@ -129,7 +134,7 @@ void DiscardTextWriter(TextWriter& w);
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w);
 // Takes back what the writer wrote to a regular file written in place: its buffer, and the
 // bytes past the size the file had when the writer took it. Never raises.
-void TakeBackWrittenBytes(TextWriter& w);  // finishes the format, flushes; raises on failure
+void TakeBackWrittenBytes(TextWriter& w);
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {
