@@ -40,6 +40,8 @@ bool TextIsOpen(const TextReader& r);
 // Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
 bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
+// The same into `line`, which need not be made anew for every line.
+void TextReadLineInto(TextReader& r, Line& line);
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;
