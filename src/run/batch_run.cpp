@@ -157,7 +157,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (choice.format == OutputFormat::json)
     out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
   else
-    out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+    UseTextFormat(out, programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
 
 // The outputs that are written from the record of the run.
