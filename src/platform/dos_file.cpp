@@ -398,7 +398,7 @@ void TextWriteSlow(TextWriter& w, std::string_view bytes) {
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]] {
-    w.format->Text(w, bytes);
+    TextWrite(w, bytes);
     return w.format->LineEnd(w);
   }
   TextWrite(w, bytes);
