@@ -136,7 +136,10 @@ struct Site {
   std::vector<ListingPage> pages;
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
-  NameTable nameIndex;                         // printed name -> index into map.names
+  NameTable nameIndex;  // printed name -> index into map.names
+  // Every reference as its line (high half) and its name (low half), in line order: a word
+  // of the listing links to a name only where the cross reference lists that name.
+  std::vector<uint64_t> namesByLine;
   std::vector<std::string> nameHref;           // the address of each name's entry
   std::vector<long> definitionLine;            // the listing line showing each definition
   std::unordered_map<long, int> definitionAt;  // listing line -> definition
@@ -233,6 +236,19 @@ void PlanXrefPages(Site& site) {
     bytes += size;
     site.xrefPageOfName.push_back(int(site.xrefPages.size()) - 1);
   }
+}
+
+void FindNamesByLine(Site& site) {
+  const RunMap& map = site.map;
+  site.namesByLine.reserve(map.refs.size());
+  for (size_t i = 0; i < map.names.size(); ++i) {
+    const MapRef* refs = MapRefsOf(map, map.names[i]);
+    for (size_t r = 0; r < map.names[i].refCount; ++r) {
+      uint64_t line = uint64_t(refs[r] < 0 ? -int64_t(refs[r]) : int64_t(refs[r]));
+      site.namesByLine.push_back(line << 32 | i);
+    }
+  }
+  std::sort(site.namesByLine.begin(), site.namesByLine.end());
 }
 
 void FindNameHrefs(Site& site) {
@@ -564,11 +580,12 @@ class SpoolReader {
   bool eof_ = false;
 };
 
+// Words as the scanner takes them: a letter, then letters, digits and "_".
 bool WordStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool WordPart(char c) {
-  return WordStart(c) || (c >= '0' && c <= '9');
+  return WordStart(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
 // A link one listing line gives a word: the target of a call, or the index entry of the
@@ -586,6 +603,11 @@ class StatementWriter {
   StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
 
   void StartFile() { quote_ = 0; }
+  // The names the cross reference lists at the line being written.
+  void SetLineNames(const uint64_t* begin, const uint64_t* end) {
+    lineNames_ = begin;
+    lineNamesEnd_ = end;
+  }
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
     size_t i = 0;
@@ -694,7 +716,7 @@ class StatementWriter {
       }
     }
     int name = site_.nameIndex.Find(upper);
-    if (name < 0) return Plain(word);
+    if (name < 0 || !ListedHere(name)) return Plain(word);
     o_ += "<a href=\"";
     o_ += site_.nameHref[size_t(name)];
     o_ += "\">";
@@ -702,8 +724,16 @@ class StatementWriter {
     o_ += "</a>";
   }
 
+  bool ListedHere(int name) const {
+    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p)
+      if (uint32_t(*p) == uint32_t(name)) return true;
+    return false;
+  }
+
   const Site& site_;
   std::string& o_;
+  const uint64_t* lineNames_ = nullptr;
+  const uint64_t* lineNamesEnd_ = nullptr;
   char quote_ = 0;
   int bold_ = 0, underline_ = 0;
   std::string upper_;
@@ -830,6 +860,10 @@ class ListingWriter {
     open_ = true;
     added_ = MapSourceLineOf(site_.map, number) == 0;
     links_.clear();
+    const std::vector<uint64_t>& byLine = site_.namesByLine;
+    while (nextName_ < byLine.size() && long(byLine[nextName_] >> 32) < number) ++nextName_;
+    namesEnd_ = nextName_;
+    while (namesEnd_ < byLine.size() && long(byLine[namesEnd_] >> 32) == number) ++namesEnd_;
     while (nextCall_ < site_.map.calls.size() && site_.map.calls[nextCall_].listingLine < number)
       ++nextCall_;
     for (size_t c = nextCall_;
@@ -868,6 +902,8 @@ class ListingWriter {
       o += "</span>";
       return;
     }
+    statement_->SetLineNames(site_.namesByLine.data() + nextName_,
+                             site_.namesByLine.data() + namesEnd_);
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -877,6 +913,8 @@ class ListingWriter {
   size_t pageIndex_ = 0;
   size_t written_ = 0;
   size_t nextCall_ = 0;
+  size_t nextName_ = 0;  // the first of namesByLine not before the current line
+  size_t namesEnd_ = 0;  // the first after it
   long last_ = 0;
   bool open_ = false;
   bool added_ = false;  // the line is one the listing adds
@@ -910,10 +948,11 @@ void SetHtmlPageOptions(RunOptions& options) {
 
 void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
                    const std::string& folder) {
-  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
+  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   PlanXrefPages(site);
   FindNameHrefs(site);
+  if (rs.options.listingOn) FindNamesByLine(site);
   FindDefinitionLines(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");

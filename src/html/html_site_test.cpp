@@ -228,6 +228,20 @@ TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   EXPECT_EQ(pages.at(".quillon-html"), "Quillon HTML output\n");
 }
 
+TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");
+  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  const std::string page = ReadFileBytes("Main.html/f0.html");
+  auto lineOf = [&page](int n) {
+    size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+    return page.substr(from, page.find("<span class=\"l\"", from) - from);
+  };
+  EXPECT_NE(lineOf(1).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(1);
+  EXPECT_EQ(lineOf(3).find("<a "), std::string::npos) << lineOf(3);  // text, not a reference
+  EXPECT_NE(lineOf(5).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(5);
+}
+
 TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG",

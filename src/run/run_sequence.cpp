@@ -8,6 +8,7 @@
 #include "common/status_rows.h"
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
+#include "listing/page_titles.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
@@ -16,6 +17,7 @@
 #include "screen/options_menu.h"
 #include "screen/screen_helpers.h"
 #include "source/called_files.h"
+#include "source/expansion_pass.h"
 #include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
 #include "xref/cross_reference.h"
@@ -106,8 +108,8 @@ void ProcessMainProgram(RunState& rs) {
   ConsoleWrite(console, "Reading Line #: ");
 
   const std::string main = rs.names.mainFileName.str();
-  rs.names.pageTitle = "Listing for :  " + main;
-  rs.names.pageSubtitle = " Line :   D   Statement";
+  rs.names.pageTitle = std::string(kListingTitle) + main;
+  rs.names.pageSubtitle = kListingSubtitle;
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
@@ -118,12 +120,12 @@ void ProcessMainProgram(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
 
   if (rs.options.crossReferenceOn)
-    rs.names.pageTitle = "Cross Reference for :  " + main;
+    rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;
   else if (rs.counters.procTableCount > 0)
-    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+    rs.names.pageTitle = std::string(kProceduresTitle) + main;
   else if (rs.counters.includeCount > 0)
-    rs.names.pageTitle = "Include files for : " + main;
-  rs.names.pageSubtitle = "Cross Reference ";
+    rs.names.pageTitle = std::string(kIncludesTitle) + main;
+  rs.names.pageSubtitle = kReportSubtitle;
 
   PollAbortKey(rs);
 
@@ -139,7 +141,7 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
-    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+    rs.names.pageTitle = std::string(kProceduresTitle) + main;
     PollAbortKey(rs);
     ClearStatusRow(rs);
     WriteIndexes(rs);

@@ -17,5 +17,7 @@ inline void NextChar(RunState& rs) {
   src.curChar = UpcaseAscii(c);
   src.curCol += 1;
 }
+// Skips what is left of the current line (a comment): the next character is its end blank.
 void SkipRestOfLine(RunState& rs);
+// Clears the per-line statement flags (DO, SET, SET PROCEDURE, the case arm) for a new line.
 void ResetStatementFlags(RunState& rs);

@@ -110,6 +110,28 @@ void ScanMemoryName(RunState& rs) {
   ActOnMemoryName(rs, name);
 }
 
+// The rest of a word that began with the character just delivered: its letters, digits and
+// "_" (the first 32 kept) are taken from the line itself, then NextChar delivers what follows,
+// the character after the word or the blank at the line's end.
+void CollectWord(RunState& rs, Word& word) {
+  SourceState& src = rs.source;
+  word += char(src.curChar);
+  int count = 1;
+  const int length = src.lineText.length();
+  const char* text = src.lineText.chars;
+  int col = src.curCol;
+  for (; col <= length; ++col) {
+    const uint8_t c = UpcaseAscii(uint8_t(text[col - 1]));
+    if (!IsWordContinuation(c)) break;
+    if (count < kWordMax) {
+      count += 1;
+      word += char(c);
+    }
+  }
+  src.curCol = col;
+  NextChar(rs);
+}
+
 bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
 }
@@ -249,18 +271,22 @@ void ScanWord(RunState& rs) {
   src.wordStart = src.curCol - 1;
   bool dotted = src.curChar == '.';  // ".AND." and the like take their closing dot
   Word word;
-  int count = 0;
-  do {
-    if (count < kWordMax) {
-      count += 1;
-      word += char(src.curChar);
-    }
-    NextChar(rs);
-    if (dotted && src.curChar == '.') {
-      word += '.';
+  if (dotted) {
+    int count = 0;
+    do {
+      if (count < kWordMax) {
+        count += 1;
+        word += char(src.curChar);
+      }
       NextChar(rs);
-    }
-  } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+      if (src.curChar == '.') {
+        word += '.';
+        NextChar(rs);
+      }
+    } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+  } else {
+    CollectWord(rs, word);
+  }
   // Clipper: "!" before a name is the operator.
   if (word.at(1) == '!' && word.length() > 1 && rs.dialect->bangIsNot) {
     word.erase(1, 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/abort_key.h"
@@ -57,6 +58,22 @@ void RowBreak(RunState& rs) {
   EndRow(rs);
   PollAbortKey(rs);
   TextWriteBlanks(rs.files.listingFile, 5 + rs.xref.longestName + 1);
+}
+
+// A reference of the table as the report shows it: its line number in five columns (more when
+// it is wider), then "*" for one made outside every block or a blank. One write for both.
+void WriteReference(RunState& rs, double line) {
+  char digits[64];
+  std::string_view number = CountDigits(std::fabs(line), digits);
+  char cell[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (number.size() > 5) {
+    TextWrite(rs.files.listingFile, number);
+    TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
+    return;
+  }
+  std::memcpy(cell + 5 - number.size(), number.data(), number.size());
+  cell[5] = line < 0 ? '*' : ' ';
+  TextWrite(rs.files.listingFile, std::string_view(cell, 6));
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.
@@ -152,9 +169,8 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
       MakeRoomForNumber(rs);
       double line = b->lines[e];
-      TextWriteCount(rs.files.listingFile, std::fabs(line), 5);
+      WriteReference(rs, line);
       if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
-      TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
   }
   EndRow(rs);
