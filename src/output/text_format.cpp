@@ -1,5 +1,5 @@
-// The text format: written straight into the writer's buffer, which keeps the line being
-// written until its end, so that its trailing blanks can be taken back there.
+// The text format: the program text copied into the writer's buffer as the DOS bytes are, and
+// decoded there at the end of each line, whose trailing blanks are taken back there too.
 #include "output/text_format.h"
 
 #include <algorithm>
@@ -10,34 +10,58 @@ namespace {
 constexpr uint64_t kOnes = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 
-// True when every byte is a printable ASCII character or a blank (32 to 126), which all code
-// pages here give unchanged; eight bytes at a time.
-bool AllPlain(const char* p, size_t n) {
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t x;
-    std::memcpy(&x, p + i, 8);
-    uint64_t below32 = (x - 32 * kOnes) & ~x & kHighBits;
-    uint64_t y = x ^ (127 * kOnes);
-    uint64_t is127 = (y - kOnes) & ~y & kHighBits;
-    if ((x & kHighBits) | below32 | is127) return false;
+// Eight bytes that are all printable ASCII or blanks (32 to 126), which every code page here
+// gives unchanged.
+bool PlainWord(uint64_t x) {
+  uint64_t below32 = (x - 32 * kOnes) & ~x & kHighBits;
+  uint64_t y = x ^ (127 * kOnes);
+  uint64_t is127 = (y - kOnes) & ~y & kHighBits;
+  return ((x & kHighBits) | below32 | is127) == 0;
+}
+
+bool PlainByte(char c) {
+  return uint8_t(c) - 32u <= 94u;
+}
+
+bool AllPlain(const uint8_t* p, size_t n) {
+  for (uint64_t x; n >= 8; p += 8, n -= 8) {
+    std::memcpy(&x, p, 8);
+    if (!PlainWord(x)) return false;
   }
-  for (; i < n; ++i)
-    if (uint8_t(p[i]) - 32u > 94u) return false;
+  for (; n > 0; --n, ++p)
+    if (!PlainByte(char(*p))) return false;
   return true;
 }
 
+// The program's text goes into the writer's buffer as it is, by the same inline copy as the DOS
+// output; it is settled (decoded, where it is not plain ASCII) at the end of the line and before
+// anything this format writes itself: drawn bars, SGR codes, a form feed. The line stays in the
+// buffer until its end, so that its trailing blanks can be taken back there.
 class PlainText final : public TextFormat {
  public:
   PlainText(const CodePage& programText, bool color) : program_(programText), color_(color) {
     ShowControlsAsPictures(program_);
   }
 
-  void Text(TextWriter& w, std::string_view bytes) override { Put(w, program_, bytes); }
-  void Drawn(TextWriter& w, std::string_view bytes) override { Put(w, Cp437Page(), bytes); }
+  // Text that did not fit the buffer, or came another way than the inline copy.
+  void Text(TextWriter& w, std::string_view bytes) override {
+    if (w.fd < 0) return;
+    while (!bytes.empty()) {
+      std::string_view piece = bytes.substr(0, kPieceBytes);
+      bytes.remove_prefix(piece.size());
+      std::memcpy(Room(w, piece.size()), piece.data(), piece.size());
+      w.used += piece.size();
+    }
+  }
+
+  void Drawn(TextWriter& w, std::string_view bytes) override {
+    Settle(w);
+    Put(w, Cp437Page(), bytes);
+  }
 
   void Emphasis(TextWriter& w, bool bold, bool underline) override {
     if (!color_) return;
+    Settle(w);
     if (bold || underline) {
       PutBytes(w, bold && underline ? "\x1b[1;4m" : bold ? "\x1b[1m" : "\x1b[4m");
       emphasised_ = true;
@@ -50,67 +74,106 @@ class PlainText final : public TextFormat {
   bool MarksEmphasis() const override { return color_; }
 
   void LineEnd(TextWriter& w) override {
+    Settle(w);
     TakeBackBlanks(w);
     PutBytes(w, "\n");
     lineStart_ = w.used;
   }
 
-  void PageBreak(TextWriter& w) override { PutBytes(w, "\f"); }
-  void Finish(TextWriter& w) override { TakeBackBlanks(w); }
+  void PageBreak(TextWriter& w) override {
+    Settle(w);
+    PutBytes(w, "\f");
+  }
+
+  void Finish(TextWriter& w) override {
+    Settle(w);
+    TakeBackBlanks(w);
+  }
 
  private:
   static constexpr size_t kLongestChar = sizeof(CodePage::Entry::bytes);
   static constexpr size_t kPieceBytes = 4096;
 
   // Room for `n` more bytes. When the buffer is full, what comes before the line being written
-  // goes out (or all of it, for a line as long as the buffer).
+  // goes out (or all of it, settled, for a line as long as the buffer).
   uint8_t* Room(TextWriter& w, size_t n) {
     if (w.fd >= 0 && w.used + n > w.buffer.size()) {
-      bool lineFits = w.used - lineStart_ + n <= w.buffer.size();
-      TextFlushFront(w, lineFits ? lineStart_ : w.used);
+      size_t keep = lineStart_;
+      if (w.used - lineStart_ + n > w.buffer.size()) {
+        Settle(w);
+        keep = w.used;
+      }
+      TextFlushFront(w, keep);
+      settled_ -= keep;
       lineStart_ = 0;
     }
     return w.buffer.data() + w.used;
   }
 
+  // Decodes the program text written since the last settled byte.
+  void Settle(TextWriter& w) {
+    if (w.fd < 0 || w.used <= settled_) return;
+    const uint8_t* raw = w.buffer.data() + settled_;
+    size_t n = w.used - settled_;
+    if (!AllPlain(raw, n)) {
+      scratch_.assign(reinterpret_cast<const char*>(raw), n);
+      w.used = settled_;
+      Put(w, program_, scratch_);
+    }
+    settled_ = w.used;
+  }
+
+  // Bytes of this format's own, written as they are.
   void PutBytes(TextWriter& w, std::string_view bytes) {
     if (w.fd < 0) return;
     std::memcpy(Room(w, bytes.size()), bytes.data(), bytes.size());
     w.used += bytes.size();
+    settled_ = w.used;
   }
 
+  // Bytes decoded by `page`: plain bytes eight at a time as long as they come, the rest through
+  // the table.
   void Put(TextWriter& w, const CodePage& page, std::string_view bytes) {
     if (w.fd < 0) return;
     while (!bytes.empty()) {
       std::string_view piece = bytes.substr(0, kPieceBytes);
       bytes.remove_prefix(piece.size());
-      if (AllPlain(piece.data(), piece.size())) {
-        PutBytes(w, piece);
-        continue;
+      uint8_t* start = Room(w, piece.size() * kLongestChar);
+      uint8_t* out = start;
+      const char* p = piece.data();
+      size_t n = piece.size();
+      for (uint64_t x; n >= 8; p += 8, n -= 8, out += 8) {
+        std::memcpy(&x, p, 8);
+        if (!PlainWord(x)) break;
+        std::memcpy(out, &x, 8);
       }
-      uint8_t* out = Room(w, piece.size() * kLongestChar);
-      uint8_t* start = out;
-      for (char c : piece) {
-        const CodePage::Entry& entry = page.entries[uint8_t(c)];
+      for (; n > 0 && PlainByte(*p); --n) *out++ = uint8_t(*p++);
+      for (; n > 0; --n) {
+        const CodePage::Entry& entry = page.entries[uint8_t(*p++)];
         std::memcpy(out, entry.bytes, kLongestChar);
         out += entry.length;
       }
       w.used += size_t(out - start);
+      settled_ = w.used;
     }
   }
 
   void TakeBackBlanks(TextWriter& w) {
     while (w.used > lineStart_ && w.buffer[w.used - 1] == ' ') --w.used;
+    settled_ = std::min(settled_, w.used);
   }
 
   CodePage program_;
   bool color_;
   size_t lineStart_ = 0;  // where the line being written starts in the writer's buffer
+  size_t settled_ = 0;    // the bytes before it are decoded; after it is program text as read
+  std::string scratch_;
   bool emphasised_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<TextFormat> MakeTextFormat(const CodePage& programText, bool color) {
-  return std::make_unique<PlainText>(programText, color);
+void UseTextFormat(TextWriter& w, const CodePage& programText, bool color) {
+  w.format = std::make_unique<PlainText>(programText, color);
+  w.textAsIs = true;
 }

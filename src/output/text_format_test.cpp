@@ -17,7 +17,7 @@ std::string WriteThrough(const std::string& encoding, bool color,
   CreateTextWriter(w, "OUT.TXT");
   CodePage page;
   EXPECT_TRUE(LoadCodePage(encoding, page)) << encoding;
-  w.format = MakeTextFormat(page, color);
+  UseTextFormat(w, page, color);
   write(w);
   CloseTextWriter(w);
   return ReadFileBytes("OUT.TXT");
@@ -83,10 +83,13 @@ TEST(TextFormat, TrailingBlanksGoAcrossTheEndOfTheBuffer) {
       TextWriteLine(w, "   ");
       expected += "line " + std::to_string(i) + (i % 7 == 0 ? " \u00e9" : "") + "\n";
     }
-    // One line longer than the buffer.
-    TextWrite(w, std::string(70000, 'x'));
+    // One line longer than the buffer, with bytes to decode all along it.
+    for (int i = 0; i < 35000; ++i) {
+      TextWrite(w, "x\x82");
+      expected += "x\u00e9";
+    }
     TextWriteLine(w, "    ");
-    expected += std::string(70000, 'x') + "\n";
+    expected += "\n";
   });
   EXPECT_EQ(got.size(), expected.size());
   EXPECT_TRUE(got == expected);

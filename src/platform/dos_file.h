@@ -40,6 +40,8 @@ bool TextIsOpen(const TextReader& r);
 // Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
 bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
+// The same into `line`, which need not be made anew for every line.
+void TextReadLineInto(TextReader& r, Line& line);
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;
@@ -71,6 +73,9 @@ struct TextWriter {
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
   std::unique_ptr<TextFormat> format;
+  // The format takes text into the buffer as it is (by the inline copy) and reads it back there
+  // at the end of the line.
+  bool textAsIs = false;
   // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
   // it is closed; both are empty when the output is written in place.
   std::string tempName;
@@ -94,7 +99,7 @@ bool WriterIsOpen(const TextWriter& w);
 // (a format, a full buffer, a closed output, nothing to write) in TextWriteSlow.
 void TextWriteSlow(TextWriter& w, std::string_view bytes);
 inline bool TextFitsAsIs(const TextWriter& w, size_t n) {
-  return !w.format && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
+  return (!w.format || w.textAsIs) && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
 }
 inline void TextWrite(TextWriter& w, std::string_view bytes) {
   if (!TextFitsAsIs(w, bytes.size())) [[unlikely]]
