@@ -11,6 +11,7 @@
 
 #include "map/run_map.h"
 #include "platform/dos_file.h"
+#include "platform/io_error.h"
 #include "platform/printer_device.h"
 
 namespace {
@@ -79,6 +80,15 @@ void WriteTagsFile(const RunMap& map, const std::string& programFolder, const st
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
   const std::string text = TagsText(map, programFolder, folder.empty() ? "." : folder);
+  // Never over a program that the run read.
+  struct stat tags {};
+  if (::stat(path.c_str(), &tags) == 0)
+    for (const MapFile& f : map.files) {
+      struct stat input {};
+      if (::stat(ResolveFileName(programFolder + f.name).c_str(), &input) == 0 &&
+          input.st_dev == tags.st_dev && input.st_ino == tags.st_ino)
+        RaiseRuntimeError(5, "the input is the output", path);
+    }
   // Written as the listing is: a new file renamed over a regular one (a link is followed), a
   // device or pipe written in place, the new file removed if a signal ends the run. A bare
   // LPT1 or PRN is a file here, never the printer.

@@ -73,6 +73,12 @@ wait
 [ -p pipe.tags ] && [ "$(grep -vc '^!_TAG_' piped.tags)" = 10 ] || fail "the pipe replaced or not written"
 "$quillon" --tags=nowhere/tags -o OUT5.TXT MAIN 2>/dev/null
 [ $? = 2 ] && [ ! -e OUT5.TXT ] || fail "a tags file in no folder: the run was not refused"
+# Never over a program of the run, nor over the output.
+cp LIBRARY.PRG library.keep
+"$quillon" --force --tags=LIBRARY.PRG -o OUT6.TXT MAIN 2>/dev/null
+[ $? = 5 ] && cmp -s LIBRARY.PRG library.keep || fail "a called program replaced by the tags file"
+"$quillon" --tags=OUT7.TXT -o OUT7.TXT MAIN 2>/dev/null
+[ $? = 2 ] && [ ! -e OUT7.TXT ] || fail "the output as tags file: the run was not refused"
 ls -a | grep -q quillon && fail "a temporary file was left: $(ls -a | grep quillon)"
 
 echo "not a tags file" >notes.txt
