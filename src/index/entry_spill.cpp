@@ -59,7 +59,6 @@ void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count, Recor
   WarnOfSpill(rs);
   OpenAtEnd(file, fileName, spillCounter);
   MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);
-  FlushRecordFile(file);
   Compact(rs, table, count);
   if (count >= TableCapacity(table)) MakeRoom(table, count + 1, growth);
 }

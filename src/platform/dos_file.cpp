@@ -552,7 +552,7 @@ struct RecordBlocks {
   uint64_t clock = 0;
   size_t current = 0;  // the block used last
   std::vector<Block> held;
-  std::unordered_map<long, size_t> where;
+  std::vector<int> where;  // for each block of the file, its place in `held`, or -1
 };
 
 namespace {
@@ -602,10 +602,10 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
     rb.held[rb.current].lastUse = rb.clock;
     return rb.held[rb.current];
   }
-  auto found = rb.where.find(number);
+  if (size_t(number) >= rb.where.size()) rb.where.resize(size_t(number) + 1024, -1);
   size_t index;
-  if (found != rb.where.end()) {
-    index = found->second;
+  if (rb.where[size_t(number)] >= 0) {
+    index = size_t(rb.where[size_t(number)]);
   } else {
     if (rb.held.size() < rb.limit) {
       index = rb.held.size();
@@ -616,11 +616,11 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
         if (rb.held[i].lastUse < rb.held[index].lastUse) index = i;
       RecordBlocks::Block& old = rb.held[index];
       if (old.changed) WriteBlockBack(f, old);
-      rb.where.erase(old.number);
+      rb.where[size_t(old.number)] = -1;
       old.number = -1;
     }
     ReadBlockIn(f, rb.held[index], number);
-    rb.where.emplace(number, index);
+    rb.where[size_t(number)] = int(index);
   }
   rb.current = index;
   rb.held[index].lastUse = rb.clock;

@@ -161,6 +161,5 @@ void StoreVariables(RunState& rs, const std::vector<int>& order) {
     PollAbortKey(rs);
     SpillEntry(rs, slot);
   }
-  FlushRecordFile(x.overflowFile);
   x.overflowHasData = true;
 }
