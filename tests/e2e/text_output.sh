@@ -89,6 +89,13 @@ grep $'\e' procs.out | sed $'s/\e\\[[0-9;]*m//g' | grep -q 'End of Procedure' &&
   fail "a separator line was emphasised"
 grep -q $' : + 1   \e\\[4mPROCEDURE\e\\[0m ShowTotal$' procs.out ||
   fail "PROCEDURE line: $(grep ShowTotal procs.out | head -1 | cat -v)"
+# auto: colour on a terminal (script gives the run one), unless NO_COLOR is set.
+if command -v script >/dev/null; then
+  script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null | grep -q $'\e\\[4mSET' ||
+    fail "auto gave no colour on a terminal"
+  NO_COLOR=1 script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null |
+    grep -q $'\e\\[4m' && fail "auto coloured a terminal with NO_COLOR set"
+fi
 # auto: no colour into a file or a pipe.
 "$quillon" --underline --format=text WIDE -o - | grep -q $'\e' && fail "auto coloured a pipe"
 "$quillon" --underline --format=text --color=always WIDE -o - >auto.txt
