@@ -94,7 +94,8 @@ std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
   bool exists = false;
   if (s.outputName.empty()) {
     std::string_view input = rs.names.inputName.view();
-    rs.names.outputName = std::string(input.substr(0, input.find('.'))) + ".Fmt";
+    const bool json = s.output.format == OutputFormat::json;
+    rs.names.outputName = std::string(input.substr(0, input.find('.'))) + (json ? ".json" : ".Fmt");
     exists = StatPath(rs.names.outputName, info);
   } else {
     printer = OutputNameFromTyped(rs, s.outputName);
