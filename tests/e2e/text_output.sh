@@ -91,9 +91,9 @@ grep -q $' : + 1   \e\\[4mPROCEDURE\e\\[0m ShowTotal$' procs.out ||
   fail "PROCEDURE line: $(grep ShowTotal procs.out | head -1 | cat -v)"
 # auto: colour on a terminal (script gives the run one), unless NO_COLOR is set.
 if command -v script >/dev/null; then
-  script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null | grep -q $'\e\\[4mSET' ||
+  script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null </dev/null | grep -q $'\e\\[4mSET' ||
     fail "auto gave no colour on a terminal"
-  NO_COLOR=1 script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null |
+  NO_COLOR=1 script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null </dev/null |
     grep -q $'\e\\[4m' && fail "auto coloured a terminal with NO_COLOR set"
 fi
 # auto: no colour into a file or a pipe.
