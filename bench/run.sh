@@ -81,12 +81,15 @@ time_quillon() {
   if [ "$status" -ne 0 ]; then echo "exit $status"; else echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'; fi
 }
 
-# The cost of starting a program the same way, measured on `quillon --version`: taken off the
+# The cost of starting a program the same way, measured on `quillon --version` run as the
+# timed runs are (a subshell in the folder, the old output removed, timeout): taken off the
 # times per line, so that small sizes show the cost of their lines and not of a process start.
 time_start() {
-  local start end
+  local dir=$1 start end
   start=$(now)
-  timeout "$time_limit" "$program" --version >/dev/null 2>&1 </dev/null || true
+  (cd "$dir" && rm -rf Version.log &&
+    SOURCE_DATE_EPOCH=630252309 timeout "$time_limit" "$program" --version >Version.log 2>&1 \
+      </dev/null) || true
   end=$(now)
   echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'
 }
@@ -153,7 +156,7 @@ fi
 
 if [ -n "$scale" ]; then
   s=""
-  for ((round = 1; round <= runs; round++)); do s+=" $(time_start)"; done
+  for ((round = 1; round <= runs; round++)); do s+=" $(time_start "$main_dir")"; done
   startup=$(median <<<"$s")
   echo "== time per line, default run and pr (median of $runs runs up to 1,000,000 lines, one run above)"
   echo "   microseconds per line leave out the $startup s of a program start"
