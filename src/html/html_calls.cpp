@@ -43,8 +43,12 @@ class Lists {
   }
 
   // A row's cells are opened and closed by these, in order.
-  void Open(const std::string& id = {}) {
-    out += id.empty() ? "<tr>" : "<tr id=\"" + id + "\">";
+  // A row that heads a group of rows (a definition and its callers, say) is set apart.
+  void Open(const std::string& id = {}, bool head = false) {
+    out += "<tr";
+    if (!id.empty()) out += " id=\"" + id + "\"";
+    if (head) out += " class=\"h\"";
+    out += ">";
     ++rows_;
   }
   void Line(long shown, const std::string& href) {
@@ -84,10 +88,10 @@ class Lists {
 
   // A procedure or function: the index's begin line and the name, leading to the line that
   // shows it.
-  void Definition(int d, int depth = 0, const std::string& id = {}) {
+  void Definition(int d, int depth = 0, const std::string& id = {}, bool head = false) {
     const MapDefinition& def = map_.definitions[size_t(d)];
     const std::string& href = at_.definition[size_t(d)];
-    Open(id);
+    Open(id, head);
     Line(def.beginLine, href);
     NameCell(depth);
     Link(href, def.name);
@@ -107,7 +111,7 @@ class Lists {
 
   // A row holding only a name.
   void NameRow(const std::string& id, std::string_view name, std::string_view kind) {
-    Open(id);
+    Open(id, true);
     Line(0, {});
     NameCell(0);
     AppendHtmlText(out, name, charset_);
@@ -147,8 +151,10 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     l.NameCell(t.depth);
     int file = -1;
     if (call.kind == CallTargetKind::missing) {
+      l.out += "<span class=\"ms\">";
       l.Link(std::string(kHtmlChecksPage) + "#" + MissingId(CallTargetName(map, call)),
              CallTargetName(map, call));
+      l.out += "</span>";
     } else {
       CallNode node{call.kind == CallTargetKind::file, call.target};
       l.Link(l.NodeHref(node), CallNodeName(map, node));
@@ -171,7 +177,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
 void CalledByList(Lists& l, const RunMap& map, const CallReport& report) {
   l.Start("Called By", "called-by");
   for (const CalledBy& c : report.calledBy) {
-    l.Definition(c.definition, 0, "c-" + std::to_string(c.definition));
+    l.Definition(c.definition, 0, "c-" + std::to_string(c.definition), true);
     l.File(map.definitions[size_t(c.definition)].file);
     for (int call : c.calls) l.Caller(report.calls[size_t(call)]);
     if (c.calls.empty()) {
@@ -217,7 +223,7 @@ std::string HtmlChecksBody(const RunMap& map, const CallReport& report, const Ht
 
   l.Start("Names Defined More Than Once", "defined-twice");
   for (const DefinedMoreThanOnce& twice : checks.definedTwice) {
-    l.Open();
+    l.Open({}, true);
     l.Line(0, {});
     l.NameCell(0);
     l.Link(at.definition[size_t(twice.kept)], twice.name);

@@ -80,7 +80,8 @@ pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
 .x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
 .x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
-.cl td.t{padding-left:calc(var(--d,0)*1.5em)}.cl tr:target{background:var(--hit)}.mk{color:var(--dim)}
+.cl td.t{padding-left:calc(var(--d,0)*1.5em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
+.cl th:nth-child(1){width:3.5em}.cl th:nth-child(2){width:18em}.cl th:nth-child(3){width:6.5em}.mk{color:var(--dim)}.ms a{color:var(--lit)}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -516,7 +517,7 @@ void WriteCallPages(const Site& site) {
   {
     Page page(site.folder, kHtmlCallsPage);
     StartPage(page, site, "Call tree of " + main);
-    page.text += "<h1>Call tree</h1>\n";
+    page.text += "<h1>Call tree and callers</h1>\n";
     page.text += HtmlCallTreeBody(map, report, at, site.charset);
     EndPage(page);
   }
