@@ -57,7 +57,7 @@ TEST(RecordProcedure, StoresTheFileOfTheDefinition) {
   rs->counters.lineNumber = 123456;
   RecordProcedure(*rs);
   EXPECT_EQ(rs->index.procTable[1].fileName.str(), "C:\\PROGRAMS\\");
-  EXPECT_EQ(rs->index.procTable[1].beginLine.str(), "12345");
+  EXPECT_EQ(rs->index.procTable[1].beginLine.str(), "123456");  // every digit kept
 
   rs->flags.inIncludeFile = true;
   rs->names.includeName = "UTILS.PRG";
