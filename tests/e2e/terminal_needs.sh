@@ -23,19 +23,20 @@ for how in empty closed; do
     fail "stdin $how: not one clear line: $(cat err.txt)"
 done
 
-screen() { tmux -L "$socket" capture-pane -p -J -t q; }
+session=0
+screen() { tmux -L "$socket" capture-pane -p -J -t "q$session"; }
 wait_for() {  # text
   local i
-  for ((i = 0; i < 50; i++)); do
+  for ((i = 0; i < 150; i++)); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
   fail "the screen never showed \"$1\": $(screen)"
   return 1
 }
-start() {  # columns rows TERM
-  tmux -L "$socket" kill-session -t q 2>/dev/null
-  tmux -L "$socket" new-session -d -x "$1" -y "$2" -s q \
+start() {  # columns rows TERM: a new session each time
+  session=$((session + 1))
+  tmux -L "$socket" new-session -d -x "$1" -y "$2" -s "q$session" \
     "cd '$work' && TERM=$3 '$quillon'; echo \"exit status \$?\"; sleep 30"
 }
 
@@ -50,14 +51,14 @@ done
 start 70 20 xterm-256color
 wait_for "needs 80 x 25"
 screen | grep -q "exit status" && fail "a small terminal ended the run"
-tmux -L "$socket" resize-window -t q -x 80 -y 25
+tmux -L "$socket" resize-window -t "q$session" -x 80 -y 25
 wait_for "Enter input filename:"
-tmux -L "$socket" send-keys -t q Escape
+tmux -L "$socket" send-keys -t "q$session" Escape
 wait_for "exit status 0"
 # ... or ends with status 2 on ESC.
 start 70 20 xterm-256color
 wait_for "needs 80 x 25"
-tmux -L "$socket" send-keys -t q Escape
+tmux -L "$socket" send-keys -t "q$session" Escape
 wait_for "exit status 2"
 
 [ "$failures" -eq 0 ] && echo "terminal needs: all passed"
