@@ -12,8 +12,8 @@ inline constexpr uint8_t kEsc = 27;
 // Reads the waiting key; a lone ESC writes a form feed to the output, closes it, sets
 // flags.abortRequested and throws RunEnd. Any other key is swallowed.
 void CheckAbortKey(RunState& rs);
-// CheckAbortKey when a key is waiting, else nothing. Inline: it is asked for every character
-// scanned.
+// CheckAbortKey when a key is waiting, else nothing. The passes ask once for each line read,
+// each report row and each record spilled, so ESC ends the run at the next of those.
 inline void PollAbortKey(RunState& rs) {
   if (KeyPressed(rs.machine)) CheckAbortKey(rs);
 }

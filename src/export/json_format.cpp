@@ -3,6 +3,7 @@
 #include "export/json_format.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "calls/call_graph.h"
 #include "map/run_map.h"
@@ -129,12 +130,11 @@ std::string RelativePath(const std::string& file, const std::filesystem::path& m
   return relative.empty() ? file : relative.generic_string();
 }
 
-void Files(Json& j, const RunMap& map) {
+void Files(Json& j, const RunMap& map, const std::string& programFolder) {
   std::error_code error;
   std::filesystem::path mainFolder =
-      map.files.empty()
-          ? std::filesystem::path()
-          : std::filesystem::absolute(ResolveFileName(map.files[0].name), error).parent_path();
+      std::filesystem::absolute(programFolder.empty() ? "." : programFolder, error)
+          .lexically_normal();
   j.Key("files");
   j.Open('[');
   for (const MapFile& f : map.files) {
@@ -142,7 +142,7 @@ void Files(Json& j, const RunMap& map) {
     j.Key("name");
     j.Program(f.name);
     j.Key("path");
-    j.Program(RelativePath(f.name, mainFolder));
+    j.Program(RelativePath(programFolder + f.name, mainFolder));
     j.Key("first_line");
     j.Number(f.firstLine);
     j.Key("last_line");
@@ -322,11 +322,12 @@ void Totals(Json& j, const RunMap& map) {
   j.Close('}');
 }
 
-void WriteDocument(Json& j, const RunMap& map);
+void WriteDocument(Json& j, const RunMap& map, const std::string& programFolder);
 
 class JsonFormat : public TextFormat {
  public:
-  JsonFormat(const RunMap& map, const CodePage& page) : map_(map), page_(page) {}
+  JsonFormat(const RunMap& map, std::string folder, const CodePage& page)
+      : map_(map), folder_(std::move(folder)), page_(page) {}
   void Text(TextWriter&, std::string_view) override {}
   void Drawn(TextWriter&, std::string_view) override {}
   void Emphasis(TextWriter&, bool, bool) override {}
@@ -335,16 +336,17 @@ class JsonFormat : public TextFormat {
   void Finish(TextWriter& w) override {
     if (map_.totals.empty()) return;  // the run did not finish
     Json j(page_, &w);
-    WriteDocument(j, map_);
+    WriteDocument(j, map_, folder_);
     j.Flush();
   }
 
  private:
   const RunMap& map_;
+  std::string folder_;
   CodePage page_;
 };
 
-void WriteDocument(Json& j, const RunMap& map) {
+void WriteDocument(Json& j, const RunMap& map, const std::string& programFolder) {
   const CallReport report = AnalyseCalls(map);
   j.Open('{');
   j.Key("format");
@@ -356,7 +358,7 @@ void WriteDocument(Json& j, const RunMap& map) {
     j.Null();
   else
     j.Program(map.files[0].name);
-  Files(j, map);
+  Files(j, map, programFolder);
   Definitions(j, map);
   Calls(j, map, report);
   Names(j, map);
@@ -369,12 +371,14 @@ void WriteDocument(Json& j, const RunMap& map) {
 
 }  // namespace
 
-std::string JsonDocument(const RunMap& map, const CodePage& programText) {
+std::string JsonDocument(const RunMap& map, const std::string& programFolder,
+                         const CodePage& programText) {
   Json j(programText, nullptr);
-  WriteDocument(j, map);
+  WriteDocument(j, map, programFolder);
   return j.Take();
 }
 
-std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const CodePage& programText) {
-  return std::make_unique<JsonFormat>(map, programText);
+std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const std::string& programFolder,
+                                           const CodePage& programText) {
+  return std::make_unique<JsonFormat>(map, programFolder, programText);
 }

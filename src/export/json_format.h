@@ -27,7 +27,10 @@ struct RunMap;
 
 // The format for the run's output; `map` is read when the output closes, and the document is
 // written only for a finished run (one whose totals were written).
-std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const CodePage& programText);
+// `programFolder` is where the programs are (empty: the current folder).
+std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const std::string& programFolder,
+                                           const CodePage& programText);
 
 // The document for a filled record, as one text.
-std::string JsonDocument(const RunMap& map, const CodePage& programText);
+std::string JsonDocument(const RunMap& map, const std::string& programFolder,
+                         const CodePage& programText);

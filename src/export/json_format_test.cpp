@@ -23,7 +23,7 @@ RunMap SmallRecord() {
 TEST(JsonFormat, ProgramTextDecodedAndEscaped) {
   CodePage page;
   ASSERT_TRUE(LoadCodePage("cp437", page));
-  const std::string json = JsonDocument(SmallRecord(), page);
+  const std::string json = JsonDocument(SmallRecord(), "", page);
   EXPECT_NE(json.find(R"("name":"Café","kind":"function","file":"MAIN.PRG","line":3,)"
                       R"("begin":4,"end":null})"),
             std::string::npos)
@@ -34,5 +34,5 @@ TEST(JsonFormat, ProgramTextDecodedAndEscaped) {
       << json;
   EXPECT_NE(json.find(R"("totals":{"lines_processed":9})"), std::string::npos) << json;
   ASSERT_TRUE(LoadCodePage("cp1252", page));
-  EXPECT_NE(JsonDocument(SmallRecord(), page).find("Caf\xe2\x80\x9a"), std::string::npos);
+  EXPECT_NE(JsonDocument(SmallRecord(), "", page).find("Caf\xe2\x80\x9a"), std::string::npos);
 }

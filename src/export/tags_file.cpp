@@ -50,11 +50,12 @@ std::string Stem(const std::string& name) {
 
 }  // namespace
 
-std::string TagsText(const RunMap& map, const std::string& tagsFolder) {
+std::string TagsText(const RunMap& map, const std::string& programFolder,
+                     const std::string& tagsFolder) {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::absolute(tagsFolder, error).lexically_normal();
   std::vector<std::string> paths;
-  for (const MapFile& f : map.files) paths.push_back(PathFrom(folder, f.name));
+  for (const MapFile& f : map.files) paths.push_back(PathFrom(folder, programFolder + f.name));
   std::vector<Tag> tags;
   for (size_t i = 0; i < map.files.size(); ++i)
     tags.push_back(Tag{Stem(map.files[i].name), paths[i], 1, 'F'});
@@ -74,10 +75,10 @@ std::string TagsText(const RunMap& map, const std::string& tagsFolder) {
   return text;
 }
 
-void WriteTagsFile(const RunMap& map, const std::string& path) {
+void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path) {
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
-  const std::string text = TagsText(map, folder.empty() ? "." : folder);
+  const std::string text = TagsText(map, programFolder, folder.empty() ? "." : folder);
   const std::string temporary = path + ".quillon-" + std::to_string(::getpid());
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

@@ -13,13 +13,14 @@
 
 struct RunMap;
 
-// The text of the tags file, for source files found relative to the current folder and a tags
-// file in `tagsFolder` (absolute or relative to the current folder).
-std::string TagsText(const RunMap& map, const std::string& tagsFolder);
+// The text of the tags file, for source files in `programFolder` (empty: the current folder) and
+// a tags file in `tagsFolder` (both absolute or relative to the current folder).
+std::string TagsText(const RunMap& map, const std::string& programFolder,
+                     const std::string& tagsFolder);
 
 // Writes the tags file: a new file beside it renamed over `path` once complete. Raises the
 // run-time error when it cannot be written.
-void WriteTagsFile(const RunMap& map, const std::string& path);
+void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path);
 
 // Whether `path` may be written without --force: it does not exist, or it is a tags file.
 bool TagsFileReplaceable(const std::string& path);

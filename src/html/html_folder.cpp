@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "html/html_site.h"
+#include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 
 namespace {
@@ -47,6 +48,7 @@ std::string HtmlFolderProblem(const std::string& folder, bool force) {
 std::string MakeStagingFolder(const std::string& folder) {
   std::string staging = MakeUniqueFolder(folder + ".new");
   if (staging.empty()) RaiseRuntimeError(5, "cannot create a folder beside the output", folder);
+  CleanupRememberFolder(staging);
   ::chmod(
       staging.c_str(), 0755 & ~[] {
         mode_t mask = ::umask(0);
@@ -57,6 +59,7 @@ std::string MakeStagingFolder(const std::string& folder) {
 }
 
 void PublishFolder(const std::string& staging, const std::string& folder) {
+  CleanupForgetFolder();
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
     if (std::rename(staging.c_str(), folder.c_str()) != 0)
@@ -77,6 +80,7 @@ void PublishFolder(const std::string& staging, const std::string& folder) {
 }
 
 void RemoveFolder(const std::string& path) noexcept {
+  CleanupForgetFolder();
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }

@@ -76,8 +76,8 @@ pre{margin:0}.l{display:block}.l:target{background:var(--hit)}
 pre a{color:inherit}pre a:hover{text-decoration:underline dotted}
 pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
-.x{margin:.15em 0}.x:target{background:var(--hit)}.x .v{display:inline-block;min-width:14em;font-weight:bold}
-.x a{margin-right:.6em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
+.x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
+.x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -94,6 +94,40 @@ struct XrefPage {
   std::string label;  // the initial letter, with a part number when the letter needs several
 };
 
+// The names of the cross reference by their printed form, looked up for every word of the
+// listing: open addressing over a cheap hash, no allocation per look-up.
+class NameTable {
+ public:
+  void Build(const std::vector<MapName>& names) {
+    size_t size = 16;
+    while (size < names.size() * 2) size *= 2;
+    slots_.assign(size, -1);
+    names_ = &names;
+    for (size_t i = 0; i < names.size(); ++i) {
+      size_t at = Hash(names[i].name) & (size - 1);
+      while (slots_[at] >= 0) at = (at + 1) & (size - 1);
+      slots_[at] = int(i);
+    }
+  }
+  // The index of `name`, -1 when it is none.
+  int Find(std::string_view name) const {
+    if (slots_.empty()) return -1;
+    size_t mask = slots_.size() - 1;
+    for (size_t at = Hash(name) & mask; slots_[at] >= 0; at = (at + 1) & mask)
+      if ((*names_)[size_t(slots_[at])].name == name) return slots_[at];
+    return -1;
+  }
+
+ private:
+  static size_t Hash(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : s) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return size_t(h ^ (h >> 29));
+  }
+  std::vector<int> slots_;
+  const std::vector<MapName>* names_ = nullptr;
+};
+
 // Everything a page needs to find the others.
 struct Site {
   const RunState& rs;
@@ -102,10 +136,13 @@ struct Site {
   std::vector<ListingPage> pages;
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
-  std::unordered_map<std::string, int> nameIndex;  // printed name -> index into map.names
-  std::vector<std::string> nameHref;               // the address of each name's entry
-  std::vector<long> definitionLine;                // the listing line showing each definition
-  std::unordered_map<long, int> definitionAt;      // listing line -> definition
+  NameTable nameIndex;  // printed name -> index into map.names
+  // Every reference as its line (high half) and its name (low half), in line order: a word
+  // of the listing links to a name only where the cross reference lists that name.
+  std::vector<uint64_t> namesByLine;
+  std::vector<std::string> nameHref;           // the address of each name's entry
+  std::vector<long> definitionLine;            // the listing line showing each definition
+  std::unordered_map<long, int> definitionAt;  // listing line -> definition
   mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
   HtmlCharset charset;                                            // what program text becomes
 };
@@ -198,11 +235,24 @@ void PlanXrefPages(Site& site) {
     }
     bytes += size;
     site.xrefPageOfName.push_back(int(site.xrefPages.size()) - 1);
-    site.nameIndex.emplace(n.name, int(i));
   }
 }
 
+void FindNamesByLine(Site& site) {
+  const RunMap& map = site.map;
+  site.namesByLine.reserve(map.refs.size());
+  for (size_t i = 0; i < map.names.size(); ++i) {
+    const MapRef* refs = MapRefsOf(map, map.names[i]);
+    for (size_t r = 0; r < map.names[i].refCount; ++r) {
+      uint64_t line = uint64_t(refs[r] < 0 ? -int64_t(refs[r]) : int64_t(refs[r]));
+      site.namesByLine.push_back(line << 32 | i);
+    }
+  }
+  std::sort(site.namesByLine.begin(), site.namesByLine.end());
+}
+
 void FindNameHrefs(Site& site) {
+  site.nameIndex.Build(site.map.names);
   for (size_t i = 0; i < site.map.names.size(); ++i)
     site.nameHref.push_back(site.xrefPages[size_t(site.xrefPageOfName[i])].name + "#v-" +
                             IdText(site.map.names[i].name));
@@ -281,7 +331,18 @@ void WriteIndexPage(const Site& site) {
   AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
   AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
-  o += ".</p>\n<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
+  o += ".</p>\n";
+  if (!site.xrefPages.empty() || !map.indexRows.empty()) {
+    o += "<p>";
+    if (!site.xrefPages.empty())
+      o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
+           Number(long(map.names.size())) + " names</a>";
+    if (!map.indexRows.empty())
+      o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
+           "files</a>";
+    o += "</p>\n";
+  }
+  o += "<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
     o += "<tr><td>";
@@ -411,7 +472,7 @@ void WriteXrefPages(const Site& site) {
       const MapName& n = map.names[next];
       o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
       AppendHtmlText(o, n.name, site.charset);
-      o += "</span>";
+      o += "</span><span class=\"rs\">";
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
@@ -427,9 +488,9 @@ void WriteXrefPages(const Site& site) {
         }
         AppendNumber(o, line);
         if (refs[r] < 0) o += '*';
-        o += target ? "</a>" : "</span> ";
+        o += target ? "</a> " : "</span> ";
       }
-      o += "</div>\n";
+      o += "</span></div>\n";
       page.FlushIfFull();
     }
     EndPage(page);
@@ -519,11 +580,12 @@ class SpoolReader {
   bool eof_ = false;
 };
 
+// Words as the scanner takes them: a letter, then letters, digits and "_".
 bool WordStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool WordPart(char c) {
-  return WordStart(c) || (c >= '0' && c <= '9');
+  return WordStart(c) || (c >= '0' && c <= '9') || c == '_';
 }
 
 // A link one listing line gives a word: the target of a call, or the index entry of the
@@ -541,6 +603,11 @@ class StatementWriter {
   StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
 
   void StartFile() { quote_ = 0; }
+  // The names the cross reference lists at the line being written.
+  void SetLineNames(const uint64_t* begin, const uint64_t* end) {
+    lineNames_ = begin;
+    lineNamesEnd_ = end;
+  }
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
     size_t i = 0;
@@ -648,17 +715,25 @@ class StatementWriter {
         return;
       }
     }
-    auto name = site_.nameIndex.find(upper);
-    if (name == site_.nameIndex.end()) return Plain(word);
+    int name = site_.nameIndex.Find(upper);
+    if (name < 0 || !ListedHere(name)) return Plain(word);
     o_ += "<a href=\"";
-    o_ += site_.nameHref[size_t(name->second)];
+    o_ += site_.nameHref[size_t(name)];
     o_ += "\">";
     Plain(word);
     o_ += "</a>";
   }
 
+  bool ListedHere(int name) const {
+    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p)
+      if (uint32_t(*p) == uint32_t(name)) return true;
+    return false;
+  }
+
   const Site& site_;
   std::string& o_;
+  const uint64_t* lineNames_ = nullptr;
+  const uint64_t* lineNamesEnd_ = nullptr;
   char quote_ = 0;
   int bold_ = 0, underline_ = 0;
   std::string upper_;
@@ -785,6 +860,10 @@ class ListingWriter {
     open_ = true;
     added_ = MapSourceLineOf(site_.map, number) == 0;
     links_.clear();
+    const std::vector<uint64_t>& byLine = site_.namesByLine;
+    while (nextName_ < byLine.size() && long(byLine[nextName_] >> 32) < number) ++nextName_;
+    namesEnd_ = nextName_;
+    while (namesEnd_ < byLine.size() && long(byLine[namesEnd_] >> 32) == number) ++namesEnd_;
     while (nextCall_ < site_.map.calls.size() && site_.map.calls[nextCall_].listingLine < number)
       ++nextCall_;
     for (size_t c = nextCall_;
@@ -823,6 +902,8 @@ class ListingWriter {
       o += "</span>";
       return;
     }
+    statement_->SetLineNames(site_.namesByLine.data() + nextName_,
+                             site_.namesByLine.data() + namesEnd_);
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -832,6 +913,8 @@ class ListingWriter {
   size_t pageIndex_ = 0;
   size_t written_ = 0;
   size_t nextCall_ = 0;
+  size_t nextName_ = 0;  // the first of namesByLine not before the current line
+  size_t namesEnd_ = 0;  // the first after it
   long last_ = 0;
   bool open_ = false;
   bool added_ = false;  // the line is one the listing adds
@@ -865,10 +948,11 @@ void SetHtmlPageOptions(RunOptions& options) {
 
 void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
                    const std::string& folder) {
-  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
+  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   PlanXrefPages(site);
   FindNameHrefs(site);
+  if (rs.options.listingOn) FindNamesByLine(site);
   FindDefinitionLines(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");

@@ -127,7 +127,7 @@ void ExpectEveryHrefResolves(const std::map<std::string, std::string>& pages) {
       ++checked;
     }
   }
-  EXPECT_GT(checked, 10u);
+  EXPECT_GT(checked, 3u);
 }
 
 // The HTML output and the dos output of the same run agree.
@@ -188,6 +188,18 @@ TEST(HtmlSite, CalledFilesProceduresAndSpillsAgreeWithTheDosReport) {
   ExpectPagesMatchDosReport({"big"}, 2048);  // the variables and procedures spill
 }
 
+TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
+  TempDir dir;
+  WriteApplication();
+  for (const char* option : {"--no-listing", "--no-xref"}) {
+    ASSERT_EQ(RunArgs({"main", option, "--format=html", "-o", "SITE", "--force"}).status, 0);
+    auto pages = ReadPages("SITE");
+    ExpectEveryHrefResolves(pages);
+    EXPECT_EQ(pages.count("f0.html"), std::string(option) == "--no-listing" ? 0u : 1u);
+    EXPECT_EQ(pages.count("xref.html"), std::string(option) == "--no-xref" ? 0u : 1u);
+  }
+}
+
 TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   TempDir dir;
   WriteApplication();
@@ -214,6 +226,20 @@ TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   EXPECT_NE(main.find("<span class=\"l\" id=\"L2\">"), std::string::npos);
   EXPECT_NE(main.find("<a href=\"xref.html#v-X\">X</a>"), std::string::npos);
   EXPECT_EQ(pages.at(".quillon-html"), "Quillon HTML output\n");
+}
+
+TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");
+  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  const std::string page = ReadFileBytes("Main.html/f0.html");
+  auto lineOf = [&page](int n) {
+    size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+    return page.substr(from, page.find("<span class=\"l\"", from) - from);
+  };
+  EXPECT_NE(lineOf(1).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(1);
+  EXPECT_EQ(lineOf(3).find("<a "), std::string::npos) << lineOf(3);  // text, not a reference
+  EXPECT_NE(lineOf(5).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(5);
 }
 
 TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {

@@ -33,10 +33,9 @@ Line ComparableName(RunState& rs, std::string_view name) {
   return UpcaseChecked(rs, TrimBlanksView(name));
 }
 
-bool ComparableNameIsOneOf(RunState& rs, std::string_view name,
+bool ComparableNameIsOneOf(RunState&, std::string_view name,
                            std::initializer_list<std::string_view> forms) {
   std::string_view trimmed = TrimBlanksView(name);
-  if (rs.flags.processing) PollAbortKey(rs);  // as UpcaseChecked does
   for (std::string_view form : forms)
     if (EqualsInCapitals(trimmed, form)) return true;
   return false;

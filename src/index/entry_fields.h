@@ -21,8 +21,11 @@ Line ComparableName(RunState& rs, std::string_view name);
 bool ComparableNameIsOneOf(RunState& rs, std::string_view name,
                            std::initializer_list<std::string_view> forms);
 
+// The done mark: an entry already written by an index, or moved to its overflow file.
 bool IsDone(const ProcEntry& entry);
+// True when the entry's kind is `kind` ("F", "P" or "I").
 bool HasKind(const ProcEntry& entry, char kind);
+// Gives the entry the done mark.
 void MarkDone(ProcEntry& entry);
 
 // The number of entries a table holds (entry 0 is the work record).

@@ -11,7 +11,7 @@
 #include "listing/trim.h"
 #include "platform/format.h"
 #include "run/run_state.h"
-#include "source/keyword_actions.h"
+#include "source/line_class.h"
 
 namespace {
 

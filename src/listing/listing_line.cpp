@@ -34,7 +34,7 @@ std::string_view IncludeMarker(const RunState& rs) {
 }
 
 void WriteDepthColumn(RunState& rs) {
-  TextWrite(rs.files.listingFile, FormatInt(rs.block.blockDepth, 2));
+  TextWriteInt(rs.files.listingFile, rs.block.blockDepth, 2);
   TextWriteChar(rs.files.listingFile, ' ');
 }
 
@@ -128,7 +128,7 @@ void DrawBars(RunState& rs) {
   const char bar = char(rs.options.formatChar);
   int level = 1;
   do {
-    bars.append(Blanks(std::clamp(BarOffset(rs, level), 1, 255)));
+    bars.append(BlankRun(std::clamp(BarOffset(rs, level), 1, 255)));
     level += 1;
     bars.append("  ");
     bars.append(bar);
@@ -149,7 +149,6 @@ void WriteWrapStep(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   Line& bars = rs.listing.barText;
   pending = TrimRightView(pending);
-  PollAbortKey(rs);
   int cut = FindLineBreak(bars, pending, rs.options.lineWidth);
   const Line savedBars = bars;
   const int barLength = bars.length();
@@ -220,10 +219,9 @@ void WriteListingLine(RunState& rs) {
   rs.counters.pageLine += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);
-    TextWrite(rs.files.listingFile, FormatCount(rs.counters.lineNumber, 5));
+    TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
     TextWrite(rs.files.listingFile, " :");
     TextWrite(rs.files.listingFile, IncludeMarker(rs));
-    PollAbortKey(rs);
     rs.listing.barText = "";
     rs.listing.textShift = 0;
     if (rs.options.formattingOn)
@@ -290,11 +288,9 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
   if (rs.files.listingFile.format && (options.highlightKeywords || options.underlineKeywords))
     rs.source.emphasis.push_back({p, length, options.highlightKeywords, options.underlineKeywords});
 
-  PollAbortKey(rs);
   if (options.highlightKeywords)
     Surround(rs, p, length, printer.highlightOn.view(), printer.highlightOff.view());
 
-  PollAbortKey(rs);
   if (options.underlineKeywords) {
     if (options.highlightKeywords)
       p += printer.highlightOn.length();
@@ -303,7 +299,6 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
     Surround(rs, p, length, printer.underlineOn.view(), printer.underlineOff.view());
   }
 
-  PollAbortKey(rs);
   if (options.capitalizeKeywords) {
     if (options.underlineKeywords)
       p += printer.underlineOn.length();
@@ -313,7 +308,6 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
       p = rs.source.wordStart + rs.source.emphasisShift;
     Line& pending = rs.source.pendingLine;
     for (int i = 1; i <= length; ++i) {
-      PollAbortKey(rs);
       int at = p + i - 1;
       if (at >= 1 && at <= pending.length()) pending.pos(at) = char(keyword.at(i));
     }

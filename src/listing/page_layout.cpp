@@ -33,7 +33,7 @@ bool IsReportPage(const RunState& rs) {
 }
 
 void WriteBlanks(RunState& rs, int count) {
-  TextWrite(rs.files.listingFile, Blanks(count));
+  TextWriteBlanks(rs.files.listingFile, count);
 }
 
 void WritePageNumber(RunState& rs) {

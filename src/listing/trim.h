@@ -6,6 +6,7 @@
 
 #include "platform/short_string.h"
 
+// `text` without leading, trailing or both kinds of blanks, cut to 255 characters.
 Line TrimLeft(std::string_view text);
 Line TrimRight(std::string_view text);
 Line TrimBlanks(std::string_view text);
@@ -18,6 +19,7 @@ inline std::string_view TrimLeftView(std::string_view text) {
   return text.substr(start, 255);
 }
 
+// TrimRight as a view.
 inline std::string_view TrimRightView(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
   if (end == std::string_view::npos) return {};

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/exit_cleanup.h"
+#include "platform/format.h"
 #include "platform/io_error.h"
 
 namespace {
@@ -373,14 +374,10 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   }
 }
 
-void TextWrite(TextWriter& w, std::string_view bytes) {
+void TextWriteSlow(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]]
     return w.format->Text(w, bytes);
   TextWriteBytes(w, bytes);
-}
-
-void TextWriteChar(TextWriter& w, char c) {
-  TextWrite(w, std::string_view(&c, 1));
 }
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
@@ -388,8 +385,26 @@ void TextWriteLine(TextWriter& w, std::string_view bytes) {
     w.format->Text(w, bytes);
     return w.format->LineEnd(w);
   }
-  TextWriteBytes(w, bytes);
-  TextWriteBytes(w, "\r\n");
+  TextWrite(w, bytes);
+  TextWrite(w, "\r\n");
+}
+
+void TextWriteBlanks(TextWriter& w, int n) {
+  for (; n > 0; n -= 255) TextWrite(w, BlankRun(n));
+}
+
+void TextWriteInt(TextWriter& w, long long value, int width) {
+  char buffer[24];
+  std::string_view digits = IntDigits(value, buffer);
+  TextWriteBlanks(w, width - int(digits.size()));
+  TextWrite(w, digits);
+}
+
+void TextWriteCount(TextWriter& w, double value, int width) {
+  char buffer[64];
+  std::string_view digits = CountDigits(value, buffer);
+  TextWriteBlanks(w, width - int(digits.size()));
+  TextWrite(w, digits);
 }
 
 void TextWriteDrawn(TextWriter& w, std::string_view bytes) {

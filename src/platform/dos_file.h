@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,9 +88,29 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name);
 bool WriterIsOpen(const TextWriter& w);
-void TextWrite(TextWriter& w, std::string_view bytes);
-void TextWriteChar(TextWriter& w, char c);
+// Text: inline for the common case, the DOS bytes with room to spare in the buffer; the rest
+// (a format, a full buffer, a closed output, nothing to write) in TextWriteSlow.
+void TextWriteSlow(TextWriter& w, std::string_view bytes);
+inline bool TextFitsAsIs(const TextWriter& w, size_t n) {
+  return !w.format && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
+}
+inline void TextWrite(TextWriter& w, std::string_view bytes) {
+  if (!TextFitsAsIs(w, bytes.size())) [[unlikely]]
+    return TextWriteSlow(w, bytes);
+  std::memcpy(w.buffer.data() + w.used, bytes.data(), bytes.size());
+  w.used += bytes.size();
+}
+inline void TextWriteChar(TextWriter& w, char c) {
+  if (!TextFitsAsIs(w, 1)) [[unlikely]]
+    return TextWriteSlow(w, std::string_view(&c, 1));
+  w.buffer[w.used++] = uint8_t(c);
+}
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
+// n blanks (none when n is 0 or negative), and numbers as FormatInt and FormatCount give them,
+// written as text with no string built.
+void TextWriteBlanks(TextWriter& w, int n);
+void TextWriteInt(TextWriter& w, long long value, int width);
+void TextWriteCount(TextWriter& w, double value, int width);
 // The characters Quillon draws itself (the block bars): in the DOS output plain bytes.
 void TextWriteDrawn(TextWriter& w, std::string_view bytes);
 // The start of a new page: a form feed.

@@ -149,6 +149,40 @@ TEST(TextWriter, LinesEndWithCrLf) {
   EXPECT_EQ(ReadFileBytes("OUT.FMT"), "one\r\n\x0c \xb3\r\n");
 }
 
+TEST(TextWriter, NumbersAndBlanksAsTheFormattedTexts) {
+  TempDir dir;
+  TextWriter w;
+  CreateTextWriter(w, "OUT.FMT");
+  TextWriteInt(w, 7, 2);
+  TextWriteInt(w, -12, 2);
+  TextWriteCount(w, 123456, 5);
+  TextWriteCount(w, 2.5e20, 3);
+  TextWriteBlanks(w, -1);
+  TextWriteBlanks(w, 3);
+  TextWrite(w, "");
+  TextWriteLine(w, "|");
+  CloseTextWriter(w);
+  EXPECT_EQ(ReadFileBytes("OUT.FMT"), " 7-12123456250000000000000000000   |\r\n");
+}
+
+// Writes that fill the buffer exactly, cross its end or are longer than it lose no byte.
+TEST(TextWriter, WritesAcrossTheBufferEnd) {
+  TempDir dir;
+  std::string expected;
+  TextWriter w;
+  CreateTextWriter(w, "OUT.FMT");
+  for (size_t n : {kFileBlockBytes - 3, size_t(3), size_t(1), kFileBlockBytes - 2, size_t(5),
+                   2 * kFileBlockBytes + 7}) {
+    std::string piece(n, char('a' + expected.size() % 26));
+    TextWrite(w, piece);
+    TextWriteChar(w, '#');
+    TextWriteBlanks(w, 300);
+    expected += piece + "#" + std::string(300, ' ');
+  }
+  CloseTextWriter(w);
+  EXPECT_EQ(ReadFileBytes("OUT.FMT"), expected);
+}
+
 TEST(TextWriter, FullDiskRaisesError101) {
   if (!PathExists("/dev/full")) GTEST_SKIP();
   TextWriter w;

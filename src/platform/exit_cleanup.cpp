@@ -1,7 +1,9 @@
 // The temporary output file and the print spooler a signal must not leave behind.
 #include "platform/exit_cleanup.h"
 
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +14,37 @@ namespace {
 char cleanupPath[PATH_MAX] = {};
 volatile sig_atomic_t pathSet = 0;
 volatile sig_atomic_t spoolerGroup = -1;
+char cleanupFolder[PATH_MAX] = {};
+volatile sig_atomic_t folderSet = 0;
+
+bool Remember(char (&to)[PATH_MAX], std::string_view path) {
+  if (path.empty() || path.size() >= sizeof to) return false;
+  std::memcpy(to, path.data(), path.size());
+  to[path.size()] = '\0';
+  return true;
+}
+
+// The folder's files, then the folder, with system calls only (getdents64 rather than
+// readdir, which may allocate).
+void RemoveFolderNow(const char* path) {
+  int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (dir < 0) return;
+  alignas(8) char entries[4096];
+  for (;;) {
+    long got = ::syscall(SYS_getdents64, dir, entries, sizeof entries);
+    if (got <= 0) break;
+    for (long at = 0; at < got;) {
+      // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+      unsigned short length;
+      std::memcpy(&length, entries + at + 16, sizeof length);
+      const char* name = entries + at + 19;
+      if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) ::unlinkat(dir, name, 0);
+      at += length;
+    }
+  }
+  ::close(dir);
+  ::rmdir(path);
+}
 
 void CleanUpAndEnd(int signal) {
   CleanupNow();
@@ -23,10 +56,16 @@ void CleanUpAndEnd(int signal) {
 
 void CleanupRememberFile(std::string_view path) {
   pathSet = 0;
-  if (path.empty() || path.size() >= sizeof cleanupPath) return;
-  std::memcpy(cleanupPath, path.data(), path.size());
-  cleanupPath[path.size()] = '\0';
-  pathSet = 1;
+  if (Remember(cleanupPath, path)) pathSet = 1;
+}
+
+void CleanupRememberFolder(std::string_view path) {
+  folderSet = 0;
+  if (Remember(cleanupFolder, path)) folderSet = 1;
+}
+
+void CleanupForgetFolder() {
+  folderSet = 0;
 }
 
 void CleanupForgetFile() {
@@ -41,6 +80,10 @@ void CleanupNow() {
   if (pathSet) {
     pathSet = 0;
     ::unlink(cleanupPath);
+  }
+  if (folderSet) {
+    folderSet = 0;
+    RemoveFolderNow(cleanupFolder);
   }
   if (spoolerGroup > 0) {
     ::kill(-spoolerGroup, SIGKILL);

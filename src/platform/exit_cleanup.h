@@ -8,6 +8,10 @@
 // The temporary file removed if a signal ends the program (one at a time; empty: none).
 void CleanupRememberFile(std::string_view path);
 void CleanupForgetFile();
+// A folder of new files (no subfolders) removed with them if a signal ends the program (one at
+// a time; empty: none).
+void CleanupRememberFolder(std::string_view path);
+void CleanupForgetFolder();
 // The process group of a print spooler ended if a signal ends the program (-1: none).
 void CleanupRememberSpooler(int processGroup);
 // Removes the file and ends the spooler's processes, saying on standard error that the print

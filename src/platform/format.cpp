@@ -1,11 +1,18 @@
 // Number and padding texts with field widths.
 #include "platform/format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 std::string Blanks(int n) {
   return n > 0 ? std::string(size_t(n), ' ') : std::string();
+}
+
+std::string_view BlankRun(int n) {
+  static const std::string blanks(255, ' ');
+  return std::string_view(blanks).substr(0, size_t(std::clamp(n, 0, 255)));
 }
 
 // PadLeft, PadRight and FormatInt run for every listing line: each builds its one result
@@ -24,26 +31,39 @@ std::string PadRight(std::string_view text, int width) {
   return padded;
 }
 
-std::string FormatInt(long long value, int width) {
+std::string_view IntDigits(long long value, char (&buffer)[24]) {
   // Digits from the right; the magnitude is unsigned so that the smallest value has one too.
-  char digits[24];
-  char* start = digits + sizeof digits;
+  char* end = buffer + sizeof buffer;
+  char* start = end;
   unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
   do {
     *--start = char('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
   if (value < 0) *--start = '-';
-  return PadLeft(std::string_view(start, size_t(digits + sizeof digits - start)), width);
+  return std::string_view(start, size_t(end - start));
+}
+
+std::string_view CountDigits(double value, char (&buffer)[64]) {
+  // Line numbers are whole: they need no floating-point formatting.
+  if (value > -1e18 && value < 1e18 && value == double(static_cast<long long>(value))) {
+    char digits[24];
+    std::string_view text = IntDigits(static_cast<long long>(value), digits);
+    std::memcpy(buffer, text.data(), text.size());
+    return std::string_view(buffer, text.size());
+  }
+  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  return std::string_view(buffer);
+}
+
+std::string FormatInt(long long value, int width) {
+  char digits[24];
+  return PadLeft(IntDigits(value, digits), width);
 }
 
 std::string FormatCount(double value, int width) {
-  // Line numbers are whole: they need no floating-point formatting.
-  if (value > -1e18 && value < 1e18 && value == double(static_cast<long long>(value)))
-    return FormatInt(static_cast<long long>(value), width);
   char digits[64];
-  std::snprintf(digits, sizeof digits, "%.0f", value);
-  return PadLeft(digits, width);
+  return PadLeft(CountDigits(value, digits), width);
 }
 
 bool ParseInteger(std::string_view text, long& value) {

@@ -154,7 +154,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
   if (choice.format == OutputFormat::json)
-    out.format = MakeJsonFormat(rs.map, programText);
+    out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
   else
     out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
@@ -258,7 +258,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
                      rs.options.overflowPathSet);
   if (html) {
     RunHtml(rs, s);
-    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
+    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
     WarnOfMissingCalls(rs);
     return 0;
   }
@@ -274,7 +274,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   FinishOptions(rs);
   rs.missing.noted = true;
   ProcessMainProgram(rs);
-  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, s.tagsFile);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
   WarnOfMissingCalls(rs);
   return 0;
 }

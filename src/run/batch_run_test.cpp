@@ -3,6 +3,7 @@
 #include "run/batch_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -330,13 +331,19 @@ TEST(BatchRun, MissingCalledProgramsAreNamedOnce) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG",
                  "DO NOSUCH\r\nDO LATER\r\ndo nosuch\r\nDO &macro\r\nDO GONE WITH x\r\n"
-                 "PROCEDURE Later\r\nRETURN\r\n");
+                 "DO SUB\r\nDO LOCKED\r\nPROCEDURE Later\r\nRETURN\r\n");
+  WriteFileBytes("SUB.PRG", "* called\r\nDO GHOST\r\nDO GONE\r\n");
+  WriteFileBytes("LOCKED.PRG", "* read-only\r\n");
+  ASSERT_EQ(::chmod("LOCKED.PRG", 0444), 0);
   for (const char* index : {"--index=both", "--index=none"}) {
     Result r = RunWith({"main", index, "--force"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.error,
               "quillon: NOSUCH.Prg: called from Main.Prg line 1, not found\n"
-              "quillon: GONE.Prg: called from Main.Prg line 5, not found\n")
+              "quillon: GONE.Prg: called from Main.Prg line 5, not found\n"
+              "quillon: LOCKED.Prg: called from Main.Prg line 7, cannot be opened for reading "
+              "and writing\n"
+              "quillon: GHOST.Prg: called from SUB.Prg line 2, not found\n")
         << index;
   }
 }

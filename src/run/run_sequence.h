@@ -3,6 +3,8 @@
 
 struct RunState;
 
+// Gives every part of the run state its start value (closing the overflow files), keeping the
+// options.printerSet and overflowPathSet marks, names.programExtension and map.on.
 void StartUpDefaults(RunState& rs);
 // The whole interactive run: start-up, banner, file prompts, options menu, processing.
 void RunProgram(RunState& rs);

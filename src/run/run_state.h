@@ -1,5 +1,33 @@
 // The one record that holds the whole run: options, printer strings, counters, files, names,
 // scanner and block state, the tables of every subsystem, and the machine it runs on.
+//
+// How the line being listed travels
+// ---------------------------------
+// A source line goes through four hands, and these fields carry it between them.
+//
+// The reader (source/line_reader) fetches a line when the scanner asks for the character after
+// the end of the current one. Before it reads, it lists the line just scanned (if linePending)
+// and raises counters.lineNumber. It classifies the raw line as read (a ";" continues it only
+// as the very last byte), stores it trimmed in source.lineText, copies that to
+// source.pendingLine, sets linePending, resets emphasisShift and puts curCol on 1 with curChar
+// a blank: every line starts with one blank before its text and ends with one after it.
+//
+// The scanner (source/statement_scanner) reads lineText only, through NextChar, upper-cased, at
+// curCol. A word's start in lineText is source.wordStart.
+//
+// The keyword actions (source/keyword_actions) change pendingLine, never lineText: a keyword
+// gets its printer codes and capitals (listing/EmphasizeKeyword), a name its initials
+// (CapitalizeName). Printer codes put before the current word shift it within pendingLine:
+// source.emphasisShift counts those bytes, so the word is at wordStart + emphasisShift; and
+// source.invisibleCount counts every code byte of the line, since they take no column when the
+// writer measures the line against the width. The actions also move block.blockDepth as blocks
+// open and close, and record the bar column of a new level (block.barOffset).
+//
+// The writer (listing/WriteListingLine) lists pendingLine when the reader moves on. The D
+// column is blockDepth as the scan left it; the bars are drawn for block.previousDepth, the
+// levels open before the line, one fewer on a line that closes or splits a block
+// (dropOneBar). When it is done, previousDepth takes blockDepth (unless an "End of Procedure "
+// separator is still due) and invisibleCount is 0, ready for the next line.
 #pragma once
 
 #include <cstdint>
@@ -114,14 +142,14 @@ struct EmphasisSpan {
 
 // The source reader's and the scanner's position in the current line.
 struct SourceState {
-  Line lineText;        // the current source line, trimmed
-  int curCol = 1;       // position in lineText of the next character to deliver
-  uint8_t curChar = 0;  // the character delivered last, upper-cased
-  Line pendingLine;     // listing text of the current line
-  bool linePending = false;
-  int wordStart = 0;
-  int emphasisShift = 0;   // printer-code bytes put into pendingLine before the current word
-  int invisibleCount = 0;  // printer-code bytes in pendingLine
+  Line lineText;             // the current source line, trimmed
+  int curCol = 1;            // position in lineText of the next character to deliver
+  uint8_t curChar = 0;       // the character delivered last, upper-cased
+  Line pendingLine;          // listing text of the current line
+  bool linePending = false;  // pendingLine is still to be listed
+  int wordStart = 0;         // position in lineText of the word being acted on
+  int emphasisShift = 0;     // printer-code bytes put into pendingLine before the current word
+  int invisibleCount = 0;    // printer-code bytes in pendingLine
   // The emphasised keywords of the scanned line, in order; kept only when the output has a
   // format, which carries no printer codes.
   std::vector<EmphasisSpan> emphasis;
@@ -136,13 +164,14 @@ struct LevelColumns {
 
 // Block tracking, drawn by the listing writer.
 struct BlockState {
-  int blockDepth = 0;
-  int previousDepth = 0;
+  int blockDepth = 0;     // levels open after what has been scanned of the line
+  int previousDepth = 0;  // levels open before the line: the bars the writer draws
   LevelColumns barOffset;
-  int keywordCol = 0;
+  int keywordCol = 0;  // where the last keyword starts in lineText: the bar column of a level
   bool dropOneBar = false;
   bool caseArmLine = false;
   bool procedureEndPending = false;
+  bool procedureEndsAfterLine = false;  // FoxPro's ENDPROC: the procedure ends with this line
   bool procHeaderPending = false;
 };
 

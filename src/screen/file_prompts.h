@@ -5,7 +5,10 @@
 
 struct RunState;
 
+// Asks for the input and the output file until both are given (names.inputName, outputName);
+// ESC or an empty input name gives up the run (flags.abortRequested).
 void AskFileNames(RunState& rs);
+// Asks for a mask and lists the matching files in the lower window.
 void ShowDirectory(RunState& rs);
 
 // The main program's name as the input prompt takes what was typed: a bare name of 2 to 8

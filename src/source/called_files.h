@@ -11,8 +11,10 @@ struct RunState;
 // Keeps the name a PROCEDURE or FUNCTION line defines, so that a DO of it is no missing
 // program (batch runs only; the indexes have their own record).
 void NoteDefinition(RunState& rs);
-// A call of a file that may not be there: a Clipper function call or an #include of the
-// compiler's own files takes noteMissing false.
+// After DO or SET PROCEDURE TO: enters `name` (with the program extension when it has none)
+// into index.includeTable when such a file exists and it is not known yet. A call of a file
+// that may not be there (a Clipper function call, an #include of the compiler's own files)
+// takes noteMissing false.
 void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing = true);
+// True when `name` is in neither the include nor the procedure table, nor moved out of them.
 bool IsNewCalledName(RunState& rs, std::string_view name);
-void ExpandIncludes(RunState& rs);

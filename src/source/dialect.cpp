@@ -63,10 +63,19 @@ constexpr std::string_view kClipperKeywords[] = {
 // clang-format on
 
 constexpr BlockRule kFoxproRules[] = {
-    {"FOR", "", R::opens},         {"NEXT", "", R::closes},      {"ENDFOR", "", R::closes},
-    {"DEFINE", "CLASS", R::opens}, {"ENDDEFINE", "", R::closes}, {"WITH", "", R::opens},
-    {"ENDWITH", "", R::closes},    {"TRY", "", R::opens},        {"CATCH", "", R::middle},
-    {"FINALLY", "", R::middle},    {"ENDTRY", "", R::closes},
+    {"FOR", "", R::opens},
+    {"NEXT", "", R::closes},
+    {"ENDFOR", "", R::closes},
+    {"DEFINE", "CLASS", R::opens},
+    {"ENDDEFINE", "", R::closes},
+    {"WITH", "", R::opens},
+    {"ENDWITH", "", R::closes},
+    {"TRY", "", R::opens},
+    {"CATCH", "", R::middle},
+    {"FINALLY", "", R::middle},
+    {"ENDTRY", "", R::closes},
+    {"ENDPROC", "", R::endsProcedure},
+    {"ENDFUNC", "", R::endsProcedure},
 };
 
 constexpr BlockRule kClipperRules[] = {

@@ -8,6 +8,7 @@
 #include "run/run_state.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
+#include "source/line_class.h"
 #include "source/line_reader.h"
 #include "xref/variable_table.h"
 
@@ -246,6 +247,9 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
     case BlockRole::closes:
       bl.blockDepth -= 1;
       break;
+    case BlockRole::endsProcedure:
+      bl.procedureEndsAfterLine = rs.counters.openProcedures > 0;
+      break;
   }
 }
 
@@ -312,15 +316,6 @@ void ActOnMemoryName(RunState& rs, const Word& name) {
   st.dialectWatch = false;
   st.quietWord = false;
   ActOnName(rs, name);
-}
-
-Line DefinitionText(const RunState& rs) {
-  const Line& line = rs.source.lineText;
-  if (!rs.dialect->namedAfterKeyword) return line;
-  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
-  for (int p = 1; p <= text.length(); ++p)
-    if (text.at(p) == '(') text.pos(p) = ' ';
-  return text;
 }
 
 void InitBlockFlags(RunState& rs) {

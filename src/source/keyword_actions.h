@@ -13,9 +13,11 @@ struct RunState;
 void ActOnWord(RunState& rs, const Word& word, int k);
 // A word that is a name whatever it is, as the name of FoxPro's "m.name".
 void ActOnMemoryName(RunState& rs, const Word& name);
-// The definition line as RecordProcedure and the procedure's name read it: the line, or in a
-// dialect that names after the keyword the line from the keyword on, "(" parting the name.
-Line DefinitionText(const RunState& rs);
+// Marks the keywords that open a block and those that close one (statement.blockFlags).
 void InitBlockFlags(RunState& rs);
+// Takes the name a PROCEDURE or FUNCTION line defines (its second word) as
+// names.nextProcName, and as currentProcName too when none is current.
 void NoteProcedureName(RunState& rs);
+// Capitalises the name just scanned in source.pendingLine: its first letter and every letter
+// after a non-letter; the other letters keep their case.
 void CapitalizeName(RunState& rs, const Word& name);

@@ -44,7 +44,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   } else {
     rs.source.lineText = trimmed;
   }
-  PollAbortKey(rs);
+  PollAbortKey(rs);  // once for each line read
   ShowLineCount(rs, marker);
   rs.source.linePending = true;
 }
@@ -99,6 +99,11 @@ void FetchLine(RunState& rs) {
     src.linePending = false;
   }
   rs.counters.lineNumber += 1;
+  if (rs.block.procedureEndsAfterLine) {
+    rs.block.procedureEndsAfterLine = false;
+    WriteEndOfProcedure(rs, true);
+    rs.names.currentProcName = "";  // the next definition names the next separator
+  }
   src.emphasisShift = 0;
   src.emphasis.clear();
   if (rs.flags.inIncludeFile) {
@@ -114,7 +119,6 @@ void FetchLine(RunState& rs) {
   }
   src.pendingLine = src.lineText;
   src.curCol = 0;
-  PollAbortKey(rs);
   // The first character of every line is a blank that parts it from the previous line.
   src.curChar = ' ';
   src.curCol = 1;

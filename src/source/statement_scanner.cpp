@@ -2,6 +2,9 @@
 // literals, and hands every collected word to keyword actions.
 #include "source/statement_scanner.h"
 
+#include <array>
+#include <cstring>
+
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "run/run_state.h"
@@ -107,18 +110,77 @@ void ScanMemoryName(RunState& rs) {
   ActOnMemoryName(rs, name);
 }
 
+// The rest of a word that began with the character just delivered: its letters, digits and
+// "_" (the first 32 kept) are taken from the line itself, then NextChar delivers what follows,
+// the character after the word or the blank at the line's end.
+void CollectWord(RunState& rs, Word& word) {
+  SourceState& src = rs.source;
+  word += char(src.curChar);
+  int count = 1;
+  const int length = src.lineText.length();
+  const char* text = src.lineText.chars;
+  int col = src.curCol;
+  for (; col <= length; ++col) {
+    const uint8_t c = UpcaseAscii(uint8_t(text[col - 1]));
+    if (!IsWordContinuation(c)) break;
+    if (count < kWordMax) {
+      count += 1;
+      word += char(c);
+    }
+  }
+  src.curCol = col;
+  NextChar(rs);
+}
+
 bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
 }
 
-// Steps past a literal up to its matching quote, over line ends if need be.
+// Steps past a literal up to its matching quote, over line ends if need be: memchr finds the
+// quote within a line, NextChar delivers the line ends.
 void SkipLiteral(RunState& rs) {
-  uint8_t quote = rs.source.curChar;
-  do {
-    PollAbortKey(rs);
-    NextChar(rs);
-  } while (rs.source.curChar != quote && !rs.flags.inputEnded);
+  SourceState& src = rs.source;
+  const uint8_t quote = src.curChar;
+  for (;;) {
+    const int length = src.lineText.length();
+    if (src.curCol <= length) {
+      const char* text = src.lineText.chars;
+      const void* found =
+          std::memchr(text + src.curCol - 1, quote, size_t(length - src.curCol + 1));
+      if (found) {
+        src.curCol = int(static_cast<const char*>(found) - text) + 2;  // just past the quote
+        src.curChar = quote;
+        break;
+      }
+      src.curCol = length + 1;
+    }
+    NextChar(rs);  // the blank after the line, or the next line
+    if (src.curChar == quote || rs.flags.inputEnded) break;
+  }
   if (!rs.flags.inputEnded) NextChar(rs);
+}
+
+// Characters that are never the start of a word, a comment or a literal, whatever stands
+// around them: blanks, digits, operators, brackets. A dialect's marks are left out as well.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0; c < 256; ++c) plain[size_t(c)] = true;
+  for (int c = 'A'; c <= 'Z'; ++c) plain[size_t(c)] = plain[size_t(c + 32)] = false;
+  for (uint8_t c : {'!', '&', '.', '*', '\'', '"'}) plain[c] = false;
+  return plain;
+}();
+
+// Each of them would be stepped over by a lone NextChar, so a run of them within the line is
+// too; the line's end is left to NextChar.
+void SkipPlainRun(RunState& rs) {
+  NextChar(rs);
+  SourceState& src = rs.source;
+  const std::array<bool, 256>& marks = rs.dialect->marks;
+  const int length = src.lineText.length();
+  while (kPlain[src.curChar] && !marks[src.curChar] && src.curCol <= length) {
+    src.curChar = UpcaseAscii(uint8_t(src.lineText.chars[src.curCol - 1]));
+    src.curCol += 1;
+  }
 }
 
 // "/* ... */", over line ends if need be; the lines inside are listed as they are.
@@ -199,7 +261,7 @@ void ScanElement(RunState& rs) {
   } else if (IsQuote(rs.source.curChar)) {
     SkipLiteral(rs);
   } else if (!rs.dialect->marks[rs.source.curChar] || !ScanDialectMark(rs)) {
-    NextChar(rs);  // digits, operators, brackets and every other character
+    SkipPlainRun(rs);  // digits, operators, brackets and every other character
   }
 }
 
@@ -209,19 +271,22 @@ void ScanWord(RunState& rs) {
   src.wordStart = src.curCol - 1;
   bool dotted = src.curChar == '.';  // ".AND." and the like take their closing dot
   Word word;
-  int count = 0;
-  do {
-    PollAbortKey(rs);
-    if (count < kWordMax) {
-      count += 1;
-      word += char(src.curChar);
-    }
-    NextChar(rs);
-    if (dotted && src.curChar == '.') {
-      word += '.';
+  if (dotted) {
+    int count = 0;
+    do {
+      if (count < kWordMax) {
+        count += 1;
+        word += char(src.curChar);
+      }
       NextChar(rs);
-    }
-  } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+      if (src.curChar == '.') {
+        word += '.';
+        NextChar(rs);
+      }
+    } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
+  } else {
+    CollectWord(rs, word);
+  }
   // Clipper: "!" before a name is the operator.
   if (word.at(1) == '!' && word.length() > 1 && rs.dialect->bangIsNot) {
     word.erase(1, 1);

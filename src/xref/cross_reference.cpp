@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/abort_key.h"
@@ -36,9 +37,10 @@ void ShowVariable(RunState& rs, std::string_view name) {
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).
 void StartName(RunState& rs, std::string_view name, int fillLength) {
-  Write(rs, Blanks(5));
+  PollAbortKey(rs);  // once for each row of the report
+  TextWriteBlanks(rs.files.listingFile, 5);
   Write(rs, name);
-  Write(rs, Blanks(rs.xref.longestName + 1 - fillLength));
+  TextWriteBlanks(rs.files.listingFile, rs.xref.longestName + 1 - fillLength);
   ShowVariable(rs, name);
   if (rs.map.on) MapXrefName(rs.map, name);
   ++rs.counters.distinctVariables;
@@ -54,7 +56,24 @@ void EndRow(RunState& rs) {
 void RowBreak(RunState& rs) {
   rs.xref.rowCount = 0;
   EndRow(rs);
-  Write(rs, Blanks(5 + rs.xref.longestName + 1));
+  PollAbortKey(rs);
+  TextWriteBlanks(rs.files.listingFile, 5 + rs.xref.longestName + 1);
+}
+
+// A reference of the table as the report shows it: its line number in five columns (more when
+// it is wider), then "*" for one made outside every block or a blank. One write for both.
+void WriteReference(RunState& rs, double line) {
+  char digits[64];
+  std::string_view number = CountDigits(std::fabs(line), digits);
+  char cell[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  if (number.size() > 5) {
+    TextWrite(rs.files.listingFile, number);
+    TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
+    return;
+  }
+  std::memcpy(cell + 5 - number.size(), number.data(), number.size());
+  cell[5] = line < 0 ? '*' : ' ';
+  TextWrite(rs.files.listingFile, std::string_view(cell, 6));
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.
@@ -118,10 +137,7 @@ void WriteCrossReference(RunState& rs) {
   if (x.overflowHasData) OpenStoredNames(rs);
   x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
 
-  for (int slot : SlotsInNameOrder(rs)) {
-    PollAbortKey(rs);
-    WriteMemoryVariable(rs, slot);
-  }
+  for (int slot : SlotsInNameOrder(rs)) WriteMemoryVariable(rs, slot);
   if (x.overflowHasData) {
     WriteStoredNamesUpTo(rs, nullptr);
     while (RecordFileIsOpen(x.overflowFile) && !AllStoredWritten(rs)) {
@@ -151,12 +167,10 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
 
   for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
     for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      PollAbortKey(rs);
       MakeRoomForNumber(rs);
       double line = b->lines[e];
-      Write(rs, FormatCount(std::fabs(line), 5));
+      WriteReference(rs, line);
       if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
-      TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
     }
   }
   EndRow(rs);
@@ -200,7 +214,6 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
 
   for (;;) {
     for (const RefText& field : r.lineFields) {
-      PollAbortKey(rs);
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);
       Write(rs, field.view());

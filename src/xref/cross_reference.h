@@ -6,6 +6,8 @@
 
 struct RunState;
 
+// Writes the cross-reference report of the variable table and the variables overflow file,
+// counting counters.distinctVariables; gives the table's memory back afterwards.
 void WriteCrossReference(RunState& rs);
 // One name of the table, preceded by the stored names that sort before it.
 void WriteMemoryVariable(RunState& rs, int slot);
@@ -14,6 +16,8 @@ void WriteMemoryVariable(RunState& rs, int slot);
 bool WriteStoredNamesUpTo(RunState& rs, const Word* limit);
 // One stored name with all its references; it is then marked reported in the file.
 void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit);
+// True when every stored name has been reported; a closed overflow file ends the run.
 bool AllStoredWritten(RunState& rs);
 [[noreturn]] void OverflowErrorExit(RunState& rs, int errorCode);
+// Ends a full page of the report and starts the next (counters.xrefPage).
 void XrefPageBreak(RunState& rs);

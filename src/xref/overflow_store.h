@@ -20,5 +20,7 @@ void StoreVariables(RunState& rs, const std::vector<int>& order);
 RefText LineFieldText(double line);
 // A record with five empty line fields and nothing else.
 OverflowRecord EmptyOverflowRecord();
+// Reads record `record` of xref.overflowFile into `r`.
 void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r);
+// Writes `r` as record `record` of xref.overflowFile.
 void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r);

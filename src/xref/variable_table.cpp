@@ -21,12 +21,11 @@ enum class Probe { Known, Empty, Full };
 
 // Walks the probe sequence home, home+1, home+4, home+9, ... until the name or an empty slot is
 // found; it gives up when the step reaches the table size.
-Probe FindSlot(RunState& rs, std::string_view name, int& slot, bool pollKeys) {
+Probe FindSlot(RunState& rs, std::string_view name, int& slot) {
   const int size = int(rs.xref.slots.size());
   slot = HomeSlot(name, size);
   int step = 1;
   for (;;) {
-    if (pollKeys) PollAbortKey(rs);
     const VariableSlot& s = rs.xref.slots[size_t(slot)];
     if (!s.name) return Probe::Empty;
     if (SlotName(s) == name) return Probe::Known;
@@ -65,7 +64,7 @@ void GrowTable(RunState& rs) {
     bool placed = true;
     for (auto it = held.rbegin(); it != held.rend() && placed; ++it) {
       int slot = 0;
-      placed = FindSlot(rs, SlotName(*it), slot, false) == Probe::Empty;
+      placed = FindSlot(rs, SlotName(*it), slot) == Probe::Empty;
       VariableSlot& s = x.slots[size_t(slot)];
       s = *it;
       s.nextUsed = x.firstUsedSlot;
@@ -125,7 +124,6 @@ bool AddReference(RunState& rs, VariableSlot& s, double line) {
 // Puts a new name into an empty slot. False when memory had to be spilled first.
 bool AddName(RunState& rs, int slot, std::string_view name, double line) {
   XrefState& x = rs.xref;
-  PollAbortKey(rs);
   if (MemoryShort(rs)) {
     SpillVariables(rs);
     return false;
@@ -206,7 +204,7 @@ void InsertVariable(RunState& rs, std::string_view given) {
   // Each pass starts at the home slot; a spill or a larger table starts it over.
   for (;;) {
     int slot = 0;
-    Probe found = FindSlot(rs, name.view(), slot, true);
+    Probe found = FindSlot(rs, name.view(), slot);
     if (found == Probe::Full) {
       GrowTable(rs);
       continue;

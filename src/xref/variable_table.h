@@ -10,8 +10,12 @@
 
 struct RunState;
 
+// Sets up the empty table of 1999 slots and its first pool of names in the memory area.
 void InitVariableTable(RunState& rs);
+// Records a reference to `name` on counters.lineNumber (negative outside every block), when
+// the cross reference is on; spills the table when memory runs short. Raises longestName.
 void InsertVariable(RunState& rs, std::string_view name);
+// The free bytes of the memory area.
 double FreeHeapBytes(RunState& rs);
 
 // The home slot of a name in a table of `size` slots.

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The outputs written from the calls of a run, on the ledger fixture: the tags file read back
 # (every tag's file and line hold its definition; readtags finds a tag in any letter case), a
-# tags file in another folder, the refusal to replace a file that is no tags file, and the JSON
-# document (it parses, and its names and references are the dos cross reference of the same
-# run).
+# tags file in another folder, a main program in a folder, the refusal to replace a file that
+# is no tags file, and the JSON document (it parses, and its names and references are the dos
+# cross reference of the same run).
 set -uo pipefail
 quillon=$1
 top=$2
@@ -39,6 +39,16 @@ if command -v readtags >/dev/null; then
   [ "$found" = $'Settle\tLIBRARY.PRG\t12' ] || fail "readtags -i settle gave '$found'"
 fi
 grep -q $'^Post\t../LIBRARY.PRG\t2;"\tp$' sub/tags || fail "paths relative to the tags file's folder"
+
+# A main program named with its folder: tags paths from the tags file's folder, JSON paths from
+# the program's folder.
+mkdir app && cp "$top"/tests/fixtures/ledger/*.PRG app/
+"$quillon" --tags=app.tags --format=json -o APP.JSON app/MAIN 2>/dev/null || fail "app run"
+grep -q $'^Settle\tapp/LIBRARY.PRG\t12;"\tp$' app.tags || fail "tags of a program in a folder"
+python3 -c '
+import json, sys
+paths = [f["path"] for f in json.load(open("APP.JSON"))["files"]]
+sys.exit(paths != ["MAIN.PRG", "LIBRARY.PRG", "SETUP.PRG"])' || fail "JSON paths from the program's folder"
 
 echo "not a tags file" >notes.txt
 "$quillon" --tags=notes.txt -o OUT2.TXT MAIN 2>err.txt
