@@ -9,6 +9,7 @@ runs=${QUILLON_BENCH_RUNS:-5}
 scale=${QUILLON_BENCH_SCALE-10000 100000 1000000}
 spill_memory=${QUILLON_BENCH_SPILL_MEMORY:-262144}
 time_limit=${QUILLON_BENCH_TIMEOUT:-900}
+base_memory=${QUILLON_MEMORY:-}  # the memory area of every kind of run but the spill-heavy one
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 for n in "$lines" "$runs" $scale; do
@@ -73,11 +74,24 @@ time_quillon() {
   start=$(now)
   # shellcheck disable=SC2086 # the options are words
   (cd "$dir" && rm -rf "${output[$kind]}" &&
-    SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-} timeout "$time_limit" \
+    SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-$base_memory} timeout "$time_limit" \
       "$program" ${options[$kind]} --force MAIN -o "${output[$kind]}" \
       >"$kind.log" 2>&1 </dev/null) || status=$?
   end=$(now)
   if [ "$status" -ne 0 ]; then echo "exit $status"; else echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'; fi
+}
+
+# The cost of starting a program the same way, measured on `quillon --version` run as the
+# timed runs are (a subshell in the folder, the old output removed, timeout): taken off the
+# times per line, so that small sizes show the cost of their lines and not of a process start.
+time_start() {
+  local dir=$1 start end
+  start=$(now)
+  (cd "$dir" && rm -rf Version.log &&
+    SOURCE_DATE_EPOCH=630252309 timeout "$time_limit" "$program" --version >Version.log 2>&1 \
+      </dev/null) || true
+  end=$(now)
+  echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'
 }
 
 time_pr() {
@@ -135,13 +149,17 @@ for kind in "${kinds[@]}"; do
   fi
 done
 if command -v /usr/bin/time >/dev/null; then
-  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 /usr/bin/time -f %M "$program" --force \
+  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=$base_memory /usr/bin/time -f %M "$program" --force \
            MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)
   echo "   peak memory of the default run: $((peak / 1024)) MiB"
 fi
 
 if [ -n "$scale" ]; then
+  s=""
+  for ((round = 1; round <= runs; round++)); do s+=" $(time_start "$main_dir")"; done
+  startup=$(median <<<"$s")
   echo "== time per line, default run and pr (median of $runs runs up to 1,000,000 lines, one run above)"
+  echo "   microseconds per line leave out the $startup s of a program start"
   printf '   %10s %10s %9s %12s %8s %10s\n' lines "quillon s" "pr s" "us per line" "x pr" "x first"
   first=""
   for n in $scale; do
@@ -158,7 +176,8 @@ if [ -n "$scale" ]; then
     qm=$(median <<<"$q"); pm=$(median <<<"$p")
     # shellcheck disable=SC2046
     real=$(cd "$dir" && cat $(sources "$dir") | wc -l)
-    per=$(awk -v t="$qm" -v n="$real" 'BEGIN { if (t == "-") print "-"; else printf "%.3f", t * 1e6 / n }')
+    per=$(awk -v t="$qm" -v s="$startup" -v n="$real" \
+      'BEGIN { if (t == "-") print "-"; else printf "%.3f", (t - s) * 1e6 / n }')
     [ -z "$first" ] && first=$per
     printf '   %10s %10s %9s %12s %8s %10s\n' "$real" "$qm" "$pm" "$per" "$(ratio "$qm" "$pm")" \
       "$(ratio "$per" "$first")"

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::string_view kIndent = "  ";
-constexpr int kDeepestIndent = 20;  // levels deeper than this are indented no further
+constexpr int kDeepestIndent = 20;  // levels deeper than this are numbered, not indented
 constexpr int kKindWidth = 11;
 constexpr int kNarrowestName = 24;
 constexpr int kWidestName = 60;
@@ -74,9 +74,11 @@ CallPageList Lay(std::string title, const std::vector<Row>& rows) {
   return list;
 }
 
+// Two blanks a level; deeper than kDeepestIndent, the level's number in brackets.
 std::string Indent(int depth) {
   std::string text;
   for (int i = 0; i < std::min(depth, kDeepestIndent); ++i) text += kIndent;
+  if (depth > kDeepestIndent) text += "[" + std::to_string(depth) + "] ";
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "listing/page_layout.h"
+#include "listing/page_titles.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -150,7 +151,7 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
                        RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
   NumericList list{wantedKind, o.lineWidth >= 78};
-  if (wantedKind == 'I') rs.names.pageTitle = "Include files for : ";
+  if (wantedKind == 'I') rs.names.pageTitle = kIncludesTitle;
   if (memCount <= 0) return;
 
   RunCounters& c = rs.counters;

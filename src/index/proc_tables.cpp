@@ -8,6 +8,7 @@
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
 #include "index/numeric_index.h"
+#include "listing/page_titles.h"
 #include "listing/trim.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -87,7 +88,7 @@ void WriteIncludeIndexes(RunState& rs) {
   RecordFile& file = rs.index.includeOverflowFile;
   const int spilled = rs.counters.includeSpillCount;
   if (o.indexNumeric || o.indexBoth) WriteNumericIndex(rs, 'I', spilled, count, file);
-  rs.names.pageTitle = "Include Files for : ";
+  rs.names.pageTitle = kIncludesListTitle;
   if (o.indexAlpha || o.indexBoth) {
     int written = 0;
     WriteAlphabeticIndex(rs, 'I', "Include File", spilled, count, file, written);

@@ -264,6 +264,7 @@ namespace {
 
 // Puts `before` and `after` around the `count` bytes at position p of the pending line.
 void Surround(RunState& rs, int p, int count, std::string_view before, std::string_view after) {
+  if (before.empty() && after.empty()) return;  // no printer codes: nothing to put in
   Line& pending = rs.source.pendingLine;
   std::string joined(Piece(pending, 1, p - 1));
   joined.append(before);
@@ -285,7 +286,8 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
   int p = rs.source.wordStart + rs.source.emphasisShift;
 
   // An output format has no printer codes: it is told where the keyword stands.
-  if (rs.files.listingFile.format && (options.highlightKeywords || options.underlineKeywords))
+  const TextFormat* format = rs.files.listingFile.format.get();
+  if (format && format->MarksEmphasis() && (options.highlightKeywords || options.underlineKeywords))
     rs.source.emphasis.push_back({p, length, options.highlightKeywords, options.underlineKeywords});
 
   if (options.highlightKeywords)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/abort_key.h"
+#include "listing/page_titles.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr std::string_view kTag = "Quillon 4c";
-constexpr std::string_view kReportSubtitle = "Cross Reference ";
 
 // The headings narrower than this take five lines instead of four.
 constexpr int kWideHeading = 77;
@@ -137,9 +137,8 @@ void WritePageHeading(RunState& rs) {
 // starts with one of its bare titles.
 void WriteHeadingOnce(RunState& rs) {
   const HeadingText& title = rs.names.pageTitle;
-  bool bareReportTitle = title == "Cross Reference for :  " ||
-                         title == "Functions and Procedures for :  " ||
-                         title == "Include files for : ";
+  bool bareReportTitle =
+      title == kCrossReferenceTitle || title == kProceduresTitle || title == kIncludesTitle;
   if (rs.counters.listingPage != 1 && !bareReportTitle) return;
   WritePageHeading(rs);
   rs.counters.listingPage = -1;

@@ -1,78 +1,179 @@
-// The text format: each line gathered as UTF-8, then written without its trailing blanks.
+// The text format: the program text copied into the writer's buffer as the DOS bytes are, and
+// decoded there at the end of each line, whose trailing blanks are taken back there too.
 #include "output/text_format.h"
 
+#include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace {
 
+constexpr uint64_t kOnes = 0x0101010101010101;
+constexpr uint64_t kHighBits = 0x8080808080808080;
+
+// Eight bytes that are all printable ASCII or blanks (32 to 126), which every code page here
+// gives unchanged.
+bool PlainWord(uint64_t x) {
+  uint64_t below32 = (x - 32 * kOnes) & ~x & kHighBits;
+  uint64_t y = x ^ (127 * kOnes);
+  uint64_t is127 = (y - kOnes) & ~y & kHighBits;
+  return ((x & kHighBits) | below32 | is127) == 0;
+}
+
+bool PlainByte(char c) {
+  return uint8_t(c) - 32u <= 94u;
+}
+
+bool AllPlain(const uint8_t* p, size_t n) {
+  for (uint64_t x; n >= 8; p += 8, n -= 8) {
+    std::memcpy(&x, p, 8);
+    if (!PlainWord(x)) return false;
+  }
+  for (; n > 0; --n, ++p)
+    if (!PlainByte(char(*p))) return false;
+  return true;
+}
+
+// The program's text goes into the writer's buffer as it is, by the same inline copy as the DOS
+// output; it is settled (decoded, where it is not plain ASCII) at the end of the line and before
+// anything this format writes itself: drawn bars, SGR codes, a form feed. The line stays in the
+// buffer until its end, so that its trailing blanks can be taken back there.
 class PlainText final : public TextFormat {
  public:
   PlainText(const CodePage& programText, bool color) : program_(programText), color_(color) {
     ShowControlsAsPictures(program_);
   }
 
-  void Text(TextWriter&, std::string_view bytes) override { Append(program_, bytes); }
-  void Drawn(TextWriter&, std::string_view bytes) override { Append(Cp437Page(), bytes); }
+  // Text that did not fit the buffer, or came another way than the inline copy.
+  void Text(TextWriter& w, std::string_view bytes) override {
+    if (w.fd < 0) return;
+    while (!bytes.empty()) {
+      std::string_view piece = bytes.substr(0, kPieceBytes);
+      bytes.remove_prefix(piece.size());
+      std::memcpy(Room(w, piece.size()), piece.data(), piece.size());
+      w.used += piece.size();
+    }
+  }
 
-  void Emphasis(TextWriter&, bool bold, bool underline) override {
+  void Drawn(TextWriter& w, std::string_view bytes) override {
+    Settle(w);
+    Put(w, Cp437Page(), bytes);
+  }
+
+  void Emphasis(TextWriter& w, bool bold, bool underline) override {
     if (!color_) return;
+    Settle(w);
     if (bold || underline) {
-      line_ += bold && underline ? "\x1b[1;4m" : bold ? "\x1b[1m" : "\x1b[4m";
+      PutBytes(w, bold && underline ? "\x1b[1;4m" : bold ? "\x1b[1m" : "\x1b[4m");
       emphasised_ = true;
     } else if (emphasised_) {
-      line_ += "\x1b[0m";
+      PutBytes(w, "\x1b[0m");
       emphasised_ = false;
     }
-    kept_ = line_.size();
   }
+
+  bool MarksEmphasis() const override { return color_; }
 
   void LineEnd(TextWriter& w) override {
-    line_.resize(kept_);
-    line_ += '\n';
-    Flush(w);
+    Settle(w);
+    TakeBackBlanks(w);
+    PutBytes(w, "\n");
+    lineStart_ = w.used;
   }
 
-  void PageBreak(TextWriter&) override {
-    line_ += '\f';
-    kept_ = line_.size();
+  void PageBreak(TextWriter& w) override {
+    Settle(w);
+    PutBytes(w, "\f");
   }
 
   void Finish(TextWriter& w) override {
-    line_.resize(kept_);
-    Flush(w);
+    Settle(w);
+    TakeBackBlanks(w);
   }
 
  private:
-  // The UTF-8 of each byte; blanks are kept only when something follows them on the line.
-  void Append(const CodePage& page, std::string_view bytes) {
-    size_t at = line_.size();
-    line_.resize(at + bytes.size() * sizeof(CodePage::Entry::bytes));
-    char* out = line_.data();
-    for (char c : bytes) {
-      const CodePage::Entry& entry = page.entries[uint8_t(c)];
-      std::memcpy(out + at, entry.bytes, sizeof entry.bytes);
-      at += entry.length;
-      if (c != ' ') kept_ = at;
+  static constexpr size_t kLongestChar = sizeof(CodePage::Entry::bytes);
+  static constexpr size_t kPieceBytes = 4096;
+
+  // Room for `n` more bytes. When the buffer is full, what comes before the line being written
+  // goes out (or all of it, settled, for a line as long as the buffer).
+  uint8_t* Room(TextWriter& w, size_t n) {
+    if (w.fd >= 0 && w.used + n > w.buffer.size()) {
+      size_t keep = lineStart_;
+      if (w.used - lineStart_ + n > w.buffer.size()) {
+        Settle(w);
+        keep = w.used;
+      }
+      TextFlushFront(w, keep);
+      settled_ -= keep;
+      lineStart_ = 0;
     }
-    line_.resize(at);
+    return w.buffer.data() + w.used;
   }
 
-  void Flush(TextWriter& w) {
-    TextWriteBytes(w, line_);
-    line_.clear();
-    kept_ = 0;
+  // Decodes the program text written since the last settled byte.
+  void Settle(TextWriter& w) {
+    if (w.fd < 0 || w.used <= settled_) return;
+    const uint8_t* raw = w.buffer.data() + settled_;
+    size_t n = w.used - settled_;
+    if (!AllPlain(raw, n)) {
+      scratch_.assign(reinterpret_cast<const char*>(raw), n);
+      w.used = settled_;
+      Put(w, program_, scratch_);
+    }
+    settled_ = w.used;
+  }
+
+  // Bytes of this format's own, written as they are.
+  void PutBytes(TextWriter& w, std::string_view bytes) {
+    if (w.fd < 0) return;
+    std::memcpy(Room(w, bytes.size()), bytes.data(), bytes.size());
+    w.used += bytes.size();
+    settled_ = w.used;
+  }
+
+  // Bytes decoded by `page`: plain bytes eight at a time as long as they come, the rest through
+  // the table.
+  void Put(TextWriter& w, const CodePage& page, std::string_view bytes) {
+    if (w.fd < 0) return;
+    while (!bytes.empty()) {
+      std::string_view piece = bytes.substr(0, kPieceBytes);
+      bytes.remove_prefix(piece.size());
+      uint8_t* start = Room(w, piece.size() * kLongestChar);
+      uint8_t* out = start;
+      const char* p = piece.data();
+      size_t n = piece.size();
+      for (uint64_t x; n >= 8; p += 8, n -= 8, out += 8) {
+        std::memcpy(&x, p, 8);
+        if (!PlainWord(x)) break;
+        std::memcpy(out, &x, 8);
+      }
+      for (; n > 0 && PlainByte(*p); --n) *out++ = uint8_t(*p++);
+      for (; n > 0; --n) {
+        const CodePage::Entry& entry = page.entries[uint8_t(*p++)];
+        std::memcpy(out, entry.bytes, kLongestChar);
+        out += entry.length;
+      }
+      w.used += size_t(out - start);
+      settled_ = w.used;
+    }
+  }
+
+  void TakeBackBlanks(TextWriter& w) {
+    while (w.used > lineStart_ && w.buffer[w.used - 1] == ' ') --w.used;
+    settled_ = std::min(settled_, w.used);
   }
 
   CodePage program_;
   bool color_;
-  std::string line_;  // the line so far, UTF-8 and escape codes
-  size_t kept_ = 0;   // its length without trailing blanks
+  size_t lineStart_ = 0;  // where the line being written starts in the writer's buffer
+  size_t settled_ = 0;    // the bytes before it are decoded; after it is program text as read
+  std::string scratch_;
   bool emphasised_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<TextFormat> MakeTextFormat(const CodePage& programText, bool color) {
-  return std::make_unique<PlainText>(programText, color);
+void UseTextFormat(TextWriter& w, const CodePage& programText, bool color) {
+  w.format = std::make_unique<PlainText>(programText, color);
+  w.textAsIs = true;
 }

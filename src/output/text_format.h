@@ -11,4 +11,5 @@
 #include "output/code_page.h"
 #include "platform/dos_file.h"
 
-std::unique_ptr<TextFormat> MakeTextFormat(const CodePage& programText, bool color);
+// Gives the writer the text format, before anything is written.
+void UseTextFormat(TextWriter& w, const CodePage& programText, bool color);

@@ -17,7 +17,7 @@ std::string WriteThrough(const std::string& encoding, bool color,
   CreateTextWriter(w, "OUT.TXT");
   CodePage page;
   EXPECT_TRUE(LoadCodePage(encoding, page)) << encoding;
-  w.format = MakeTextFormat(page, color);
+  UseTextFormat(w, page, color);
   write(w);
   CloseTextWriter(w);
   return ReadFileBytes("OUT.TXT");
@@ -70,6 +70,29 @@ TEST(TextFormat, LinesBytesAndPages) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(WriteThrough(c.encoding, false, c.write), c.expected) << c.what;
+}
+
+TEST(TextFormat, TrailingBlanksGoAcrossTheEndOfTheBuffer) {
+  // Lines of 40 and more bytes: the 64 KiB buffer fills in the middle of some line.
+  std::string expected;
+  std::string got = WriteThrough("cp437", false, [&expected](TextWriter& w) {
+    for (int i = 0; i < 4000; ++i) {
+      std::string text = "line " + std::to_string(i) + (i % 7 == 0 ? " \x82" : "");
+      TextWrite(w, text);
+      TextWriteDrawn(w, std::string(size_t(30 + i % 13), ' '));
+      TextWriteLine(w, "   ");
+      expected += "line " + std::to_string(i) + (i % 7 == 0 ? " \u00e9" : "") + "\n";
+    }
+    // One line longer than the buffer, with bytes to decode all along it.
+    for (int i = 0; i < 35000; ++i) {
+      TextWrite(w, "x\x82");
+      expected += "x\u00e9";
+    }
+    TextWriteLine(w, "    ");
+    expected += "\n";
+  });
+  EXPECT_EQ(got.size(), expected.size());
+  EXPECT_TRUE(got == expected);
 }
 
 TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {

@@ -238,10 +238,16 @@ bool TextAtEnd(TextReader& r) {
 
 Line TextReadLine(TextReader& r) {
   Line line;
-  if (!TextIsOpen(r)) return line;
+  TextReadLineInto(r, line);
+  return line;
+}
+
+void TextReadLineInto(TextReader& r, Line& line) {
+  line.len = 0;
+  if (!TextIsOpen(r)) return;
   ++r.linesRead;
   for (;;) {
-    if (!FillBuffer(r)) return line;
+    if (!FillBuffer(r)) return;
     const uint8_t* start = r.buffer.data() + r.pos;
     const uint8_t* end = r.buffer.data() + r.filled;
     const uint8_t* stop = start;
@@ -252,11 +258,11 @@ Line TextReadLine(TextReader& r) {
     uint8_t c = *stop;
     if (c == kCtrlZ) {
       r.endOfData = true;
-      return line;
+      return;
     }
     ++r.pos;
     if (c == '\r' && PeekByte(r) == '\n') ++r.pos;
-    return line;
+    return;
   }
 }
 
@@ -374,6 +380,16 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   }
 }
 
+void TextFlushFront(TextWriter& w, size_t count) {
+  if (w.fd < 0) return;
+  count = std::min(count, w.used);
+  size_t rest = w.used - count;
+  w.used = 0;
+  WriteAll(w.fd, w.buffer.data(), count, w.name);
+  std::memmove(w.buffer.data(), w.buffer.data() + count, rest);
+  w.used = rest;
+}
+
 void TextWriteSlow(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]]
     return w.format->Text(w, bytes);
@@ -382,7 +398,7 @@ void TextWriteSlow(TextWriter& w, std::string_view bytes) {
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]] {
-    w.format->Text(w, bytes);
+    TextWrite(w, bytes);
     return w.format->LineEnd(w);
   }
   TextWrite(w, bytes);

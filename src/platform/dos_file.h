@@ -40,6 +40,8 @@ bool TextIsOpen(const TextReader& r);
 // Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
 bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
+// The same into `line`, which need not be made anew for every line.
+void TextReadLineInto(TextReader& r, Line& line);
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;
@@ -54,6 +56,8 @@ class TextFormat {
   virtual void Text(TextWriter& w, std::string_view bytes) = 0;
   virtual void Drawn(TextWriter& w, std::string_view bytes) = 0;
   virtual void Emphasis(TextWriter& w, bool bold, bool underline) = 0;  // both false: plain
+  // False when the format does nothing with emphasis: the passes need not say where it is.
+  virtual bool MarksEmphasis() const { return true; }
   virtual void LineEnd(TextWriter& w) = 0;
   virtual void PageBreak(TextWriter& w) = 0;
   virtual void Finish(TextWriter& w) = 0;  // the output is complete; called before the close
@@ -69,6 +73,9 @@ struct TextWriter {
   size_t used = 0;              // bytes of the buffer waiting to be written
   int printerPid = -1;          // the spooler process behind a printer output
   std::unique_ptr<TextFormat> format;
+  // The format takes text into the buffer as it is (by the inline copy) and reads it back there
+  // at the end of the line.
+  bool textAsIs = false;
   // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
   // it is closed; both are empty when the output is written in place.
   std::string tempName;
@@ -92,7 +99,7 @@ bool WriterIsOpen(const TextWriter& w);
 // (a format, a full buffer, a closed output, nothing to write) in TextWriteSlow.
 void TextWriteSlow(TextWriter& w, std::string_view bytes);
 inline bool TextFitsAsIs(const TextWriter& w, size_t n) {
-  return !w.format && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
+  return (!w.format || w.textAsIs) && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
 }
 inline void TextWrite(TextWriter& w, std::string_view bytes) {
   if (!TextFitsAsIs(w, bytes.size())) [[unlikely]]
@@ -120,7 +127,10 @@ void TextWritePageBreak(TextWriter& w);
 void TextSetEmphasis(TextWriter& w, bool bold, bool underline);
 // Bytes straight into the buffer, past any format: what a format writes.
 void TextWriteBytes(TextWriter& w, std::string_view bytes);
-void CloseTextWriter(TextWriter& w);
+// Writes out the first `count` bytes of the buffer and moves the rest to its front: for a format
+// that fills the buffer itself and keeps the line it is writing there.
+void TextFlushFront(TextWriter& w, size_t count);
+void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 // Ends the output of a run that failed, never raising: a temporary file is removed (the old
 // output stays as it was); a print job is cancelled; any other output written in place keeps
 // what was written. True when a print job was cancelled.
@@ -130,7 +140,7 @@ bool DiscardTextWriter(TextWriter& w);
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w);
 // Takes back what the writer wrote to a regular file written in place: its buffer, and the
 // bytes past the size the file had when the writer took it. Never raises.
-void TakeBackWrittenBytes(TextWriter& w);  // finishes the format, flushes; raises on failure
+void TakeBackWrittenBytes(TextWriter& w);
 
 // A file of fixed-size records, numbered from 0.
 struct RecordFile {

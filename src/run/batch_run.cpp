@@ -94,7 +94,8 @@ std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
   bool exists = false;
   if (s.outputName.empty()) {
     std::string_view input = rs.names.inputName.view();
-    rs.names.outputName = std::string(input.substr(0, input.find('.'))) + ".Fmt";
+    const bool json = s.output.format == OutputFormat::json;
+    rs.names.outputName = std::string(input.substr(0, input.find('.'))) + (json ? ".json" : ".Fmt");
     exists = StatPath(rs.names.outputName, info);
   } else {
     printer = OutputNameFromTyped(rs, s.outputName);
@@ -156,7 +157,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (choice.format == OutputFormat::json)
     out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
   else
-    out.format = MakeTextFormat(programText, ColorWanted(choice, ::isatty(out.fd) == 1));
+    UseTextFormat(out, programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
 
 // The outputs that are written from the record of the run.

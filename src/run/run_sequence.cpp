@@ -8,6 +8,7 @@
 #include "common/status_rows.h"
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
+#include "listing/page_titles.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
@@ -110,8 +111,8 @@ void ProcessMainProgram(RunState& rs) {
   ConsoleWrite(console, "Reading Line #: ");
 
   const std::string main = rs.names.mainFileName.str();
-  rs.names.pageTitle = "Listing for :  " + main;
-  rs.names.pageSubtitle = " Line :   D   Statement";
+  rs.names.pageTitle = std::string(kListingTitle) + main;
+  rs.names.pageSubtitle = kListingSubtitle;
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
@@ -122,12 +123,12 @@ void ProcessMainProgram(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
 
   if (rs.options.crossReferenceOn)
-    rs.names.pageTitle = "Cross Reference for :  " + main;
+    rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;
   else if (rs.counters.procTableCount > 0)
-    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+    rs.names.pageTitle = std::string(kProceduresTitle) + main;
   else if (rs.counters.includeCount > 0)
-    rs.names.pageTitle = "Include files for : " + main;
-  rs.names.pageSubtitle = "Cross Reference ";
+    rs.names.pageTitle = std::string(kIncludesTitle) + main;
+  rs.names.pageSubtitle = kReportSubtitle;
 
   PollAbortKey(rs);
 
@@ -143,7 +144,7 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
-    rs.names.pageTitle = "Functions and Procedures for :  " + main;
+    rs.names.pageTitle = std::string(kProceduresTitle) + main;
     PollAbortKey(rs);
     ClearStatusRow(rs);
     WriteIndexes(rs);

@@ -61,6 +61,17 @@ TEST(ShowProcessingScreen, Layout) {
   EXPECT_EQ(ConsoleWhereX(c), 40);
   EXPECT_EQ(ConsoleWhereY(c), 24);
   EXPECT_EQ(c.textAttr, blackOnGrey);
+  EXPECT_EQ(screen.RowPart(25, 1, 26), std::string(26, ' '));  // dBASE is not named
+}
+
+TEST(ShowProcessingScreen, NamesAnotherDialect) {
+  ScreenFixture screen;
+  screen.rs->dialect = &ClipperDialect();
+  ShowProcessingScreen(*screen.rs);
+  EXPECT_EQ(screen.RowPart(25, 1, 26), "Dialect: Clipper          ");
+  EXPECT_EQ(screen.RowPart(25, 27, 27), "Press Escape to end program");
+  EXPECT_EQ(ConsoleWhereX(screen.rs->machine.console), 40);
+  EXPECT_EQ(ConsoleWhereY(screen.rs->machine.console), 24);
 }
 
 }  // namespace

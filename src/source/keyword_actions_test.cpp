@@ -85,6 +85,20 @@ TEST(BlockTracking, DoCaseWithArmsOtherwiseAndANestedDoCase) {
   EXPECT_EQ(rs->statement.caseNesting, 0);
 }
 
+TEST(BlockTracking, DoCaseArmsStandOnTheBarOfTheCase) {
+  // Each arm opens the level of its statements; a later arm closes the one before, so it is
+  // drawn with one bar fewer, on the bar of the DO CASE.
+  auto rs = NewScanState();
+  ScanSource(*rs, {"DO CASE", "CASE x = 1", "y = 1", "CASE x = 2", "OTHERWISE", "ENDCASE"});
+  EXPECT_EQ(rs.Listing(),
+            "    1 :   1   DO CASE \r\n"
+            "    2 :   2    |  CASE X = 1 \r\n"
+            "    3 :   2    |   |  Y = 1 \r\n"
+            "    4 :   2    |  CASE X = 2 \r\n"
+            "    5 :   2    |  OTHERWISE \r\n"
+            "    6 :   0   ENDCASE \r\n");
+}
+
 TEST(BlockTracking, CaseArmFlagLastsUntilAnotherKeyword) {
   auto rs = NewScanState();
   ScanLine(*rs, "DO CASE");

@@ -42,7 +42,8 @@ void ClassifyLine(RunState& rs, std::string_view line) {
 Line DefinitionText(const RunState& rs) {
   const Line& line = rs.source.lineText;
   if (!rs.dialect->namedAfterKeyword) return line;
-  Line text(line.view().substr(size_t(rs.source.wordStart - 1)));
+  size_t from = size_t(std::clamp(rs.source.wordStart - 1, 0, line.length()));
+  Line text(line.view().substr(from));
   for (int p = 1; p <= text.length(); ++p)
     if (text.at(p) == '(') text.pos(p) = ' ';
   return text;

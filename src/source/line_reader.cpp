@@ -35,7 +35,8 @@ void ShowLineCount(RunState& rs, char marker) {
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
   if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
-  Line raw = TextReadLine(file);
+  Line& raw = rs.source.lineRead;
+  TextReadLineInto(file, raw);
   ClassifyLine(rs, raw.view());
   std::string_view trimmed = TrimBlanksView(raw.view());
   if (rs.block.procHeaderPending) {

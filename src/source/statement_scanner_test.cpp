@@ -96,3 +96,57 @@ TEST(ScanStatements, LiteralsRunOverLineEnds) {
     EXPECT_EQ(rs->block.blockDepth, c.depth) << c.lines[0];
   }
 }
+
+namespace {
+
+// The listing text of one line read in `dialect`, keyword capitals off: names get their
+// initials capitalised, everything else stays as written.
+std::string ListedIn(const Dialect& dialect, std::string_view raw) {
+  auto rs = NewScanState();
+  rs->dialect = &dialect;
+  rs->options.capitalizeKeywords = false;
+  ScanLine(*rs, raw);
+  return rs->source.pendingLine.str();
+}
+
+}  // namespace
+
+TEST(ScanStatements, WhatTheDialectsAddToComments) {
+  const Dialect& clipper = ClipperDialect();
+  const Dialect& foxpro = FoxproDialect();
+  struct {
+    const Dialect& dialect;
+    std::string_view raw;
+    std::string_view listed;
+  } cases[] = {
+      {clipper, "x := y // if z", "X := Y // if z"},
+      {DbaseDialect(), "x := y // if z", "X := Y // if Z"},  // words, as before
+      {clipper, "x := 'a//b' + y", "X := 'a//b' + Y"},       // no comment inside a literal
+      {clipper, "x := y / z", "X := Y / Z"},
+      {clipper, "x := y /* z */ + w", "X := Y /* z */ + W"},
+      {clipper, "x := y /*/ z */ + w", "X := Y /*/ z */ + W"},  // "/*/" does not close
+      {clipper, "#define LIMIT x", "#define LIMIT x"},
+      {clipper, "x := 1 # y", "X := 1 # Y"},  // "#" inside a line is an operator
+      {clipper, "x := !y .and. .t.", "X := !Y .and. .t."},
+      {DbaseDialect(), "x := !y .and. .t.", "X := !Y .and. .T."},
+      {foxpro, "? m.date, x.name, .caption", "? m.Date, X.name, .caption"},
+      {foxpro, "x = a.and. b", "X = A.and. B"},  // an operator, not a member
+      {foxpro, "x = y // z", "X = Y // Z"},      // FoxPro has no "//" comments
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListedIn(c.dialect, c.raw), c.listed) << c.raw;
+}
+
+TEST(ScanStatements, ABlockCommentRunsOverLines) {
+  auto rs = NewScanState();
+  rs->dialect = &ClipperDialect();
+  rs->options.capitalizeKeywords = false;
+  rs->names.endOfMainLine = "End of Main File: MAIN.PRG";
+  ScanSource(*rs, {"a := b /* c", "if d", "e */ f", "/* g"});
+  EXPECT_EQ(rs.Listing(),
+            "    1 :   0   A := B /* c \r\n"
+            "    2 :   0   if d \r\n"
+            "    3 :   0   E */ F \r\n"  // a name on the line: its first letter too
+            "    4 :   0   /* g \r\n"
+            "    5 :   0   End of Main File: MAIN.PRG \r\n");
+  EXPECT_EQ(rs->block.blockDepth, 0);  // the IF inside opened nothing
+}

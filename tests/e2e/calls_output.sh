@@ -57,6 +57,8 @@ echo "not a tags file" >notes.txt
 
 # --- JSON ---
 python3 -m json.tool OUT.JSON >/dev/null || fail "the JSON does not parse"
+"$quillon" --format=json MAIN 2>/dev/null && python3 -m json.tool MAIN.json >/dev/null ||
+  fail "without -o the JSON goes to MAIN.json"
 python3 - OUT.JSON OUT.TXT <<'PY' || fail "JSON names and references differ from the dos report"
 import json, re, sys
 doc = json.load(open(sys.argv[1], encoding="utf-8"))

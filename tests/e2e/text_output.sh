@@ -82,6 +82,13 @@ for options in "--underline" "--highlight" "--underline --highlight"; do
     fail "$options: emphasised words: $words"
   [ "$(grep -c $'\e' color.out)" = 8 ] || fail "$options: lines with escape codes"
 done
+# A procedure's separator, written between a PROCEDURE line's scan and its listing, has no
+# emphasis of its own, and the PROCEDURE line keeps its own.
+"$quillon" --underline --format=text --color=always MAIN -o - >procs.out
+grep $'\e' procs.out | sed $'s/\e\\[[0-9;]*m//g' | grep -q 'End of Procedure' &&
+  fail "a separator line was emphasised"
+grep -q $' : + 1   \e\\[4mPROCEDURE\e\\[0m ShowTotal$' procs.out ||
+  fail "PROCEDURE line: $(grep ShowTotal procs.out | head -1 | cat -v)"
 # auto: no colour into a file or a pipe.
 "$quillon" --underline --format=text WIDE -o - | grep -q $'\e' && fail "auto coloured a pipe"
 "$quillon" --underline --format=text --color=always WIDE -o - >auto.txt
