@@ -164,35 +164,35 @@ std::vector<Row> UsedOnceRows(const RunMap& map, const CallReport& report) {
 // One row of a list, with a page break and the list's heading again when the page is full.
 void WriteRow(RunState& rs, const CallPageList& list, std::string_view text) {
   TextWriteLine(rs.files.listingFile, text);
-  if (!rs.options.suppressPaging) ++rs.counters.pageLine;
-  if (rs.options.pageLength <= 0 || rs.counters.pageLine < rs.options.pageLength) return;
-  ++rs.counters.xrefPage;
+  if (!rs.options.suppressPaging) ++rs.page.line;
+  if (rs.options.pageLength <= 0 || rs.page.line < rs.options.pageLength) return;
+  ++rs.page.xrefPage;
   NewPage(rs);
   TextWriteLine(rs.files.listingFile, list.title + " (cont.)");
   TextWriteLine(rs.files.listingFile, list.heading);
   TextWriteLine(rs.files.listingFile);
-  if (!rs.options.suppressPaging) rs.counters.pageLine += 3;
+  if (!rs.options.suppressPaging) rs.page.line += 3;
 }
 
 void WriteLists(RunState& rs, const std::string& title, const std::vector<CallPageList>& lists,
                 bool newPage) {
   rs.names.pageTitle = title + " for :  " + rs.names.mainFileName.str();
   if (newPage) {
-    ++rs.counters.xrefPage;
+    ++rs.page.xrefPage;
     NewPage(rs);
   }
   for (const CallPageList& list : lists) {
     // A list starts where its heading and a few rows fit.
     if (!rs.options.suppressPaging && rs.options.pageLength > 0 &&
-        rs.counters.pageLine + 6 > rs.options.pageLength) {
-      ++rs.counters.xrefPage;
+        rs.page.line + 6 > rs.options.pageLength) {
+      ++rs.page.xrefPage;
       NewPage(rs);
     }
     TextWriteLine(rs.files.listingFile);
     TextWriteLine(rs.files.listingFile, list.title);
     TextWriteLine(rs.files.listingFile, list.heading);
     TextWriteLine(rs.files.listingFile);
-    if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+    if (!rs.options.suppressPaging) rs.page.line += 4;
     for (const std::string& row : list.rows) WriteRow(rs, list, row);
   }
 }

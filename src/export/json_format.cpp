@@ -126,6 +126,7 @@ std::string RelativePath(const std::string& file, const std::filesystem::path& m
   std::error_code error;
   std::filesystem::path found = std::filesystem::absolute(ResolveFileName(file), error);
   if (error) return file;
+  found = found.lexically_normal();  // ./src/MAIN.PRG and ../app/Main as well
   std::filesystem::path relative = found.lexically_relative(mainFolder);
   return relative.empty() ? file : relative.generic_string();
 }

@@ -1,11 +1,10 @@
 // The tags file: one tag per definition and per program file, sorted with case folded, written
-// beside its final name and renamed into place.
+// as the listing is written.
 #include "export/tags_file.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/io_error.h"
+#include "platform/printer_device.h"
 
 namespace {
 
@@ -39,6 +39,7 @@ std::string PathFrom(const std::filesystem::path& folder, const std::string& fil
   std::error_code error;
   std::filesystem::path found = std::filesystem::absolute(ResolveFileName(file), error);
   if (error) return file;
+  found = found.lexically_normal();  // ./src/MAIN.PRG and ../app/Main as well
   std::filesystem::path relative = found.lexically_relative(folder);
   return relative.empty() ? found.generic_string() : relative.generic_string();
 }
@@ -79,28 +80,29 @@ void WriteTagsFile(const RunMap& map, const std::string& programFolder, const st
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
   const std::string text = TagsText(map, programFolder, folder.empty() ? "." : folder);
-  const std::string temporary = path + ".quillon-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    out.close();
-    if (!out) {
-      int why = errno;
-      std::filesystem::remove(temporary);
-      RaiseIoError(why ? why : EIO, path, true);
+  // Never over a program that the run read.
+  struct stat tags {};
+  if (::stat(path.c_str(), &tags) == 0)
+    for (const MapFile& f : map.files) {
+      struct stat input {};
+      if (::stat(ResolveFileName(programFolder + f.name).c_str(), &input) == 0 &&
+          input.st_dev == tags.st_dev && input.st_ino == tags.st_ino)
+        RaiseRuntimeError(5, "the input is the output", path);
     }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary);
-    RaiseIoError(error.value(), path, true);
-  }
+  // Written as the listing is: a new file renamed over a regular one (a link is followed), a
+  // device or pipe written in place, the new file removed if a signal ends the run. A bare
+  // LPT1 or PRN is a file here, never the printer.
+  TextWriter w;
+  CreateTextWriter(w, IsPrinterDevice(path) ? "./" + path : path, true);
+  TextWriteBytes(w, text);
+  CloseTextWriter(w);
 }
 
 bool TagsFileReplaceable(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return true;  // nothing there to lose
+  if (!S_ISREG(info.st_mode)) return false;           // never opened to be read: a pipe would wait
   std::ifstream in(path, std::ios::binary);
-  if (!in) return !std::filesystem::exists(path);
   std::string first(6, '\0');
   in.read(first.data(), 6);
   return in.gcount() == 6 && first == "!_TAG_";

@@ -18,9 +18,11 @@ struct RunMap;
 std::string TagsText(const RunMap& map, const std::string& programFolder,
                      const std::string& tagsFolder);
 
-// Writes the tags file: a new file beside it renamed over `path` once complete. Raises the
-// run-time error when it cannot be written.
+// Writes the tags file as the listing is written: a new file beside it renamed over `path`
+// once complete, or a device or pipe written in place. Raises the run-time error when it
+// cannot be written.
 void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path);
 
-// Whether `path` may be written without --force: it does not exist, or it is a tags file.
+// Whether `path` may be written without --force: it does not exist, or it is a regular file
+// that is a tags file.
 bool TagsFileReplaceable(const std::string& path);

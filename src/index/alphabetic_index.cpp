@@ -84,13 +84,13 @@ void StartListPage(RunState& rs, const AlphabeticList& list) {
                   : " * Sub = Proc or Func nested inside of another Procedure or Function");
     rs.index.subNotePending = false;
   }
-  ++rs.counters.xrefPage;
+  ++rs.page.xrefPage;
   NewPage(rs);
 }
 
 void WriteListHeading(RunState& rs, const AlphabeticList& list) {
   WriteLine(rs);
-  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  if (!rs.options.suppressPaging) rs.page.line += 4;
   WriteLine(rs, ListTitle(list, "s"));
   WriteLine(rs, ColumnHeading(rs, list));
   WriteLine(rs);
@@ -106,7 +106,7 @@ void WriteContinuationHeading(RunState& rs, const AlphabeticList& list) {
   WriteLine(rs, ListTitle(list, "s  (cont.)"));
   WriteLine(rs, ColumnHeading(rs, list));
   WriteLine(rs);
-  if (!rs.options.suppressPaging) rs.counters.pageLine += 3;
+  if (!rs.options.suppressPaging) rs.page.line += 3;
 }
 
 void ShowName(RunState& rs, const ProcEntry& entry) {
@@ -172,10 +172,10 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
     ShowName(rs, entries[i]);
     WriteIndexLine(rs, list, entries[i]);
     ++written;
-    if (!rs.options.suppressPaging) ++rs.counters.pageLine;
+    if (!rs.options.suppressPaging) ++rs.page.line;
     // With page length 0 there are no pages to fill.
-    if (rs.options.pageLength > 0 && rs.counters.pageLine >= rs.options.pageLength) {
-      ++rs.counters.xrefPage;
+    if (rs.options.pageLength > 0 && rs.page.line >= rs.options.pageLength) {
+      ++rs.page.xrefPage;
       NewPage(rs);
       WriteContinuationHeading(rs, list);
     }
@@ -195,7 +195,7 @@ void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label,
 
   const RunOptions& o = rs.options;
   int n = memCount + fileCount;
-  int pageLine = rs.counters.pageLine;
+  int pageLine = rs.page.line;
   if (n + pageLine + 7 > o.pageLength &&
       (wantedKind == 'I' || pageLine > o.pageLength - o.pageLength / 4))
     StartListPage(rs, list);

@@ -50,7 +50,7 @@ TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile)
       NarrowLine("    5", "    9", "Main", "MAIN.PRG") +
       NarrowLine("   30", "   38", "Main", "SUB.PRG");
   EXPECT_EQ(CloseListing(*rs), expected);
-  EXPECT_EQ(rs->counters.pageLine, 8);
+  EXPECT_EQ(rs->page.line, 8);
 
   // The procedures are consumed; the functions are left for their own list.
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(IsDone(rs->index.procTable[size_t(i)]), i != 3) << i;
@@ -82,14 +82,14 @@ TEST(WriteAlphabeticIndex, CalledFileListThatDoesNotFitStartsANewPage) {
   rs->options.lineWidth = 125;
   rs->options.pageLength = 60;
   // 2 + 52 + 7 > 60: a called-file list that does not fit goes to a new page.
-  rs->counters.pageLine = 52;
-  rs->counters.listingPage = 4;
+  rs->page.line = 52;
+  rs->page.listingPage = 4;
   rs->names.pageTitle = "Include Files for : ";
   rs->names.pageSubtitle = "Cross Reference ";
   rs->index.subNotePending = true;
   rs->index.procTable[1] = MakeEntry("I", "   62", "   70", "sub.prg");
   rs->index.procTable[2] = MakeEntry("I", "   45", "   60", "SUB.PRG");
-  RunCounters c = rs->counters;
+  PageState c = rs->page;
   OpenListing(*rs);
   int written = 0;
   WriteAlphabeticIndex(*rs, 'I', "Include File", 0, 2, rs->index.includeOverflowFile, written);
@@ -108,18 +108,18 @@ TEST(WriteAlphabeticIndex, CalledFileListThatDoesNotFitStartsANewPage) {
   EXPECT_EQ(CloseListing(*rs), expected);
   EXPECT_EQ(written, 2);
   EXPECT_FALSE(rs->index.subNotePending);
-  EXPECT_EQ(rs->counters.pageLine, c.pageLine + 6);
+  EXPECT_EQ(rs->page.line, c.line + 6);
 }
 
 TEST(WriteAlphabeticIndex, ProcedureListWithRoomLeftStaysOnThePage) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->counters.pageLine = 40;  // not more than three quarters of 60
+  rs->page.line = 40;  // not more than three quarters of 60
   rs->index.procTable[1] = MakeEntry("P", "    1", "    9", Padded32("Main"), "MAIN.PRG    ");
   OpenListing(*rs);
   int written = 0;
   WriteAlphabeticIndex(*rs, 'P', "Procedure", 0, 30, rs->index.procOverflowFile, written);
-  EXPECT_EQ(rs->counters.xrefPage, 1);
+  EXPECT_EQ(rs->page.xrefPage, 1);
   EXPECT_EQ(written, 1);
   CloseListing(*rs);
 }

@@ -74,11 +74,11 @@ std::string KindText(const ProcEntry& entry, bool wide) {
 }
 
 void ContinueOnNewPage(RunState& rs, const NumericList& list) {
-  ++rs.counters.xrefPage;
+  ++rs.page.xrefPage;
   WriteLine(rs);
   WriteText(rs, Footnote(list));
   NewPage(rs);
-  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  if (!rs.options.suppressPaging) rs.page.line += 4;
   WriteLine(rs, ContinuedTitle(list));
   WriteLine(rs, ColumnHeading(rs, list, "Name"));
   WriteLine(rs);
@@ -104,9 +104,9 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
         entry.name.view(), entry.fileName.view(), entry.kind.view(), entry.beginLine.view(),
         entry.endLine.view(), sub);
   WriteLine(rs, line);
-  if (!rs.options.suppressPaging) ++rs.counters.pageLine;
+  if (!rs.options.suppressPaging) ++rs.page.line;
   // With page length 0 there are no pages to fill.
-  if (rs.options.pageLength > 0 && rs.counters.pageLine >= rs.options.pageLength)
+  if (rs.options.pageLength > 0 && rs.page.line >= rs.options.pageLength)
     ContinueOnNewPage(rs, list);
 }
 
@@ -128,7 +128,7 @@ void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
 void WriteListHeading(RunState& rs, const NumericList& list) {
   WriteLine(rs);
   WriteLine(rs, ListTitle(list));
-  if (!rs.options.suppressPaging) rs.counters.pageLine += 4;
+  if (!rs.options.suppressPaging) rs.page.line += 4;
   WriteLine(rs, ColumnHeading(rs, list, "Name  "));
   WriteLine(rs);
 }
@@ -154,10 +154,10 @@ void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCoun
   if (wantedKind == 'I') rs.names.pageTitle = kIncludesTitle;
   if (memCount <= 0) return;
 
-  RunCounters& c = rs.counters;
-  if (c.pageLine + memCount + fileCount + 6 > o.pageLength ||
-      c.pageLine > o.pageLength - o.pageLength / 4) {
-    ++c.xrefPage;
+  PageState& page = rs.page;
+  if (page.line + memCount + fileCount + 6 > o.pageLength ||
+      page.line > o.pageLength - o.pageLength / 4) {
+    ++page.xrefPage;
     NewPage(rs);
   }
   WriteListHeading(rs, list);

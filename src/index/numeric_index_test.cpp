@@ -47,7 +47,7 @@ TEST(WriteNumericIndex, OverflowRecordsFirstThenTheTableWithSubMarks) {
       WideLine("   42", "     ", "Open", "  Procedure") +
       WideLine("   44", "   50", "Later", "  Procedure");
   EXPECT_EQ(CloseListing(*rs), expected);
-  EXPECT_EQ(rs->counters.pageLine, 10);
+  EXPECT_EQ(rs->page.line, 10);
   EXPECT_TRUE(rs->index.subNotePending);
 }
 
@@ -67,12 +67,12 @@ TEST(WriteNumericIndex, FootnoteAndContinuationAtEveryFullPage) {
   rs->options.pageLength = 20;
   rs->names.pageTitle = "Functions and Procedures for :  ";
   rs->names.pageSubtitle = "Cross Reference ";
-  rs->counters.listingPage = 3;
+  rs->page.listingPage = 3;
   const int entries = 20;
   for (int i = 1; i <= entries; ++i)
     rs->index.procTable[size_t(i)] = MakeEntry("P", FormatInt(2 * i, 5), FormatInt(2 * i + 1, 5),
                                                Padded32("P" + std::to_string(i)), "MAIN.PRG    ");
-  RunCounters c = rs->counters;
+  PageState c = rs->page;
   OpenListing(*rs);
   WriteNumericIndex(*rs, 'F', 0, entries, rs->index.procOverflowFile);
 
@@ -84,23 +84,23 @@ TEST(WriteNumericIndex, FootnoteAndContinuationAtEveryFullPage) {
       "        Numeric Sort of Functions And Procedures\r\n"
       "      Begin Line  End Line  Name    Listing File  Function/Procedure\r\n"
       "\r\n";
-  c.pageLine += 4;
+  c.line += 4;
   for (int i = 1; i <= entries; ++i) {
     expected += WideLine(FormatInt(2 * i, 5), FormatInt(2 * i + 1, 5), "P" + std::to_string(i),
                          "  Procedure");
-    if (++c.pageLine < 20) continue;
+    if (++c.line < 20) continue;
     ++c.xrefPage;
     expected +=
         "\r\n * Sub = Procedure or Function nested inside of another Procedure or Function.";
     expected += PageStartBytes(*rs, c);
-    c.pageLine += 4;
+    c.line += 4;
     expected +=
         "        Numeric Sort of Functions And Procedures  (cont.)\r\n"
         "      Begin Line  End Line  Name    Listing File  Function/Procedure\r\n"
         "\r\n";
   }
   EXPECT_EQ(CloseListing(*rs), expected);
-  EXPECT_EQ(rs->counters.xrefPage, c.xrefPage);
+  EXPECT_EQ(rs->page.xrefPage, c.xrefPage);
   EXPECT_GE(c.xrefPage, 3);
   EXPECT_FALSE(rs->index.subNotePending);
 }
@@ -111,7 +111,7 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
   rs->options.lineWidth = 75;
   rs->options.pageLength = 0;
   rs->options.suppressPaging = true;
-  rs->counters.listingPage = -1;
+  rs->page.listingPage = -1;
   rs->index.procTable[1] = MakeEntry("I", "   10", "   20", "SUB.PRG");
   rs->index.procTable[2] = MakeEntry("I", "   15", "   18", "NESTED.PRG");
   OpenListing(*rs);
@@ -128,7 +128,7 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
                          Blanks(6) + "   20   SUB.PRG        " + Blanks(12) + "\r\n" + "     15" +
                          Blanks(6) + "   18   NESTED.PRG     " + Blanks(12) + " Sub\r\n";
   EXPECT_EQ(CloseListing(*rs), expected);
-  EXPECT_EQ(rs->counters.xrefPage, -1);  // raised to 2, then the one heading sets -1
+  EXPECT_EQ(rs->page.xrefPage, -1);  // raised to 2, then the one heading sets -1
 }
 
 }  // namespace

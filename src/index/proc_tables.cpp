@@ -133,6 +133,16 @@ void RecordProcedure(RunState& rs) {
     SpillProcedures(rs, rs.counters.procTableCount);
 }
 
+void RecordDefinitionInMap(RunState& rs) {
+  const Line line = DefinitionText(rs);
+  ShortString<64> name = DefinedName(line);
+  char kind = DefinitionKind(rs, line);
+  uint8_t first = UpcaseChecked(rs, name.view().substr(0, 1)).at(1);
+  if (kind == 0 || first < 'A' || first > 'Z') return;  // a name on the next line is not seen
+  name.pos(1) = char(first);
+  MapDefinitionBegins(rs.map, PadRight(name, 33), kind, rs.counters.lineNumber);
+}
+
 void RecordProcedureEnd(RunState& rs) {
   if (rs.map.on)
     MapDefinitionEnds(rs.map, rs.names.currentProcName.view(), rs.counters.lineNumber - 2);

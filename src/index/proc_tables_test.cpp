@@ -143,7 +143,7 @@ void FillTables(RunState& rs) {
   rs.counters.includeCount = 2;
   rs.index.includeTable[1] = MakeEntry("I", "   45", "   60", "SUB.PRG");
   rs.index.includeTable[2] = MakeEntry("I", "   62", "   70", "OTHER.PRG");
-  rs.counters.pageLine = 10;
+  rs.page.line = 10;
 }
 
 TEST(WriteIndexes, WideListsOfDefinitionsAndCalledFiles) {
@@ -193,8 +193,8 @@ TEST(WriteIndexes, WideListsOfDefinitionsAndCalledFiles) {
   EXPECT_EQ(CloseListing(*rs), expected);
   EXPECT_EQ(rs->counters.procedureCount, 3);
   EXPECT_EQ(rs->counters.includeCount, 2);
-  EXPECT_EQ(rs->counters.pageLine, 10 + 8 + 5 + 7 + 6 + 6);
-  EXPECT_EQ(rs->counters.xrefPage, 1);
+  EXPECT_EQ(rs->page.line, 10 + 8 + 5 + 7 + 6 + 6);
+  EXPECT_EQ(rs->page.xrefPage, 1);
   EXPECT_EQ(rs->names.pageTitle.str(), "Include Files for : ");
   EXPECT_TRUE(rs->index.subNotePending);
 }

@@ -166,8 +166,8 @@ void WriteWrapStep(RunState& rs) {
   // The rest starts two blanks in, after the bytes up to the break.
   rs.listing.textShift += 2 + barLength - cut;
 
-  if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);
-  rs.counters.pageLine += 1;
+  if (rs.page.line >= rs.options.pageLength) NewPage(rs);
+  rs.page.line += 1;
 
   Line rest = bars;
   rest.append(' ');
@@ -216,9 +216,9 @@ void WritePlainStatement(RunState& rs) {
 
 void WriteListingLine(RunState& rs) {
   if (rs.map.on) MapListed(rs.map, rs.counters.lineNumber);
-  rs.counters.pageLine += 1;
+  rs.page.line += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
-    if (rs.counters.pageLine >= rs.options.pageLength) NewPage(rs);
+    if (rs.page.line >= rs.options.pageLength) NewPage(rs);
     TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
     TextWrite(rs.files.listingFile, " :");
     TextWrite(rs.files.listingFile, IncludeMarker(rs));

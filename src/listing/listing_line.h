@@ -8,7 +8,7 @@ struct RunState;
 
 // Writes source.pendingLine as one listing line (or several when it is wider than the line)
 // with number, include marker, depth and bars, when the listing is on; raises
-// counters.pageLine, starts a new page when it is full, and hands previousDepth on.
+// page.line, starts a new page when it is full, and hands previousDepth on.
 void WriteListingLine(RunState& rs);
 // Where a line of `bars` followed by `pending` is cut to fit `width` columns: the position
 // (in bars and pending joined) of the last break character that fits, or a hard cut.

@@ -216,9 +216,9 @@ TEST(WriteListingLine, WritesEachCaseExactly) {
 TEST(WriteListingLine, EachPhysicalLineCountsOnThePage) {
   ListingFixture f;
   Prepare(*f.rs, kLineCases[17]);  // the hard cut: four physical lines
-  f.rs->counters.pageLine = 10;
+  f.rs->page.line = 10;
   WriteListingLine(*f.rs);
-  EXPECT_EQ(f.rs->counters.pageLine, 14);
+  EXPECT_EQ(f.rs->page.line, 14);
 }
 
 TEST(WriteListingLine, BlockOpensCarriesOnAndCloses) {
@@ -290,9 +290,9 @@ TEST(WriteListingLine, SkippedLinesStillCountOnThePage) {
     rs.block.blockDepth = 3;
     rs.source.pendingLine = "PROCEDURE ;";
     rs.source.invisibleCount = 7;
-    rs.counters.pageLine = 70;  // beyond the page: no page is started either
+    rs.page.line = 70;  // beyond the page: no page is started either
     WriteListingLine(rs);
-    EXPECT_EQ(rs.counters.pageLine, 71);
+    EXPECT_EQ(rs.page.line, 71);
     EXPECT_EQ(rs.block.previousDepth, 3);
     EXPECT_EQ(rs.source.invisibleCount, 0);
     EXPECT_EQ(f.Bytes(), "");
@@ -349,7 +349,7 @@ TEST(WriteListingLine, NarrowWidthsAndDeepNestingAlwaysEnd) {
           rs.options.lineWidth = width;
           rs.options.pageLength = 0;
           rs.options.suppressPaging = true;
-          rs.counters.listingPage = -1;
+          rs.page.listingPage = -1;
           rs.block.blockDepth = rs.block.previousDepth = depth;
           rs.source.pendingLine = statement;
           rs.source.invisibleCount = statement.find('\x1b') == 0 ? 4 : 0;

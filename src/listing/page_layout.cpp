@@ -17,7 +17,7 @@ constexpr std::string_view kTag = "Quillon 4c";
 constexpr int kWideHeading = 77;
 
 ShortString<5> PageNumberText(const RunState& rs) {
-  int page = rs.counters.listingPage;
+  int page = rs.page.listingPage;
   return page > 0 ? ShortString<5>(std::to_string(page)) : ShortString<5>();
 }
 
@@ -38,7 +38,7 @@ void WriteBlanks(RunState& rs, int count) {
 
 void WritePageNumber(RunState& rs) {
   TextWrite(rs.files.listingFile, "Page ");
-  TextWriteLine(rs.files.listingFile, FormatInt(rs.counters.listingPage));
+  TextWriteLine(rs.files.listingFile, FormatInt(rs.page.listingPage));
 }
 
 void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
@@ -51,9 +51,9 @@ void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
   if (rs.options.suppressPaging) return;
   WriteBlanks(rs, rs.options.lineWidth - pageNumberLength - 16);
   TextWrite(out, kReportSubtitle);
-  if (rs.counters.xrefPage > 0) {
+  if (rs.page.xrefPage > 0) {
     TextWrite(out, "Page ");
-    TextWrite(out, FormatInt(rs.counters.xrefPage, pageNumberLength));
+    TextWrite(out, FormatInt(rs.page.xrefPage, pageNumberLength));
   }
   TextWriteLine(out);
 }
@@ -74,7 +74,7 @@ void WriteWideHeading(RunState& rs, int pageNumberLength) {
   }
   WriteSubtitleLine(rs, pageNumberLength);
   TextWriteLine(out);
-  rs.counters.pageLine = 4;
+  rs.page.line = 4;
 }
 
 // The title centred on a line of its own, then the stamp with the page number.
@@ -96,16 +96,16 @@ void WriteNarrowHeading(RunState& rs, int pageNumberLength) {
   }
   WriteSubtitleLine(rs, pageNumberLength);
   TextWriteLine(out);
-  rs.counters.pageLine = 5;
+  rs.page.line = 5;
 }
 
 }  // namespace
 
 void NewPage(RunState& rs) {
-  if (rs.counters.listingPage != -1) rs.counters.listingPage += 1;
+  if (rs.page.listingPage != -1) rs.page.listingPage += 1;
   if (rs.options.suppressPaging) {
     WriteHeadingOnce(rs);
-    rs.counters.pageLine = 0;
+    rs.page.line = 0;
     return;
   }
   PollAbortKey(rs);
@@ -115,7 +115,7 @@ void NewPage(RunState& rs) {
 void WritePageHeading(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   const int width = rs.options.lineWidth;
-  if (rs.counters.listingPage != 1) {
+  if (rs.page.listingPage != 1) {
     TextWritePageBreak(out);
     TextWriteChar(out, ' ');
   }
@@ -139,9 +139,9 @@ void WriteHeadingOnce(RunState& rs) {
   const HeadingText& title = rs.names.pageTitle;
   bool bareReportTitle =
       title == kCrossReferenceTitle || title == kProceduresTitle || title == kIncludesTitle;
-  if (rs.counters.listingPage != 1 && !bareReportTitle) return;
+  if (rs.page.listingPage != 1 && !bareReportTitle) return;
   WritePageHeading(rs);
-  rs.counters.listingPage = -1;
-  rs.counters.xrefPage = -1;
+  rs.page.listingPage = -1;
+  rs.page.xrefPage = -1;
   rs.names.pageTitle = "";
 }

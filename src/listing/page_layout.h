@@ -3,8 +3,8 @@
 
 struct RunState;
 
-// Starts a page: raises counters.listingPage and writes the heading (with paging suppressed,
-// only where WriteHeadingOnce wants one) and sets counters.pageLine to the lines it took.
+// Starts a page: raises page.listingPage and writes the heading (with paging suppressed,
+// only where WriteHeadingOnce wants one) and sets page.line to the lines it took.
 void NewPage(RunState& rs);
 // Writes the heading of names.pageTitle, pageSubtitle and runStamp, wide or narrow by the line
 // width, after a form feed on every page but the first.

@@ -106,13 +106,13 @@ TEST(NewPage, WritesTheHeadingExactly) {
       ReportTitles(rs, c.width);
     else
       ListingTitles(rs, c.width);
-    rs.counters.listingPage = c.pageBefore;
-    rs.counters.xrefPage = 2;
+    rs.page.listingPage = c.pageBefore;
+    rs.page.xrefPage = 2;
     rs.flags.inIncludeFile = c.include;
     rs.names.includeName = "UTILS.PRG";
     NewPage(rs);
-    EXPECT_EQ(rs.counters.listingPage, c.pageBefore + 1);
-    EXPECT_EQ(rs.counters.pageLine, c.pageLine);
+    EXPECT_EQ(rs.page.listingPage, c.pageBefore + 1);
+    EXPECT_EQ(rs.page.line, c.pageLine);
     EXPECT_EQ(f.Bytes(), c.expected);
   }
 }
@@ -162,7 +162,7 @@ TEST(NewPage, PagesHoldTheirLinesAndLaterPagesStartWithAFormFeed) {
     RunState& rs = *f.rs;
     ListingTitles(rs, fill.width);
     NewPage(rs);
-    // The page-full test comes after pageLine is raised for the line: the first page holds
+    // The page-full test comes after page.line is raised for the line: the first page holds
     // 60 - heading - 1 lines, each later page 60 - heading, starting with the line that
     // found the page full.
     int first = 60 - fill.headingLines - 1;
@@ -199,8 +199,8 @@ TEST(NewPage, WrappedLineAtThePageFootGoesOnAfterTheHeading) {
   rs.names.runStamp = kStamp;
   rs.names.pageTitle = "T";
   rs.names.pageSubtitle = " Line :   D   Statement";
-  rs.counters.listingPage = 1;
-  rs.counters.pageLine = 57;
+  rs.page.listingPage = 1;
+  rs.page.line = 57;
   rs.block.blockDepth = rs.block.previousDepth = 1;
   rs.counters.lineNumber = 9;
   rs.source.pendingLine = std::string(40, 'X');
@@ -212,7 +212,7 @@ TEST(NewPage, WrappedLineAtThePageFootGoesOnAfterTheHeading) {
                            "\f " + B(10) + "Quillon 4c\r\n" + B(14) + "T\r\n" + " " +      //
                            kStamp + B(1) + "Page 2\r\n" + " Line :   D   Statement\r\n" +  //
                            "\r\n" + "         " + " 1    |  XXXX\r\n");
-  EXPECT_EQ(rs.counters.pageLine, 6);  // the heading's 5 and the line that went on after it
+  EXPECT_EQ(rs.page.line, 6);  // the heading's 5 and the line that went on after it
 }
 
 TEST(NewPage, SuppressedPagingWritesOneHeadingAndNoFormFeed) {
@@ -221,14 +221,14 @@ TEST(NewPage, SuppressedPagingWritesOneHeadingAndNoFormFeed) {
   ListingTitles(rs, 130);
   rs.options.suppressPaging = true;
   NewPage(rs);
-  EXPECT_EQ(rs.counters.listingPage, -1);
-  EXPECT_EQ(rs.counters.xrefPage, -1);
+  EXPECT_EQ(rs.page.listingPage, -1);
+  EXPECT_EQ(rs.page.xrefPage, -1);
   EXPECT_TRUE(rs.names.pageTitle.empty());
-  EXPECT_EQ(rs.counters.pageLine, 0);
+  EXPECT_EQ(rs.page.line, 0);
   ListLines(rs, 59);
-  EXPECT_EQ(rs.counters.pageLine, 59);
-  ListLines(rs, 1);  // the page would be full: pageLine starts again
-  EXPECT_EQ(rs.counters.pageLine, 0);
+  EXPECT_EQ(rs.page.line, 59);
+  ListLines(rs, 1);  // the page would be full: page.line starts again
+  EXPECT_EQ(rs.page.line, 0);
   ListLines(rs, 70);
   std::string expected = B(60) + "Quillon 4c\r\n" + " " + kStamp +
                          "  -  -  Listing for :  MAIN.PRG\r\n" + " Line :   D   Statement\r\n" +
@@ -264,10 +264,10 @@ TEST(NewPage, SuppressedPagingHeadsAReportOnlyUnderItsBareTitle) {
     ReportTitles(rs, 125);
     rs.names.pageTitle = c.title;
     rs.options.suppressPaging = true;
-    rs.counters.listingPage = rs.counters.xrefPage = -1;
+    rs.page.listingPage = rs.page.xrefPage = -1;
     NewPage(rs);
-    EXPECT_EQ(rs.counters.listingPage, -1);
-    EXPECT_EQ(rs.counters.pageLine, 0);
+    EXPECT_EQ(rs.page.listingPage, -1);
+    EXPECT_EQ(rs.page.line, 0);
     std::string expected;
     if (c.heading)
       expected =
@@ -285,7 +285,7 @@ TEST(NewPage, PageLengthZeroOnlyResetsThePageLine) {
   rs.options.suppressPaging = true;
   NewPage(rs);
   ListLines(rs, 3);
-  EXPECT_EQ(rs.counters.pageLine, 0);
+  EXPECT_EQ(rs.page.line, 0);
   EXPECT_EQ(f.Bytes(), B(60) + "Quillon 4c\r\n" + " " + kStamp +
                            "  -  -  Listing for :  MAIN.PRG\r\n" + " Line :   D   Statement\r\n" +
                            "\r\n" + ListedX(1) + ListedX(2) + ListedX(3));

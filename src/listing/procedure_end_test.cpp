@@ -28,12 +28,12 @@ TEST(WriteEndOfProcedure, BetweenTwoProcedures) {
   ListingFixture f;
   RunState& rs = *f.rs;
   PrepareSecondProcedure(rs);
-  rs.counters.pageLine = 10;
+  rs.page.line = 10;
   WriteEndOfProcedure(rs, false);
   EXPECT_EQ(rs.block.blockDepth, 1);  // one level less than on entry
   EXPECT_EQ(rs.block.previousDepth, 0);
   EXPECT_EQ(rs.counters.lineNumber, 7);
-  EXPECT_EQ(rs.counters.pageLine, 12);
+  EXPECT_EQ(rs.page.line, 12);
   EXPECT_EQ(rs.counters.openProcedures, 1);
   EXPECT_FALSE(rs.block.procedureEndPending);
   EXPECT_EQ(rs.names.currentProcName.view(), "Beta");
@@ -90,7 +90,7 @@ TEST(WriteEndOfProcedure, WithTheListingOffOnlyCounts) {
   WriteEndOfProcedure(rs, false);
   EXPECT_EQ(rs.block.blockDepth, 1);
   EXPECT_EQ(rs.counters.lineNumber, 7);
-  EXPECT_EQ(rs.counters.pageLine, 2);
+  EXPECT_EQ(rs.page.line, 2);
   EXPECT_EQ(f.Bytes(), "");
 }
 

@@ -104,26 +104,44 @@ void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double b
   d.beginLine = Whole(beginLine);
   map.definitions.push_back(std::move(d));
   map.currentDefinition = int(map.definitions.size()) - 1;
+  map.definitionNameDue = true;
 }
 
 void MapDefinitionEnds(RunMap& map, std::string_view name, double endLine) {
   for (size_t i = map.definitions.size(); i-- > 0;) {
     MapDefinition& d = map.definitions[i];
-    if (d.endLine == 0 && SameName(d.name, name)) {
+    // The same name begun again on the PROCEDURE line that this end comes before is not
+    // the one that ends.
+    if (d.endLine == 0 && d.beginLine < Whole(endLine) && SameName(d.name, name)) {
       d.endLine = Whole(endLine);
+      // An end of its own (FoxPro's ENDPROC): what follows belongs to the file again. The end
+      // of an earlier definition that a new one closes leaves the new one current.
+      if (int(i) == map.currentDefinition) map.currentDefinition = -1;
       return;
     }
   }
 }
 
+namespace {
+
+// The name of the definition that has just begun, as in FUNCTION name(params): no call.
+bool IsOwnDefinitionName(const RunMap& map, std::string_view name) {
+  return map.currentDefinition >= 0 &&
+         SameName(map.definitions[size_t(map.currentDefinition)].name, name);
+}
+
+}  // namespace
+
 void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool procedureFile,
                     bool beforeParenthesis, double listingLine) {
+  const bool ownName = map.definitionNameDue && IsOwnDefinitionName(map, name);
+  map.definitionNameDue = false;
   MapCallKind how;
   if (afterDo && map.callDue)
     how = MapCallKind::doCall;
   else if (procedureFile && !SetProcedureNamed(map, listingLine))
     how = MapCallKind::setProcedure;
-  else if (beforeParenthesis)
+  else if (beforeParenthesis && !ownName)
     how = MapCallKind::parenthesis;
   else
     return;

@@ -29,9 +29,10 @@ struct MapFile {
   long sourceLines = 0;  // lines read from it
 };
 
-// Consecutive listing lines of one file (the lines after a called file's end line go with it): listing line `listingLine + i` of the run is source
-// line `sourceLine + i` of `file`; when `sourceLine` is 0 they are lines the listing adds
-// (separators, beginning and end lines). A run lasts until the next one starts.
+// Consecutive listing lines of one file (the lines after a called file's end line go with it):
+// listing line `listingLine + i` of the run is source line `sourceLine + i` of `file`; when
+// `sourceLine` is 0 they are lines the listing adds (separators, beginning and end lines). A run
+// lasts until the next one starts.
 struct MapLineRun {
   long listingLine = 0;
   long sourceLine = 0;
@@ -106,11 +107,12 @@ struct RunMap {
 
   // The recording's own place, for the hooks.
   int currentFile = -1;
-  int currentDefinition = -1;  // the definition being read in the current file; -1: none
-  long lineRead = 0;           // source line number of the line the scanner is reading
-  bool sourceDue = false;      // the next listing line is that source line
-  bool callDue = false;        // a DO was seen: the next name is what it calls
-  long lastListed = 0;         // the last listing line noted
+  int currentDefinition = -1;      // the definition being read in the current file; -1: none
+  long lineRead = 0;               // source line number of the line the scanner is reading
+  bool sourceDue = false;          // the next listing line is that source line
+  bool callDue = false;            // a DO was seen: the next name is what it calls
+  bool definitionNameDue = false;  // a definition began: the next name may be its own name
+  long lastListed = 0;             // the last listing line noted
   // The called file has ended: the lines up to the next file (the blank line the main file
   // yields) are the listing's own, kept with it but outside its range.
   bool fileEnded = false;

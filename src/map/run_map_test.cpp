@@ -176,6 +176,57 @@ TEST(RunMap, CallsInsideDefinitionsNameTheirCaller) {
   EXPECT_EQ(map.definitions[size_t(map.calls[2].caller)].name, "Second");
 }
 
+// Who calls what, where a definition's own line names it with a parenthesis, where FoxPro's
+// ENDPROC ends one before the file goes on, and with a recursive dBASE function.
+TEST(RunMap, CallsAndTheirCallersAroundDefinitionLines) {
+  struct Case {
+    const char* dialect;
+    const char* program;
+    std::vector<std::pair<std::string, std::string>> calls;  // target, caller ("" the file)
+  } cases[] = {
+      {"clipper",
+       "FUNCTION Twice( n )\r\nRETURN n * 2\r\nPROCEDURE Main()\r\nx := Twice( 1 )\r\n",
+       {{"TWICE", "Main"}}},
+      {"foxpro",
+       "DO start\r\nDEFINE CLASS c AS Custom\r\nPROCEDURE Init\r\nDO setup\r\nENDPROC\r\n"
+       "ENDDEFINE\r\nDO finish\r\n",
+       {{"START", ""}, {"SETUP", "Init"}, {"FINISH", ""}}},
+      {"dbase",
+       "x = fact(3)\r\nFUNCTION fact\r\nPARAMETERS n\r\nRETURN n * fact(n - 1)\r\n",
+       {{"FACT", ""}, {"FACT", "Fact"}}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFileBytes("MAIN.PRG", c.program);
+    RecordedRun run = RunRecorded({"--dialect=" + std::string(c.dialect), "main"});
+    const RunMap& map = run.rs->map;
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const MapCall& call : map.calls)
+      got.push_back(
+          {call.target, call.caller < 0 ? "" : map.definitions[size_t(call.caller)].name});
+    EXPECT_EQ(got, c.calls) << c.dialect;
+  }
+}
+
+// The indexes off: the definitions are still in the record, as the indexes would give them.
+TEST(RunMap, DefinitionsAreRecordedWithTheIndexesOff) {
+  TempDir dir;
+  WriteApplication();
+  std::vector<std::pair<std::string, long>> with, without;
+  for (auto* definitions : {&with, &without}) {
+    RecordedRun run =
+        RunRecorded(definitions == &with ? std::vector<std::string>{"main"}
+                                         : std::vector<std::string>{"--index=none", "main"});
+    for (const MapDefinition& d : run.rs->map.definitions)
+      definitions->push_back({d.name, d.beginLine});
+    EXPECT_EQ(run.rs->map.calls.back().target, "TWICE");
+  }
+  ASSERT_EQ(without.size(), 2u);
+  EXPECT_EQ(without[0].first, "Proc1");
+  EXPECT_EQ(without[1].first, "Twice");
+  EXPECT_EQ(without, with);
+}
+
 TEST(RunMap, ASpillingMemoryAreaRecordsTheReportAsWritten) {
   TempDir dir;
   std::string program;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -166,9 +167,29 @@ bool NeedsRecord(const BatchSettings& s) {
          s.output.format == OutputFormat::json;
 }
 
-// A tags file is replaced without --force only when it is one.
-std::optional<Problem> TagsProblem(const BatchSettings& s) {
-  if (s.tagsFile.empty() || s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
+// Whether two names lead to one file: the same file when both exist, else the same path.
+bool SamePlace(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  if (::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0)
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  std::error_code error;
+  return std::filesystem::absolute(a, error).lexically_normal() ==
+         std::filesystem::absolute(b, error).lexically_normal();
+}
+
+// A tags file is written at the end of the run, so its folder is checked before the run; it is
+// replaced without --force only when it is one.
+std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
+  if (s.tagsFile.empty()) return std::nullopt;
+  std::string folder = std::filesystem::path(s.tagsFile).parent_path().string();
+  if (!folder.empty() && !IsFolder(folder)) return Problem{folder, "no such folder"};
+  const std::string output = rs.names.outputName.str();
+  if (output != "-" && output != "" && SamePlace(s.tagsFile, output))
+    return Problem{s.tagsFile, "is the output too"};
+  if (SamePlace(s.tagsFile, ProgramPath(rs, rs.names.inputName.view())))
+    return Problem{s.tagsFile, "is the main program"};
+  if (s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
   return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
 }
 
@@ -246,7 +267,7 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
-  if (!problem) problem = TagsProblem(s);
+  if (!problem) problem = TagsProblem(rs, s);
   std::string overflowFolder;
   if (!problem && s.overflowDir) problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
   if (problem) return CannotStart(*problem);

@@ -34,6 +34,7 @@ void ClearStatusRow(RunState& rs) {
 void StartUpDefaults(RunState& rs) {
   ClockTime now = ReadClock(rs.machine.clock);
   rs.counters = RunCounters{};
+  rs.page = PageState{};
   rs.counters.startHour = now.hour;
   rs.counters.startMinute = now.minute;
   rs.counters.startSecond = now.second;

@@ -101,7 +101,7 @@ TEST(RunProgram, WithoutReportsTheTitleStaysAndAPageStillStarts) {
   RunProgram(*rs);
   std::string output = ReadFileBytes("A.Fmt");
   EXPECT_EQ(rs->names.pageTitle.str(), "Listing for :  A.PRG");
-  EXPECT_EQ(rs->counters.listingPage, 2);
+  EXPECT_EQ(rs->page.listingPage, 2);
   EXPECT_NE(output.find("\x0c "), std::string::npos);
   EXPECT_EQ(output.find("Cross Reference for"), std::string::npos);
 }
@@ -174,7 +174,7 @@ TEST(StartUpDefaults, EveryOptionStartsAtItsDefault) {
   EXPECT_EQ(o.formatChar, '|');
   EXPECT_TRUE(o.printerSet);
   EXPECT_EQ(rs->names.programExtension.str(), ".SRC");
-  EXPECT_EQ(rs->counters.xrefPage, 1);
+  EXPECT_EQ(rs->page.xrefPage, 1);
   EXPECT_EQ(rs->xref.longestName, 5);
   EXPECT_EQ(rs->xref.refsPerRow, 15);
   EXPECT_EQ(rs->names.varOverflowName.str(), "VellVars.Add");

@@ -37,6 +37,7 @@
 
 #include "common/overflow_names.h"
 #include "index/index_state.h"
+#include "listing/page_state.h"
 #include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
@@ -88,9 +89,6 @@ struct PrinterProfile {
 struct RunCounters {
   double lineNumber = 0;       // number of the listing line being prepared
   double linesProcessed = 0;   // source lines read; later the total of listing lines
-  int pageLine = 0;            // lines used on the current page
-  int listingPage = 0;         // page number of the listing; -1 once paging is suppressed
-  int xrefPage = 1;            // page number of the reports after the listing
   int includeCount = 0;        // entries in the in-memory include table
   int includeSpillCount = 0;   // include records moved to the include overflow file
   int procTableCount = 0;      // entries in the in-memory procedure table
@@ -219,6 +217,7 @@ struct RunState {
   RunOptions options;
   PrinterProfile printer;
   RunCounters counters;
+  PageState page;
   RunFiles files;
   RunNames names;
   SourceState source;

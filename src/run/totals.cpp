@@ -44,9 +44,9 @@ void WriteFileTotals(RunState& rs) {
   }
   TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.linesProcessed, 5));
   if (!o.suppressPaging && o.crossReferenceOn)
-    TotalLine(rs, "     Cross Reference Pages     : ", FormatInt(n.xrefPage, 5));
+    TotalLine(rs, "     Cross Reference Pages     : ", FormatInt(rs.page.xrefPage, 5));
   if (!o.suppressPaging)
-    TotalLine(rs, "     Total Pages in Listing    : ", FormatInt(n.listingPage, 5));
+    TotalLine(rs, "     Total Pages in Listing    : ", FormatInt(rs.page.listingPage, 5));
 }
 
 void ShowScreenTotals(RunState& rs) {
@@ -66,11 +66,12 @@ void ShowScreenTotals(RunState& rs) {
                                   "     Total Variables Used    : " + FormatInt(n.variableUses, 5));
   if (o.suppressPaging) return;
   if (o.crossReferenceOn)
-    ConsoleWriteLine(console, " Cross Reference Pages     : " + FormatInt(n.xrefPage, 5) +
-                                  "     Total Pages in Listing  : " + FormatInt(n.listingPage, 5));
+    ConsoleWriteLine(console,
+                     " Cross Reference Pages     : " + FormatInt(rs.page.xrefPage, 5) +
+                         "     Total Pages in Listing  : " + FormatInt(rs.page.listingPage, 5));
   else
     ConsoleWriteLine(console, "                         Total Pages in Listing : " +
-                                  FormatInt(n.listingPage, 5));
+                                  FormatInt(rs.page.listingPage, 5));
 }
 
 }  // namespace

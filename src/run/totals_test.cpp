@@ -71,8 +71,8 @@ struct TotalsRun {
     n.distinctVariables = 4;
     n.variableUses = 17;
     n.linesProcessed = 123;
-    n.xrefPage = 2;
-    n.listingPage = 5;
+    rs->page.xrefPage = 2;
+    rs->page.listingPage = 5;
     rs->names.inputName = "Abc.Prg";
     rs->names.outputName = "Abc.Fmt";
     SetStart(*rs, 14, 4, 59);  // ten seconds before the clock

@@ -304,7 +304,10 @@ void ActOnWord(RunState& rs, const Word& word, int k) {
   bool clause = k == kFunction && st.sayLine;
   if ((k == kProcedure || k == kFunction) && !clause && !st.setOrCloseSeen) {
     NoteDefinition(rs);
-    if (IndexesWanted(rs)) RecordProcedure(rs);
+    if (IndexesWanted(rs))
+      RecordProcedure(rs);
+    else if (rs.map.on)
+      RecordDefinitionInMap(rs);
   }
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);

@@ -18,7 +18,7 @@ namespace {
 
 // A new procedure may not start at the foot of a page.
 void KeepRoomAfterSeparator(RunState& rs) {
-  if (rs.counters.pageLine + 6 > rs.options.pageLength) NewPage(rs);
+  if (rs.page.line + 6 > rs.options.pageLength) NewPage(rs);
 }
 
 void ShowLineCount(RunState& rs, char marker) {

@@ -49,8 +49,8 @@ void StartName(RunState& rs, std::string_view name, int fillLength) {
 
 void EndRow(RunState& rs) {
   TextWriteLine(rs.files.listingFile);
-  if (!rs.options.suppressPaging) ++rs.counters.pageLine;
-  if (rs.counters.pageLine >= rs.options.pageLength) XrefPageBreak(rs);
+  if (!rs.options.suppressPaging) ++rs.page.line;
+  if (rs.page.line >= rs.options.pageLength) XrefPageBreak(rs);
 }
 
 void RowBreak(RunState& rs) {
@@ -244,7 +244,7 @@ void OverflowErrorExit(RunState& rs, int errorCode) {
 }
 
 void XrefPageBreak(RunState& rs) {
-  ++rs.counters.xrefPage;
+  ++rs.page.xrefPage;
   TextWriteLine(rs.files.listingFile, "");
   if (rs.options.lineWidth > 80) Write(rs, Blanks((rs.options.lineWidth - 80) / 2));
   NewPage(rs);

@@ -19,5 +19,5 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit);
 // True when every stored name has been reported; a closed overflow file ends the run.
 bool AllStoredWritten(RunState& rs);
 [[noreturn]] void OverflowErrorExit(RunState& rs, int errorCode);
-// Ends a full page of the report and starts the next (counters.xrefPage).
+// Ends a full page of the report and starts the next (page.xrefPage).
 void XrefPageBreak(RunState& rs);

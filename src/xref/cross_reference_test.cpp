@@ -25,8 +25,8 @@ std::unique_ptr<RunState> ReportState(size_t arenaBytes = size_t(1) << 20) {
   auto rs = NewRunState();
   ArenaConfigure(rs->machine.memory, arenaBytes);
   rs->options.lineWidth = 125;
-  rs->counters.listingPage = 3;
-  rs->counters.pageLine = 4;
+  rs->page.listingPage = 3;
+  rs->page.line = 4;
   rs->names.pageTitle = "Cross Reference for :  T.PRG";
   rs->names.pageSubtitle = "Cross Reference ";
   InitVariableTable(*rs);
@@ -63,7 +63,7 @@ TEST(CrossReference, OneRowWithTheMarkerAfterOutsideReferences) {
   Reference(*rs, "ABC", 12, 1);
   EXPECT_EQ(Report(*rs), B(5) + "ABC" + B(3) + "    3 " + "    7*" + "   12 " + kCrLf);
   EXPECT_EQ(rs->counters.distinctVariables, 1);
-  EXPECT_EQ(rs->counters.pageLine, 5);
+  EXPECT_EQ(rs->page.line, 5);
   EXPECT_EQ(rs->xref.refsPerRow, 19);  // (125 - 6) div 6
 }
 
@@ -127,13 +127,13 @@ TEST(CrossReference, PageLengthZeroBreaksAfterEveryRow) {
   auto rs = ReportState();
   rs->options.pageLength = 0;
   rs->options.suppressPaging = true;
-  rs->counters.listingPage = -1;
-  rs->counters.pageLine = 0;
+  rs->page.listingPage = -1;
+  rs->page.line = 0;
   for (int line = 1; line <= 21; ++line) Reference(*rs, "X", line);
   EXPECT_EQ(Report(*rs), B(5) + "X" + B(5) + Numbers(1, 19) + kCrLf + kCrLf + B(22) + B(11) +
                              Numbers(20, 21) + kCrLf + kCrLf + B(22));
-  EXPECT_EQ(rs->counters.xrefPage, 3);
-  EXPECT_EQ(rs->counters.pageLine, 0);
+  EXPECT_EQ(rs->page.xrefPage, 3);
+  EXPECT_EQ(rs->page.line, 0);
 }
 
 TEST(CrossReference, AFullPageBreaksThroughXrefPageBreak) {
@@ -141,13 +141,13 @@ TEST(CrossReference, AFullPageBreaksThroughXrefPageBreak) {
   auto rs = ReportState();
   rs->options.lineWidth = 36;  // five numbers to a row
   rs->options.pageLength = 10;
-  rs->counters.pageLine = 8;
+  rs->page.line = 8;
   for (int line = 1; line <= 7; ++line) Reference(*rs, "X", line);
   std::string out = Report(*rs);
   const std::string rows =
       B(5) + "X" + B(5) + Numbers(1, 5) + kCrLf + B(11) + Numbers(6, 7) + kCrLf + kCrLf;
   EXPECT_EQ(out.substr(0, rows.size()), rows);
-  EXPECT_EQ(rs->counters.xrefPage, 2);
+  EXPECT_EQ(rs->page.xrefPage, 2);
 }
 
 TEST(CrossReference, StatusLineShowsTimeAndName) {

@@ -50,6 +50,37 @@ import json, sys
 paths = [f["path"] for f in json.load(open("APP.JSON"))["files"]]
 sys.exit(paths != ["MAIN.PRG", "LIBRARY.PRG", "SETUP.PRG"])' || fail "JSON paths from the program's folder"
 
+# The program's folder as ./app and ../: paths without dot steps.
+(cd sub && "$quillon" --tags=../dot.tags --format=json -o ../DOT.JSON ./../app/MAIN 2>/dev/null) ||
+  fail "./../app run"
+grep -q $'^Settle\tapp/LIBRARY.PRG\t12;"\tp$' dot.tags || fail "tags paths of ./../app/MAIN"
+python3 -c '
+import json, sys
+paths = [f["path"] for f in json.load(open("DOT.JSON"))["files"]]
+sys.exit(paths != ["MAIN.PRG", "LIBRARY.PRG", "SETUP.PRG"])' || fail "JSON paths of ./../app/MAIN"
+
+# A tags file is written as the listing is: through a link into its target, into a pipe in
+# place (never replaced by a file, never read to see what it is), and its folder must exist.
+echo '!_TAG_ old' >real.tags && ln -s real.tags link.tags
+"$quillon" --tags=link.tags -o OUT3.TXT MAIN 2>/dev/null || fail "tags through a link"
+[ -L link.tags ] && [ "$(grep -vc '^!_TAG_' real.tags)" = 10 ] || fail "the link replaced, not its target"
+mkfifo pipe.tags
+timeout 5 "$quillon" --tags=pipe.tags -o OUT4.TXT MAIN 2>/dev/null
+[ $? = 2 ] || fail "a pipe as tags file without --force: not refused at once"
+timeout 5 cat pipe.tags >piped.tags &
+timeout 5 "$quillon" --force --tags=pipe.tags -o OUT4.TXT MAIN 2>/dev/null || fail "tags into a pipe"
+wait
+[ -p pipe.tags ] && [ "$(grep -vc '^!_TAG_' piped.tags)" = 10 ] || fail "the pipe replaced or not written"
+"$quillon" --tags=nowhere/tags -o OUT5.TXT MAIN 2>/dev/null
+[ $? = 2 ] && [ ! -e OUT5.TXT ] || fail "a tags file in no folder: the run was not refused"
+# Never over a program of the run, nor over the output.
+cp LIBRARY.PRG library.keep
+"$quillon" --force --tags=LIBRARY.PRG -o OUT6.TXT MAIN 2>/dev/null
+[ $? = 5 ] && cmp -s LIBRARY.PRG library.keep || fail "a called program replaced by the tags file"
+"$quillon" --tags=OUT7.TXT -o OUT7.TXT MAIN 2>/dev/null
+[ $? = 2 ] && [ ! -e OUT7.TXT ] || fail "the output as tags file: the run was not refused"
+ls -a | grep -q quillon && fail "a temporary file was left: $(ls -a | grep quillon)"
+
 echo "not a tags file" >notes.txt
 "$quillon" --tags=notes.txt -o OUT2.TXT MAIN 2>err.txt
 [ $? = 2 ] && [ "$(cat notes.txt)" = "not a tags file" ] || fail "a file that is no tags file replaced"

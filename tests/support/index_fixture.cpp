@@ -23,15 +23,16 @@ std::string Padded32(std::string_view name) {
   return PadRight(name, 32);
 }
 
-std::string PageStartBytes(const RunState& like, RunCounters& counters) {
+std::string PageStartBytes(const RunState& like, PageState& page) {
   auto rs = NewRunState();
   rs->options = like.options;
-  rs->counters = counters;
+  rs->counters = like.counters;
+  rs->page = page;
   rs->names = like.names;
   rs->flags = like.flags;
   OpenListing(*rs, "PAGESTART.FMT");
   NewPage(*rs);
-  counters = rs->counters;
+  page = rs->page;
   return CloseListing(*rs, "PAGESTART.FMT");
 }
 

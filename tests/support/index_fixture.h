@@ -13,9 +13,9 @@ ProcEntry MakeEntry(std::string_view kind, std::string_view begin, std::string_v
                     std::string_view name, std::string_view file = "");
 // A procedure or function name as the table stores it, padded with blanks to 32.
 std::string Padded32(std::string_view name);
-struct RunCounters;
-// The bytes that NewPage writes for a state with the options, names and flags of `like` and
-// the given counters; `counters` receives the counters that NewPage leaves.
-std::string PageStartBytes(const RunState& like, RunCounters& counters);
+struct PageState;
+// The bytes that NewPage writes for a state with the options, names, flags and counters of
+// `like` on the given page; `page` receives what NewPage leaves.
+std::string PageStartBytes(const RunState& like, PageState& page);
 // 40 bytes of a 61-byte record as text, for readable failures.
 std::string EntryBytes(const ProcEntry& entry);
