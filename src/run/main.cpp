@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
     const char* name = std::getenv("QUILLON_DIALECT");
     rs->dialect = name == nullptr || *name == 0 ? &DbaseDialect() : FindDialect(name);
     if (rs->dialect == nullptr) {
-      std::fprintf(stderr, "quillon: QUILLON_DIALECT=%s is no dialect (dbase, foxpro or clipper)\n",
-                   name);
+      WriteMessage("QUILLON_DIALECT",
+                   std::string("not a dialect (dbase, foxpro or clipper): ") + name);
       return 2;
     }
   }
