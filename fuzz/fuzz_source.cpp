@@ -3,7 +3,8 @@
 // memory area so that the variable table spills, with called files that call themselves.
 //
 // The first two bytes choose the options; the rest is the program. It is also the called file
-// SELF.PRG, so "DO SELF" lists it again as a called file that calls itself.
+// SELF.PRG, so "DO SELF" lists it again as a called file that calls itself. The two option
+// bytes together also choose the dialect: dBASE (both zero, among others), FoxPro or Clipper.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                  "SET PROCEDURE TO SUB\r\nRETURN\r\n");
 
   auto rs = NewRunState();
+  const Dialect* const dialects[] = {&DbaseDialect(), &FoxproDialect(), &ClipperDialect()};
+  rs->dialect = dialects[(toggles + choices) % 3];
   // The top bit of the first byte picks a memory area that holds a few names only.
   ArenaConfigure(rs->machine.memory, toggles & 0x80 ? 1536 : 4096);
   KeyboardFromScript(rs->machine.keyboard, MenuKeys(toggles, choices));

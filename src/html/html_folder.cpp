@@ -38,16 +38,16 @@ std::string HtmlFolderProblem(const std::string& folder, bool force) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return {};
   if (!S_ISDIR(info.st_mode))
-    return "the output " + folder + " exists and is not a folder of HTML pages";
-  if (!force) return "the output " + folder + " already exists (--force replaces it)";
+    return "the output exists and is not a folder of HTML pages";
+  if (!force) return "the output already exists (--force replaces it)";
   if (!HoldsQuillonOutput(folder))
-    return "the folder " + folder + " does not hold an HTML output of Quillon; it is left alone";
+    return "the folder does not hold an HTML output of Quillon; it is left alone";
   return {};
 }
 
 std::string MakeStagingFolder(const std::string& folder) {
   std::string staging = MakeUniqueFolder(folder + ".new");
-  if (staging.empty()) RaiseRuntimeError(5, "cannot create a folder beside the output", folder);
+  if (staging.empty()) RaiseIoError(errno, folder, true);  // no such folder, no permission, ...
   CleanupRememberFolder(staging);
   ::chmod(
       staging.c_str(), 0755 & ~[] {
@@ -76,7 +76,11 @@ void PublishFolder(const std::string& staging, const std::string& folder) {
     std::rename(old.c_str(), folder.c_str());
     RaiseRuntimeError(5, "cannot put the pages in place", folder);
   }
-  RemoveFolder(old);
+  // Removing many pages takes a while: a signal meanwhile finishes the removal.
+  CleanupRememberFolder(old);
+  std::error_code ignored;
+  std::filesystem::remove_all(old, ignored);
+  CleanupForgetFolder();
 }
 
 void RemoveFolder(const std::string& path) noexcept {

@@ -231,6 +231,12 @@ TEST(BatchRun, RefusedBeforeAnythingIsWritten) {
       {{std::string(65, 'm')},
        "quillon: " + std::string(65, 'm') +
            ": the main program's name has more than 64 characters\n"},
+      {{"--format=html", "main", "-o", "MAIN.FMT"},
+       "quillon: MAIN.FMT: the output exists and is not a folder of HTML pages\n"},
+      {{"--format=html", "main", "-o", "."},
+       "quillon: .: the output already exists (--force replaces it)\n"},
+      {{"--tags=MAIN.FMT", "main", "-o", "-"},
+       "quillon: MAIN.FMT: exists and is no tags file (--force replaces it)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;

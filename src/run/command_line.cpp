@@ -95,6 +95,7 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
     }
   } else if (name == "--dialect") {
     if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
+    error = "dbase, foxpro or clipper";
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else if (name == "--tags") {
@@ -248,8 +249,8 @@ std::string UsageText() {
          "  --force                    replace an existing output\n"
          "  --help, --version\n"
          "\n"
-         "A value follows its option after = or as the next argument (--width 78); -o may\n"
-         "hold its name (-oOUT.LST); -- ends the options.\n"
+         "A value follows its option after = or as the next argument (--width 78); -o,\n"
+         "also written --output, may hold its name (-oOUT.LST); -- ends the options.\n"
          "\n"
          "Exit status: 0 done; 2 the run cannot start (a bad command line, no such main\n"
          "program, printer file or overflow folder, an existing output without --force);\n"

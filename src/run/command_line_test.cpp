@@ -147,6 +147,16 @@ TEST(CommandLine, BadInputIsOneClearError) {
   EXPECT_EQ(Parse({"m", "--version"}).action, CommandLine::Action::version);
 }
 
+TEST(CommandLine, ABadValueIsToldWhatIsTaken) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--dialect=cobol", "dbase, foxpro or clipper"},
+      {"--format=pdf", "json"},
+      {"--color=x", "never"},
+      {"--width=300", "1 to 255"}};
+  for (const auto& [arg, told] : cases)
+    EXPECT_NE(Parse({arg, "m"}).error.find(told), std::string::npos) << arg;
+}
+
 TEST(CommandLine, UsageNamesEveryMenuLetter) {
   std::string usage = UsageText();
   for (char key : std::string("LUCHFSRBWNPTOE"))

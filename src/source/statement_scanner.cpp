@@ -70,7 +70,7 @@ bool Stopped(const RunState& rs) {
 bool IsMemberLead(const RunState& rs) {
   const SourceState& src = rs.source;
   uint8_t next = UpcaseAscii(NextInLine(rs));
-  if (src.curChar != '.' || !(IsCapitalLetter(next) || next == '_')) return false;
+  if (src.curChar != '.' || !(IsCapitalLetter(next) || next == '_') || src.curCol < 2) return false;
   std::string_view text = src.lineText.view().substr(size_t(src.curCol - 2));
   for (std::string_view op : {".AND.", ".OR.", ".NOT."}) {
     size_t i = 0;
