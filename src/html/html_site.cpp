@@ -23,6 +23,7 @@ namespace {
 constexpr long kLinesPerPage = 3000;
 constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
 constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 
 // A page being written: buffered, flushed in large blocks.
@@ -505,6 +506,28 @@ void WriteXrefPages(const Site& site) {
 
 // ---- the call tree and the checks ----
 
+// A page of the reports of the calls, with links to the parts before and after it.
+void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
+                   const std::string& body) {
+  std::string heading =
+      firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
+  if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
+  Page page(site.folder, HtmlPartName(firstPage, part));
+  StartPage(page, site, heading + " of " + site.rs.names.mainFileName.str());
+  std::string& o = page.text;
+  o += "<h1>" + heading + "</h1>\n";
+  if (part > 0 || more) {
+    o += "<p>";
+    if (part > 0)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part - 1) + "\">Previous part</a>";
+    if (more)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
+    o += "</p>\n";
+  }
+  o += body;
+  EndPage(page);
+}
+
 void WriteCallPages(const Site& site) {
   const RunMap& map = site.map;
   const CallReport report = AnalyseCalls(map);
@@ -513,19 +536,11 @@ void WriteCallPages(const Site& site) {
   for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
-  const std::string main = site.rs.names.mainFileName.str();
-  {
-    Page page(site.folder, kHtmlCallsPage);
-    StartPage(page, site, "Call tree of " + main);
-    page.text += "<h1>Call tree and callers</h1>\n";
-    page.text += HtmlCallTreeBody(map, report, at, site.charset);
-    EndPage(page);
-  }
-  Page page(site.folder, kHtmlChecksPage);
-  StartPage(page, site, "Checks of " + main);
-  page.text += "<h1>Checks</h1>\n";
-  page.text += HtmlChecksBody(map, report, at, site.charset);
-  EndPage(page);
+  LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
+                      [&site](const char* firstPage, size_t part, bool more, std::string& body) {
+                        WriteCallPage(site, firstPage, part, more, body);
+                        body.clear();
+                      });
 }
 
 // ---- the listing pages ----

@@ -263,7 +263,7 @@ TEST(HtmlSite, TheCallPagesListWhatTheDosCallPagesList) {
   const std::string post = m[1];
   EXPECT_NE(calls.find("<a href=\"" + post +
                        "\">Post</a> <span class=\"mk\">(see line "
-                       "<a href=\"#t-2\">54</a>)</span>"),
+                       "<a href=\"calls.html#t-2\">54</a>)</span>"),
             std::string::npos);
   EXPECT_NE(calls.find("<tr id=\"t-2\"><td class=\"n\"><a href=\"f2.html#L54\">54</a>"),
             std::string::npos);
