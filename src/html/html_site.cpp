@@ -81,7 +81,7 @@ pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
 .x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
 .x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
-.cl td.t{padding-left:calc(var(--d,0)*1.5em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
+.cl td{white-space:nowrap}.cl td.t{padding-left:calc(var(--d,0)*1.2em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
 .cl th:nth-child(1){width:3.5em}.cl th:nth-child(2){width:18em}.cl th:nth-child(3){width:6.5em}.mk{color:var(--dim)}.ms a{color:var(--lit)}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
