@@ -75,7 +75,11 @@ void PublishFolder(const std::string& staging, const std::string& folder) {
     std::rename(old.c_str(), folder.c_str());
     RaiseRuntimeError(5, "cannot put the pages in place", folder);
   }
-  RemoveFolder(old);
+  // Removing many pages takes a while: a signal meanwhile finishes the removal.
+  CleanupRememberFolder(old);
+  std::error_code ignored;
+  std::filesystem::remove_all(old, ignored);
+  CleanupForgetFolder();
 }
 
 void RemoveFolder(const std::string& path) noexcept {
