@@ -37,8 +37,7 @@ std::string MakeUniqueFolder(const std::string& base) {
 std::string HtmlFolderProblem(const std::string& folder, bool force) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return {};
-  if (!S_ISDIR(info.st_mode))
-    return "the output exists and is not a folder of HTML pages";
+  if (!S_ISDIR(info.st_mode)) return "the output exists and is not a folder of HTML pages";
   if (!force) return "the output already exists (--force replaces it)";
   if (!HoldsQuillonOutput(folder))
     return "the folder does not hold an HTML output of Quillon; it is left alone";
@@ -76,7 +75,11 @@ void PublishFolder(const std::string& staging, const std::string& folder) {
     std::rename(old.c_str(), folder.c_str());
     RaiseRuntimeError(5, "cannot put the pages in place", folder);
   }
-  RemoveFolder(old);
+  // Removing many pages takes a while: a signal meanwhile finishes the removal.
+  CleanupRememberFolder(old);
+  std::error_code ignored;
+  std::filesystem::remove_all(old, ignored);
+  CleanupForgetFolder();
 }
 
 void RemoveFolder(const std::string& path) noexcept {

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "calls/call_graph.h"
+#include "html/html_calls.h"
 #include "html/html_text.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr long kLinesPerPage = 3000;
 constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
 constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 
 // A page being written: buffered, flushed in large blocks.
@@ -78,6 +81,8 @@ pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
 .x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
 .x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
+.cl td{white-space:nowrap}.cl td.t{padding-left:calc(var(--d,0)*1.2em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
+.cl th:nth-child(1){width:3.5em}.cl th:nth-child(2){width:18em}.cl th:nth-child(3){width:6.5em}.mk{color:var(--dim)}.ms a{color:var(--lit)}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
 )";
@@ -296,6 +301,8 @@ void StartPage(Page& page, const Site& site, std::string_view title) {
   if (!site.xrefPages.empty())
     o += "<a href=\"" + site.xrefPages.front().name + "\">Cross reference</a>";
   if (!site.map.indexRows.empty()) o += "<a href=\"indexes.html\">Indexes</a>";
+  o += "<a href=\"" + std::string(kHtmlCallsPage) + "\">Call tree</a><a href=\"" +
+       std::string(kHtmlChecksPage) + "\">Checks</a>";
   o += "</nav>\n";
 }
 
@@ -332,16 +339,16 @@ void WriteIndexPage(const Site& site) {
   o += "</h1>\n<p>Listed ";
   AppendHtmlText(o, site.rs.names.runStamp.view(), site.charset);
   o += ".</p>\n";
-  if (!site.xrefPages.empty() || !map.indexRows.empty()) {
-    o += "<p>";
-    if (!site.xrefPages.empty())
-      o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
-           Number(long(map.names.size())) + " names</a>";
-    if (!map.indexRows.empty())
-      o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
-           "files</a>";
-    o += "</p>\n";
-  }
+  o += "<p>";
+  if (!site.xrefPages.empty())
+    o += "<a class=\"pg\" href=\"" + site.xrefPages.front().name + "\">Cross reference of " +
+         Number(long(map.names.size())) + " names</a>";
+  if (!map.indexRows.empty())
+    o += "<a class=\"pg\" href=\"indexes.html\">Indexes of procedures, functions and "
+         "files</a>";
+  o += "<a class=\"pg\" href=\"" + std::string(kHtmlCallsPage) +
+       "\">Call tree and callers</a><a class=\"pg\" href=\"" + std::string(kHtmlChecksPage) +
+       "\">Checks</a></p>\n";
   o += "<h2>Program files</h2>\n<table><tr><th>File</th><th>First line</th><th>Last "
        "line</th></tr>\n";
   for (const MapFile& f : map.files) {
@@ -495,6 +502,45 @@ void WriteXrefPages(const Site& site) {
     }
     EndPage(page);
   }
+}
+
+// ---- the call tree and the checks ----
+
+// A page of the reports of the calls, with links to the parts before and after it.
+void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
+                   const std::string& body) {
+  std::string heading =
+      firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
+  if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
+  Page page(site.folder, HtmlPartName(firstPage, part));
+  StartPage(page, site, heading + " of " + site.rs.names.mainFileName.str());
+  std::string& o = page.text;
+  o += "<h1>" + heading + "</h1>\n";
+  if (part > 0 || more) {
+    o += "<p>";
+    if (part > 0)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part - 1) + "\">Previous part</a>";
+    if (more)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
+    o += "</p>\n";
+  }
+  o += body;
+  EndPage(page);
+}
+
+void WriteCallPages(const Site& site) {
+  const RunMap& map = site.map;
+  const CallReport report = AnalyseCalls(map);
+  HtmlCallAddresses at;
+  at.line = [&site](long line) { return LineHref(site, line); };
+  for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
+  for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
+  at.name = site.nameHref;
+  LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
+                      [&site](const char* firstPage, size_t part, bool more, std::string& body) {
+                        WriteCallPage(site, firstPage, part, more, body);
+                        body.clear();
+                      });
 }
 
 // ---- the listing pages ----
@@ -982,5 +1028,6 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   WriteIndexPage(site);
   if (!rs.map.indexRows.empty()) WriteIndexesPage(site);
   WriteXrefPages(site);
+  WriteCallPages(site);
   if (!site.pages.empty()) ListingWriter(site).Run(spoolPath);
 }

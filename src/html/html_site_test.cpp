@@ -147,6 +147,44 @@ void ExpectPagesMatchDosReport(const std::vector<std::string>& options, size_t a
   ExpectEveryHrefResolves(pages);
 }
 
+// The rows of a list of the dos call pages, from the line after its heading to the next blank
+// line, and the rows of the same list in a page, each with its blanks and cells collapsed to
+// one blank, so that the two can be held against each other.
+std::string Collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+    out += c;
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+std::vector<std::string> DosListRows(const std::string& bytes, const std::string& title) {
+  std::vector<std::string> rows;
+  size_t at = bytes.find("\r\n        " + title + "\r\n");
+  if (at == std::string::npos) return rows;
+  size_t line = bytes.find("\r\n\r\n", at + 2) + 4;  // after the column heading's line
+  for (size_t end; (end = bytes.find("\r\n", line)) != line; line = end + 2)
+    rows.push_back(Collapsed(bytes.substr(line, end - line)));
+  return rows;
+}
+
+std::vector<std::string> PageListRows(const std::string& page, const std::string& title) {
+  static const std::regex row(R"re(<tr[^>]*>(.*?)</tr>)re");
+  static const std::regex tag(R"re(<[^>]*>)re");
+  static const std::regex cell(R"re(</td><td)re");
+  size_t from = page.find(">" + title + "</h2>");
+  if (from == std::string::npos) return {};
+  std::string table = page.substr(from, page.find("</table>", from) - from);
+  std::vector<std::string> rows;
+  for (const std::string& r : Matches(table, row)) {
+    if (r.starts_with("<th>")) continue;
+    rows.push_back(Collapsed(std::regex_replace(std::regex_replace(r, cell, " <"), tag, "")));
+  }
+  return rows;
+}
+
 void CopyExamples() {
   const char* examples = std::getenv("QUILLON_EXAMPLES");
   ASSERT_NE(examples, nullptr);
@@ -186,6 +224,58 @@ TEST(HtmlSite, CalledFilesProceduresAndSpillsAgreeWithTheDosReport) {
   }
   WriteFileBytes("BIG.PRG", program);
   ExpectPagesMatchDosReport({"big"}, 2048);  // the variables and procedures spill
+}
+
+TEST(HtmlSite, TheCallPagesListWhatTheDosCallPagesList) {
+  TempDir dir;
+  for (const char* file : {"MAIN.PRG", "SETUP.PRG", "LIBRARY.PRG"})
+    fs::copy_file(std::string(QUILLON_FIXTURES) + "/ledger/" + file, file);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  ASSERT_EQ(
+      RunArgs({"main", "--call-tree", "--checks", "--no-pages", "--printer=none", "-o", "DOS.TXT"})
+          .status,
+      0);
+  auto pages = ReadPages("SITE");
+  const std::string dos = ReadFileBytes("DOS.TXT");
+  const std::pair<const char*, const char*> lists[] = {
+      {"calls.html", "Call Tree"},
+      {"calls.html", "Called By"},
+      {"checks.html", "Calls Whose Target Is Missing"},
+      {"checks.html", "Procedures And Functions Never Called"},
+      {"checks.html", "Names Defined More Than Once"},
+      {"checks.html", "Names Used Only Once"}};
+  for (const auto& [page, title] : lists) {
+    std::vector<std::string> rows = DosListRows(dos, title);
+    EXPECT_FALSE(rows.empty()) << title;
+    EXPECT_EQ(PageListRows(pages.at(page), title), rows) << title;
+  }
+  ExpectEveryHrefResolves(pages);
+
+  // The links of the fixture's tree, worked out from its text: Post is expanded under SETUP
+  // (the tree's third row), so MAIN's own DO post points back to that row; Balance's recursive
+  // call and the tree's other rows lead to the definitions the index leads to; the missing
+  // ARCHIVE leads to its check, the misspelt AMONUT to its cross-reference entry.
+  const std::string& calls = pages.at("calls.html");
+  const std::string& checks = pages.at("checks.html");
+  const std::string& index = pages.at("index.html");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(index, m, std::regex(R"re(<a href="([^"]+)">Post</a>)re")));
+  const std::string post = m[1];
+  EXPECT_NE(calls.find("<a href=\"" + post +
+                       "\">Post</a> <span class=\"mk\">(see line "
+                       "<a href=\"calls.html#t-2\">54</a>)</span>"),
+            std::string::npos);
+  EXPECT_NE(calls.find("<tr id=\"t-2\"><td class=\"n\"><a href=\"f2.html#L54\">54</a>"),
+            std::string::npos);
+  ASSERT_TRUE(std::regex_search(index, m, std::regex(R"re(<a href="([^"]+)">Balance</a>)re")));
+  EXPECT_NE(calls.find("<a href=\"" + std::string(m[1]) +
+                       "\">Balance</a> <span class=\"mk\">(recursive)</span>"),
+            std::string::npos);
+  EXPECT_NE(calls.find("<a href=\"checks.html#m-ARCHIVE\">ARCHIVE</a>"), std::string::npos);
+  EXPECT_NE(checks.find("<tr id=\"m-ARCHIVE\""), std::string::npos);
+  EXPECT_NE(checks.find("<a href=\"xref.html#v-AMONUT\">AMONUT</a>"), std::string::npos);
+  EXPECT_NE(index.find("href=\"calls.html\""), std::string::npos);
+  EXPECT_NE(index.find("href=\"checks.html\""), std::string::npos);
 }
 
 TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {

@@ -49,8 +49,8 @@ void WritePosition(EntrySequence& seq, int p, const ProcEntry& entry) {
 
 bool ComesBefore(const ProcEntry& a, const ProcEntry& b) {
   if (int c = CompareBytes(a.name, b.name)) return c < 0;
-  if (int c = CompareBytes(a.beginLine, b.beginLine)) return c < 0;
-  return CompareBytes(a.endLine, b.endLine) < 0;
+  if (int c = CompareLineFields(a.beginLine, b.beginLine)) return c < 0;
+  return CompareLineFields(a.endLine, b.endLine) < 0;
 }
 
 struct AlphabeticList {

@@ -125,3 +125,25 @@ TEST(WriteAlphabeticIndex, ProcedureListWithRoomLeftStaysOnThePage) {
 }
 
 }  // namespace
+
+TEST(WriteAlphabeticIndex, EqualNamesPastLine99999InTheOrderOfTheirNumbers) {
+  TempDir dir;
+  auto rs = NewRunState();
+  rs->options.lineWidth = 70;
+  rs->xref.longestName = 14;
+  rs->index.procTable[1] = MakeEntry("P", "100200", "100210", Padded32("Same"), "B.PRG       ");
+  rs->index.procTable[2] = MakeEntry("P", "99990", "99999", Padded32("Same"), "A.PRG       ");
+  rs->index.procTable[3] = MakeEntry("P", "   12", "   20", Padded32("Same"), "C.PRG       ");
+  OpenListing(*rs);
+  int written = 0;
+  WriteAlphabeticIndex(*rs, 'P', "Procedure", 0, 3, rs->index.procOverflowFile, written);
+  EXPECT_EQ(written, 3);
+  EXPECT_EQ(CloseListing(*rs),
+            "\r\n"
+            "Alphabetic Sort of Procedures\r\n"
+            "Begin Line  End Line     Procedure Name   Listing File\r\n"
+            "\r\n" +
+                NarrowLine("   12", "   20", "Same", "C.PRG") +
+                NarrowLine("99990", "99999", "Same", "A.PRG") +
+                NarrowLine("100200", "100210", "Same", "B.PRG"));
+}

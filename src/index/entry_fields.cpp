@@ -19,8 +19,14 @@ bool EqualsInCapitals(std::string_view name, std::string_view form) {
 
 }  // namespace
 
-ShortString<5> LineField(double lineNumber) {
-  return ShortString<5>(FormatCount(lineNumber, 5));
+LineNumberText LineField(double lineNumber) {
+  return LineNumberText(FormatCount(lineNumber, 5));
+}
+
+int CompareLineFields(std::string_view a, std::string_view b) {
+  // Right-aligned in at least 5 columns: a longer field holds a larger number.
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  return a.compare(b);
 }
 
 Line ComparableName(RunState& rs, std::string_view name) {

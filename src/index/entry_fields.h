@@ -10,8 +10,10 @@
 
 struct RunState;
 
-// A listing line number right-aligned in 5 characters; a longer number keeps its first 5.
-ShortString<5> LineField(double lineNumber);
+// A listing line number right-aligned in 5 characters; a longer number keeps every digit.
+LineNumberText LineField(double lineNumber);
+// The order of two such fields by the numbers they show (an empty field first).
+int CompareLineFields(std::string_view a, std::string_view b);
 // A name as the tables compare it: blanks trimmed, letters a-z in capitals.
 Line ComparableName(RunState& rs, std::string_view name);
 // True when ComparableName(rs, name) is one of `forms`, with the same abort-key poll but

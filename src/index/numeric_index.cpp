@@ -21,7 +21,7 @@ namespace {
 struct NumericList {
   char kind;
   bool wide;  // lineWidth 78 or more
-  ShortString<5> lastEndLine = "    0";
+  LineNumberText lastEndLine = "    0";
 };
 
 void WriteText(RunState& rs, std::string_view text) {
@@ -91,7 +91,7 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
   line += PadRight(TrimTrailingLeavingOne(entry.name), nameWidth);
   line += PadRight(TrimTrailingLeavingOne(entry.fileName), 12);
   line += KindText(entry, list.wide);
-  bool sub = entry.beginLine < list.lastEndLine;
+  bool sub = CompareLineFields(entry.beginLine, list.lastEndLine) < 0;
   if (sub) {
     rs.index.subNotePending = true;
     line += list.wide ? "  Sub" : " Sub";

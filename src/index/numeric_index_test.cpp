@@ -132,3 +132,24 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
 }
 
 }  // namespace
+
+TEST(WriteNumericIndex, NumbersPastFiveDigitsWidenTheirRowAndOrderTheSubMarks) {
+  TempDir dir;
+  auto rs = NewRunState();
+  rs->options.lineWidth = 125;
+  // One row ends past line 99,999, the next begins inside it, the last after it.
+  rs->index.procTable[1] = MakeEntry("P", "99990", "100055", Padded32("Late"), "MAIN.PRG    ");
+  rs->index.procTable[2] = MakeEntry("P", "100051", "100053", Padded32("Inner"), "MAIN.PRG    ");
+  rs->index.procTable[3] = MakeEntry("P", "100060", "100070", Padded32("After"), "MAIN.PRG    ");
+  OpenListing(*rs);
+  WriteNumericIndex(*rs, 'F', 0, 3, rs->index.procOverflowFile);
+  std::string expected =
+      "\r\n"
+      "        Numeric Sort of Functions And Procedures\r\n"
+      "      Begin Line  End Line  Name    Listing File  Function/Procedure\r\n"
+      "\r\n" +
+      WideLine("99990", "100055", "Late", "  Procedure") +
+      WideLine("100051", "100053", "Inner", "  Procedure  Sub") +
+      WideLine("100060", "100070", "After", "  Procedure");
+  EXPECT_EQ(CloseListing(*rs), expected);
+}

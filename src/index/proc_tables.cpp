@@ -120,6 +120,9 @@ void RecordProcedure(RunState& rs) {
   ProcEntry& entry = rs.index.procTable[size_t(EntryFor(rs, padded))];
   entry.kind = std::string_view(&kind, 1);
   entry.beginLine = LineField(rs.counters.lineNumber);
+  // A name defined again starts with no end line: a spill before its end must not move it with
+  // the end of the earlier definition.
+  entry.endLine = LineNumberText{};
   entry.name = padded;
   entry.fileName = DefinitionFile(rs);
   if (rs.map.on) MapDefinitionBegins(rs.map, padded, kind, rs.counters.lineNumber);

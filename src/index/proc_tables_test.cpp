@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "index/entry_spill.h"
 #include "platform/format.h"
 #include "run/run_state.h"
 #include "support/index_fixture.h"
@@ -57,7 +58,7 @@ TEST(RecordProcedure, StoresTheFileOfTheDefinition) {
   rs->counters.lineNumber = 123456;
   RecordProcedure(*rs);
   EXPECT_EQ(rs->index.procTable[1].fileName.str(), "C:\\PROGRAMS\\");
-  EXPECT_EQ(rs->index.procTable[1].beginLine.str(), "12345");
+  EXPECT_EQ(rs->index.procTable[1].beginLine.str(), "123456");  // every digit kept
 
   rs->flags.inIncludeFile = true;
   rs->names.includeName = "UTILS.PRG";
@@ -84,7 +85,7 @@ TEST(RecordProcedure, DefinitionSplitOverTwoLinesIsRecordedFromTheSecond) {
   EXPECT_EQ(rs->index.procTable[1].beginLine.str(), "    8");
 }
 
-TEST(RecordProcedure, NameDefinedAgainKeepsOneEntryWithTheLaterBeginAndFile) {
+TEST(RecordProcedure, NameDefinedAgainKeepsOneEntryWithTheLaterBeginAndFileAndNoEnd) {
   auto rs = NewRunState();
   rs->names.inputName = "MAIN.PRG";
   rs->source.lineText = "PROCEDURE Main";
@@ -102,9 +103,18 @@ TEST(RecordProcedure, NameDefinedAgainKeepsOneEntryWithTheLaterBeginAndFile) {
   rs->counters.lineNumber = 30;
   RecordProcedure(*rs);
   ASSERT_EQ(rs->counters.procTableCount, 2);
-  ProcEntry expected = MakeEntry("F", "   30", "   15", Padded32("MAIN"), "SUB.PRG     ");
+  // The end line of the earlier definition is gone with it.
+  ProcEntry expected = MakeEntry("F", "   30", "", Padded32("MAIN"), "SUB.PRG     ");
   EXPECT_EQ(EntryBytes(rs->index.procTable[1]), EntryBytes(expected));
   EXPECT_EQ(rs->index.procTable[2].name.str(), Padded32("Other"));
+
+  // So a spill before the new definition's end leaves it in the table, and the end reaches it.
+  TempDir dir;
+  SpillProcedures(*rs, rs->counters.procTableCount);
+  EXPECT_EQ(rs->counters.procSpillCount, 0);
+  rs->counters.lineNumber = 42;
+  RecordProcedureEnd(*rs);
+  EXPECT_EQ(rs->index.procTable[1].endLine.str(), "   40");
 }
 
 TEST(RecordProcedureEnd, SetsTheSeparatorLineOfTheFirstEntryOfThatName) {

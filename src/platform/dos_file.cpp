@@ -569,19 +569,28 @@ void CloseRecordFile(RecordFile& f) {
   if (::close(fd) != 0) RaiseIoError(errno, f.name, true);
 }
 
-void DiscardTextWriter(TextWriter& w) {
-  if (w.fd < 0) return;
+bool DiscardTextWriter(TextWriter& w) {
+  if (w.fd < 0) return false;
+  int fd = w.fd;
   if (!w.tempName.empty()) {
-    ::close(w.fd);
+    ::close(fd);
     w.fd = -1;
     DropTempFile(w);
-    return;
+    return false;
+  }
+  if (w.printerPid >= 0) {
+    w.fd = -1;
+    w.used = 0;
+    CancelPrinterDevice(fd, w.printerPid);
+    w.printerPid = -1;
+    return true;
   }
   try {
     CloseTextWriter(w);
   } catch (const RuntimeError&) {
     // The run has failed already; a second failure tells nothing new.
   }
+  return false;
 }
 
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w) {

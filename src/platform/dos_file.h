@@ -132,8 +132,9 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes);
 void TextFlushFront(TextWriter& w, size_t count);
 void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
 // Ends the output of a run that failed, never raising: a temporary file is removed (the old
-// output stays as it was); an output written in place keeps what was written.
-void DiscardTextWriter(TextWriter& w);
+// output stays as it was); a print job is cancelled; any other output written in place keeps
+// what was written. True when a print job was cancelled.
+bool DiscardTextWriter(TextWriter& w);
 // True when the reader's file is one the writer writes: the file being written or the old file
 // it will replace, compared by device and inode. A pipe or a device matches nothing.
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w);

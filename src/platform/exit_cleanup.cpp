@@ -88,6 +88,9 @@ void CleanupNow() {
   if (spoolerGroup > 0) {
     ::kill(-spoolerGroup, SIGKILL);
     spoolerGroup = -1;
+    static const char kCancelled[] = "quillon: the print job was cancelled\n";
+    ssize_t ignored = ::write(STDERR_FILENO, kCancelled, sizeof kCancelled - 1);
+    (void)ignored;
   }
 }
 

@@ -14,7 +14,8 @@ void CleanupRememberFolder(std::string_view path);
 void CleanupForgetFolder();
 // The process group of a print spooler ended if a signal ends the program (-1: none).
 void CleanupRememberSpooler(int processGroup);
-// Removes the file and ends the spooler's processes. Async-signal-safe.
+// Removes the file and ends the spooler's processes, saying on standard error that the print
+// job was cancelled. Async-signal-safe.
 void CleanupNow();
 // SIGINT, SIGTERM and SIGHUP (those not ignored) run CleanupNow and then end the program with
 // the signal. The terminal installs its own handlers, which call CleanupNow too.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 
 constexpr int kDeviceWriteFault = 160;
@@ -43,6 +44,7 @@ static void OpenNullAs(int fd) {
 // In the child: the pipe becomes standard input, the screen is kept clear of the spooler's
 // messages, and the exec error (if any) is reported through `report`.
 [[noreturn]] static void RunSpooler(int input, int report, const char* const argv[]) {
+  ::setpgid(0, 0);  // a group of its own, so that a failed job can be ended with all it started
   ::dup2(input, STDIN_FILENO);
   ::close(input);
   OpenNullAs(STDOUT_FILENO);
@@ -72,6 +74,7 @@ static int StartSpooler(const char* const argv[], int& pid, std::string_view nam
     RunSpooler(data[0], report[1], argv);
   }
   int forkError = errno;
+  if (pid > 0) ::setpgid(pid, pid);  // also here: whichever of the two runs first
   ::close(data[0]);
   ::close(report[1]);
   if (pid < 0) {
@@ -96,6 +99,7 @@ static int StartSpooler(const char* const argv[], int& pid, std::string_view nam
   }
   // A spooler that ends early must not end the program: the write then fails with EPIPE.
   std::signal(SIGPIPE, SIG_IGN);
+  CleanupRememberSpooler(pid);
   return data[1];
 }
 
@@ -133,6 +137,7 @@ void ClosePrinterDevice(int fd, int pid, std::string_view name) {
     while (::waitpid(pid, &status, 0) < 0) {
       if (errno != EINTR) RaiseIoError(errno, name, true);
     }
+    CleanupRememberSpooler(-1);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       RaiseRuntimeError(
           kDeviceWriteFault,
@@ -140,4 +145,14 @@ void ClosePrinterDevice(int fd, int pid, std::string_view name) {
           name);
   }
   if (closeError != 0) RaiseIoError(closeError, name, true);
+}
+
+void CancelPrinterDevice(int fd, int pid) {
+  if (pid > 0) ::kill(-pid, SIGKILL);  // before the end of its input: nothing is printed
+  ::close(fd);
+  if (pid > 0) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    CleanupRememberSpooler(-1);
+  }
 }

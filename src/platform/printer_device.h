@@ -11,3 +11,6 @@ bool IsPrinterDevice(std::string_view name);
 int OpenPrinterDevice(std::string_view name, int& pid);
 // Closes the descriptor and waits for the process; a failed spooler raises the run-time error.
 void ClosePrinterDevice(int fd, int pid, std::string_view name);
+// Ends the print job of a failed run: the spooler's process group is killed before it sees the
+// end of its input, so it prints nothing. Never raises.
+void CancelPrinterDevice(int fd, int pid);

@@ -30,12 +30,12 @@ static volatile sig_atomic_t resizePending = 0;
 static bool utf8Output = false;
 
 static void EndOnSignal(int signal) {
-  CleanupNow();
   if (cursesRunning) {
     cursesRunning = 0;
     endwin();
   }
   KeyboardRestoreTerminalMode();
+  CleanupNow();  // once the screen is back, so that its message can be read
   std::signal(signal, SIG_DFL);
   std::raise(signal);  // delivered when the handler returns: the exit status tells the signal
 }

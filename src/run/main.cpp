@@ -29,6 +29,11 @@ static void StopMachine(Machine& machine, bool printScreen) {
   KeyboardStop(machine.keyboard);
 }
 
+// What the message of a failed run adds when its print job was cancelled.
+static std::string CancelledText(bool cancelled) {
+  return cancelled ? "; the print job was cancelled" : "";
+}
+
 // Runs `run` and turns the ways a run ends into the exit status.
 template <typename Run>
 static int Finish(RunState& rs, Run run) {
@@ -41,19 +46,19 @@ static int Finish(RunState& rs, Run run) {
     StopMachine(machine, false);
     return end.status;
   } catch (const RuntimeError& error) {
-    EndRunAfterError(rs);
+    bool cancelled = EndRunAfterError(rs);
     StopMachine(machine, false);
-    WriteMessage(error.fileName, RuntimeErrorText(error));
+    WriteMessage(error.fileName, RuntimeErrorText(error) + CancelledText(cancelled));
     return error.code;
   } catch (const std::exception& error) {
-    EndRunAfterError(rs);
+    bool cancelled = EndRunAfterError(rs);
     StopMachine(machine, false);
-    WriteMessage("", std::string("Runtime error 255: ") + error.what());
+    WriteMessage("", std::string("Runtime error 255: ") + error.what() + CancelledText(cancelled));
     return 255;
   } catch (...) {
-    EndRunAfterError(rs);
+    bool cancelled = EndRunAfterError(rs);
     StopMachine(machine, false);
-    WriteMessage("", "Runtime error 255");
+    WriteMessage("", "Runtime error 255" + CancelledText(cancelled));
     return 255;
   }
   DiscardTextWriter(rs.files.listingFile);  // an output left open was not completed

@@ -95,7 +95,10 @@ void RunProgram(RunState& rs) {
   OpenRunFiles(rs);
   RunOptionsMenu(rs);
   // ESC before processing: nothing was written, and an old output stays as it was.
-  if (rs.flags.abortRequested) return DiscardTextWriter(rs.files.listingFile);
+  if (rs.flags.abortRequested) {
+    DiscardTextWriter(rs.files.listingFile);
+    return;
+  }
   ProcessMainProgram(rs);
 }
 
@@ -152,9 +155,10 @@ void ProcessMainProgram(RunState& rs) {
   WriteTotals(rs);
 }
 
-void EndRunAfterError(RunState& rs) {
+bool EndRunAfterError(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
   CloseTextReader(rs.files.includeFile);
-  DiscardTextWriter(rs.files.listingFile);
+  bool cancelled = DiscardTextWriter(rs.files.listingFile);
   CloseOverflowFiles(rs);
+  return cancelled;
 }

@@ -20,5 +20,6 @@ void OpenRunFiles(RunState& rs);
 void ProcessMainProgram(RunState& rs);
 // After a run-time error: an output that was to replace a file is removed, so the old one stays
 // as it was (one written in place keeps what was written); closes the inputs and the overflow
-// files of this run. Never raises.
-void EndRunAfterError(RunState& rs);
+// files of this run; a print job is cancelled. Never raises. True when a print job was
+// cancelled.
+bool EndRunAfterError(RunState& rs);

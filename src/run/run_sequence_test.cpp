@@ -116,10 +116,10 @@ TEST(RunProgram, TheOutputIsNeverTheInput) {
 }
 
 // The same program in a memory area so small that the variable table spills again and again,
-// and in the default area, gives the same output byte for byte. Two cases differ by design and
-// are left out of the program: a name marked with character 254 (a name on the line after a
+// and in the default area, gives the same output byte for byte. One case differs by design and
+// is left out of the program: a name marked with character 254 (a name on the line after a
 // split PROCEDURE heading) is written without the mark when it comes back from the overflow
-// file, and a six-digit line number loses its "*" there.
+// file.
 TEST(RunProgram, ATinyMemoryAreaGivesTheSameOutput) {
   TempDir dir;
   std::string program;

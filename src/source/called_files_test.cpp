@@ -114,7 +114,7 @@ TEST(SpillProcedures, TheFirstSpillOfARunLeavesAFileOfTheOverflowNameAlone) {
   rs->index.procTable[1] = MakeEntry("P", "   12", "   20", Padded32("Utils"), "MAIN.PRG    ");
   rs->counters.procTableCount = 1;
   SpillProcedures(*rs, rs->counters.procTableCount);
-  EXPECT_EQ(RecordFileBytes(rs->index.procOverflowFile).size(), 61u);
+  EXPECT_EQ(RecordFileBytes(rs->index.procOverflowFile).size(), sizeof(ProcEntry));
   EXPECT_EQ(ReadFileBytes("VellProc.Add"), std::string(61 * 3, 'x'));
 }
 

@@ -86,7 +86,7 @@ constexpr BlockRule kClipperRules[] = {
     {"SWITCH", "", R::opensCase},    {"ENDSWITCH", "", R::closesCase},
     {"END", "CASE", R::closesCase},  {"END", "SWITCH", R::closesCase},
     {"END", "SEQUENCE", R::closes},  {"END", "IF", R::closes},
-    {"END", "WHILE", R::closes},     {"END", "", R::closes},
+    {"END", "WHILE", R::closes},     {"END", "", R::closesInnermost},
     {"CREATE", "CLASS", R::opens},   {"CLASS", "", R::opens},
     {"ENDCLASS", "", R::closes},
 };

@@ -10,12 +10,14 @@
 
 // What the first word of a statement does to the block levels.
 enum class BlockRole : uint8_t {
-  opens,          // like IF: a new level with its bar
-  middle,         // like ELSE: drawn at the level's bar, the level goes on
-  closes,         // like ENDIF
-  opensCase,      // like DO CASE: its CASE arms follow
-  closesCase,     // like ENDCASE
-  endsProcedure,  // ENDPROC: the procedure ends after its line, as at the end of a file
+  opens,      // like IF: a new level with its bar
+  middle,     // like ELSE: drawn at the level's bar, the level goes on
+  closes,     // like ENDIF
+  opensCase,  // like DO CASE: its CASE arms follow
+  closesCase,
+  closesInnermost,  // Clipper's bare END: like ENDCASE where the CASE arms are innermost     //
+                    // like ENDCASE
+  endsProcedure,    // ENDPROC: the procedure ends after its line, as at the end of a file
 };
 
 // A block rule: `word` as the first word of a statement, followed on the line by `next` when

@@ -93,6 +93,7 @@ bool ActOnKeyword(RunState& rs, int k) {
       if (st.afterDo) {
         st.caseState = 0;
         st.caseNesting += 1;
+        st.caseBaseDepths.push_back(bl.blockDepth);
       }
       bl.caseArmLine = st.caseState == 2;
       if (st.caseState == 1)
@@ -115,6 +116,7 @@ bool ActOnKeyword(RunState& rs, int k) {
       bl.caseArmLine = false;
       st.caseNesting -= 1;
       if (st.caseNesting < 1) st.caseState = 0;
+      if (!st.caseBaseDepths.empty()) st.caseBaseDepths.pop_back();
       break;
     case kFunction:
       if (st.sayLine) {
@@ -230,6 +232,7 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
     case BlockRole::opensCase:
       st.caseState = 1;  // as after DO CASE: the first CASE opens the arms' level
       st.caseNesting += 1;
+      st.caseBaseDepths.push_back(bl.blockDepth);
       [[fallthrough]];
     case BlockRole::opens:
       bl.blockDepth += 1;
@@ -239,7 +242,14 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
       RecordBarColumn(rs);
       bl.dropOneBar = true;
       break;
+    case BlockRole::closesInnermost:
+      if (st.caseBaseDepths.empty() || bl.blockDepth != st.caseBaseDepths.back() + 2) {
+        bl.blockDepth -= 1;
+        break;
+      }
+      [[fallthrough]];
     case BlockRole::closesCase:
+      if (!st.caseBaseDepths.empty()) st.caseBaseDepths.pop_back();
       st.caseNesting -= 1;
       if (st.caseNesting < 1) st.caseState = 0;
       bl.blockDepth -= 2;

@@ -397,6 +397,16 @@ TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
                     {"FOR x > 1", 0, kUntouched, false},
                     {"for each c in s", 1, 1, false},
                     {"endfor", 0, kUntouched, false},
+                    // A bare END closes the innermost block, a DO CASE when its arms are it.
+                    {"DO CASE", 1, 4, false},
+                    {"CASE a", 2, 1, false},
+                    {"IF b", 3, 1, false},
+                    {"END", 2, kUntouched, false},
+                    {"SWITCH c", 3, 1, false},
+                    {"CASE 1", 4, 1, false},
+                    {"END", 2, kUntouched, false},
+                    {"END", 0, kUntouched, false},
+                    {"END", -1, kUntouched, false},  // one too many: one level, as ENDIF
                 });
   EXPECT_EQ(rs->statement.caseNesting, 0);
   EXPECT_EQ(rs->statement.caseState, 0);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "source/dialect.h"
 
@@ -21,6 +22,9 @@ struct StatementState {
   bool inTextBlock = false;
   int caseState = 0;
   int caseNesting = 0;
+  // The depth before each DO CASE (or SWITCH) still open, innermost last: a bare END closes the
+  // statement when its arms are the innermost level.
+  std::vector<int> caseBaseDepths;
   bool lineContinues = false;
   bool sayLine = false;
   bool defineLine = false;

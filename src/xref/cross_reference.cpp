@@ -90,7 +90,7 @@ bool IsReported(std::string_view name) {
 void OpenStoredNames(RunState& rs) {
   XrefState& x = rs.xref;
   ReadOverflowRecord(rs, 0, x.header);
-  SetInt16(x.header.moreRefs, 1);
+  SetRecordNumber(x.header.moreRefs, 1);
   x.header.name = "~";
   WriteOverflowRecord(rs, 0, x.header);
 
@@ -118,7 +118,7 @@ void AdvanceSearchStart(RunState& rs) {
   if (start == x.searchStart) return;
   x.searchStart = start;
   if (start < x.storedNames.size()) {
-    SetInt16(x.header.moreRefs, x.storedNames[start].headRecord);
+    SetRecordNumber(x.header.moreRefs, x.storedNames[start].headRecord);
     WriteOverflowRecord(rs, 0, x.header);
   }
 }
@@ -219,7 +219,7 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
       Write(rs, field.view());
       if (rs.map.on) MapXrefRefText(rs.map, field.view());
     }
-    int more = GetInt16(r.moreRefs);
+    int more = GetRecordNumber(r.moreRefs);
     if (more <= 0) break;
     ReadOverflowRecord(rs, more, r);
   }

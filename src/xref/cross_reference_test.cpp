@@ -284,9 +284,9 @@ std::string ReportOfFeed(const Feed& f, size_t arenaBytes, bool& spilled) {
 
 TEST(CrossReference, TinyMemoryGivesTheSameReportAsLargeMemory) {
   // More names than the table's 1999 slots, so the large run grows its table while the tiny
-  // run spills over and over. The feed leaves out the two cases that differ by design: names
-  // marked with character 254 (written without the mark from the file) and line numbers of six
-  // digits (whose "*" the file loses).
+  // run spills over and over. The feed leaves out the case that differs by design: names marked
+  // with character 254 (written without the mark from the file). Numbers past five digits are
+  // the same either way (the application test past line 100,000 shows it).
   const Feed feed = MakeFeed(2500, 12000);
   TempDir dir;
   bool tinySpilled = false, largeSpilled = false;

@@ -19,8 +19,8 @@ OverflowRecord NewFileHeader() {
   OverflowRecord h;
   h.name = "~Record Zero";
   for (RefText& f : h.lineFields) f = "00000";
-  SetInt16(h.moreRefs, 1);
-  SetInt16(h.nextName, 0);
+  SetRecordNumber(h.moreRefs, 1);
+  SetRecordNumber(h.nextName, 0);
   return h;
 }
 
@@ -36,14 +36,15 @@ void OpenVariablesFile(RunState& rs) {
   x.storedByName.clear();
 }
 
-// Record numbers are 16-bit fields: a spill that would need a number above 32767 (the header
-// keeps the number after the last record written) ends the run before anything is written.
+// Record numbers are 32-bit fields: a spill that would need a number above the largest (the
+// header keeps the number after the last record written) ends the run before anything is
+// written. A disk fills long before.
 void CheckRecordRoom(RunState& rs, const std::vector<int>& order) {
   long needed = 0;
   for (int slot : order) needed += BlockCount(rs.xref.slots[size_t(slot)]);
   long nextFree = rs.xref.overflowHasData ? rs.xref.nextFree : 1;
   if (nextFree + needed > kLastRecordNumber)
-    RaiseRuntimeError(201, "the variables overflow file would need more than 32767 records",
+    RaiseRuntimeError(201, "the variables overflow file would need more than 2147483647 records",
                       rs.names.varOverflowName.view());
 }
 
@@ -94,11 +95,11 @@ void SpillEntry(RunState& rs, int slotNumber) {
   if (storedBefore) {
     int last = x.storedNames[size_t(entry)].lastRecord;
     ReadOverflowRecord(rs, last, linked);
-    SetInt16(linked.moreRefs, nextFree);
+    SetRecordNumber(linked.moreRefs, nextFree);
     WriteOverflowRecord(rs, last, linked);
   } else {
     ReadOverflowRecord(rs, x.lastHeadRecord, linked);
-    SetInt16(linked.nextName, nextFree);
+    SetRecordNumber(linked.nextName, nextFree);
     WriteOverflowRecord(rs, x.lastHeadRecord, linked);
   }
 
@@ -124,8 +125,8 @@ void SpillEntry(RunState& rs, int slotNumber) {
       ++done;
       if (field == kRefsPerBlock && done < total) {
         ++nextFree;
-        SetInt16(r.moreRefs, nextFree);
-        SetInt16(r.nextName, 0);
+        SetRecordNumber(r.moreRefs, nextFree);
+        SetRecordNumber(r.nextName, 0);
         WriteRecord(x.overflowFile, &r);
         r = EmptyOverflowRecord();
         r.name = kContinuationName;
@@ -134,16 +135,16 @@ void SpillEntry(RunState& rs, int slotNumber) {
       }
     }
   }
-  SetInt16(r.moreRefs, 0);
-  SetInt16(r.nextName, 0);
+  SetRecordNumber(r.moreRefs, 0);
+  SetRecordNumber(r.nextName, 0);
   WriteRecord(x.overflowFile, &r);
   x.storedNames[size_t(entry)].lastRecord = record;
 
   // The header, written from the same buffer, keeps where the next spill goes on.
   nextFree = record + 1;
   x.nextFree = nextFree;
-  SetInt16(r.moreRefs, nextFree);
-  SetInt16(r.nextName, x.lastHeadRecord);
+  SetRecordNumber(r.moreRefs, nextFree);
+  SetRecordNumber(r.nextName, x.lastHeadRecord);
   WriteOverflowRecord(rs, 0, r);
 }
 

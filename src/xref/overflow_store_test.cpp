@@ -1,6 +1,6 @@
 // Tests of the variables overflow file: the records of one spill and of a second spill that
-// continues a name and adds others, the spill brought on by short memory, and the 16-bit
-// limit of record numbers.
+// continues a name and adds others, the spill brought on by short memory, and record numbers
+// past 16 bits.
 #include "xref/overflow_store.h"
 
 #include <gtest/gtest.h>
@@ -59,8 +59,8 @@ TEST(OverflowStore, FirstSpillWritesHeaderAndNamesInOrder) {
   ExpectRecord(records[2], kNul, {"   15*", "   16 ", "   17 ", "   18 ", "   19 "}, 3, 0, "A 2");
   ExpectRecord(records[3], kNul, {"   20 ", "   21 "}, 0, 0, "A 3");
   ExpectRecord(records[4], "B", {"    1 ", "    2*"}, 0, 5, "B head");
-  // Six or more digits fill the field: the marker is lost.
-  ExpectRecord(records[5], "C", {"  123*", "123456", "123456"}, 0, 0, "C head");
+  // Longer numbers keep every digit and their marker.
+  ExpectRecord(records[5], "C", {"  123*", "123456*", "1234567 "}, 0, 0, "C head");
 
   EXPECT_TRUE(rs->xref.overflowHasData);
   EXPECT_EQ(rs->xref.lastHeadRecord, 5);
@@ -93,7 +93,7 @@ TEST(OverflowStore, SecondSpillContinuesKnownNamesAndAppendsNewOnes) {
   ExpectRecord(records[3], kNul, {"   20 ", "   21 "}, 6, 0, "A 3");
   ExpectRecord(records[6], kNul, {"   30 ", "   31*"}, 0, 0, "A 4");
   // The new names continue the chain of head records after the first spill's last one.
-  ExpectRecord(records[5], "C", {"  123*", "123456", "123456"}, 0, 7, "C head");
+  ExpectRecord(records[5], "C", {"  123*", "123456*", "1234567 "}, 0, 7, "C head");
   ExpectRecord(records[7], "AA", {"   32 "}, 0, 8, "AA head");
   ExpectRecord(records[8], "D", {"   33 "}, 0, 0, "D head");
 }
@@ -119,7 +119,7 @@ TEST(OverflowStore, EscDuringASpillEndsTheRunWithTheFileAsItWas) {
 
 TEST(OverflowStore, FirstSpillLeavesAFileOfTheOverflowNameAlone) {
   TempDir dir;
-  WriteFileBytes(kFile, std::string(79 * 4, 'x'));
+  WriteFileBytes(kFile, std::string(RawRecord::kBytes * 4, 'x'));
   auto rs = BigTable();
   Reference(*rs, "ONLY", 7);
   SpillVariables(*rs);
@@ -128,7 +128,7 @@ TEST(OverflowStore, FirstSpillLeavesAFileOfTheOverflowNameAlone) {
   ExpectRecord(records[1], "ONLY", {"    7 "}, 0, 0, "ONLY head");
   EXPECT_EQ(records[0].a(), 2);
   EXPECT_EQ(records[0].b(), 1);
-  EXPECT_EQ(ReadFileBytes(kFile), std::string(79 * 4, 'x'));
+  EXPECT_EQ(ReadFileBytes(kFile), std::string(RawRecord::kBytes * 4, 'x'));
 }
 
 TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
@@ -154,42 +154,49 @@ TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
   EXPECT_EQ(rs->counters.variableUses, fit + 1);
 }
 
-TEST(OverflowStore, RecordNumbersStopAt32767) {
+TEST(OverflowStore, RecordNumbersGoPast32767) {
   TempDir dir;
   auto rs = BigTable();
   Reference(*rs, "A", 1);
   SpillVariables(*rs);
-  // Pretend the file is nearly full: the last record that can be written is 32766, because
-  // the header has to hold the number after it.
-  rs->xref.nextFree = 32766;
+  // Pretend the file has grown past the 32,767 records of 16-bit numbers.
+  rs->xref.nextFree = 40000;
   Reference(*rs, "B", 2);
+  for (int line = 3; line <= 8; ++line) Reference(*rs, "C", line);
   SpillVariables(*rs);
   auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
-  ASSERT_EQ(records.size(), 32767u);
-  EXPECT_EQ(records[0].a(), 32767);
-  EXPECT_EQ(records[0].b(), 32766);
-  EXPECT_EQ(records[1].b(), 32766);
-  ExpectRecord(records[32766], "B", {"    2 "}, 0, 0, "B head");
+  ASSERT_EQ(records.size(), 40003u);
+  EXPECT_EQ(records[0].a(), 40003);
+  EXPECT_EQ(records[0].b(), 40001);
+  EXPECT_EQ(records[1].b(), 40000);
+  ExpectRecord(records[40000], "B", {"    2 "}, 0, 40001, "B head");
+  ExpectRecord(records[40001], "C", {"    3 ", "    4 ", "    5 ", "    6 ", "    7 "}, 40002, 0,
+               "C head");
+  ExpectRecord(records[40002], kNul, {"    8 "}, 0, 0, "C 2");
 
-  const std::string full = RecordFileBytes(rs->xref.overflowFile);
-  Reference(*rs, "C", 3);
+  // At the last number a 32-bit field holds, the spill ends the run with nothing written.
+  rs->xref.nextFree = int(kLastRecordNumber - 1);
+  Reference(*rs, "D", 3);
+  Reference(*rs, "E", 4);
+  const std::string before = RecordFileBytes(rs->xref.overflowFile);
   try {
     SpillVariables(*rs);
-    FAIL() << "a spill past record 32767 must end the run";
+    FAIL() << "a spill past the last record number must end the run";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.fileName, kFile);
-    EXPECT_NE(e.code, 0);
+    EXPECT_EQ(e.code, 201);
   }
-  EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), full);
+  EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), before);
 }
 
-TEST(OverflowStore, LineFieldsKeepSixCharacters) {
+TEST(OverflowStore, LineFieldsKeepEveryDigitAndTheMarker) {
   struct Case {
     double line;
     const char* field;
   };
   for (Case c : {Case{123, "  123 "}, Case{-123, "  123*"}, Case{7, "    7 "},
-                 Case{-99999, "99999*"}, Case{-123456, "123456"}, Case{1234567, "123456"}})
+                 Case{-99999, "99999*"}, Case{-123456, "123456*"}, Case{1234567, "1234567 "},
+                 Case{-9007199254740992, "9007199254740992*"}})
     EXPECT_EQ(LineFieldText(c.line).str(), c.field) << c.line;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The HTML output in a real browser: headless Chromium opens index.html, a listing page and the
-# cross reference of the sample application from file://, with no console message, and the DOM
-# it builds holds what each page is for. QUILLON_SCREENSHOTS=DIR keeps a screenshot of each.
+# The HTML output in a real browser: headless Chromium opens index.html, a listing page, the
+# cross reference and the pages of the calls of the sample application from file://, with no
+# console message, and the DOM it builds holds what each page is for. QUILLON_SCREENSHOTS=DIR
+# keeps a screenshot of each.
 set -uo pipefail
 quillon=$1
 top=$2
@@ -59,6 +60,16 @@ open_page xref.html
 expect_in xref.html '<div class="x" id="v-' "the entries of the names"
 grep -qE '<a href="f[0-9]+\.html#L[0-9]+">[0-9]+\*?</a>' "$work/xref.html.dom" ||
   fail "xref.html: no reference linked to its line"
+
+open_page calls.html
+expect_in calls.html '<h2 id="tree">Call Tree</h2>' "the call tree"
+grep -qE '<tr id="t-1"><td class="n"><a href="f0\.html#L[0-9]+">[0-9]+</a></td><td class="t" style="--d:1"><a href="f[0-9]+\.html#L[0-9]+">' \
+  "$work/calls.html.dom" || fail "calls.html: the first call not linked to its line and target"
+expect_in calls.html '<h2 id="called-by">Called By</h2>' "the callers"
+
+open_page checks.html
+expect_in checks.html '<h2 id="never-called">Procedures And Functions Never Called</h2>' \
+  "the checks"
 
 [ "$failures" -eq 0 ] && echo "html_browser: all passed"
 exit $((failures > 0))

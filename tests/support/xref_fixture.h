@@ -36,21 +36,29 @@ inline std::vector<double> ReferencesOf(const RunState& rs, std::string_view nam
   return lines;
 }
 
-// One 79-byte record of an overflow file's bytes, read field by field from the layout.
+// One record of an overflow file's bytes, read field by field from the layout: a counted name
+// of 32, 7 reserved bytes, five counted line fields of 17, two little-endian 32-bit numbers.
 struct RawRecord {
+  static constexpr size_t kBytes = 33 + 7 + 5 * 18 + 4 + 4;
   std::string bytes;
   std::string name() const { return bytes.substr(1, uint8_t(bytes[0])); }
   std::string reserved() const { return bytes.substr(33, 7); }
   std::string field(int k) const {  // k = 1 to 5
-    size_t at = 40 + 7 * size_t(k - 1);
+    size_t at = 40 + 18 * size_t(k - 1);
     return bytes.substr(at + 1, uint8_t(bytes[at]));
   }
-  int a() const { return int16_t(uint16_t(uint8_t(bytes[75]) | uint8_t(bytes[76]) << 8)); }
-  int b() const { return int16_t(uint16_t(uint8_t(bytes[77]) | uint8_t(bytes[78]) << 8)); }
+  int a() const { return Number(130); }
+  int b() const { return Number(134); }
+  int Number(size_t at) const {
+    uint32_t bits = 0;
+    for (size_t i = 0; i < 4; ++i) bits |= uint32_t(uint8_t(bytes[at + i])) << (8 * i);
+    return int(int32_t(bits));
+  }
 };
 
 inline std::vector<RawRecord> RecordsOf(const std::string& file) {
   std::vector<RawRecord> records;
-  for (size_t at = 0; at + 79 <= file.size(); at += 79) records.push_back({file.substr(at, 79)});
+  for (size_t at = 0; at + RawRecord::kBytes <= file.size(); at += RawRecord::kBytes)
+    records.push_back({file.substr(at, RawRecord::kBytes)});
   return records;
 }
