@@ -89,6 +89,26 @@ grep $'\e' procs.out | sed $'s/\e\\[[0-9;]*m//g' | grep -q 'End of Procedure' &&
   fail "a separator line was emphasised"
 grep -q $' : + 1   \e\\[4mPROCEDURE\e\\[0m ShowTotal$' procs.out ||
   fail "PROCEDURE line: $(grep ShowTotal procs.out | head -1 | cat -v)"
+# auto: colour on a terminal (script gives the run one), unless NO_COLOR is set. script's
+# input is held open until the run ends: at an early end of its input it may end the session.
+on_terminal() {  # output file, then the environment and command
+  local out=$1 holder
+  shift
+  rm -f hold.fifo && mkfifo hold.fifo
+  sleep 60 >hold.fifo 2>/dev/null &
+  holder=$!
+  env "$@" script -qec "'$quillon' --underline --format=text MAIN -o -" /dev/null <hold.fifo >"$out" 2>&1
+  kill "$holder" 2>/dev/null
+  wait "$holder" 2>/dev/null
+}
+if command -v script >/dev/null && command -v mkfifo >/dev/null; then
+  on_terminal tty.out TERM=xterm
+  grep -q $'\e\\[4mSET' tty.out ||
+    fail "auto gave no colour on a terminal: $(head -c 300 tty.out | cat -v)"
+  on_terminal tty-no-color.out TERM=xterm NO_COLOR=1
+  grep -q 'SET' tty-no-color.out && ! grep -q $'\e\\[4m' tty-no-color.out ||
+    fail "auto coloured a terminal with NO_COLOR set"
+fi
 # auto: no colour into a file or a pipe.
 "$quillon" --underline --format=text WIDE -o - | grep -q $'\e' && fail "auto coloured a pipe"
 "$quillon" --underline --format=text --color=always WIDE -o - >auto.txt
