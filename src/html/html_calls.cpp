@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "html/html_text.h"
 
@@ -20,31 +21,49 @@ std::string NumberLink(const std::string& href, long n) {
   return "<a href=\"" + href + "\">" + std::to_string(n) + "</a>";
 }
 
+// The lists of one report, laid out on pages of at most `rowsPerPage` rows: a list that goes
+// on over a page break repeats its title with " (cont.)" and its column heading.
 class Lists {
  public:
-  Lists(const RunMap& map, const HtmlCallAddresses& at, const HtmlCharset& charset)
-      : map_(map), at_(at), charset_(charset) {}
+  Lists(const RunMap& map, const HtmlCallAddresses& at, const HtmlCharset& charset,
+        const char* firstPage, size_t rowsPerPage, const HtmlPageSink& sink)
+      : map_(map),
+        at_(at),
+        charset_(charset),
+        firstPage_(firstPage),
+        rowsPerPage_(rowsPerPage),
+        sink_(sink) {}
 
-  std::string out;
+  std::string out;  // the page being laid out
+
+  // The name of the page being laid out.
+  std::string PageName() const { return HtmlPartName(firstPage_, part_); }
 
   void Start(std::string_view title, std::string_view id) {
+    title_ = title;
     out += "<h2 id=\"";
     out += id;
     out += "\">";
-    out += title;
-    out +=
-        "</h2>\n<table class=\"cl\"><tr><th>Line</th><th>Name</th><th>Kind</th>"
-        "<th>File</th></tr>\n";
+    Heading(title_);
     rows_ = 0;
   }
   void End() {
     if (rows_ == 0) out += "<tr><td></td><td>(none)</td><td></td><td></td></tr>\n";
     out += "</table>\n";
   }
+  void Finish() { sink_(firstPage_, part_, false, out); }
 
   // A row's cells are opened and closed by these, in order.
   // A row that heads a group of rows (a definition and its callers, say) is set apart.
   void Open(const std::string& id = {}, bool head = false) {
+    if (rowsOnPage_ >= rowsPerPage_) {
+      out += "</table>\n";
+      sink_(firstPage_, part_++, true, out);
+      out = "<h2>";
+      Heading(title_ + " (cont.)");
+      rowsOnPage_ = 0;
+    }
+    ++rowsOnPage_;
     out += "<tr";
     if (!id.empty()) out += " id=\"" + id + "\"";
     if (head) out += " class=\"h\"";
@@ -120,23 +139,40 @@ class Lists {
   }
 
  private:
+  // A list's title, after its opening tag, and its column heading.
+  void Heading(const std::string& title) {
+    out += title;
+    out +=
+        "</h2>\n<table class=\"cl\"><tr><th>Line</th><th>Name</th><th>Kind</th>"
+        "<th>File</th></tr>\n";
+  }
+
   const RunMap& map_;
   const HtmlCallAddresses& at_;
   const HtmlCharset& charset_;
-  size_t rows_ = 0;
+  const char* firstPage_;
+  size_t rowsPerPage_;
+  const HtmlPageSink& sink_;
+  size_t part_ = 0;    // of the page being laid out
+  std::string title_;  // of the list being laid out
+  size_t rows_ = 0;    // of the list
+  size_t rowsOnPage_ = 0;
 };
 
-std::string MissingId(std::string_view name) {
-  return "m-" + IdText(name);
-}
+// The address of each missing target's row on the checks pages, by name.
+using MissingHrefs = std::unordered_map<std::string, std::string>;
 
-void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallAddresses& at) {
+void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
+          const MissingHrefs& missing) {
   l.Start("Call Tree", "tree");
+  std::vector<std::string> rowPage;  // the page each row of the tree went on
   for (size_t i = 0; i < report.tree.size(); ++i) {
     const CallTreeRow& t = report.tree[i];
     std::string id = "t-" + std::to_string(i);
+    rowPage.push_back(l.PageName());
     if (t.call < 0) {
       l.Open(id);
+      rowPage.back() = l.PageName();
       l.Line(0, {});
       l.NameCell(0);
       l.Link(at.file[0], map.files[0].name);
@@ -147,13 +183,13 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     const ResolvedCall& call = report.calls[size_t(t.call)];
     const MapCall& c = map.calls[size_t(call.call)];
     l.Open(id);
+    rowPage.back() = l.PageName();  // the row may have begun a page
     l.Line(c.listingLine, at.line(c.listingLine));
     l.NameCell(t.depth);
     int file = -1;
     if (call.kind == CallTargetKind::missing) {
       l.out += "<span class=\"ms\">";
-      l.Link(std::string(kHtmlChecksPage) + "#" + MissingId(CallTargetName(map, call)),
-             CallTargetName(map, call));
+      l.Link(missing.at(CallTargetName(map, call)), CallTargetName(map, call));
       l.out += "</span>";
     } else {
       CallNode node{call.kind == CallTargetKind::file, call.target};
@@ -165,7 +201,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
       const CallTreeRow& shown = report.tree[size_t(t.seeRow)];
       long line = map.calls[size_t(report.calls[size_t(shown.call)].call)].listingLine;
       l.out += " <span class=\"mk\">(see line ";
-      l.Link("#t-" + std::to_string(t.seeRow), std::to_string(line));
+      l.Link(rowPage[size_t(t.seeRow)] + "#t-" + std::to_string(t.seeRow), std::to_string(line));
       l.out += ")</span>";
     }
     l.Kind(CallTargetKindName(call.kind));
@@ -192,24 +228,16 @@ void CalledByList(Lists& l, const RunMap& map, const CallReport& report) {
   l.End();
 }
 
-}  // namespace
-
-std::string HtmlCallTreeBody(const RunMap& map, const CallReport& report,
-                             const HtmlCallAddresses& at, const HtmlCharset& charset) {
-  Lists l(map, at, charset);
-  Tree(l, map, report, at);
-  CalledByList(l, map, report);
-  return std::move(l.out);
-}
-
-std::string HtmlChecksBody(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
-                           const HtmlCharset& charset) {
-  Lists l(map, at, charset);
+void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
+            const HtmlCharset& charset, size_t rowsPerPage, const HtmlPageSink& sink,
+            MissingHrefs& missing) {
+  Lists l(map, at, charset, kHtmlChecksPage, rowsPerPage, sink);
   const CallChecks& checks = report.checks;
 
   l.Start("Calls Whose Target Is Missing", "missing");
   for (const MissingTarget& m : checks.missing) {
-    l.NameRow(MissingId(m.name), m.name, "missing");
+    l.NameRow("m-" + IdText(m.name), m.name, "missing");
+    missing[m.name] = l.PageName() + "#m-" + IdText(m.name);
     for (int call : m.calls) l.Caller(report.calls[size_t(call)]);
   }
   l.End();
@@ -252,5 +280,23 @@ std::string HtmlChecksBody(const RunMap& map, const CallReport& report, const Ht
     l.File(MapFileOf(map, line));
   }
   l.End();
-  return std::move(l.out);
+  l.Finish();
+}
+
+}  // namespace
+
+std::string HtmlPartName(const char* firstPage, size_t part) {
+  std::string name = firstPage;
+  if (part > 0) name.insert(name.rfind('.'), "-" + std::to_string(part + 1));
+  return name;
+}
+
+void LayOutHtmlCallPages(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
+                         const HtmlCharset& charset, size_t rowsPerPage, const HtmlPageSink& sink) {
+  MissingHrefs missing;  // the checks come first: the tree links to their rows
+  Checks(map, report, at, charset, rowsPerPage, sink, missing);
+  Lists l(map, at, charset, kHtmlCallsPage, rowsPerPage, sink);
+  Tree(l, map, report, at, missing);
+  CalledByList(l, map, report);
+  l.Finish();
 }

@@ -25,10 +25,17 @@ struct HtmlCallAddresses {
   std::vector<std::string> name;          // each of map.names: its cross-reference entry
 };
 
-// The call tree (rows with ids "t-<row>") and "Called By" (each definition's row with the id
-// "c-<definition>").
-std::string HtmlCallTreeBody(const RunMap& map, const CallReport& report,
-                             const HtmlCallAddresses& at, const HtmlCharset& charset);
-// The checks; a missing target's row has the id "m-<NAME>" for the tree to link to.
-std::string HtmlChecksBody(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
-                           const HtmlCharset& charset);
+// Receives each page of a report as it is laid out: the report's first page (kHtmlCallsPage or
+// kHtmlChecksPage), the part (0 first), whether more parts follow, and the page's body.
+using HtmlPageSink =
+    std::function<void(const char* firstPage, size_t part, bool more, std::string& body)>;
+
+// Lays out the pages of the reports, the checks first: the call tree (rows with ids
+// "t-<row>") and "Called By" (each definition's row with the id "c-<definition>") on the calls
+// pages, the checks (a missing target's row with the id "m-<NAME>") on the checks pages. Each
+// page holds at most `rowsPerPage` rows; a list that goes on over a page break repeats its title
+// with " (cont.)". Part k of a report is named by HtmlPartName.
+void LayOutHtmlCallPages(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
+                         const HtmlCharset& charset, size_t rowsPerPage, const HtmlPageSink& sink);
+// "calls.html", then "calls-2.html" and so on.
+std::string HtmlPartName(const char* firstPage, size_t part);

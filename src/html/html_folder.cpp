@@ -37,8 +37,7 @@ std::string MakeUniqueFolder(const std::string& base) {
 std::string HtmlFolderProblem(const std::string& folder, bool force) {
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) return {};
-  if (!S_ISDIR(info.st_mode))
-    return "the output exists and is not a folder of HTML pages";
+  if (!S_ISDIR(info.st_mode)) return "the output exists and is not a folder of HTML pages";
   if (!force) return "the output already exists (--force replaces it)";
   if (!HoldsQuillonOutput(folder))
     return "the folder does not hold an HTML output of Quillon; it is left alone";

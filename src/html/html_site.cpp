@@ -23,6 +23,7 @@ namespace {
 constexpr long kLinesPerPage = 3000;
 constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
 constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 
 // A page being written: buffered, flushed in large blocks.
@@ -80,7 +81,7 @@ pre a.k{color:var(--link);text-decoration:underline}
 pre b{color:var(--kw)}
 .x{margin:.15em 0;display:flex;gap:1em}.x:target{background:var(--hit)}
 .x .v{flex:0 0 14em;font-weight:bold;overflow-wrap:anywhere}.x .rs{flex:1;word-spacing:.4em}a.pg{margin-right:1.5em}.letters a{margin-right:.5em}
-.cl td.t{padding-left:calc(var(--d,0)*1.5em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
+.cl td{white-space:nowrap}.cl td.t{padding-left:calc(var(--d,0)*1.2em)}.cl tr:target{background:var(--hit)}.cl tr.h td{padding-top:.45em;font-weight:600}
 .cl th:nth-child(1){width:3.5em}.cl th:nth-child(2){width:18em}.cl th:nth-child(3){width:6.5em}.mk{color:var(--dim)}.ms a{color:var(--lit)}
 @media print{nav,.letters{display:none}body{background:#fff;color:#000;margin:0}
 a{color:#000}pre a{border:0}.g,.r,.c,.s{color:#444}pre{font-size:9pt}}
@@ -505,6 +506,28 @@ void WriteXrefPages(const Site& site) {
 
 // ---- the call tree and the checks ----
 
+// A page of the reports of the calls, with links to the parts before and after it.
+void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
+                   const std::string& body) {
+  std::string heading =
+      firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
+  if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
+  Page page(site.folder, HtmlPartName(firstPage, part));
+  StartPage(page, site, heading + " of " + site.rs.names.mainFileName.str());
+  std::string& o = page.text;
+  o += "<h1>" + heading + "</h1>\n";
+  if (part > 0 || more) {
+    o += "<p>";
+    if (part > 0)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part - 1) + "\">Previous part</a>";
+    if (more)
+      o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
+    o += "</p>\n";
+  }
+  o += body;
+  EndPage(page);
+}
+
 void WriteCallPages(const Site& site) {
   const RunMap& map = site.map;
   const CallReport report = AnalyseCalls(map);
@@ -513,19 +536,11 @@ void WriteCallPages(const Site& site) {
   for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
-  const std::string main = site.rs.names.mainFileName.str();
-  {
-    Page page(site.folder, kHtmlCallsPage);
-    StartPage(page, site, "Call tree of " + main);
-    page.text += "<h1>Call tree and callers</h1>\n";
-    page.text += HtmlCallTreeBody(map, report, at, site.charset);
-    EndPage(page);
-  }
-  Page page(site.folder, kHtmlChecksPage);
-  StartPage(page, site, "Checks of " + main);
-  page.text += "<h1>Checks</h1>\n";
-  page.text += HtmlChecksBody(map, report, at, site.charset);
-  EndPage(page);
+  LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
+                      [&site](const char* firstPage, size_t part, bool more, std::string& body) {
+                        WriteCallPage(site, firstPage, part, more, body);
+                        body.clear();
+                      });
 }
 
 // ---- the listing pages ----
@@ -633,7 +648,10 @@ class StatementWriter {
  public:
   StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
 
-  void StartFile() { quote_ = 0; }
+  void StartFile() {
+    quote_ = 0;
+    inBlockComment_ = false;
+  }
   // The names the cross reference lists at the line being written.
   void SetLineNames(const uint64_t* begin, const uint64_t* end) {
     lineNames_ = begin;
@@ -642,9 +660,10 @@ class StatementWriter {
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
     size_t i = 0;
-    size_t first = s.find_first_not_of(' ');
+    if (inBlockComment_) i = BlockComment(s, 0);  // the rest of a Clipper /* ... */
+    size_t first = s.find_first_not_of(' ', i);
     if (quote_ == 0 && first != std::string_view::npos && StartsComment(s.substr(first))) {
-      Plain(s.substr(0, first));
+      Plain(s.substr(i, first - i));
       Comment(s.substr(first));
       return;
     }
@@ -661,6 +680,12 @@ class StatementWriter {
       } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
         Comment(s.substr(i));
         i = s.size();
+      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+        Comment(s.substr(i));
+        i = s.size();
+      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+        inBlockComment_ = true;
+        i = BlockComment(s, i);
       } else if (WordStart(c)) {
         size_t end = i;
         while (end < s.size() && WordPart(s[end])) ++end;
@@ -669,7 +694,7 @@ class StatementWriter {
       } else {
         size_t end = i + 1;
         while (end < s.size() && !WordStart(s[end]) && s[end] != kEsc && s[end] != '\'' &&
-               s[end] != '"' && s[end] != '&')
+               s[end] != '"' && s[end] != '&' && s[end] != '/')
           ++end;
         Plain(s.substr(i, end - i));
         i = end;
@@ -682,6 +707,18 @@ class StatementWriter {
   static bool StartsComment(std::string_view s) {
     if (s.starts_with("*") || s.starts_with("&&")) return true;
     return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
+  }
+
+  bool SlashComments() const { return site_.rs.dialect && site_.rs.dialect->slashComments; }
+
+  // A /* ... */ comment from position i to its close, or to the end of the line when it goes
+  // on; returns the position after it.
+  size_t BlockComment(std::string_view s, size_t i) {
+    size_t close = s.find("*/", i + (s.substr(i).starts_with("/*") ? 2 : 0));
+    size_t end = close == std::string_view::npos ? s.size() : close + 2;
+    Comment(s.substr(i, end - i));
+    if (close != std::string_view::npos) inBlockComment_ = false;
+    return end;
   }
 
   void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
@@ -766,6 +803,7 @@ class StatementWriter {
   const uint64_t* lineNames_ = nullptr;
   const uint64_t* lineNamesEnd_ = nullptr;
   char quote_ = 0;
+  bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
   std::string upper_;
 };
