@@ -665,6 +665,15 @@ void WriteRecord(RecordFile& f, const void* record) {
   ++f.position;
 }
 
+void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size) {
+  if (record < 0) RaiseRuntimeError(131, "record number out of range", f.name);
+  if (RecordOffset(f, record + 1) > f.blocks->size)
+    RaiseRuntimeError(100, "read past the end of the file", f.name);
+  RecordBlocks::Block& b = BlockOf(f, record);
+  std::memcpy(RecordBytes(f, b, record) + offset, bytes, size);
+  b.changed = true;
+}
+
 long RecordCount(RecordFile& f) {
   return long(f.blocks->size / off_t(f.recordSize));
 }

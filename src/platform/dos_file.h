@@ -167,6 +167,8 @@ bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
 void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
+// Writes `size` bytes at `offset` inside record `record`, which must exist; the position stays.
+void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size);
 long RecordCount(RecordFile& f);
 // Writes every changed block to the file: after it the file holds every record written.
 void FlushRecordFile(RecordFile& f);

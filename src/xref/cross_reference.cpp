@@ -201,9 +201,9 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
   Word name = r.name;
   r.name.chars[0] = kReportedMark;
   WriteOverflowRecord(rs, headRecord, r);
-  auto entry = x.storedByName.find(name.str());
-  if (entry != x.storedByName.end() && !x.storedNames[size_t(entry->second)].reported) {
-    x.storedNames[size_t(entry->second)].reported = true;
+  const int entry = FindStoredName(x, name.view());
+  if (entry >= 0 && !x.storedNames[size_t(entry)].reported) {
+    x.storedNames[size_t(entry)].reported = true;
     --x.unreported;
   }
 

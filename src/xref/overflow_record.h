@@ -38,6 +38,7 @@ struct OverflowRecord {
 
 static_assert(sizeof(OverflowRecord) == 138, "an overflow record is 138 bytes");
 static_assert(std::is_trivially_copyable_v<OverflowRecord>);
+static_assert(std::is_standard_layout_v<OverflowRecord>);  // its fields are patched in place
 
 constexpr int kOverflowRecordBytes = int(sizeof(OverflowRecord));
 constexpr long kLastRecordNumber = 2147483647;  // record numbers are 32-bit fields

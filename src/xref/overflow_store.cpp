@@ -2,7 +2,10 @@
 // it, merged with what earlier spills stored there, and the table is emptied.
 #include "xref/overflow_store.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "common/abort_key.h"
 #include "common/status_rows.h"
@@ -33,7 +36,7 @@ void OpenVariablesFile(RunState& rs) {
   x.nextFree = 1;
   x.lastHeadRecord = 0;
   x.storedNames.clear();
-  x.storedByName.clear();
+  x.storedByName = StoredNameIndex{};
 }
 
 // Record numbers are 32-bit fields: a spill that would need a number above the largest (the
@@ -56,15 +59,68 @@ bool FirstSpillOfRun(const RunState& rs) {
 }  // namespace
 
 RefText LineFieldText(double line) {
-  std::string text = FormatCount(std::fabs(line), 5);
-  text += line < 0 ? '*' : ' ';
-  return RefText(text);
+  char digits[64];
+  const std::string_view number = CountDigits(std::fabs(line), digits);
+  char text[72];
+  size_t length = number.size() < 5 ? 5 - number.size() : 0;
+  std::memset(text, ' ', length);
+  std::memcpy(text + length, number.data(), number.size());
+  length += number.size();
+  text[length++] = line < 0 ? '*' : ' ';
+  return RefText(std::string_view(text, length));
 }
 
 OverflowRecord EmptyOverflowRecord() {
   OverflowRecord r;
   for (RefText& f : r.lineFields) f = kEmptyLineField;
   return r;
+}
+
+namespace {
+
+uint32_t NameHash(std::string_view name) {
+  uint32_t h = 2166136261u;  // FNV-1a
+  for (char c : name) h = (h ^ uint8_t(c)) * 16777619u;
+  return h;
+}
+
+uint64_t NameCell(uint32_t hash, int entry) {
+  return uint64_t(hash) << 32 | uint32_t(entry + 1);
+}
+
+}  // namespace
+
+int FindStoredName(const XrefState& x, std::string_view name) {
+  const std::vector<uint64_t>& cells = x.storedByName.cells;
+  if (cells.empty()) return -1;
+  const uint32_t hash = NameHash(name);
+  const size_t mask = cells.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const uint64_t cell = cells[i];
+    if (cell == 0) return -1;
+    const int entry = int(uint32_t(cell)) - 1;
+    if (uint32_t(cell >> 32) == hash && x.storedNames[size_t(entry)].name.view() == name)
+      return entry;
+  }
+}
+
+void AddStoredName(XrefState& x, std::string_view name, int entry) {
+  StoredNameIndex& index = x.storedByName;
+  if (2 * (index.used + 1) > index.cells.size()) {
+    std::vector<uint64_t> old = std::move(index.cells);
+    index.cells.assign(std::max<size_t>(1024, 2 * old.size()), 0);
+    index.used = 0;
+    for (uint64_t cell : old) {
+      const int held = int(uint32_t(cell)) - 1;
+      if (cell != 0) AddStoredName(x, x.storedNames[size_t(held)].name.view(), held);
+    }
+  }
+  const uint32_t hash = NameHash(name);
+  const size_t mask = index.cells.size() - 1;
+  size_t i = hash & mask;
+  while (index.cells[i] != 0) i = (i + 1) & mask;
+  index.cells[i] = NameCell(hash, entry);
+  ++index.used;
 }
 
 void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r) {
@@ -88,19 +144,17 @@ void SpillEntry(RunState& rs, int slotNumber) {
 
   // A name stored before gets continuation records behind its last record; a new name is
   // linked behind the last head record.
-  auto known = x.storedByName.find(name);
-  const bool storedBefore = known != x.storedByName.end();
-  int entry = storedBefore ? known->second : int(x.storedNames.size());
-  OverflowRecord linked;
+  const int known = FindStoredName(x, name);
+  const bool storedBefore = known >= 0;
+  int entry = storedBefore ? known : int(x.storedNames.size());
+  RecordNumberLE link;
+  SetRecordNumber(link, nextFree);
   if (storedBefore) {
-    int last = x.storedNames[size_t(entry)].lastRecord;
-    ReadOverflowRecord(rs, last, linked);
-    SetRecordNumber(linked.moreRefs, nextFree);
-    WriteOverflowRecord(rs, last, linked);
+    WriteRecordPart(x.overflowFile, x.storedNames[size_t(entry)].lastRecord,
+                    offsetof(OverflowRecord, moreRefs), link.bytes, sizeof link.bytes);
   } else {
-    ReadOverflowRecord(rs, x.lastHeadRecord, linked);
-    SetRecordNumber(linked.nextName, nextFree);
-    WriteOverflowRecord(rs, x.lastHeadRecord, linked);
+    WriteRecordPart(x.overflowFile, x.lastHeadRecord, offsetof(OverflowRecord, nextName),
+                    link.bytes, sizeof link.bytes);
   }
 
   if (nextFree == 0) nextFree = 1;
@@ -111,8 +165,8 @@ void SpillEntry(RunState& rs, int slotNumber) {
   } else {
     r.name = name;
     x.lastHeadRecord = nextFree;
-    x.storedByName.emplace(name, entry);
     x.storedNames.push_back(StoredName{Word(name), nextFree, nextFree, false});
+    AddStoredName(x, name, entry);
   }
 
   // Five references to a record, in the order they were made.

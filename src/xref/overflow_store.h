@@ -8,6 +8,7 @@
 #include "xref/overflow_record.h"
 
 struct RunState;
+struct XrefState;
 
 // Writes the slots of `order` (names in ascending byte order), with all their references, to
 // the variables overflow file: a new file at the run's first spill, merged with what earlier
@@ -20,6 +21,10 @@ void StoreVariables(RunState& rs, const std::vector<int>& order);
 RefText LineFieldText(double line);
 // A record with five empty line fields and nothing else.
 OverflowRecord EmptyOverflowRecord();
+// The entry of xref.storedNames that holds `name`, or -1.
+int FindStoredName(const XrefState& x, std::string_view name);
+// Notes that entry `entry` of xref.storedNames holds `name`.
+void AddStoredName(XrefState& x, std::string_view name, int entry);
 // Reads record `record` of xref.overflowFile into `r`.
 void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r);
 // Writes `r` as record `record` of xref.overflowFile.

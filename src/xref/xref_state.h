@@ -33,6 +33,14 @@ struct VariableSlot {
   int nextUsed = kNoSlot;  // the slot occupied before this one
 };
 
+// The names stored in the overflow file by their bytes: open addressing over a power-of-two
+// table, each cell the name's hash (high half) and its entry of storedNames plus one (low half);
+// 0 is an empty cell.
+struct StoredNameIndex {
+  std::vector<uint64_t> cells;
+  size_t used = 0;
+};
+
 // A head record of the variables overflow file, as the spills wrote it.
 struct StoredName {
   Word name;
@@ -56,8 +64,8 @@ struct XrefState {
   int lastHeadRecord = 0;
   int nextFree = 1;  // the header's record where the next spill writes
   RecordFile overflowFile;
-  std::vector<StoredName> storedNames;                // in the order of the head chain
-  std::unordered_map<std::string, int> storedByName;  // name -> entry of storedNames
+  std::vector<StoredName> storedNames;  // in the order of the head chain
+  StoredNameIndex storedByName;         // name -> entry of storedNames
 
   // The merge of the report: stored names in byte order, and how far it has come.
   OverflowRecord header;
