@@ -648,7 +648,10 @@ class StatementWriter {
  public:
   StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
 
-  void StartFile() { quote_ = 0; }
+  void StartFile() {
+    quote_ = 0;
+    inBlockComment_ = false;
+  }
   // The names the cross reference lists at the line being written.
   void SetLineNames(const uint64_t* begin, const uint64_t* end) {
     lineNames_ = begin;
@@ -657,9 +660,10 @@ class StatementWriter {
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
     size_t i = 0;
-    size_t first = s.find_first_not_of(' ');
+    if (inBlockComment_) i = BlockComment(s, 0);  // the rest of a Clipper /* ... */
+    size_t first = s.find_first_not_of(' ', i);
     if (quote_ == 0 && first != std::string_view::npos && StartsComment(s.substr(first))) {
-      Plain(s.substr(0, first));
+      Plain(s.substr(i, first - i));
       Comment(s.substr(first));
       return;
     }
@@ -676,6 +680,12 @@ class StatementWriter {
       } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
         Comment(s.substr(i));
         i = s.size();
+      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+        Comment(s.substr(i));
+        i = s.size();
+      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+        inBlockComment_ = true;
+        i = BlockComment(s, i);
       } else if (WordStart(c)) {
         size_t end = i;
         while (end < s.size() && WordPart(s[end])) ++end;
@@ -684,7 +694,7 @@ class StatementWriter {
       } else {
         size_t end = i + 1;
         while (end < s.size() && !WordStart(s[end]) && s[end] != kEsc && s[end] != '\'' &&
-               s[end] != '"' && s[end] != '&')
+               s[end] != '"' && s[end] != '&' && s[end] != '/')
           ++end;
         Plain(s.substr(i, end - i));
         i = end;
@@ -697,6 +707,18 @@ class StatementWriter {
   static bool StartsComment(std::string_view s) {
     if (s.starts_with("*") || s.starts_with("&&")) return true;
     return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
+  }
+
+  bool SlashComments() const { return site_.rs.dialect && site_.rs.dialect->slashComments; }
+
+  // A /* ... */ comment from position i to its close, or to the end of the line when it goes
+  // on; returns the position after it.
+  size_t BlockComment(std::string_view s, size_t i) {
+    size_t close = s.find("*/", i + (s.substr(i).starts_with("/*") ? 2 : 0));
+    size_t end = close == std::string_view::npos ? s.size() : close + 2;
+    Comment(s.substr(i, end - i));
+    if (close != std::string_view::npos) inBlockComment_ = false;
+    return end;
   }
 
   void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
@@ -781,6 +803,7 @@ class StatementWriter {
   const uint64_t* lineNames_ = nullptr;
   const uint64_t* lineNamesEnd_ = nullptr;
   char quote_ = 0;
+  bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
   std::string upper_;
 };

@@ -332,6 +332,26 @@ TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   EXPECT_NE(lineOf(5).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(5);
 }
 
+// Clipper's // and /* ... */ are comments: styled as such, and a quote in one opens no
+// literal that would swallow the lines after it.
+TEST(HtmlSite, ClipperCommentsAreStyledAsComments) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "PROCEDURE Main()\r\nLOCAL a := 1 // it's a\r\n/* don't\r\n"
+                 "b := 2 */ a := a / 2\r\n? a\r\nRETURN\r\n");
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--dialect=clipper"}).status, 0);
+  const std::string page = ReadFileBytes("Main.html/f0.html");
+  auto lineOf = [&page](int n) {
+    size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+    return page.substr(from, page.find("<span class=\"l\"", from) - from);
+  };
+  EXPECT_NE(lineOf(2).find("<span class=\"c\">// it&#39;s a"), std::string::npos) << lineOf(2);
+  EXPECT_NE(lineOf(3).find("<span class=\"c\">/* don&#39;t"), std::string::npos) << lineOf(3);
+  EXPECT_NE(lineOf(4).find("*/</span> <a href=\"xref.html#v-A\">"), std::string::npos) << lineOf(4);
+  EXPECT_NE(lineOf(5).find("<a href=\"xref.html#v-A\">"), std::string::npos) << lineOf(5);
+  EXPECT_EQ(lineOf(5).find("class=\"s\""), std::string::npos) << lineOf(5);
+}
+
 TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG",

@@ -17,6 +17,9 @@
 #include "platform/format.h"
 #include "platform/io_error.h"
 
+// Sets up the blocks of a record file just opened, at the file's length.
+void StartRecordBlocks(RecordFile& f);
+
 namespace {
 
 constexpr uint8_t kCtrlZ = 26;
@@ -84,8 +87,11 @@ void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize,
   f.name = ResolveFileName(name);  // also when created: backslashes name folders
   f.recordSize = recordSize;
   f.position = 0;
+  f.nameless = false;
+  f.blocks.reset();
   f.fd = ::open(f.name.c_str(), flags | O_CLOEXEC, 0666);
   if (f.fd < 0) RaiseIoError(errno, f.name, flags & O_CREAT);
+  StartRecordBlocks(f);
 }
 
 // The names of one folder by their upper-case form (the first name in byte order for each),
@@ -507,8 +513,11 @@ int CreateNamelessFile(const std::string& folder) {
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   f.recordSize = recordSize;
   f.position = 0;
+  f.nameless = true;
   if (f.fd >= 0) {
+    f.blocks.reset();  // what the blocks hold is dropped with the file's bytes
     if (::ftruncate(f.fd, 0) != 0) RaiseIoError(errno, f.name, true);
+    StartRecordBlocks(f);
     return;
   }
   f.name = std::string(name);
@@ -518,10 +527,121 @@ void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t record
   std::string folder = slash == std::string::npos ? "." : f.name.substr(0, slash + 1);
   f.fd = CreateNamelessFile(folder);
   if (f.fd < 0) RaiseIoError(errno, f.name, true);
+  StartRecordBlocks(f);
 }
 
 bool RecordFileIsOpen(const RecordFile& f) {
   return f.fd >= 0;
+}
+
+// The blocks of a record file: each holds the same whole records of the file, block n the
+// records from n * perBlock on. A block is read from the file when first used, and written back
+// when it has changed and its place is needed, or at a flush. `size` is the file's length with
+// what waits in the blocks, so reads past the end fail as they would on the file.
+struct RecordBlocks {
+  struct Block {
+    long number = -1;
+    bool changed = false;
+    uint64_t lastUse = 0;
+    std::vector<uint8_t> bytes;
+  };
+  size_t perBlock = 1;    // records in a block
+  size_t blockBytes = 0;  // perBlock whole records
+  size_t limit = 1;       // blocks at most
+  off_t size = 0;
+  uint64_t clock = 0;
+  size_t current = 0;  // the block used last
+  std::vector<Block> held;
+  std::vector<int> where;  // for each block of the file, its place in `held`, or -1
+};
+
+namespace {
+
+constexpr size_t kRecordBlockBytes = 16 * 1024;         // one read or write of the file
+constexpr size_t kRecordBlocksBytes = 8 * 1024 * 1024;  // the blocks of one file together
+
+void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
+  RecordBlocks& rb = *f.blocks;
+  const off_t start = off_t(b.number) * off_t(rb.blockBytes);
+  const size_t length = size_t(std::min<off_t>(off_t(rb.blockBytes), rb.size - start));
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = ::pwrite(f.fd, b.bytes.data() + done, length - done, start + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseIoError(errno, f.name, true);
+    done += size_t(n);
+  }
+  b.changed = false;
+}
+
+void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
+  RecordBlocks& rb = *f.blocks;
+  b.number = -1;
+  b.changed = false;
+  b.bytes.resize(rb.blockBytes);
+  const off_t start = off_t(number) * off_t(rb.blockBytes);
+  size_t done = 0;
+  while (done < rb.blockBytes) {
+    ssize_t n = ::pread(f.fd, b.bytes.data() + done, rb.blockBytes - done, start + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseIoError(errno, f.name);
+    if (n == 0) break;  // past the file's end, or a part not yet written back: zero bytes
+    done += size_t(n);
+  }
+  std::memset(b.bytes.data() + done, 0, rb.blockBytes - done);
+  b.number = number;
+}
+
+// The block that holds `record`, read in when it is not held; the least recently used block
+// gives up its place when all are in use.
+RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
+  RecordBlocks& rb = *f.blocks;
+  const long number = long(size_t(record) / rb.perBlock);
+  ++rb.clock;
+  if (rb.current < rb.held.size() && rb.held[rb.current].number == number) {
+    rb.held[rb.current].lastUse = rb.clock;
+    return rb.held[rb.current];
+  }
+  if (size_t(number) >= rb.where.size()) rb.where.resize(size_t(number) + 1024, -1);
+  size_t index;
+  if (rb.where[size_t(number)] >= 0) {
+    index = size_t(rb.where[size_t(number)]);
+  } else {
+    if (rb.held.size() < rb.limit) {
+      index = rb.held.size();
+      rb.held.emplace_back();
+    } else {
+      index = 0;
+      for (size_t i = 1; i < rb.held.size(); ++i)
+        if (rb.held[i].lastUse < rb.held[index].lastUse) index = i;
+      RecordBlocks::Block& old = rb.held[index];
+      if (old.changed) WriteBlockBack(f, old);
+      rb.where[size_t(old.number)] = -1;
+      old.number = -1;
+    }
+    ReadBlockIn(f, rb.held[index], number);
+    rb.where[size_t(number)] = int(index);
+  }
+  rb.current = index;
+  rb.held[index].lastUse = rb.clock;
+  return rb.held[index];
+}
+
+uint8_t* RecordBytes(RecordFile& f, RecordBlocks::Block& b, long record) {
+  return b.bytes.data() + (size_t(record) % f.blocks->perBlock) * f.recordSize;
+}
+
+}  // namespace
+
+void StartRecordBlocks(RecordFile& f) {
+  auto rb = std::make_shared<RecordBlocks>();
+  rb->perBlock = std::max<size_t>(1, kRecordBlockBytes / f.recordSize);
+  rb->blockBytes = rb->perBlock * f.recordSize;
+  rb->limit = std::max<size_t>(2, kRecordBlocksBytes / rb->blockBytes);
+  struct stat info {};
+  if (::fstat(f.fd, &info) != 0) RaiseIoError(errno, f.name);
+  rb->size = info.st_size;
+  f.blocks = std::move(rb);
 }
 
 void SeekRecord(RecordFile& f, long record) {
@@ -530,42 +650,44 @@ void SeekRecord(RecordFile& f, long record) {
 }
 
 void ReadRecord(RecordFile& f, void* record) {
-  uint8_t* out = static_cast<uint8_t*>(record);
-  size_t done = 0;
-  while (done < f.recordSize) {
-    ssize_t n =
-        ::pread(f.fd, out + done, f.recordSize - done, RecordOffset(f, f.position) + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseIoError(errno, f.name);
-    if (n == 0) RaiseRuntimeError(100, "read past the end of the file", f.name);
-    done += size_t(n);
-  }
+  if (RecordOffset(f, f.position + 1) > f.blocks->size)
+    RaiseRuntimeError(100, "read past the end of the file", f.name);
+  RecordBlocks::Block& b = BlockOf(f, f.position);
+  std::memcpy(record, RecordBytes(f, b, f.position), f.recordSize);
   ++f.position;
 }
 
 void WriteRecord(RecordFile& f, const void* record) {
-  const uint8_t* in = static_cast<const uint8_t*>(record);
-  size_t done = 0;
-  while (done < f.recordSize) {
-    ssize_t n =
-        ::pwrite(f.fd, in + done, f.recordSize - done, RecordOffset(f, f.position) + off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) RaiseIoError(errno, f.name, true);
-    done += size_t(n);
-  }
+  RecordBlocks::Block& b = BlockOf(f, f.position);
+  std::memcpy(RecordBytes(f, b, f.position), record, f.recordSize);
+  b.changed = true;
+  f.blocks->size = std::max(f.blocks->size, RecordOffset(f, f.position + 1));
   ++f.position;
 }
 
 long RecordCount(RecordFile& f) {
-  struct stat info {};
-  if (::fstat(f.fd, &info) != 0) RaiseIoError(errno, f.name);
-  return long(info.st_size / off_t(f.recordSize));
+  return long(f.blocks->size / off_t(f.recordSize));
+}
+
+void FlushRecordFile(RecordFile& f) {
+  if (f.fd < 0 || !f.blocks) return;
+  for (RecordBlocks::Block& b : f.blocks->held)
+    if (b.changed) WriteBlockBack(f, b);
 }
 
 void CloseRecordFile(RecordFile& f) {
   if (f.fd < 0) return;
   int fd = f.fd;
+  try {
+    if (!f.nameless) FlushRecordFile(f);
+  } catch (...) {
+    f.fd = -1;
+    f.blocks.reset();
+    ::close(fd);
+    throw;
+  }
   f.fd = -1;
+  f.blocks.reset();
   if (::close(fd) != 0) RaiseIoError(errno, f.name, true);
 }
 

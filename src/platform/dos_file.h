@@ -142,12 +142,18 @@ bool ReadsWriterFile(const TextReader& r, const TextWriter& w);
 // bytes past the size the file had when the writer took it. Never raises.
 void TakeBackWrittenBytes(TextWriter& w);
 
-// A file of fixed-size records, numbered from 0.
+struct RecordBlocks;
+
+// A file of fixed-size records, numbered from 0. Records are read and written through blocks of
+// whole records kept in memory (a bounded number, the least recently used one written back and
+// reused), so that a run of records costs one system call, not one each.
 struct RecordFile {
   int fd = -1;
   std::string name;
   size_t recordSize = 0;
-  long position = 0;  // the record the next read or write uses
+  long position = 0;      // the record the next read or write uses
+  bool nameless = false;  // private: nothing can read it once it is closed
+  std::shared_ptr<RecordBlocks> blocks;
 };
 
 void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize);    // existing
@@ -162,6 +168,9 @@ void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
 void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
 long RecordCount(RecordFile& f);
+// Writes every changed block to the file: after it the file holds every record written.
+void FlushRecordFile(RecordFile& f);
+// Writes what is left (not for a private file, which goes with its descriptor) and closes.
 void CloseRecordFile(RecordFile& f);
 
 // The name to open for `name` (backslashes read as folder separators): the name itself when it

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -260,5 +262,58 @@ TEST(RecordFile, RecordsAreReadAndWrittenByNumber) {
   EXPECT_EQ(ReadFileBytes("REC.ADD"), "ccccbbbb");
   OpenRecordFile(f, "rec.add", 4);
   EXPECT_EQ(RecordCount(f), 2);
+  CloseRecordFile(f);
+}
+
+// The records pass through blocks in memory; the file must hold what one write per record would
+// have left there, also when far more records are used than the blocks hold at once, records
+// are changed again long after, and a record past the end leaves a gap of zero bytes.
+TEST(RecordFile, BlocksLeaveTheBytesOfOneWritePerRecord) {
+  TempDir dir;
+  constexpr size_t kSize = 137;      // no block size is a multiple of it
+  constexpr long kRecords = 150000;  // about 20 MB, more than the blocks of a file hold
+  auto recordFor = [](long n, char tag) {
+    std::string r(kSize, '\0');
+    std::snprintf(r.data(), kSize, "%c%ld", tag, n);  // the rest stays zero
+    return r;
+  };
+  std::string expected;
+  auto put = [&](long n, const std::string& r) {
+    if (expected.size() < size_t(n + 1) * kSize) expected.resize(size_t(n + 1) * kSize, '\0');
+    expected.replace(size_t(n) * kSize, kSize, r);
+  };
+  RecordFile f;
+  CreatePrivateRecordFile(f, "REC.ADD", kSize);
+  std::string back(kSize, '\0');
+  for (long n = 0; n < kRecords; ++n) {
+    SeekRecord(f, n);
+    WriteRecord(f, recordFor(n, 'a').data());
+    put(n, recordFor(n, 'a'));
+    if (n % 7 == 3) {  // an early record read and changed, as a link to a later one is
+      long old = n / 3;
+      SeekRecord(f, old);
+      ReadRecord(f, back.data());
+      ASSERT_EQ(back, expected.substr(size_t(old) * kSize, kSize)) << old;
+      SeekRecord(f, old);
+      WriteRecord(f, recordFor(n, 'b').data());
+      put(old, recordFor(n, 'b'));
+    }
+  }
+  SeekRecord(f, kRecords + 5);  // five records never written
+  WriteRecord(f, recordFor(1, 'z').data());
+  put(kRecords + 5, recordFor(1, 'z'));
+  EXPECT_EQ(RecordCount(f), kRecords + 6);
+  for (long n : {0L, 1L, 12345L, kRecords - 1, kRecords + 2, kRecords + 5}) {
+    SeekRecord(f, n);
+    ReadRecord(f, back.data());
+    EXPECT_EQ(back, expected.substr(size_t(n) * kSize, kSize)) << n;
+  }
+  try {
+    ReadRecord(f, back.data());
+    FAIL() << "a record past the end was read";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.code, 100);
+  }
+  EXPECT_TRUE(RecordFileBytes(f) == expected);
   CloseRecordFile(f);
 }

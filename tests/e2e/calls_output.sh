@@ -67,12 +67,15 @@ echo '!_TAG_ old' >real.tags && ln -s real.tags link.tags
 mkfifo pipe.tags
 timeout 5 "$quillon" --tags=pipe.tags -o OUT4.TXT MAIN 2>/dev/null
 [ $? = 2 ] || fail "a pipe as tags file without --force: not refused at once"
-timeout 5 cat pipe.tags >piped.tags &
+exec 3<>pipe.tags  # a reader (and a writer, so that opening it never waits)
 timeout 5 "$quillon" --force --tags=pipe.tags -o OUT4.TXT MAIN 2>/dev/null || fail "tags into a pipe"
-wait
+while IFS= read -r -t 1 line <&3; do echo "$line"; done >piped.tags
+exec 3<&-
 [ -p pipe.tags ] && [ "$(grep -vc '^!_TAG_' piped.tags)" = 10 ] || fail "the pipe replaced or not written"
 "$quillon" --tags=nowhere/tags -o OUT5.TXT MAIN 2>/dev/null
 [ $? = 2 ] && [ ! -e OUT5.TXT ] || fail "a tags file in no folder: the run was not refused"
+"$quillon" --format=html -o site --tags=site/tags MAIN 2>/dev/null &&
+  [ "$(grep -vc '^!_TAG_' site/tags)" = 10 ] || fail "tags inside the folder of HTML pages the run makes"
 # Never over a program of the run, nor over the output.
 cp LIBRARY.PRG library.keep
 "$quillon" --force --tags=LIBRARY.PRG -o OUT6.TXT MAIN 2>/dev/null

@@ -54,17 +54,22 @@ done
 fresh
 yes 'x = y + 1' | head -n 1000000 | sed 's/$/\r/' >LONG.PRG
 printf 'the old output' >LONG.Fmt
-for signal in TERM HUP; do
-  "$quillon" --force LONG >/dev/null 2>&1 &
+for run in "batch TERM" "batch HUP" "interactive TERM"; do
+  read -r how signal <<<"$run"
+  if [ "$how" = batch ]; then
+    "$quillon" --force LONG >/dev/null 2>&1 &
+  else
+    printf 'LONG\r\rYX' | "$quillon" >/dev/null 2>&1 &
+  fi
   pid=$!
   for ((i = 0; i < 100; i++)); do [ -n "$(leftovers)" ] && break; sleep 0.01; done
-  [ -n "$(leftovers)" ] || fail "SIG$signal: no temporary file while the run was going on"
+  [ -n "$(leftovers)" ] || fail "$how, SIG$signal: no temporary file while the run was going on"
   kill -s "$signal" $pid
   wait $pid 2>/dev/null
   status=$?
-  [ "$status" -gt 128 ] || fail "SIG$signal: exit status $status, not that of the signal"
-  [ "$(cat LONG.Fmt)" = "the old output" ] || fail "SIG$signal: the old output was not kept"
-  [ -z "$(leftovers)" ] || fail "SIG$signal: temporary files left: $(leftovers)"
+  [ "$status" -gt 128 ] || fail "$how, SIG$signal: exit status $status, not that of the signal"
+  [ "$(cat LONG.Fmt)" = "the old output" ] || fail "$how, SIG$signal: the old output was not kept"
+  [ -z "$(leftovers)" ] || fail "$how, SIG$signal: temporary files left: $(leftovers)"
 done
 
 # Through a link, and with permissions of its own.

@@ -61,9 +61,10 @@ std::string CloseListing(RunState& rs, const std::string& name) {
   return ReadFileBytes(name);
 }
 
-std::string RecordFileBytes(const RecordFile& file) {
+std::string RecordFileBytes(RecordFile& file) {
   std::string bytes;
   if (file.fd < 0) return bytes;
+  FlushRecordFile(file);
   char block[4096];
   off_t at = 0;
   for (ssize_t n; (n = ::pread(file.fd, block, sizeof block, at)) > 0; at += n)

@@ -31,7 +31,7 @@ void WriteFileBytes(const std::string& name, std::string_view bytes);
 bool PathExists(const std::string& name);
 // The bytes of a record file that is open (a run's private overflow file has no name); "" when
 // it is not open.
-std::string RecordFileBytes(const RecordFile& file);
+std::string RecordFileBytes(RecordFile& file);
 // The names in a folder, hidden ones too, in byte order ("." and ".." left out).
 std::vector<std::string> FolderNames(const std::string& folder);
 // Opens rs.files.listingFile on `name` in the current directory.
