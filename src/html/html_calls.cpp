@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 #include "html/html_text.h"
 
@@ -159,8 +158,9 @@ class Lists {
   size_t rowsOnPage_ = 0;
 };
 
-// The address of each missing target's row on the checks pages, by name.
-using MissingHrefs = std::unordered_map<std::string, std::string>;
+// For each call of CallReport::calls whose target is missing, the address of that target's row
+// on the checks pages.
+using MissingHrefs = std::vector<std::string>;
 
 void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
           const MissingHrefs& missing) {
@@ -189,7 +189,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     int file = -1;
     if (call.kind == CallTargetKind::missing) {
       l.out += "<span class=\"ms\">";
-      l.Link(missing.at(CallTargetName(map, call)), CallTargetName(map, call));
+      l.Link(missing[size_t(t.call)], CallTargetName(map, call));
       l.out += "</span>";
     } else {
       CallNode node{call.kind == CallTargetKind::file, call.target};
@@ -237,7 +237,7 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
   l.Start("Calls Whose Target Is Missing", "missing");
   for (const MissingTarget& m : checks.missing) {
     l.NameRow("m-" + IdText(m.name), m.name, "missing");
-    missing[m.name] = l.PageName() + "#m-" + IdText(m.name);
+    for (int call : m.calls) missing[size_t(call)] = l.PageName() + "#m-" + IdText(m.name);
     for (int call : m.calls) l.Caller(report.calls[size_t(call)]);
   }
   l.End();
@@ -293,7 +293,7 @@ std::string HtmlPartName(const char* firstPage, size_t part) {
 
 void LayOutHtmlCallPages(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
                          const HtmlCharset& charset, size_t rowsPerPage, const HtmlPageSink& sink) {
-  MissingHrefs missing;  // the checks come first: the tree links to their rows
+  MissingHrefs missing(report.calls.size());  // the checks come first: the tree links to them
   Checks(map, report, at, charset, rowsPerPage, sink, missing);
   Lists l(map, at, charset, kHtmlCallsPage, rowsPerPage, sink);
   Tree(l, map, report, at, missing);

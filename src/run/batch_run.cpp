@@ -180,10 +180,15 @@ bool SamePlace(const std::string& a, const std::string& b) {
 
 // A tags file is written at the end of the run, so its folder is checked before the run; it is
 // replaced without --force only when it is one.
+std::string HtmlFolderName(const RunState& rs, const BatchSettings& s);
+
 std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
   if (s.tagsFile.empty()) return std::nullopt;
   std::string folder = std::filesystem::path(s.tagsFile).parent_path().string();
-  if (!folder.empty() && !IsFolder(folder)) return Problem{folder, "no such folder"};
+  // The folder of HTML pages is made by the run, before the tags are written into it.
+  const bool inPages =
+      s.output.format == OutputFormat::html && SamePlace(folder, HtmlFolderName(rs, s));
+  if (!folder.empty() && !inPages && !IsFolder(folder)) return Problem{folder, "no such folder"};
   const std::string output = rs.names.outputName.str();
   if (output != "-" && output != "" && SamePlace(s.tagsFile, output))
     return Problem{s.tagsFile, "is the output too"};

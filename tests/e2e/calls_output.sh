@@ -23,6 +23,7 @@ mkdir sub
 [ "$(grep -vc '^!_TAG_' tags)" = 10 ] || fail "7 definitions and 3 files expected as tags"
 grep -q $'^!_TAG_FILE_SORTED\t2\t' tags || fail "tags file says it is sorted with case folded"
 grep -v '^!_TAG_' tags | LC_ALL=C sort -c -s -f -t $'\t' -k1,1 || fail "tags not sorted"
+grep -v '^!_TAG_' tags >tags.body
 while IFS=$'\t' read -r name path address kind; do
   line=${address%;\"}
   text=$(sed -n "${line}p" "$path" | tr -d '\r')
@@ -33,7 +34,7 @@ while IFS=$'\t' read -r name path address kind; do
       fail "file tag $name: $path:$line" ;;
     *) fail "tag $name has kind '$kind'" ;;
   esac
-done < <(grep -v '^!_TAG_' tags)
+done <tags.body
 if command -v readtags >/dev/null; then
   found=$(readtags -t tags -i settle | cut -f1-3)
   [ "$found" = $'Settle\tLIBRARY.PRG\t12' ] || fail "readtags -i settle gave '$found'"
@@ -74,6 +75,8 @@ exec 3<&-
 [ -p pipe.tags ] && [ "$(grep -vc '^!_TAG_' piped.tags)" = 10 ] || fail "the pipe replaced or not written"
 "$quillon" --tags=nowhere/tags -o OUT5.TXT MAIN 2>/dev/null
 [ $? = 2 ] && [ ! -e OUT5.TXT ] || fail "a tags file in no folder: the run was not refused"
+"$quillon" --format=html -o site --tags=site/tags MAIN 2>/dev/null &&
+  [ "$(grep -vc '^!_TAG_' site/tags)" = 10 ] || fail "tags inside the folder of HTML pages the run makes"
 # Never over a program of the run, nor over the output.
 cp LIBRARY.PRG library.keep
 "$quillon" --force --tags=LIBRARY.PRG -o OUT6.TXT MAIN 2>/dev/null
