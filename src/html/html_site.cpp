@@ -243,17 +243,28 @@ void PlanXrefPages(Site& site) {
   }
 }
 
+// Sorted by line, then by name: a counting sort on the line, as the names are taken in order.
 void FindNamesByLine(Site& site) {
   const RunMap& map = site.map;
-  site.namesByLine.reserve(map.refs.size());
+  auto lineOf = [](MapRef ref) { return uint64_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
+  std::vector<size_t> start;  // per line, where its entries begin
+  for (const MapName& name : map.names) {
+    const MapRef* refs = MapRefsOf(map, name);
+    for (size_t r = 0; r < name.refCount; ++r) {
+      uint64_t line = lineOf(refs[r]);
+      if (line + 2 > start.size()) start.resize(line + 2);
+      ++start[line + 1];
+    }
+  }
+  for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
+  site.namesByLine.assign(start.empty() ? 0 : start.back(), 0);
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapRef* refs = MapRefsOf(map, map.names[i]);
     for (size_t r = 0; r < map.names[i].refCount; ++r) {
-      uint64_t line = uint64_t(refs[r] < 0 ? -int64_t(refs[r]) : int64_t(refs[r]));
-      site.namesByLine.push_back(line << 32 | i);
+      uint64_t line = lineOf(refs[r]);
+      site.namesByLine[start[line]++] = line << 32 | i;
     }
   }
-  std::sort(site.namesByLine.begin(), site.namesByLine.end());
 }
 
 void FindNameHrefs(Site& site) {
@@ -725,7 +736,7 @@ class StatementWriter {
 
   void Comment(std::string_view s) {
     o_ += "<span class=\"c\">";
-    AppendHtmlText(o_, StripCodes(s), site_.charset);
+    AppendWithoutCodes(s);
     o_ += "</span>";
   }
 
@@ -735,10 +746,18 @@ class StatementWriter {
     size_t close = s.find(quote_, opening ? i + 1 : i);
     size_t end = close == std::string_view::npos ? s.size() : close + 1;
     o_ += "<span class=\"s\">";
-    AppendHtmlText(o_, StripCodes(s.substr(i, end - i)), site_.charset);
+    AppendWithoutCodes(s.substr(i, end - i));
     o_ += "</span>";
     if (close != std::string_view::npos) quote_ = 0;
     return end;
+  }
+
+  // Escapes s without its emphasis codes, copying it first only when it holds one.
+  void AppendWithoutCodes(std::string_view s) {
+    if (s.find(kEsc) == std::string_view::npos)
+      AppendHtmlText(o_, s, site_.charset);
+    else
+      AppendHtmlText(o_, StripCodes(s), site_.charset);
   }
 
   static std::string StripCodes(std::string_view s) {
