@@ -15,6 +15,7 @@
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
+#include "support/app_fixture.h"
 #include "support/dos_report.h"
 #include "support/test_support.h"
 
@@ -192,16 +193,6 @@ void CopyExamples() {
     fs::copy_file(entry.path(), entry.path().filename());
 }
 
-void WriteApplication() {
-  WriteFileBytes("MAIN.PRG",
-                 "* main program\r\nx = 1\r\nDO sub WITH x\r\nSET PROCEDURE TO utils\r\n"
-                 "DO proc1\r\ny = twice(x) + x\r\n");
-  WriteFileBytes("SUB.PRG", "PARAMETERS a\r\na = a + 1\r\nRETURN\r\n");
-  WriteFileBytes("UTILS.PRG",
-                 "PROCEDURE proc1\r\nz = 2\r\nIF z > 1\r\n  z = 1\r\nENDIF\r\nRETURN\r\n"
-                 "FUNCTION twice\r\nPARAMETERS n\r\nRETURN n * 2\r\n");
-}
-
 }  // namespace
 
 TEST(HtmlSite, TheExamplesAgreeWithTheDosReport) {
@@ -213,7 +204,7 @@ TEST(HtmlSite, TheExamplesAgreeWithTheDosReport) {
 
 TEST(HtmlSite, CalledFilesProceduresAndSpillsAgreeWithTheDosReport) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   ExpectPagesMatchDosReport({"main", "--underline", "--highlight"}, 64 * 1024);
   std::string program;
   for (int i = 0; i < 300; ++i) {
@@ -280,7 +271,7 @@ TEST(HtmlSite, TheCallPagesListWhatTheDosCallPagesList) {
 
 TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   for (const char* option : {"--no-listing", "--no-xref"}) {
     ASSERT_EQ(RunArgs({"main", option, "--format=html", "-o", "SITE", "--force"}).status, 0);
     auto pages = ReadPages("SITE");
@@ -292,7 +283,7 @@ TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
 
 TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
   auto pages = ReadPages("Main.html");
   ASSERT_TRUE(pages.count("index.html"));
@@ -387,7 +378,7 @@ TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
 
 TEST(HtmlSite, AFolderIsReplacedOnlyWhenItHoldsAnEarlierOutput) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
   EXPECT_TRUE(PathExists("SITE/index.html"));
   WriteFileBytes("SITE/extra.html", "x");

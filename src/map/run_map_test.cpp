@@ -9,6 +9,7 @@
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
+#include "support/app_fixture.h"
 #include "support/dos_report.h"
 #include "support/test_support.h"
 
@@ -30,16 +31,6 @@ RecordedRun RunRecorded(std::vector<std::string> args, size_t arenaBytes = 64 * 
   run.output = ReadFileBytes(run.rs->names.outputName.str());
   EXPECT_GT(run.output.size(), 100u);
   return run;
-}
-
-void WriteApplication() {
-  WriteFileBytes("MAIN.PRG",
-                 "* main program\r\nx = 1\r\nDO sub WITH x\r\nSET PROCEDURE TO utils\r\n"
-                 "DO proc1\r\ny = twice(x) + x\r\n");
-  WriteFileBytes("SUB.PRG", "PARAMETERS a\r\na = a + 1\r\nRETURN\r\n");
-  WriteFileBytes("UTILS.PRG",
-                 "PROCEDURE proc1\r\nz = 2\r\nIF z > 1\r\n  z = 1\r\nENDIF\r\nRETURN\r\n"
-                 "FUNCTION twice\r\nPARAMETERS n\r\nRETURN n * 2\r\n");
 }
 
 // Every check of the record against the dos report of the same run.
@@ -96,7 +87,7 @@ TEST(RunMap, ListingLinesFormRunsOfFileAndSourceLine) {
 
 TEST(RunMap, WholeRunRecordsFilesDefinitionsAndCalls) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   RecordedRun run = RunRecorded({"main"});
   const RunMap& map = run.rs->map;
 
@@ -211,7 +202,7 @@ TEST(RunMap, CallsAndTheirCallersAroundDefinitionLines) {
 // The indexes off: the definitions are still in the record, as the indexes would give them.
 TEST(RunMap, DefinitionsAreRecordedWithTheIndexesOff) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   std::vector<std::pair<std::string, long>> with, without;
   for (auto* definitions : {&with, &without}) {
     RecordedRun run =
@@ -246,7 +237,7 @@ TEST(RunMap, ASpillingMemoryAreaRecordsTheReportAsWritten) {
 
 TEST(RunMap, NothingIsRecordedUnlessAsked) {
   TempDir dir;
-  WriteApplication();
+  WriteCallingApplication();
   auto rs = NewRunState();
   CommandLine cl = ParseCommandLine({"main", "-o", "OUT.TXT"});
   ASSERT_EQ(RunBatch(*rs, cl.settings), 0);

@@ -428,6 +428,11 @@ TEST(DialectBlocks, FoxproClassesWithTryAndLoops) {
                     {"FOR i = 1 TO 2", 2, 1, false},
                     {"NEXT", 1, kUntouched, false},
                     {"ENDDEFINE", 0, kUntouched, false},
+                    // At the first level the middle words split the block as ELSE does there.
+                    {"TRY", 1, 1, false},
+                    {"  CATCH TO oErr", 1, 1, true},
+                    {"  FINALLY", 1, 1, true},
+                    {"ENDTRY", 0, kUntouched, false},
                     {"WHILE x", 0, kUntouched, false},  // WHILE opens after DO only
                     {"END", 0, kUntouched, false},      // a name, as in dBASE
                 });

@@ -5,10 +5,7 @@
 # input file is changed.
 set -uo pipefail
 quillon=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 
 fresh() { rm -rf "$work/run" && mkdir "$work/run" && cd "$work/run"; }
 run() {  # keys...
@@ -108,5 +105,4 @@ done
 grep -aq "Beginning of Include File:  SUB.Prg" MAIN.Fmt || fail "SUB is not listed after them"
 chmod 644 LOCKED.PRG
 
-[ "$failures" -eq 0 ] && echo "bad input: all passed"
-exit "$failures"
+finish "bad input"

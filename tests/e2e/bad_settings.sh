@@ -5,10 +5,7 @@
 set -uo pipefail
 quillon=$(realpath "$1")
 top=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 cp "$top"/examples/*.PRG "$work/" && cd "$work" || exit 1
 
 bad=(
@@ -41,5 +38,4 @@ for setting in QUILLON_MEMORY=4K QUILLON_MEMORY=256k QUILLON_MEMORY=64M QUILLON_
   [ -s MAIN.Fmt ] || fail "$setting: no output"
 done
 
-[ "$failures" -eq 0 ] && echo "bad settings: all passed"
-exit $((failures > 0))
+finish "bad settings"

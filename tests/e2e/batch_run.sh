@@ -5,11 +5,7 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 
 # A folder with the sample application, a printer definition file and an overflow folder.
@@ -167,5 +163,4 @@ done
 cd "$work/options" && "$quillon" MAIN -o out.txt 2>stderr.txt && [ -f out.txt ] ||
   fail "-o out.txt is not used as given: $(ls)"
 
-[ "$failures" -eq 0 ] && echo "batch runs: all passed"
-exit "$failures"
+finish "batch runs"

@@ -7,11 +7,7 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 
 cp "$top"/tests/fixtures/ledger/*.PRG "$work/" && cd "$work" || exit 1
@@ -126,5 +122,4 @@ assert tax == [{"caller": "MAIN.Prg", "caller_kind": "file", "target": "Tax",
                 "listing_line": 6}], tax
 PY
 
-[ $failures = 0 ] && echo "calls output: all passed"
-exit $((failures > 0))
+finish "calls output"

@@ -5,11 +5,7 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 
 fresh() {  # folder
@@ -51,5 +47,4 @@ printf 'MAIN\r\rX' | QUILLON_DIALECT=cobol "$quillon" >stdout.txt 2>stderr.txt
 [ $? -eq 2 ] && grep -q "QUILLON_DIALECT" stderr.txt || fail "QUILLON_DIALECT=cobol is not refused"
 [ ! -e MAIN.Fmt ] || fail "a refused dialect wrote an output"
 
-[ "$failures" -eq 0 ] && echo "dialect runs: all passed"
-exit $((failures > 0))
+finish "dialect runs"

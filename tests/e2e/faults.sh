@@ -7,11 +7,9 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
+source "$(dirname "$0")/common.bash"
+at_exit() { tmux -L "$socket" kill-server 2>/dev/null; }
 socket="quillon-faults-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 fresh() {
   rm -rf "$work/run" && mkdir "$work/run" && cp "$top"/examples/*.PRG "$work/run/" && cd "$work/run"
@@ -130,5 +128,4 @@ else
   echo "skipped: the terminal check needs tmux"
 fi
 
-[ "$failures" -eq 0 ] && echo "faults: all passed"
-exit "$failures"
+finish "faults"

@@ -11,10 +11,7 @@ if [ -z "$browser" ]; then
   echo "SKIP: chromium is not installed (scripts/install-deps.sh installs it)"
   exit 77
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 
 mkdir "$work/app" && cp "$top"/examples/*.PRG "$work/app/" && cd "$work/app"
 SOURCE_DATE_EPOCH=630000000 "$quillon" --format=html --underline MAIN >stdout.txt 2>stderr.txt ||
@@ -71,5 +68,4 @@ open_page checks.html
 expect_in checks.html '<h2 id="never-called">Procedures And Functions Never Called</h2>' \
   "the checks"
 
-[ "$failures" -eq 0 ] && echo "html_browser: all passed"
-exit $((failures > 0))
+finish "html_browser"

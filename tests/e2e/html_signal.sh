@@ -5,10 +5,7 @@ set -uo pipefail
 quillon=$1
 top=$2
 command -v python3 >/dev/null || { echo "SKIP: python3 is needed to generate the program"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 
 cd "$work"
 python3 "$top/bench/gen_dbase.py" --lines 300000 --out "$work" >/dev/null
@@ -27,5 +24,4 @@ for delay in 0.2 0.6; do
   [ "$(cd SITE && ls | md5sum)" = "$before" ] || fail "after SIGTERM at ${delay}s the old output changed"
 done
 
-[ "$failures" -eq 0 ] && echo "html_signal: all passed"
-exit $((failures > 0))
+finish "html_signal"

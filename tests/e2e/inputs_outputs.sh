@@ -7,11 +7,7 @@
 set -uo pipefail
 quillon=$(realpath "$1")
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 
 fresh() {
@@ -69,5 +65,4 @@ status=$?
   fail "a printer FIFO without a reader: exit status $status: $(cat err.txt)"
 grep -q "printer.fifo" err.txt || fail "a printer FIFO without a reader: not named: $(cat err.txt)"
 
-[ "$failures" -eq 0 ] && echo "inputs and outputs: all passed"
-exit $((failures > 0))
+finish "inputs and outputs"

@@ -6,11 +6,7 @@
 set -uo pipefail
 quillon=$(realpath "$1")
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 
 fresh() {
@@ -82,5 +78,4 @@ cmp -s elsewhere/listing "$new" || fail "the link's target does not hold the new
 [ "$(stat -c %a elsewhere/listing)" = 640 ] || fail "the output lost its permissions"
 [ -z "$(leftovers)" ] || fail "link: temporary files left: $(leftovers)"
 
-[ "$failures" -eq 0 ] && echo "old outputs: all passed"
-exit $((failures > 0))
+finish "old outputs"

@@ -5,11 +5,7 @@
 # letter case, are never read, written or erased.
 set -uo pipefail
 quillon=$(realpath "$1")
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 # Small enough that the variables spill many times over.
 export QUILLON_MEMORY=16384
@@ -95,5 +91,4 @@ done
 [ -L VellProc.Add ] && [ -L VELLVARS.ADD ] || fail "a link with an overflow file's name went"
 ls -a | grep -q '^\.quillon' && fail "temporary files were left: $(ls -a)"
 
-[ "$failures" -eq 0 ] && echo "parallel runs: all passed"
-exit $((failures > 0))
+finish "parallel runs"

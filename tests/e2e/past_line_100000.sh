@@ -6,10 +6,7 @@
 set -uo pipefail
 quillon=$(realpath "$1")
 top=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 cd "$work" || exit 1
 python3 "$top/bench/gen_dbase.py" --lines 110000 --out . >/dev/null || exit 1
@@ -26,5 +23,4 @@ grep -aqE '^ +[0-9]{5} {6}1[0-9]{5} {3}PROG[0-9]+\.Prg' MEMORY.FMT ||
   fail "no include index row ending past line 100,000 with all its digits"
 grep -aqE '(1[0-9]{5}[ *]){3}' MEMORY.FMT || fail "no cross-reference row of six-digit numbers"
 
-[ "$failures" -eq 0 ] && echo "past line 100,000: all passed"
-exit $((failures > 0))
+finish "past line 100,000"

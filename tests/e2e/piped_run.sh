@@ -4,10 +4,7 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 
 fresh() {
   rm -rf "$work/run" && mkdir "$work/run" && cp "$top"/examples/*.PRG "$work/run/" && cd "$work/run"
@@ -68,5 +65,4 @@ run 'MAIN\rnone/out.fmt\rX'; status=$?
 grep -q "Runtime error 3" stderr.txt || fail "missing folder: no runtime error message"
 grep -qi "none/out.fmt" stderr.txt || fail "missing folder: the file is not named"
 
-[ "$failures" -eq 0 ] && echo "piped runs: all passed"
-exit "$failures"
+finish "piped runs"

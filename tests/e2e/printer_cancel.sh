@@ -5,10 +5,7 @@
 set -uo pipefail
 quillon=$(realpath "$1")
 top=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 cp "$top"/examples/*.PRG "$work/" && cd "$work" || exit 1
 marker="quillon-cancel-test-$$"
@@ -55,5 +52,4 @@ for signal in TERM HUP; do
   leftover && fail "SIG$signal: the spooler's processes are still running"
 done
 
-[ "$failures" -eq 0 ] && echo "printer cancel: all passed"
-exit $((failures > 0))
+finish "printer cancel"

@@ -6,13 +6,11 @@ set -uo pipefail
 quillon=$1
 top=$2
 command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
+source "$(dirname "$0")/common.bash"
+at_exit() { tmux -L "$socket" kill-server 2>/dev/null; }
 socket="quillon-needs-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$top"/examples/*.PRG "$work/"
 cd "$work" || exit 1
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # No keys: standard input empty or closed.
 for how in empty closed; do
@@ -61,5 +59,4 @@ wait_for "needs 80 x 25"
 tmux -L "$socket" send-keys -t "q$session" Escape
 wait_for "exit status 2"
 
-[ "$failures" -eq 0 ] && echo "terminal needs: all passed"
-exit "$failures"
+finish "terminal needs"

@@ -6,12 +6,10 @@ set -uo pipefail
 quillon=$1
 top=$2
 command -v tmux >/dev/null || { echo "tmux is missing"; exit 1; }
-work=$(mktemp -d)
+source "$(dirname "$0")/common.bash"
+at_exit() { tmux -L "$socket" kill-server 2>/dev/null; }
 socket="quillon-e2e-$$"
-trap 'tmux -L "$socket" kill-server 2>/dev/null; rm -rf "$work"' EXIT
 cp "$top"/examples/*.PRG "$work/"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 screen() { tmux -L "$socket" capture-pane -p -t q; }
 wait_for() {  # text, seconds
   local i
@@ -69,5 +67,4 @@ wait_for "exit status 0" 20
   fail "ESC did not end the output with a form feed"
 grep -aq "Totals:" "$work/BIG.Fmt" && fail "ESC still wrote the totals"
 
-[ "$failures" -eq 0 ] && echo "terminal run: all passed"
-exit "$failures"
+finish "terminal run"

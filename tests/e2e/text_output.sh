@@ -7,11 +7,7 @@
 set -uo pipefail
 quillon=$1
 top=$2
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] && echo "work folder: $work"
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 unset NO_COLOR
 
@@ -121,5 +117,4 @@ grep -q $'\e\[4m' auto.txt || fail "always colours a file"
 "$quillon" --format=text --encoding=klingon MAIN -o - 2>/dev/null
 [ $? = 2 ] || fail "an unknown code page not refused with status 2"
 
-[ "$failures" = 0 ] && echo "text output: all passed"
-exit "$((failures > 0))"
+finish "text output"
