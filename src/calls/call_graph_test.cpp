@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "run/batch_run.h"
 #include "run/command_line.h"
@@ -38,6 +39,31 @@ std::string Node(const RunMap& map, CallNode node) {
          UpperName(map.files[size_t(file)].name);
 }
 
+// The tree's rows as "depth node at FILE:line (mark)".
+std::vector<std::string> TreeRows(const RunMap& map, const CallReport& report) {
+  std::vector<std::string> rows;
+  for (const CallTreeRow& row : report.tree) {
+    std::string shown = std::to_string(row.depth) + " ";
+    if (row.call < 0) {
+      shown += Node(map, CallNode{true, 0});
+    } else {
+      const ResolvedCall& c = report.calls[size_t(row.call)];
+      shown += c.kind == CallTargetKind::missing
+                   ? CallTargetName(map, c) + " missing"
+                   : Node(map, CallNode{c.kind == CallTargetKind::file, c.target});
+      shown += " at " + Place(map, c);
+      // The listing line of the call shows that source line.
+      const MapCall& call = map.calls[size_t(c.call)];
+      EXPECT_EQ(MapSourceLineOf(map, call.listingLine), call.sourceLine) << shown;
+    }
+    if (row.mark == CallTreeRow::Mark::recursive) shown += " (recursive)";
+    if (row.mark == CallTreeRow::Mark::seeAbove)
+      shown += " (see row " + std::to_string(row.seeRow) + ")";
+    rows.push_back(shown);
+  }
+  return rows;
+}
+
 }  // namespace
 
 TEST(CallGraph, LedgerTreeCallersAndChecks) {
@@ -60,27 +86,7 @@ TEST(CallGraph, LedgerTreeCallersAndChecks) {
       "1 TAX function LIBRARY.PRG at MAIN.PRG:6",
       "1 ARCHIVE missing at MAIN.PRG:7",
   };
-  ASSERT_EQ(report.tree.size(), std::size(tree));
-  for (size_t i = 0; i < report.tree.size(); ++i) {
-    const CallTreeRow& row = report.tree[i];
-    std::string shown = std::to_string(row.depth) + " ";
-    if (row.call < 0) {
-      shown += Node(map, CallNode{true, 0});
-    } else {
-      const ResolvedCall& c = report.calls[size_t(row.call)];
-      shown += c.kind == CallTargetKind::missing
-                   ? CallTargetName(map, c) + " missing"
-                   : Node(map, CallNode{c.kind == CallTargetKind::file, c.target});
-      shown += " at " + Place(map, c);
-      // The listing line of the call shows that source line.
-      const MapCall& call = map.calls[size_t(c.call)];
-      EXPECT_EQ(MapSourceLineOf(map, call.listingLine), call.sourceLine) << shown;
-    }
-    if (row.mark == CallTreeRow::Mark::recursive) shown += " (recursive)";
-    if (row.mark == CallTreeRow::Mark::seeAbove)
-      shown += " (see row " + std::to_string(row.seeRow) + ")";
-    EXPECT_EQ(shown, tree[i]) << "row " << i;
-  }
+  EXPECT_EQ(TreeRows(map, report), std::vector<std::string>(std::begin(tree), std::end(tree)));
 
   // Every kept procedure and function by name, with its callers in listing order.
   const std::pair<const char*, std::vector<std::string>> callers[] = {
@@ -134,4 +140,34 @@ TEST(CallGraph, EmptyRecordGivesEmptyReport) {
   EXPECT_TRUE(report.tree.empty());
   EXPECT_TRUE(report.calls.empty());
   EXPECT_TRUE(report.checks.missing.empty());
+}
+
+// In Clipper the first routine of the main program file is its start-up routine when no
+// statement comes before it: the file calls it on its definition line.
+TEST(CallGraph, ClipperStartsAtTheFirstRoutine) {
+  const std::string kRoutines =
+      "PROCEDURE Main()\r\n  LOCAL x := 1\r\n  DoIt(x)\r\nRETURN\r\n\r\n"
+      "FUNCTION DoIt(n)\r\nRETURN n\r\n";
+  const struct {
+    const char* dialect;
+    std::string program;
+    std::vector<std::string> tree;
+  } cases[] = {
+      {"clipper",
+       "* Order entry\r\n" + kRoutines,
+       {"0 APP.PRG file APP.PRG", "1 MAIN procedure APP.PRG at APP.PRG:2",
+        "2 DOIT function APP.PRG at APP.PRG:4"}},
+      {"clipper", "SET DATE BRITISH\r\n" + kRoutines, {"0 APP.PRG file APP.PRG"}},
+      {"dbase", "* Order entry\r\n" + kRoutines, {"0 APP.PRG file APP.PRG"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    std::ofstream("APP.PRG", std::ios::binary) << c.program;
+    auto rs = NewRunState();
+    CommandLine cl = ParseCommandLine(
+        {"app", std::string("--dialect=") + c.dialect, "-o", "OUT.TXT", "--printer=none"});
+    rs->map.on = true;
+    ASSERT_EQ(RunBatch(*rs, cl.settings), 0) << c.program;
+    EXPECT_EQ(TreeRows(rs->map, AnalyseCalls(rs->map)), c.tree) << c.dialect << ": " << c.program;
+  }
 }

@@ -102,6 +102,18 @@ void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double b
   d.file = std::max(map.currentFile, 0);
   d.sourceLine = map.lineRead;
   d.beginLine = Whole(beginLine);
+  // The start-up routine: the first one, on the line of the main program file's first word.
+  if (map.startsAtFirstRoutine && map.currentFile == 0 && map.definitions.empty() &&
+      map.firstStatementLine == d.sourceLine) {
+    MapCall call;
+    call.target = d.name;
+    for (char& c : call.target)
+      if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    call.file = 0;
+    call.listingLine = d.beginLine;
+    call.sourceLine = d.sourceLine;
+    map.calls.push_back(std::move(call));
+  }
   map.definitions.push_back(std::move(d));
   map.currentDefinition = int(map.definitions.size()) - 1;
   map.definitionNameDue = true;
@@ -134,6 +146,7 @@ bool IsOwnDefinitionName(const RunMap& map, std::string_view name) {
 
 void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool procedureFile,
                     bool beforeParenthesis, double listingLine) {
+  if (map.firstStatementLine == 0 && map.currentFile == 0) map.firstStatementLine = map.lineRead;
   const bool ownName = map.definitionNameDue && IsOwnDefinitionName(map, name);
   map.definitionNameDue = false;
   MapCallKind how;

@@ -95,6 +95,9 @@ struct MapIndexRow {
 
 struct RunMap {
   bool on = false;  // record this run
+  // The dialect starts the main program at the first routine of its file when no statement
+  // comes before it: the file calls that routine on its definition line.
+  bool startsAtFirstRoutine = false;
 
   std::vector<MapFile> files;  // the main program first, then called files in listing order
   std::vector<MapLineRun> lines;
@@ -113,6 +116,7 @@ struct RunMap {
   bool callDue = false;            // a DO was seen: the next name is what it calls
   bool definitionNameDue = false;  // a definition began: the next name may be its own name
   long lastListed = 0;             // the last listing line noted
+  long firstStatementLine = 0;     // source line of the main program file's first word; 0: none
   // The called file has ended: the lines up to the next file (the blank line the main file
   // yields) are the listing's own, kept with it but outside its range.
   bool fileEnded = false;
@@ -139,6 +143,7 @@ void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool proce
 // A keyword scanned: DO makes the next name a call, any other keyword ends that (DO WHILE).
 inline void MapKeywordScanned(RunMap& map, bool isDo) {
   map.callDue = isDo;
+  if (map.firstStatementLine == 0 && map.currentFile == 0) map.firstStatementLine = map.lineRead;
 }
 // The cross reference starts the entry of a name.
 void MapXrefName(RunMap& map, std::string_view name);

@@ -177,7 +177,7 @@ TEST(RunMap, CallsAndTheirCallersAroundDefinitionLines) {
   } cases[] = {
       {"clipper",
        "FUNCTION Twice( n )\r\nRETURN n * 2\r\nPROCEDURE Main()\r\nx := Twice( 1 )\r\n",
-       {{"TWICE", "Main"}}},
+       {{"TWICE", ""}, {"TWICE", "Main"}}},  // the first routine is the start-up one
       {"foxpro",
        "DO start\r\nDEFINE CLASS c AS Custom\r\nPROCEDURE Init\r\nDO setup\r\nENDPROC\r\n"
        "ENDDEFINE\r\nDO finish\r\n",

@@ -542,14 +542,14 @@ struct RecordBlocks {
   struct Block {
     long number = -1;
     bool changed = false;
-    uint64_t lastUse = 0;
+    bool used = false;  // used since the clock hand last passed it
     std::vector<uint8_t> bytes;
   };
   size_t perBlock = 1;    // records in a block
   size_t blockBytes = 0;  // perBlock whole records
   size_t limit = 1;       // blocks at most
   off_t size = 0;
-  uint64_t clock = 0;
+  size_t hand = 0;     // the next block the clock looks at for a place
   size_t current = 0;  // the block used last
   std::vector<Block> held;
   std::vector<int> where;  // for each block of the file, its place in `held`, or -1
@@ -557,7 +557,7 @@ struct RecordBlocks {
 
 namespace {
 
-constexpr size_t kRecordBlockBytes = 16 * 1024;         // one read or write of the file
+constexpr size_t kRecordBlockBytes = 4 * 1024;          // one read or write of the file
 constexpr size_t kRecordBlocksBytes = 8 * 1024 * 1024;  // the blocks of one file together
 
 void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
@@ -592,14 +592,14 @@ void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
   b.number = number;
 }
 
-// The block that holds `record`, read in when it is not held; the least recently used block
-// gives up its place when all are in use.
+// The block that holds `record`, read in when it is not held. When all places are in use, the
+// clock hand passes over the blocks used since it last came by (clearing their mark) and takes
+// the first that was not.
 RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
   RecordBlocks& rb = *f.blocks;
   const long number = long(size_t(record) / rb.perBlock);
-  ++rb.clock;
   if (rb.current < rb.held.size() && rb.held[rb.current].number == number) {
-    rb.held[rb.current].lastUse = rb.clock;
+    rb.held[rb.current].used = true;
     return rb.held[rb.current];
   }
   if (size_t(number) >= rb.where.size()) rb.where.resize(size_t(number) + 1024, -1);
@@ -611,9 +611,12 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
       index = rb.held.size();
       rb.held.emplace_back();
     } else {
-      index = 0;
-      for (size_t i = 1; i < rb.held.size(); ++i)
-        if (rb.held[i].lastUse < rb.held[index].lastUse) index = i;
+      while (rb.held[rb.hand].used) {
+        rb.held[rb.hand].used = false;
+        rb.hand = (rb.hand + 1) % rb.held.size();
+      }
+      index = rb.hand;
+      rb.hand = (rb.hand + 1) % rb.held.size();
       RecordBlocks::Block& old = rb.held[index];
       if (old.changed) WriteBlockBack(f, old);
       rb.where[size_t(old.number)] = -1;
@@ -623,7 +626,7 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
     rb.where[size_t(number)] = int(index);
   }
   rb.current = index;
-  rb.held[index].lastUse = rb.clock;
+  rb.held[index].used = true;
   return rb.held[index];
 }
 

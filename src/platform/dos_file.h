@@ -145,7 +145,7 @@ void TakeBackWrittenBytes(TextWriter& w);
 struct RecordBlocks;
 
 // A file of fixed-size records, numbered from 0. Records are read and written through blocks of
-// whole records kept in memory (a bounded number, the least recently used one written back and
+// whole records kept in memory (a bounded number, one not used lately written back and
 // reused), so that a run of records costs one system call, not one each.
 struct RecordFile {
   int fd = -1;

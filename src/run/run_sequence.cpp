@@ -74,6 +74,7 @@ void OpenMainProgram(RunState& rs) {
   OpenTextReader(rs.files.sourceFile, ProgramPath(rs, rs.names.inputName));
   rs.names.mainFileName = rs.names.inputName;
   rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+  rs.map.startsAtFirstRoutine = rs.dialect->startsAtFirstRoutine;
 }
 
 void OpenRunFiles(RunState& rs) {

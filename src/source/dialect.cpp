@@ -119,7 +119,8 @@ const Dialect kClipper{.name = "clipper",
                        .parenCalls = true,
                        .bangIsNot = true,
                        .logicalDots = true,
-                       .namedAfterKeyword = true};
+                       .namedAfterKeyword = true,
+                       .startsAtFirstRoutine = true};
 
 static_assert(std::size(kFoxproKeywords) <= kDialectKeywordRoom);
 static_assert(std::size(kClipperKeywords) <= kDialectKeywordRoom);

@@ -47,6 +47,9 @@ struct Dialect {
   bool logicalDots = false;        // ".T." and ".F." are values, not the names T and F
   bool namedAfterKeyword = false;  // the defined name follows PROCEDURE or FUNCTION itself,
                                    // up to a "(" (STATIC FUNCTION name(params))
+  // The main program file's first routine is the start-up routine when no statement comes
+  // before it.
+  bool startsAtFirstRoutine = false;
 };
 
 // The largest number of keywords a dialect may add (room in the block flags).
