@@ -78,7 +78,11 @@ CallPageList Lay(std::string title, const std::vector<Row>& rows) {
 std::string Indent(int depth) {
   std::string text;
   for (int i = 0; i < std::min(depth, kDeepestIndent); ++i) text += kIndent;
-  if (depth > kDeepestIndent) text += "[" + std::to_string(depth) + "] ";
+  if (depth > kDeepestIndent) {  // appended piece by piece: no temporary to copy over itself
+    text += '[';
+    text += std::to_string(depth);
+    text += "] ";
+  }
   return text;
 }
 
