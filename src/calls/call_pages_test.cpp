@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <map>
 #include <regex>
-#include <sstream>
 
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_state.h"
+#include "support/dos_report.h"
 #include "support/test_support.h"
 
 namespace {
@@ -30,16 +30,6 @@ std::string RunLedger(std::vector<std::string> args) {
   EXPECT_EQ(cl.action, CommandLine::Action::batch) << cl.error;
   EXPECT_EQ(RunBatch(*rs, cl.settings), 0);
   return ReadFileBytes("OUT.TXT");
-}
-
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::istringstream in(bytes);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The rows of a list of the reports: from the line after its heading to the next blank line.
