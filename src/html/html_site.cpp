@@ -15,6 +15,7 @@
 #include "html/html_text.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
+#include "screen/printer_definitions.h"
 
 const char* const kHtmlMarkerFile = ".quillon-html";
 
@@ -1020,13 +1021,11 @@ void WriteFile(const std::string& folder, const char* name, std::string_view byt
 }  // namespace
 
 void SetHtmlEmphasisCodes(PrinterProfile& p) {
+  EmptyCodeStrings(p);
   p.highlightOn = "\x1b[b";
   p.highlightOff = "\x1b]b";
   p.underlineOn = "\x1b[u";
   p.underlineOff = "\x1b]u";
-  p.compressedOn = "";
-  p.spacingEighth = "";
-  p.spacingSixth = "";
 }
 
 void SetHtmlPageOptions(RunOptions& options) {
