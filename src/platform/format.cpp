@@ -56,6 +56,38 @@ std::string_view CountDigits(double value, char (&buffer)[64]) {
   return std::string_view(buffer);
 }
 
+char* PutInt(char* out, long long value, int width) {
+  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
+  int digits = 1;
+  for (unsigned long long rest = magnitude; rest >= 10; rest /= 10) ++digits;
+  int size = digits + (value < 0);
+  if (width > size) {
+    std::memset(out, ' ', size_t(width - size));
+    out += width - size;
+  }
+  if (value < 0) *out++ = '-';
+  char* end = out + digits;
+  do {
+    *--end = char('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return out + digits;
+}
+
+char* PutCount(char* out, double value, int width) {
+  if (value > -1e18 && value < 1e18 && value == double(static_cast<long long>(value)))
+    return PutInt(out, static_cast<long long>(value), width);
+  char buffer[64];
+  std::string_view digits = CountDigits(value, buffer);
+  int blanks = width - int(digits.size());
+  if (blanks > 0) {
+    std::memset(out, ' ', size_t(blanks));
+    out += blanks;
+  }
+  std::memcpy(out, digits.data(), digits.size());
+  return out + digits.size();
+}
+
 std::string FormatInt(long long value, int width) {
   char digits[24];
   return PadLeft(IntDigits(value, digits), width);
