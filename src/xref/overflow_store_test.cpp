@@ -136,7 +136,7 @@ TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
   // would be left before a block is taken.
   TempDir dir;
   auto rs = NewRunState();
-  const size_t arena = 1024, pool = 256, block = (sizeof(ReferenceBlock) + 7) & ~size_t(7);
+  const size_t arena = 1024, pool = 256, block = kBlockBytes;
   ArenaConfigure(rs->machine.memory, arena);
   InitVariableTable(*rs);
   const int fit = int((arena - pool - 384) / block) + 1;
