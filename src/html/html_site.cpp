@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -27,15 +28,17 @@ constexpr size_t kFlushBytes = 1 << 20;
 constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 
-// A page being written: buffered, flushed in large blocks.
+// A page being written: made in the one block of the site, flushed in large blocks.
 class Page {
  public:
-  Page(const std::string& folder, const std::string& name) : path_(folder + "/" + name) {
+  Page(const std::string& folder, const std::string& name, HtmlOut& block)
+      : text(block), path_(folder + "/" + name) {
+    text.clear();
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) RaiseRuntimeError(5, "cannot create the page", path_);
-    text.reserve(kFlushBytes * 2);
   }
   ~Page() {
+    text.clear();
     if (file_) std::fclose(file_);
   }
   Page(const Page&) = delete;
@@ -51,7 +54,7 @@ class Page {
     if (failed) RaiseRuntimeError(101, "cannot write the page", path_);
   }
 
-  std::string text;
+  HtmlOut& text;
 
  private:
   void Flush() {
@@ -134,8 +137,29 @@ class NameTable {
   const std::vector<MapName>* names_ = nullptr;
 };
 
+// A name of the cross reference as a word of the listing is matched against it: its first
+// bytes, its length and where its address lies, kept small and together so that matching the
+// words of a line against the names listed there touches little memory.
+struct NameKey {
+  char head[16];       // the first 16 bytes of the printed name, zero-filled
+  uint32_t length;     // of the printed name
+  uint32_t hrefStart;  // its address in Site::nameHrefs
+  uint32_t hrefLength;
+  bool first;  // no name before it in the report is printed the same way (a word links the first)
+};
+
+// Where a call's target leads, worked out once a target.
+struct CallTarget {
+  std::string upper;     // the target as the listing's words are compared with it
+  std::string href;      // empty when it leads nowhere
+  bool defined = false;  // a procedure or function of that name is defined
+};
+
 // Everything a page needs to find the others.
 struct Site {
+  Site(const RunState& state, std::string folderName, HtmlCharset programText)
+      : rs(state), map(state.map), folder(std::move(folderName)), charset(programText) {}
+
   const RunState& rs;
   const RunMap& map;
   std::string folder;
@@ -146,27 +170,31 @@ struct Site {
   // Every reference as its line (high half) and its name (low half), in line order: a word
   // of the listing links to a name only where the cross reference lists that name.
   std::vector<uint64_t> namesByLine;
-  std::vector<std::string> nameHref;           // the address of each name's entry
-  std::vector<long> definitionLine;            // the listing line showing each definition
-  std::unordered_map<long, int> definitionAt;  // listing line -> definition
-  mutable std::unordered_map<std::string, std::string> callHref;  // target -> address
-  HtmlCharset charset;                                            // what program text becomes
+  std::vector<std::string> nameHref;  // the address of each name's entry
+  std::string nameHrefs;              // the same addresses end to end
+  std::vector<NameKey> nameKeys;      // each name as words are matched against it
+  std::vector<long> definitionLine;   // the listing line showing each definition
+  // The listing lines showing a definition, in line order, each with its definition (the first
+  // met when several show on one line).
+  std::vector<std::pair<long, int>> definitionsByLine;
+  std::vector<std::string> definitionUpper;  // each definition's name as words are compared
+  std::vector<std::string> definitionHref;   // each definition's entry of index.html
+  mutable std::unordered_map<std::string, CallTarget> callTargets;
+  HtmlCharset charset;    // what program text becomes
+  mutable HtmlOut block;  // the page being written (one at a time)
 };
 
 std::string Number(long n) {
   return std::to_string(n);
 }
 
-void AppendNumber(std::string& o, long n) {
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  o.append(digits, size_t(end - digits));
+// Writes the number at `p`, which has room for 20 bytes; returns the end.
+char* PutNumber(char* p, long n) {
+  return std::to_chars(p, p + 20, n).ptr;
 }
 
-void UpperInto(std::string& out, std::string_view text) {
-  out.assign(text);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+void AppendNumber(HtmlOut& o, long n) {
+  o.End(PutNumber(o.Room(20), n));
 }
 
 std::string Upper(std::string_view text) {
@@ -269,10 +297,21 @@ void FindNamesByLine(Site& site) {
 }
 
 void FindNameHrefs(Site& site) {
-  site.nameIndex.Build(site.map.names);
-  for (size_t i = 0; i < site.map.names.size(); ++i)
+  const std::vector<MapName>& names = site.map.names;
+  site.nameIndex.Build(names);
+  site.nameKeys.resize(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
     site.nameHref.push_back(site.xrefPages[size_t(site.xrefPageOfName[i])].name + "#v-" +
-                            IdText(site.map.names[i].name));
+                            IdText(names[i].name));
+    NameKey& key = site.nameKeys[i];
+    std::memset(key.head, 0, sizeof key.head);
+    names[i].name.copy(key.head, sizeof key.head);
+    key.length = uint32_t(names[i].name.size());
+    key.hrefStart = uint32_t(site.nameHrefs.size());
+    key.hrefLength = uint32_t(site.nameHref.back().size());
+    key.first = site.nameIndex.Find(names[i].name) == int(i);
+    site.nameHrefs += site.nameHref.back();
+  }
 }
 
 void FindDefinitionLines(Site& site) {
@@ -281,28 +320,39 @@ void FindDefinitionLines(Site& site) {
     long line = MapListingLineOf(site.map, d.file, d.sourceLine);
     if (line == 0) line = d.beginLine;
     site.definitionLine.push_back(line);
-    site.definitionAt.emplace(line, int(i));
+    site.definitionsByLine.emplace_back(line, int(i));
+    site.definitionUpper.push_back(Upper(d.name));
+    site.definitionHref.push_back("index.html#d-" + Number(long(i)));
   }
+  std::stable_sort(site.definitionsByLine.begin(), site.definitionsByLine.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto same = [](const auto& a, const auto& b) { return a.first == b.first; };
+  site.definitionsByLine.erase(
+      std::unique(site.definitionsByLine.begin(), site.definitionsByLine.end(), same),
+      site.definitionsByLine.end());
 }
 
-// Where a call leads: the definition, else the called file's first line; empty when missing.
-const std::string& CallHref(const Site& site, const std::string& target) {
-  auto known = site.callHref.find(target);
-  if (known != site.callHref.end()) return known->second;
-  std::string href;
+// Where a call leads: the definition, else the called file's first line; an empty address
+// when neither is there.
+const CallTarget& FindCallTarget(const Site& site, const std::string& target) {
+  auto known = site.callTargets.find(target);
+  if (known != site.callTargets.end()) return known->second;
+  CallTarget t;
+  t.upper = Upper(target);
   int d = MapFindDefinition(site.map, target);
   int f = MapFindFile(site.map, target);
+  t.defined = d >= 0;
   if (d >= 0)
-    href = LineHref(site, site.definitionLine[size_t(d)]);
+    t.href = LineHref(site, site.definitionLine[size_t(d)]);
   else if (f >= 0)
-    href = LineHref(site, site.map.files[size_t(f)].firstLine);
-  return site.callHref.emplace(target, href).first->second;
+    t.href = LineHref(site, site.map.files[size_t(f)].firstLine);
+  return site.callTargets.emplace(target, std::move(t)).first->second;
 }
 
 // ---- page frames ----
 
 void StartPage(Page& page, const Site& site, std::string_view title) {
-  std::string& o = page.text;
+  HtmlOut& o = page.text;
   o += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>";
   AppendHtmlText(o, title, site.charset);
   o += "</title>\n<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">\n"
@@ -323,7 +373,7 @@ void EndPage(Page& page) {
   page.Close();
 }
 
-void Link(const Site& site, std::string& o, const std::string& href, std::string_view text) {
+void Link(const Site& site, HtmlOut& o, const std::string& href, std::string_view text) {
   if (href.empty()) {
     AppendHtmlText(o, text, site.charset);
     return;
@@ -343,9 +393,9 @@ const char* KindWord(MapKind kind) {
 
 void WriteIndexPage(const Site& site) {
   const RunMap& map = site.map;
-  Page page(site.folder, "index.html");
+  Page page(site.folder, "index.html", site.block);
   StartPage(page, site, site.rs.names.mainFileName.str());
-  std::string& o = page.text;
+  HtmlOut& o = page.text;
   o += "<h1>";
   AppendHtmlText(o, site.rs.names.mainFileName.view(), site.charset);
   o += "</h1>\n<p>Listed ";
@@ -433,9 +483,9 @@ std::string RowBeginHref(const Site& site, const MapIndexRow& row) {
 }
 
 void WriteIndexesPage(const Site& site) {
-  Page page(site.folder, "indexes.html");
+  Page page(site.folder, "indexes.html", site.block);
   StartPage(page, site, "Indexes of " + site.rs.names.mainFileName.str());
-  std::string& o = page.text;
+  HtmlOut& o = page.text;
   o += "<h1>Indexes</h1>\n";
   bool open = false;
   MapIndexList list{};
@@ -469,7 +519,7 @@ void WriteIndexesPage(const Site& site) {
 
 // ---- the cross reference ----
 
-void WriteLetterLinks(std::string& o, const Site& site) {
+void WriteLetterLinks(HtmlOut& o, const Site& site) {
   if (site.xrefPages.size() < 2) return;
   o += "<p class=\"letters\">";
   for (const XrefPage& p : site.xrefPages) o += "<a href=\"" + p.name + "\">" + p.label + "</a>";
@@ -480,9 +530,9 @@ void WriteXrefPages(const Site& site) {
   const RunMap& map = site.map;
   size_t next = 0;
   for (size_t p = 0; p < site.xrefPages.size(); ++p) {
-    Page page(site.folder, site.xrefPages[p].name);
+    Page page(site.folder, site.xrefPages[p].name, site.block);
     StartPage(page, site, "Cross reference of " + site.rs.names.mainFileName.str());
-    std::string& o = page.text;
+    HtmlOut& o = page.text;
     o += "<h1>Cross reference";
     if (site.xrefPages.size() > 1) o += ": " + site.xrefPages[p].label;
     o += "</h1>\n";
@@ -524,9 +574,9 @@ void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool mo
   std::string heading =
       firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
   if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
-  Page page(site.folder, HtmlPartName(firstPage, part));
+  Page page(site.folder, HtmlPartName(firstPage, part), site.block);
   StartPage(page, site, heading + " of " + site.rs.names.mainFileName.str());
-  std::string& o = page.text;
+  HtmlOut& o = page.text;
   o += "<h1>" + heading + "</h1>\n";
   if (part > 0 || more) {
     o += "<p>";
@@ -638,19 +688,42 @@ class SpoolReader {
   bool eof_ = false;
 };
 
-// Words as the scanner takes them: a letter, then letters, digits and "_".
-bool WordStart(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+// Words as the scanner takes them: a letter, then letters, digits and "_". A run of plain text
+// in a statement goes on up to the next byte that may start something else.
+enum : uint8_t { kWordStart = 1, kWordPart = 2, kPlainStop = 4 };
+
+constexpr std::array<uint8_t, 256> MakeByteClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    bool part = letter || (c >= '0' && c <= '9') || c == '_';
+    bool stop = letter || c == kEsc || c == '\'' || c == '"' || c == '&' || c == '/';
+    classes[size_t(c)] =
+        uint8_t((letter ? kWordStart : 0) | (part ? kWordPart : 0) | (stop ? kPlainStop : 0));
+  }
+  return classes;
 }
-bool WordPart(char c) {
-  return WordStart(c) || (c >= '0' && c <= '9') || c == '_';
+constexpr std::array<uint8_t, 256> kByteClass = MakeByteClasses();
+
+bool Is(char c, uint8_t byteClass) {
+  return kByteClass[uint8_t(c)] & byteClass;
+}
+
+char UpperByte(char c) {
+  return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+// An emphasis code at s[i]: ESC, "[" or "]", and "b" or "u".
+bool IsCode(std::string_view s, size_t i) {
+  return s[i] == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
+         (s[i + 2] == 'b' || s[i + 2] == 'u');
 }
 
 // A link one listing line gives a word: the target of a call, or the index entry of the
 // definition on the line. Each is used by its first word.
 struct WordLink {
-  std::string word;  // upper case
-  std::string href;
+  const std::string* word;  // upper case
+  const std::string* href;
   bool used = false;
 };
 
@@ -658,7 +731,7 @@ struct WordLink {
 // codes mark them, names linked to the cross reference, calls and definitions linked.
 class StatementWriter {
  public:
-  StatementWriter(const Site& site, std::string& out) : site_(site), o_(out) {}
+  StatementWriter(const Site& site, HtmlOut& out) : site_(site), o_(out) {}
 
   void StartFile() {
     quote_ = 0;
@@ -680,10 +753,15 @@ class StatementWriter {
       return;
     }
     if (quote_ != 0) i = Literal(s, 0, false);
+    const bool slashComments = SlashComments();
     while (i < s.size()) {
       char c = s[i];
-      if (c == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
-          (s[i + 2] == 'b' || s[i + 2] == 'u')) {
+      if (Is(c, kWordStart)) {
+        size_t end = i + 1;
+        while (end < s.size() && Is(s[end], kWordPart)) ++end;
+        Word(s.substr(i, end - i), links);
+        i = end;
+      } else if (IsCode(s, i)) {
         Emphasis(s[i + 1] == '[', s[i + 2]);
         i += 3;
       } else if (c == '\'' || c == '"') {
@@ -692,22 +770,15 @@ class StatementWriter {
       } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
         Comment(s.substr(i));
         i = s.size();
-      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
+      } else if (slashComments && c == '/' && i + 1 < s.size() && s[i + 1] == '/') {
         Comment(s.substr(i));
         i = s.size();
-      } else if (SlashComments() && c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+      } else if (slashComments && c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
         inBlockComment_ = true;
         i = BlockComment(s, i);
-      } else if (WordStart(c)) {
-        size_t end = i;
-        while (end < s.size() && WordPart(s[end])) ++end;
-        Word(s.substr(i, end - i), links);
-        i = end;
       } else {
         size_t end = i + 1;
-        while (end < s.size() && !WordStart(s[end]) && s[end] != kEsc && s[end] != '\'' &&
-               s[end] != '"' && s[end] != '&' && s[end] != '/')
-          ++end;
+        while (end < s.size() && !Is(s[end], kPlainStop)) ++end;
         Plain(s.substr(i, end - i));
         i = end;
       }
@@ -718,7 +789,8 @@ class StatementWriter {
  private:
   static bool StartsComment(std::string_view s) {
     if (s.starts_with("*") || s.starts_with("&&")) return true;
-    return s.size() >= 4 && Upper(s.substr(0, 4)) == "NOTE" && (s.size() == 4 || s[4] == ' ');
+    return s.size() >= 4 && UpperByte(s[0]) == 'N' && UpperByte(s[1]) == 'O' &&
+           UpperByte(s[2]) == 'T' && UpperByte(s[3]) == 'E' && (s.size() == 4 || s[4] == ' ');
   }
 
   bool SlashComments() const { return site_.rs.dialect && site_.rs.dialect->slashComments; }
@@ -753,25 +825,21 @@ class StatementWriter {
     return end;
   }
 
-  // Escapes s without its emphasis codes, copying it first only when it holds one.
+  // Escapes s without its emphasis codes.
   void AppendWithoutCodes(std::string_view s) {
-    if (s.find(kEsc) == std::string_view::npos)
-      AppendHtmlText(o_, s, site_.charset);
-    else
-      AppendHtmlText(o_, StripCodes(s), site_.charset);
-  }
-
-  static std::string StripCodes(std::string_view s) {
-    std::string out;
+    char* p = o_.Room(HtmlTextRoom(s.size()));
+    if (s.find(kEsc) == std::string_view::npos) {
+      o_.End(PutHtmlText(p, s, site_.charset));
+      return;
+    }
     for (size_t i = 0; i < s.size(); ++i) {
-      if (s[i] == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
-          (s[i + 2] == 'b' || s[i + 2] == 'u')) {
+      if (IsCode(s, i)) {
         i += 2;
         continue;
       }
-      out += s[i];
+      p = PutHtmlText(p, s.substr(i, 1), site_.charset);
     }
-    return out;
+    o_.End(p);
   }
 
   void Emphasis(bool open, char which) {
@@ -790,46 +858,56 @@ class StatementWriter {
     for (; bold_ > 0; --bold_) o_ += "</b>";
   }
 
-  void Word(std::string_view word, std::vector<WordLink>& links) {
-    if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
-    UpperInto(upper_, word.substr(0, 32));
-    const std::string& upper = upper_;
-    for (WordLink& link : links) {
-      if (!link.used && link.word == upper) {
-        link.used = true;
-        o_ += "<a class=\"k\" href=\"" + link.href + "\">";
-        Plain(word);
-        o_ += "</a>";
-        return;
-      }
-    }
-    int name = site_.nameIndex.Find(upper);
-    if (name < 0 || !ListedHere(name)) return Plain(word);
-    o_ += "<a href=\"";
-    o_ += site_.nameHref[size_t(name)];
-    o_ += "\">";
-    Plain(word);
-    o_ += "</a>";
+  // The word, linked to `href` when it is given, with the class attribute `cls` ("" or a
+  // whole ` class="..."`).
+  void LinkedWord(std::string_view word, std::string_view cls, std::string_view href) {
+    char* p = o_.Room(HtmlTextRoom(word.size()) + cls.size() + href.size() + 16);
+    p = Put(p, "<a");
+    p = Put(p, cls);
+    p = Put(p, " href=\"");
+    p = Put(p, href);
+    p = Put(p, "\">");
+    p = PutHtmlText(p, word, site_.charset);
+    o_.End(Put(p, "</a>"));
   }
 
-  bool ListedHere(int name) const {
-    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p)
-      if (uint32_t(*p) == uint32_t(name)) return true;
-    return false;
+  void Word(std::string_view word, std::vector<WordLink>& links) {
+    if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
+    char upper[32];
+    const size_t n = std::min(word.size(), sizeof upper);
+    for (size_t k = 0; k < n; ++k) upper[k] = UpperByte(word[k]);
+    const std::string_view up(upper, n);
+    for (WordLink& link : links) {
+      if (!link.used && *link.word == up) {
+        link.used = true;
+        return LinkedWord(word, " class=\"k\"", *link.href);
+      }
+    }
+    // A name of the report links where the report lists it on this line.
+    const size_t head = std::min(n, sizeof NameKey::head);
+    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p) {
+      const NameKey& key = site_.nameKeys[uint32_t(*p)];
+      if (key.length != n || !key.first || std::memcmp(key.head, upper, head) != 0) continue;
+      if (n > head &&
+          site_.map.names[uint32_t(*p)].name.compare(head, n - head, up.substr(head)) != 0)
+        continue;
+      return LinkedWord(word, "",
+                        std::string_view(site_.nameHrefs).substr(key.hrefStart, key.hrefLength));
+    }
+    Plain(word);
   }
 
   const Site& site_;
-  std::string& o_;
+  HtmlOut& o_;
   const uint64_t* lineNames_ = nullptr;
   const uint64_t* lineNamesEnd_ = nullptr;
   char quote_ = 0;
   bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
-  std::string upper_;
 };
 
 // The bars in front of the statement, drawn as box lines.
-size_t WriteBars(std::string& o, std::string_view rest, char bar) {
+size_t WriteBars(HtmlOut& o, std::string_view rest, char bar) {
   size_t p = 0;
   bool any = false;
   while (p < rest.size() && (rest[p] == ' ' || rest[p] == bar)) {
@@ -838,14 +916,10 @@ size_t WriteBars(std::string& o, std::string_view rest, char bar) {
   }
   if (!any) return 0;
   while (p > 0 && rest[p - 1] == ' ') --p;  // the statement keeps its indent
-  o += "<span class=\"r\">";
-  for (size_t i = 0; i < p; ++i) {
-    if (rest[i] == bar)
-      o += "\u2502";
-    else
-      o += ' ';
-  }
-  o += "</span>";
+  char* out = o.Room(p * 3 + 32);
+  out = Put(out, "<span class=\"r\">");
+  for (size_t i = 0; i < p; ++i) out = rest[i] == bar ? Put(out, "\u2502") : Put(out, " ");
+  o.End(Put(out, "</span>"));
   return p;
 }
 
@@ -884,11 +958,11 @@ class ListingWriter {
  private:
   void OpenPage(size_t index) {
     const ListingPage& p = site_.pages[index];
-    page_ = std::make_unique<Page>(site_.folder, p.name);
+    page_ = std::make_unique<Page>(site_.folder, p.name, site_.block);
     const MapFile& file = site_.map.files[size_t(p.file)];
     std::string title = file.name + (p.part ? " (part " + Number(p.part + 1) + ")" : "");
     StartPage(*page_, site_, title);
-    std::string& o = page_->text;
+    HtmlOut& o = page_->text;
     o += "<h1>";
     AppendHtmlText(o, title, site_.charset);
     o += "</h1>\n";
@@ -901,7 +975,7 @@ class ListingWriter {
   }
 
   void PageLinks(size_t index) {
-    std::string& o = page_->text;
+    HtmlOut& o = page_->text;
     if (index == 0 && site_.pages.size() == 1) return;
     o += "<p>";
     if (index > 0) PageLink("Previous: ", index - 1);
@@ -910,7 +984,7 @@ class ListingWriter {
   }
 
   void PageLink(const char* label, size_t index) {
-    std::string& o = page_->text;
+    HtmlOut& o = page_->text;
     const ListingPage& p = site_.pages[index];
     o += "<a class=\"pg\" href=\"" + p.name + "\">" + label;
     AppendHtmlText(o, site_.map.files[size_t(p.file)].name, site_.charset);
@@ -933,41 +1007,49 @@ class ListingWriter {
       OpenPage(pageIndex_);
     }
     if (!page_) OpenPage(pageIndex_);
-    std::string& o = page_->text;
+    HtmlOut& o = page_->text;
     // Numbers no line was listed under (a definition's name read from the next line) keep
     // their anchors.
     long from = std::max(last_ + 1, site_.pages[pageIndex_].firstLine);
     for (long n = from; n < number; ++n) {
-      o += "<span id=\"L";
-      AppendNumber(o, n);
-      o += "\"></span>";
+      char* p = Put(o.Room(64), "<span id=\"L");
+      p = PutNumber(p, n);
+      o.End(Put(p, "\"></span>"));
     }
     last_ = number;
-    o += "<span class=\"l\" id=\"L";
-    AppendNumber(o, number);
-    o += "\">";
+    char* p = Put(o.Room(64), "<span class=\"l\" id=\"L");
+    p = PutNumber(p, number);
+    o.End(Put(p, "\">"));
     open_ = true;
-    added_ = MapSourceLineOf(site_.map, number) == 0;
+    added_ = AddedLine(number);
     links_.clear();
     const std::vector<uint64_t>& byLine = site_.namesByLine;
     while (nextName_ < byLine.size() && long(byLine[nextName_] >> 32) < number) ++nextName_;
     namesEnd_ = nextName_;
     while (namesEnd_ < byLine.size() && long(byLine[namesEnd_] >> 32) == number) ++namesEnd_;
-    while (nextCall_ < site_.map.calls.size() && site_.map.calls[nextCall_].listingLine < number)
-      ++nextCall_;
-    for (size_t c = nextCall_;
-         c < site_.map.calls.size() && site_.map.calls[c].listingLine == number; ++c) {
-      const MapCall& call = site_.map.calls[c];
-      const std::string& href = CallHref(site_, call.target);
-      if (href.empty()) continue;
-      if (call.how == MapCallKind::parenthesis && MapFindDefinition(site_.map, call.target) < 0)
-        continue;
-      links_.push_back(WordLink{Upper(call.target), href});
+    const std::vector<MapCall>& calls = site_.map.calls;
+    while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
+    for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
+      const CallTarget& target = FindCallTarget(site_, calls[c].target);
+      if (target.href.empty()) continue;
+      if (calls[c].how == MapCallKind::parenthesis && !target.defined) continue;
+      links_.push_back(WordLink{&target.upper, &target.href});
     }
-    auto d = site_.definitionAt.find(number);
-    if (d != site_.definitionAt.end())
-      links_.push_back(WordLink{Upper(site_.map.definitions[size_t(d->second)].name),
-                                "index.html#d-" + Number(d->second)});
+    const std::vector<std::pair<long, int>>& definitions = site_.definitionsByLine;
+    while (nextDefinition_ < definitions.size() && definitions[nextDefinition_].first < number)
+      ++nextDefinition_;
+    if (nextDefinition_ < definitions.size() && definitions[nextDefinition_].first == number) {
+      size_t d = size_t(definitions[nextDefinition_].second);
+      links_.push_back(WordLink{&site_.definitionUpper[d], &site_.definitionHref[d]});
+    }
+  }
+
+  // A line the listing adds (separators, beginning and end lines), not one of a program:
+  // the lines are met in order, so the run that holds them is followed along.
+  bool AddedLine(long number) {
+    const std::vector<MapLineRun>& runs = site_.map.lines;
+    while (nextRun_ < runs.size() && runs[nextRun_].listingLine <= number) ++nextRun_;
+    return nextRun_ == 0 || runs[nextRun_ - 1].sourceLine == 0;
   }
 
   void EndLineElement() {
@@ -977,10 +1059,10 @@ class ListingWriter {
   }
 
   void WriteLine(const SpoolLine& line) {
-    std::string& o = page_->text;
-    o += "<span class=\"g\">";
-    AppendHtmlText(o, line.front, site_.charset);
-    o += "</span>";
+    HtmlOut& o = page_->text;
+    char* p = Put(o.Room(HtmlTextRoom(line.front.size()) + 32), "<span class=\"g\">");
+    p = PutHtmlText(p, line.front, site_.charset);
+    o.End(Put(p, "</span>"));
     size_t bars = 0;
     if (site_.rs.options.formattingOn)
       bars = WriteBars(o, line.rest, char(site_.rs.options.formatChar));
@@ -1002,8 +1084,10 @@ class ListingWriter {
   size_t pageIndex_ = 0;
   size_t written_ = 0;
   size_t nextCall_ = 0;
-  size_t nextName_ = 0;  // the first of namesByLine not before the current line
-  size_t namesEnd_ = 0;  // the first after it
+  size_t nextDefinition_ = 0;  // the first of definitionsByLine not before the current line
+  size_t nextRun_ = 0;         // the first of the line runs after the current line
+  size_t nextName_ = 0;        // the first of namesByLine not before the current line
+  size_t namesEnd_ = 0;        // the first after it
   long last_ = 0;
   bool open_ = false;
   bool added_ = false;  // the line is one the listing adds
@@ -1035,7 +1119,7 @@ void SetHtmlPageOptions(RunOptions& options) {
 
 void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::string& spoolPath,
                    const std::string& folder) {
-  Site site{rs, rs.map, folder, {}, {}, {}, {}, {}, {}, {}, {}, {}, MakeHtmlCharset(programText)};
+  Site site(rs, folder, MakeHtmlCharset(programText));
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   PlanXrefPages(site);
   FindNameHrefs(site);

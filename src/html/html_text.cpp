@@ -1,13 +1,11 @@
 // Program bytes as HTML text, through one table of 256 replacements built once.
 #include "html/html_text.h"
 
+#include <algorithm>
+
 #include "output/code_page.h"
 
 namespace {
-
-bool PlainByte(uint8_t b) {
-  return b >= 32 && b < 127 && b != '<' && b != '>' && b != '&' && b != '"' && b != '\'';
-}
 
 bool IdByte(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -21,27 +19,18 @@ HtmlCharset MakeHtmlCharset(const CodePage& page) {
   ShowControlsAsPictures(shown);
   HtmlCharset set;
   for (int b = 0; b < 256; ++b) {
-    std::string& s = set.text[size_t(b)];
-    switch (b) {
-      case '<':
-        s = "&lt;";
-        break;
-      case '>':
-        s = "&gt;";
-        break;
-      case '&':
-        s = "&amp;";
-        break;
-      case '"':
-        s = "&quot;";
-        break;
-      case '\'':
-        s = "&#39;";
-        break;
-      default: {
-        const CodePage::Entry& e = shown.entries[size_t(b)];
-        s.assign(e.bytes, e.length);
-      }
+    CodePage::Entry& e = set.text[size_t(b)];
+    e = shown.entries[size_t(b)];
+    std::string_view escape = b == '<'    ? "&lt;"
+                              : b == '>'  ? "&gt;"
+                              : b == '&'  ? "&amp;"
+                              : b == '"'  ? "&quot;"
+                              : b == '\'' ? "&#39;"
+                                          : "";
+    if (!escape.empty()) {
+      e = CodePage::Entry{};
+      escape.copy(e.bytes, escape.size());
+      e.length = uint8_t(escape.size());
     }
   }
   return set;
@@ -52,17 +41,24 @@ const HtmlCharset& Cp437Charset() {
   return set;
 }
 
+void HtmlOut::Grow(size_t n) {
+  size_t capacity = std::max<size_t>(capacity_ * 2, 1 << 16);
+  while (capacity - size_ < n) capacity *= 2;
+  std::unique_ptr<char[]> data(new char[capacity]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = capacity;
+}
+
+void AppendHtmlText(HtmlOut& out, std::string_view bytes, const HtmlCharset& charset) {
+  out.End(PutHtmlText(out.Room(HtmlTextRoom(bytes.size())), bytes, charset));
+}
+
 void AppendHtmlText(std::string& out, std::string_view bytes, const HtmlCharset& charset) {
-  const auto& table = charset.text;
-  size_t start = 0;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    uint8_t b = uint8_t(bytes[i]);
-    if (PlainByte(b)) continue;
-    out.append(bytes.substr(start, i - start));
-    out.append(table[b]);
-    start = i + 1;
-  }
-  out.append(bytes.substr(start));
+  size_t size = out.size();
+  out.resize(size + HtmlTextRoom(bytes.size()));
+  char* end = PutHtmlText(out.data() + size, bytes, charset);
+  out.resize(size_t(end - out.data()));
 }
 
 std::string HtmlText(std::string_view bytes, const HtmlCharset& charset) {

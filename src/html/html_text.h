@@ -1,16 +1,21 @@
 // Program bytes as HTML: decoded from code page 437 and escaped, so that no byte of a program
-// can become markup; and names as they stand in ids and fragments.
+// can become markup; names as they stand in ids and fragments; and the block a page's bytes
+// are made in.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
-struct CodePage;
+#include "output/code_page.h"
 
-// What each byte of program text becomes in a page.
+// What each byte of program text becomes in a page: up to seven bytes, so that an entry is
+// copied as one word of eight and the output moves on by its length.
 struct HtmlCharset {
-  std::array<std::string, 256> text;
+  std::array<CodePage::Entry, 256> text{};
 };
 
 // The bytes of `page` as UTF-8, with "<", ">", "&", '"' and "'" escaped and the control bytes
@@ -19,7 +24,64 @@ HtmlCharset MakeHtmlCharset(const CodePage& page);
 // Code page 437, the default.
 const HtmlCharset& Cp437Charset();
 
+// The bytes of a page as they are made: one block that grows, written to through a pointer
+// once room is made, so that the many small pieces of a page cost no check each.
+class HtmlOut {
+ public:
+  HtmlOut() = default;
+  HtmlOut(const HtmlOut&) = delete;
+  HtmlOut& operator=(const HtmlOut&) = delete;
+
+  // Where the next `n` bytes go; write them, then End() where they stop.
+  char* Room(size_t n) {
+    if (capacity_ - size_ < n) Grow(n);
+    return data_.get() + size_;
+  }
+  void End(char* end) { size_ = size_t(end - data_.get()); }
+
+  void operator+=(std::string_view s) {
+    std::memcpy(Room(s.size()), s.data(), s.size());
+    size_ += s.size();
+  }
+  void operator+=(char c) {
+    *Room(1) = c;
+    ++size_;
+  }
+  const char* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() { size_ = 0; }
+  std::string str() const { return std::string(data(), size_); }
+
+ private:
+  void Grow(size_t n);
+  std::unique_ptr<char[]> data_;
+  size_t size_ = 0, capacity_ = 0;
+};
+
+// The room escaped text of `n` bytes may need at most (each entry is copied as eight bytes).
+constexpr size_t HtmlTextRoom(size_t n) {
+  return n * 7 + 8;
+}
+// Writes the bytes as text of a page at `p`, which has HtmlTextRoom(bytes.size()) bytes of
+// room; returns the end.
+inline char* PutHtmlText(char* p, std::string_view bytes, const HtmlCharset& charset) {
+  for (unsigned char b : bytes) {
+    const CodePage::Entry& e = charset.text[b];
+    std::memcpy(p, &e, 8);
+    p += e.length;
+  }
+  return p;
+}
+// Writes a piece of markup at `p`; returns the end.
+inline char* Put(char* p, std::string_view s) {
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
 // Appends the bytes as text of a page.
+void AppendHtmlText(HtmlOut& out, std::string_view bytes,
+                    const HtmlCharset& charset = Cp437Charset());
 void AppendHtmlText(std::string& out, std::string_view bytes,
                     const HtmlCharset& charset = Cp437Charset());
 std::string HtmlText(std::string_view bytes, const HtmlCharset& charset = Cp437Charset());
