@@ -229,6 +229,11 @@ std::string_view DrawnBars(RunState& rs) {
 // blank, 255 bytes of bars, 255 of statement and " " CR LF.
 constexpr size_t kLongestLine = 64 + 4 + 21 + 255 + 255 + 3;
 
+char* PutText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 void WriteLineStart(RunState& rs) {
   TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
   TextWrite(rs.files.listingFile, " :");
@@ -242,16 +247,13 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
   TextWriter& out = rs.files.listingFile;
   if (char* p = TextRoom(out, kLongestLine)) {
     p = PutCount(p, rs.counters.lineNumber, 5);
-    std::memcpy(p, " :", 2);
-    std::memcpy(p + 2, IncludeMarker(rs).data(), 2);
-    p = PutInt(p + 4, rs.block.blockDepth, 2);
+    p = PutText(p, " :");
+    p = PutText(p, IncludeMarker(rs));
+    p = PutInt(p, rs.block.blockDepth, 2);
     *p++ = ' ';
-    std::memcpy(p, bars.data(), bars.size());
-    p += bars.size();
+    p = PutText(p, bars);
     std::memset(p, ' ', size_t(text.lead));
-    p += text.lead;
-    std::memcpy(p, text.body.data(), text.body.size());
-    p += text.body.size();
+    p = PutText(p + text.lead, text.body);
     std::memcpy(p, " \r\n", 3);
     return TextCommit(out, p + 3);
   }
