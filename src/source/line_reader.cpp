@@ -102,8 +102,7 @@ void FetchLine(RunState& rs) {
   rs.counters.lineNumber += 1;
   if (rs.block.procedureEndsAfterLine) {
     rs.block.procedureEndsAfterLine = false;
-    WriteEndOfProcedure(rs, true);
-    rs.names.currentProcName = "";  // the next definition names the next separator
+    EndProcedureAfterItsLine(rs);
   }
   src.emphasisShift = 0;
   src.emphasis.clear();
