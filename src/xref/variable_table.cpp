@@ -191,6 +191,33 @@ uint64_t OrderKey(std::string_view name) {
   return key;
 }
 
+struct KeyedSlot {
+  uint64_t key;
+  int slot;
+};
+
+// A counting sort on each byte of the keys in turn, from the last: stable, so that the keys
+// end in ascending order. A byte the same in every key needs no pass.
+void SortByKey(std::vector<KeyedSlot>& keyed) {
+  if (keyed.size() < 2) return;
+  size_t counts[8][256] = {};
+  for (const KeyedSlot& k : keyed)
+    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xff];
+  std::vector<KeyedSlot> moved(keyed.size());
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts[b];
+    if (count[(keyed[0].key >> (8 * b)) & 0xff] == keyed.size()) continue;
+    size_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+      const size_t n = count[v];
+      count[v] = at;
+      at += n;
+    }
+    for (const KeyedSlot& k : keyed) moved[count[(k.key >> (8 * b)) & 0xff]++] = k;
+    keyed.swap(moved);
+  }
+}
+
 }  // namespace
 
 int HomeSlot(std::string_view name, int size) {
@@ -257,21 +284,26 @@ double FreeHeapBytes(RunState& rs) {
 
 std::vector<int> SlotsInNameOrder(const RunState& rs) {
   const XrefState& x = rs.xref;
-  struct Keyed {
-    uint64_t key;
-    int slot;
-  };
-  std::vector<Keyed> keyed;
+  std::vector<KeyedSlot> keyed;
   keyed.reserve(size_t(x.usedSlots));
   for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed)
-    keyed.push_back(Keyed{OrderKey(SlotName(x.slots[size_t(s)])), s});
-  std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-    if (a.key != b.key) return a.key < b.key;
-    return CompareBytes(SlotName(x.slots[size_t(a.slot)]), SlotName(x.slots[size_t(b.slot)])) < 0;
-  });
+    keyed.push_back(KeyedSlot{OrderKey(SlotName(x.slots[size_t(s)])), s});
+  SortByKey(keyed);
+  // Names alike in their first eight bytes are ordered by all their bytes.
+  for (size_t from = 0; from < keyed.size();) {
+    size_t to = from + 1;
+    while (to < keyed.size() && keyed[to].key == keyed[from].key) ++to;
+    if (to - from > 1)
+      std::sort(keyed.begin() + long(from), keyed.begin() + long(to),
+                [&](const KeyedSlot& a, const KeyedSlot& b) {
+                  return CompareBytes(SlotName(x.slots[size_t(a.slot)]),
+                                      SlotName(x.slots[size_t(b.slot)])) < 0;
+                });
+    from = to;
+  }
   std::vector<int> order;
   order.reserve(keyed.size());
-  for (const Keyed& k : keyed) order.push_back(k.slot);
+  for (const KeyedSlot& k : keyed) order.push_back(k.slot);
   return order;
 }
 
