@@ -27,6 +27,12 @@ struct TextReader {
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
   long linesRead = 0;      // lines TextReadLine has given since the file was opened
+  // Where the next CR, LF and Ctrl-Z lie in the buffer (at or after pos; filled: none before
+  // its end), each looked for again only once pos has passed it; kStopUnknown: not looked for
+  // in this buffer yet.
+  static constexpr size_t kStopUnknown = SIZE_MAX;
+  size_t nextStop[3] = {kStopUnknown, kStopUnknown, kStopUnknown};
+  Line carried;  // a line that goes on past the buffer, or ends with its last byte
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -42,6 +48,9 @@ bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
 // The same into `line`, which need not be made anew for every line.
 void TextReadLineInto(TextReader& r, Line& line);
+// The same without a copy where it can be: a view into the reader's buffer, or into its own
+// Line when the line lies across two blocks. It holds until the next read from `r`.
+std::string_view TextReadLineView(TextReader& r);
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;

@@ -144,7 +144,6 @@ struct SourceState {
   int curCol = 1;            // position in lineText of the next character to deliver
   uint8_t curChar = 0;       // the character delivered last, upper-cased
   Line pendingLine;          // listing text of the current line
-  Line lineRead;             // the line as read, before its blanks are trimmed
   bool linePending = false;  // pendingLine is still to be listed
   int wordStart = 0;         // position in lineText of the word being acted on
   int emphasisShift = 0;     // printer-code bytes put into pendingLine before the current word
