@@ -63,7 +63,8 @@ static void OpenNullAs(int fd) {
 }
 
 // Starts the process and gives the descriptor its bytes are written to.
-static int StartSpooler(const char* const argv[], int& pid, std::string_view name) {
+static int StartSpooler(const char* const argv[], int& pid, std::string_view name,
+                        const char* what = "the print spooler ") {
   int data[2], report[2];
   if (::pipe2(data, O_CLOEXEC) != 0) RaiseIoError(errno, name, true);
   if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -97,10 +98,9 @@ static int StartSpooler(const char* const argv[], int& pid, std::string_view nam
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid = -1;
-    RaiseRuntimeError(
-        DosErrorCode(execError, true),
-        std::string("the print spooler ") + argv[0] + " cannot be run: " + std::strerror(execError),
-        name);
+    RaiseRuntimeError(DosErrorCode(execError, true),
+                      std::string(what) + argv[0] + " cannot be run: " + std::strerror(execError),
+                      name);
   }
   // A spooler that ends early must not end the program: the write then fails with EPIPE.
   std::signal(SIGPIPE, SIG_IGN);
@@ -153,7 +153,7 @@ int OpenPrinterDevice(std::string_view name, int& pid) {
       // Run as named, not looked up on PATH.
       std::string path = std::strchr(target, '/') ? target : std::string("./") + target;
       const char* const argv[] = {path.c_str(), nullptr};
-      return StartSpooler(argv, pid, name);
+      return StartSpooler(argv, pid, name, "the printer program ");
     }
     case PrinterTarget::command:
       break;

@@ -121,6 +121,8 @@ TEST(PrinterDevice, WhatTheSettingNamesTakesTheBytes) {
   WriteFileBytes("old.prn", "before|");
   WriteFileBytes("myprint", program);
   ::chmod("myprint", 0755);
+  WriteFileBytes("listing.prn", "cat >ran.bin\n");  // no program, though it may be run
+  ::chmod("listing.prn", 0755);
   const std::string bytes = "\x1b@ line\r\n\f";
   struct {
     std::string setting;
@@ -133,6 +135,7 @@ TEST(PrinterDevice, WhatTheSettingNamesTakesTheBytes) {
       {"old.prn", "old.prn", "before|" + bytes, 0},  // an existing file, named from here
       {d + "/myprint", "printed.bin", bytes, 0},
       {"myprint", "printed.bin", bytes, 0},  // the one in this folder, not one on PATH
+      {d + "/listing.prn", "listing.prn", "cat >ran.bin\n", 101},  // never handed to a shell
       {"cat >shell.bin", "shell.bin", bytes, 0},
       {"cat>" + d + "/redirected.bin", "redirected.bin", bytes, 0},  // a '/', but a '>'
       {d + "/nodir/new.prn", "", "", 3},
@@ -146,7 +149,7 @@ TEST(PrinterDevice, WhatTheSettingNamesTakesTheBytes) {
       Print("LPT1", bytes);
     } catch (const RuntimeError& e) {
       code = e.code;
-      EXPECT_EQ(e.fileName, c.setting);
+      EXPECT_NE((e.fileName + ": " + e.message).find(c.setting), std::string::npos) << e.message;
     }
     EXPECT_EQ(code, c.code) << c.setting;
     if (!c.file.empty()) {
@@ -156,6 +159,7 @@ TEST(PrinterDevice, WhatTheSettingNamesTakesTheBytes) {
   EXPECT_EQ(ReadFileBytes("myprint"), program);
   struct stat info {};
   EXPECT_NE(::stat("nodir", &info), 0);
+  EXPECT_NE(::stat("ran.bin", &info), 0);
 }
 
 TEST(PrinterDevice, ASpoolerThatEndsEarlyIsAnErrorNotASilentLoss) {

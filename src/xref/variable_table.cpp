@@ -26,16 +26,36 @@ uint32_t NameTag(std::string_view name) {
   return sum;
 }
 
+// A name as the table looks it up: its bytes, its hash, and what a slot keeps of it to compare.
+struct NameKey {
+  std::string_view name;
+  uint32_t tag;
+  uint32_t check;
+  uint64_t head[2];
+};
+
+// `name` holds zero bytes after its end.
+NameKey KeyOf(const Word& name) {
+  NameKey key;
+  key.name = name.view();
+  key.tag = NameTag(key.name);
+  key.check = key.tag << 8 | uint32_t(key.name.size());
+  std::memcpy(key.head, name.chars, sizeof key.head);
+  return key;
+}
+
 // Walks the probe sequence home, home+1, home+4, home+9, ... until the name or an empty slot is
 // found; it gives up when the step reaches the table size.
-Probe FindSlot(const XrefState& x, std::string_view name, uint32_t tag, int& slot) {
+Probe FindSlot(const XrefState& x, const NameKey& key, int& slot) {
   const int size = int(x.slots.size());
-  slot = size == kVariableSlots ? HomeSlot(name, size) : int(tag % uint32_t(size));
+  slot = size == kVariableSlots ? HomeSlot(key.name, size) : int(key.tag % uint32_t(size));
   int step = 1;
   for (;;) {
     const VariableSlot& s = x.slots[size_t(slot)];
-    if (!s.name) return Probe::Empty;
-    if (s.tag == tag && SlotName(s) == name) return Probe::Known;
+    if (s.entry < 0) return Probe::Empty;
+    if (s.check == key.check && s.head[0] == key.head[0] && s.head[1] == key.head[1] &&
+        (key.name.size() <= sizeof key.head || SlotName(s) == key.name))
+      return Probe::Known;
     slot += step;
     step += 2;
     if (slot >= size) slot -= size;
@@ -71,7 +91,8 @@ void GrowTable(RunState& rs) {
     bool placed = true;
     for (auto it = held.rbegin(); it != held.rend() && placed; ++it) {
       int slot = 0;
-      placed = FindSlot(x, SlotName(*it), it->tag, slot) == Probe::Empty;
+      const Word name = SlotName(*it);
+      placed = FindSlot(x, KeyOf(name), slot) == Probe::Empty;
       VariableSlot& s = x.slots[size_t(slot)];
       s = *it;
       s.nextUsed = x.firstUsedSlot;
@@ -135,7 +156,8 @@ bool AddReference(RunState& rs, VariableSlot& s) {
 }
 
 // Puts a new name into an empty slot. False when memory had to be spilled first.
-bool AddName(RunState& rs, int slot, std::string_view name, uint32_t tag) {
+bool AddName(RunState& rs, int slot, const NameKey& key) {
+  const std::string_view name = key.name;
   XrefState& x = rs.xref;
   if (MemoryShort(rs)) {
     SpillVariables(rs);
@@ -158,7 +180,8 @@ bool AddName(RunState& rs, int slot, std::string_view name, uint32_t tag) {
   VariableSlot& s = x.slots[size_t(slot)];
   s.name = entry;
   s.references = 1;
-  s.tag = tag;
+  s.check = key.check;
+  std::memcpy(s.head, key.head, sizeof s.head);
   s.entry = int(x.entrySlots.size());
   x.entrySlots.push_back(slot);
   s.nextUsed = x.firstUsedSlot;
@@ -257,18 +280,18 @@ void InsertVariable(RunState& rs, std::string_view given) {
   if (!rs.options.crossReferenceOn) return;
   if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
-  const uint32_t tag = NameTag(name.view());
+  const NameKey key = KeyOf(name);
 
   // Each pass starts at the home slot; a spill or a larger table starts it over.
   for (;;) {
     int slot = 0;
-    Probe found = FindSlot(x, name.view(), tag, slot);
+    Probe found = FindSlot(x, key, slot);
     if (found == Probe::Full) {
       GrowTable(rs);
       continue;
     }
-    bool done = found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)])
-                                      : AddName(rs, slot, name.view(), tag);
+    bool done =
+        found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)]) : AddName(rs, slot, key);
     if (done) return;
   }
 }

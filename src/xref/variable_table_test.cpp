@@ -279,6 +279,29 @@ TEST(VariableTable, LineNumbersOfAnySizeKeepTheirValueAndSign) {
   EXPECT_EQ(ReferencesOf(*rs, "Y"), (std::vector<double>{-3e12, 4294967296}));
 }
 
+TEST(VariableTable, NamesAlikeButForTheirLastBytesStayApart) {
+  // A grown table takes the home slot from the sum * 31 + code: "...Bb" and "...CC" have the
+  // same sum (66 * 31 + 98 = 67 * 31 + 67), the same length and the same first 16 bytes, so
+  // the second probes the first one's slot.
+  auto rs = TableState(size_t(64) << 20);
+  for (int i = 0; i < 5000; ++i) Reference(*rs, "V" + std::to_string(i), 1);
+  ASSERT_GT(rs->xref.slots.size(), size_t(kVariableSlots));
+  const std::string a = "ABCDEFGHIJKLMNOPBb", b = "ABCDEFGHIJKLMNOPCC";
+  EXPECT_EQ(HomeSlot(a, int(rs->xref.slots.size())), HomeSlot(b, int(rs->xref.slots.size())));
+  Reference(*rs, a, 7);
+  Reference(*rs, b, 8);
+  Reference(*rs, a, 9);
+  // Names alike but for their length: a zero byte does not end a name.
+  const std::string ab0("AB\0", 3);
+  Reference(*rs, ab0, 10);
+  Reference(*rs, "AB", 11);
+  EXPECT_EQ(ReferencesOf(*rs, a), (std::vector<double>{7, 9}));
+  EXPECT_EQ(ReferencesOf(*rs, b), std::vector<double>{8});
+  EXPECT_EQ(ReferencesOf(*rs, ab0), std::vector<double>{10});
+  EXPECT_EQ(ReferencesOf(*rs, "AB"), std::vector<double>{11});
+  EXPECT_EQ(rs->xref.usedSlots, 5004);
+}
+
 TEST(VariableTable, UseCountDoesNotWrapAt16Bits) {
   auto rs = TableState(size_t(64) << 20);
   for (int i = 1; i <= 40000; ++i) Reference(*rs, "N", i);

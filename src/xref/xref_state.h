@@ -33,11 +33,13 @@ struct ReferenceLogEntry {
 };
 constexpr uint32_t kWideLine = 0xffffffff;
 
+// The fields a probe reads come first: a name of up to 16 bytes is found by them alone.
 struct VariableSlot {
-  const uint8_t* name = nullptr;  // length byte of the name inside a name pool; none: empty
+  uint64_t head[2] = {};          // the first 16 bytes of the name, zero bytes after its end
+  uint32_t check = 0;             // a hash of the name (high 24 bits) and its length
+  int entry = -1;                 // the name's entry in the reference log; none: empty
   uint64_t references = 0;        // references recorded in the log
-  uint32_t tag = 0;               // a hash of the name, compared before its bytes
-  int entry = -1;                 // the name's entry in the reference log
+  const uint8_t* name = nullptr;  // length byte of the name inside a name pool
   int nextUsed = kNoSlot;         // the slot occupied before this one
 };
 
