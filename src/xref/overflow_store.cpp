@@ -58,15 +58,24 @@ bool FirstSpillOfRun(const RunState& rs) {
 
 }  // namespace
 
+size_t WholeLineDigits(double magnitude, char* end) {
+  if (!(magnitude < 1e16 && magnitude == double(uint64_t(magnitude)))) return 0;
+  size_t count = 0;
+  uint64_t value = uint64_t(magnitude);
+  do {
+    *--end = char('0' + value % 10);
+    ++count;
+    value /= 10;
+  } while (value > 0);
+  return count;
+}
+
 RefText LineFieldText(double line) {
   const double magnitude = std::fabs(line);
-  if (magnitude < 1e16 && magnitude == double(uint64_t(magnitude))) {
-    // A whole number of up to 16 digits: written straight into the field.
+  char digits[16];
+  if (const size_t count = WholeLineDigits(magnitude, digits + sizeof digits)) {
+    // Written straight into the field.
     RefText field;
-    char digits[16];
-    size_t count = 0;
-    for (uint64_t value = uint64_t(magnitude); count == 0 || value > 0; value /= 10)
-      digits[sizeof digits - ++count] = char('0' + value % 10);
     const size_t blanks = count < 5 ? 5 - count : 0;
     std::memset(field.chars, ' ', blanks);
     std::memcpy(field.chars + blanks, digits + sizeof digits - count, count);
@@ -74,8 +83,8 @@ RefText LineFieldText(double line) {
     field.len = uint8_t(blanks + count + 1);
     return field;
   }
-  char digits[64];
-  const std::string_view number = CountDigits(magnitude, digits);
+  char wide[64];
+  const std::string_view number = CountDigits(magnitude, wide);
   char text[72];
   size_t length = number.size() < 5 ? 5 - number.size() : 0;
   std::memset(text, ' ', length);
