@@ -121,6 +121,17 @@ inline void TextWriteChar(TextWriter& w, char c) {
     return TextWriteSlow(w, std::string_view(&c, 1));
   w.buffer[w.used++] = uint8_t(c);
 }
+// Room for up to `n` bytes of the DOS output composed straight in the buffer, or null: a writer
+// with a format, a closed one, or one with less room left (the caller then writes piece by
+// piece). TextCommit takes what was composed, up to `end`.
+inline char* TextRoom(TextWriter& w, size_t n) {
+  if (w.format || w.fd < 0 || n >= w.buffer.size() - w.used) [[unlikely]]
+    return nullptr;
+  return reinterpret_cast<char*>(w.buffer.data() + w.used);
+}
+inline void TextCommit(TextWriter& w, const char* end) {
+  w.used = size_t(reinterpret_cast<const uint8_t*>(end) - w.buffer.data());
+}
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
 // n blanks (none when n is 0 or negative), and numbers as FormatInt and FormatCount give them,
 // written as text with no string built.

@@ -178,6 +178,13 @@ struct ListingState {
   // Where the listing text now stands against the scanned line: a byte at position p of the
   // scanned line is at p + textShift of the text being written.
   int textShift = 0;
+  // The bars of the levels drawn lately, kept while their columns and the bar character stay:
+  // barRun joins each level's blanks and bar (not cut to 255 bytes); level i took the blanks
+  // barColumns[i - 1] and ends at barEnds[i - 1].
+  std::string barRun;
+  std::vector<int> barColumns;
+  std::vector<size_t> barEnds;
+  char barChar = 0;
 };
 
 struct RunFlags {

@@ -8,8 +8,9 @@
 #include "platform/short_string.h"
 
 enum ByteClass : uint8_t {
-  kWordByte = 1,   // a letter of either case, a digit or "_": goes on a word
-  kPlainByte = 2,  // starts nothing, whatever stands around it: blanks, digits, operators
+  kWordByte = 1,    // a letter of either case, a digit or "_": goes on a word
+  kPlainByte = 2,   // starts nothing, whatever stands around it: blanks, digits, operators
+  kLetterByte = 4,  // a to z in either case
 };
 
 struct ByteTable {
@@ -24,6 +25,7 @@ constexpr ByteTable kBytes = [] {
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     bool digit = c >= '0' && c <= '9';
     if (letter || digit || c == '_') t.classes[size_t(c)] |= kWordByte;
+    if (letter) t.classes[size_t(c)] |= kLetterByte;
     bool starts = letter || c == '!' || c == '&' || c == '.' || c == '*' || c == '\'' || c == '"';
     if (!starts) t.classes[size_t(c)] |= kPlainByte;
   }
@@ -32,6 +34,9 @@ constexpr ByteTable kBytes = [] {
 
 inline bool IsWordByte(uint8_t c) {
   return kBytes.classes[c] & kWordByte;
+}
+inline bool IsLetterByte(uint8_t c) {
+  return kBytes.classes[c] & kLetterByte;
 }
 inline bool IsPlainByte(uint8_t c) {
   return kBytes.classes[c] & kPlainByte;

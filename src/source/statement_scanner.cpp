@@ -117,17 +117,15 @@ void ScanMemoryName(RunState& rs) {
 // what follows, the character after the word or the blank at the line's end.
 void CollectWord(RunState& rs, Word& word) {
   SourceState& src = rs.source;
-  const char* text = src.lineText.chars;
-  const int length = src.lineText.length();
-  const int from = src.curCol;
-  int col = from;
-  while (col <= length && IsWordByte(uint8_t(text[col - 1]))) ++col;
-  const int kept = std::min(col - from, kWordMax - 1);
+  const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars) + src.curCol - 1;
+  const int room = src.lineText.length() - src.curCol + 1;  // bytes left on the line
   word.chars[0] = char(src.curChar);
-  for (int i = 0; i < kept; ++i)
-    word.chars[i + 1] = char(kBytes.upper[uint8_t(text[from - 1 + i])]);
-  word.len = uint8_t(kept + 1);
-  src.curCol = col;
+  int n = 0;
+  for (; n < room && n < kWordMax - 1 && IsWordByte(text[n]); ++n)
+    word.chars[n + 1] = char(kBytes.upper[text[n]]);
+  word.len = uint8_t(n + 1);
+  while (n < room && IsWordByte(text[n])) ++n;  // the rest of a long name
+  src.curCol += n;
   NextChar(rs);
 }
 
