@@ -6,11 +6,16 @@
 
 namespace {
 
-// FNV-1a over the letters of `text` in capitals: a name and its form in capitals hash alike.
+// FNV-1a over the letters of `text` in capitals, so that a name and its form in capitals hash
+// alike, then mixed: names such as PROC101 and PROC102 must not crowd the same slots.
 uint32_t NameHash(std::string_view text) {
   uint32_t h = 2166136261u;
   for (char c : text) h = (h ^ UpcaseAscii(uint8_t(c))) * 16777619u;
-  return h;
+  h ^= h >> 16;
+  h *= 0x85ebca6bu;
+  h ^= h >> 13;
+  h *= 0xc2b2ae35u;
+  return h ^ (h >> 16);
 }
 
 // True when `name` with its letters a-z in capitals is `form`.
@@ -29,7 +34,7 @@ std::string_view IndexedName(const ProcEntry& entry) {
 
 void EntryTable::IndexNames(int count) {
   size_t room = 16;
-  while (room < 2 * size_t(count)) room *= 2;
+  while (room < 4 * size_t(count)) room *= 2;
   slots_.assign(room, Slot{});
   const size_t mask = room - 1;
   // Entries go in in their order, so that of two equal names the first is met first.

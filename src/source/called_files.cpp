@@ -87,18 +87,6 @@ FileName WithProgramExtension(const RunState& rs, const Word& name) {
                             : FileName(name.str() + rs.names.programExtension.str());
 }
 
-// True when `name` was looked for before in this run and is no file. Its missing call is noted
-// now when it is to be and was not at the earlier look.
-bool KnownAsNoFile(RunState& rs, const Word& name, bool noteMissing) {
-  auto known = rs.index.namesWithoutFile.find(name.view());
-  if (known == rs.index.namesWithoutFile.end()) return false;
-  if (noteMissing && !known->second) {
-    NoteMissingCall(rs, name, WithProgramExtension(rs, name));
-    known->second = true;
-  }
-  return true;
-}
-
 }  // namespace
 
 void NoteDefinition(RunState& rs) {
@@ -117,8 +105,17 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
+  // A name looked for before in this run is no file: nothing more is done for it, unless its
+  // missing call is to be noted now and was not at that look.
+  auto known = rs.index.namesWithoutFile.find(name.view());
+  const bool lookedFor = known != rs.index.namesWithoutFile.end();
+  if (lookedFor && (known->second || !noteMissing)) return;
   if (!IsNewCalledName(rs, name)) return;
-  if (KnownAsNoFile(rs, name, noteMissing)) return;
+  if (lookedFor) {
+    NoteMissingCall(rs, name, WithProgramExtension(rs, name));
+    known->second = true;
+    return;
+  }
   // A program that calls the main program does not list it again.
   if (UpcaseChecked(rs, name.str() + rs.names.programExtension.str()) ==
       UpcaseChecked(rs, rs.names.mainFileName))
@@ -140,18 +137,14 @@ bool IsNewCalledName(RunState& rs, std::string_view name) {
   CalledForms forms(name, rs.names.programExtension);
   if (!forms.Fit()) return true;
   IndexState& index = rs.index;
+  if (index.procTable.FindName(forms.Plain(), rs.counters.procTableCount) != 0) return false;
   if (forms.Any([&](std::string_view form) {
         return index.includeTable.FindName(form, rs.counters.includeCount) != 0;
       }))
     return false;
-  if (rs.counters.includeSpillCount > 0 && !index.includeOverflowNames.empty() &&
-      forms.Any([&](std::string_view form) {
-        return index.includeOverflowNames.count(std::string(form)) != 0;
-      }))
+  if (rs.counters.includeSpillCount > 0 &&
+      forms.Any([&](std::string_view form) { return index.includeOverflowNames.count(form) != 0; }))
     return false;
-  if (index.procTable.FindName(forms.Plain(), rs.counters.procTableCount) != 0) return false;
-  if (!index.procOverflowNames.empty() &&
-      index.procOverflowNames.count(std::string(forms.Plain())) != 0)
-    return false;
+  if (index.procOverflowNames.count(forms.Plain()) != 0) return false;
   return true;
 }
