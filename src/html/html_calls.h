@@ -19,10 +19,11 @@ extern const char* const kHtmlChecksPage;  // the checks
 
 // Where the names and lines of the reports lead; an empty address leaves the text unlinked.
 struct HtmlCallAddresses {
-  std::function<std::string(long)> line;  // a listing line
-  std::vector<std::string> definition;    // each of map.definitions: the line that shows it
-  std::vector<std::string> file;          // each of map.files: its first listed line
-  std::vector<std::string> name;          // each of map.names: its cross-reference entry
+  // Appends the address of a listing line; appends nothing when it has none.
+  std::function<void(std::string& out, long line)> line;
+  std::vector<std::string> definition;  // each of map.definitions: the line that shows it
+  std::vector<std::string> file;        // each of map.files: its first listed line
+  std::vector<std::string> name;        // each of map.names: its cross-reference entry
 };
 
 // Receives each page of a report as it is laid out: the report's first page (kHtmlCallsPage or

@@ -65,7 +65,7 @@ TEST(HtmlCalls, ListsGoOnOverPagesAndLinksFindTheirPart) {
   const RunMap& map = rs->map;
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
-  at.line = [](long line) { return "f.html#L" + std::to_string(line); };
+  at.line = [](std::string& out, long line) { out += "f.html#L" + std::to_string(line); };
   at.definition.assign(map.definitions.size(), "f.html#L1");
   at.file.assign(map.files.size(), "f.html#L1");
   at.name.assign(map.names.size(), "x.html");

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -164,6 +165,7 @@ struct Site {
   const RunMap& map;
   std::string folder;
   std::vector<ListingPage> pages;
+  std::vector<uint32_t> pageBlocks;  // where the search for a line's page begins
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
   NameTable nameIndex;  // printed name -> index into map.names
@@ -191,10 +193,6 @@ std::string Number(long n) {
 // Writes the number at `p`, which has room for 20 bytes; returns the end.
 char* PutNumber(char* p, long n) {
   return std::to_chars(p, p + 20, n).ptr;
-}
-
-void AppendNumber(HtmlOut& o, long n) {
-  o.End(PutNumber(o.Room(20), n));
 }
 
 std::string Upper(std::string_view text) {
@@ -225,12 +223,57 @@ std::vector<ListingPage> PlanListingPages(const RunMap& map, bool listingOn) {
   return pages;
 }
 
-const ListingPage* PageOf(const Site& site, long line) {
-  auto after = std::upper_bound(site.pages.begin(), site.pages.end(), line,
-                                [](long l, const ListingPage& p) { return l < p.firstLine; });
-  if (after == site.pages.begin()) return nullptr;
-  return &*(after - 1);
+// For each block of kLinesPerBlock listing lines, the last page that starts at or before the
+// block's first line: where the search for a line's page begins.
+constexpr int kBlockShift = 10;
+constexpr long kLinesPerBlock = 1L << kBlockShift;
+
+std::vector<uint32_t> PlanPageBlocks(const std::vector<ListingPage>& pages) {
+  std::vector<uint32_t> blocks;
+  if (pages.empty()) return blocks;
+  size_t page = 0;
+  for (long line = 0; line <= pages.back().firstLine; line += kLinesPerBlock) {
+    while (page + 1 < pages.size() && pages[page + 1].firstLine <= line) ++page;
+    blocks.push_back(uint32_t(page));
+  }
+  return blocks;
 }
+
+const ListingPage* PageOf(const Site& site, long line) {
+  const std::vector<ListingPage>& pages = site.pages;
+  if (pages.empty() || line < pages.front().firstLine) return nullptr;
+  size_t block = std::min(size_t(line >> kBlockShift), site.pageBlocks.size() - 1);
+  size_t page = site.pageBlocks[block];
+  while (page + 1 < pages.size() && pages[page + 1].firstLine <= line) ++page;
+  return &pages[page];
+}
+
+// The listing page of each line of a sequence that mostly stays on one page, as the
+// references of a name do: the page of the last line is tried first.
+class PageFinder {
+ public:
+  explicit PageFinder(const Site& site) : site_(site) {}
+  const ListingPage* Find(long line) {
+    if (line < first_ || line >= end_) {
+      page_ = PageOf(site_, line);
+      if (!page_) {
+        first_ = std::numeric_limits<long>::min();
+        end_ = site_.pages.empty() ? std::numeric_limits<long>::max() : site_.pages[0].firstLine;
+      } else {
+        first_ = page_->firstLine;
+        size_t next = size_t(page_ - site_.pages.data()) + 1;
+        end_ = next < site_.pages.size() ? site_.pages[next].firstLine
+                                         : std::numeric_limits<long>::max();
+      }
+    }
+    return page_;
+  }
+
+ private:
+  const Site& site_;
+  const ListingPage* page_ = nullptr;
+  long first_ = 0, end_ = 0;  // the lines of page_: [first_, end_)
+};
 
 // The address of a listing line; empty when there is no listing.
 std::string LineHref(const Site& site, long line) {
@@ -528,6 +571,7 @@ void WriteLetterLinks(HtmlOut& o, const Site& site) {
 
 void WriteXrefPages(const Site& site) {
   const RunMap& map = site.map;
+  PageFinder pageOf(site);
   size_t next = 0;
   for (size_t p = 0; p < site.xrefPages.size(); ++p) {
     Page page(site.folder, site.xrefPages[p].name, site.block);
@@ -545,19 +589,20 @@ void WriteXrefPages(const Site& site) {
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
-        const ListingPage* target = PageOf(site, line);
+        const ListingPage* target = pageOf.Find(line);
+        char* out = o.Room(target ? target->name.size() + 80 : 48);
         if (target) {
-          o += "<a href=\"";
-          o += target->name;
-          o += "#L";
-          AppendNumber(o, line);
-          o += "\">";
+          out = Put(out, "<a href=\"");
+          out = Put(out, target->name);
+          out = Put(out, "#L");
+          out = PutNumber(out, line);
+          out = Put(out, "\">");
         } else {
-          o += "<span>";
+          out = Put(out, "<span>");
         }
-        AppendNumber(o, line);
-        if (refs[r] < 0) o += '*';
-        o += target ? "</a> " : "</span> ";
+        out = PutNumber(out, line);
+        if (refs[r] < 0) *out++ = '*';
+        o.End(Put(out, target ? "</a> " : "</span> "));
       }
       o += "</span></div>\n";
       page.FlushIfFull();
@@ -594,7 +639,15 @@ void WriteCallPages(const Site& site) {
   const RunMap& map = site.map;
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
-  at.line = [&site](long line) { return LineHref(site, line); };
+  PageFinder pageOf(site);
+  at.line = [&pageOf](std::string& out, long line) {
+    const ListingPage* page = pageOf.Find(line);
+    if (!page) return;
+    char digits[24];
+    out += page->name;
+    out += "#L";
+    out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, line).ptr - digits));
+  };
   for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
@@ -737,10 +790,27 @@ class StatementWriter {
     quote_ = 0;
     inBlockComment_ = false;
   }
-  // The names the cross reference lists at the line being written.
-  void SetLineNames(const uint64_t* begin, const uint64_t* end) {
-    lineNames_ = begin;
-    lineNamesEnd_ = end;
+  // The names the cross reference lists at the line being written, [begin, end) of
+  // namesByLine, each taken once for the words of the line to be matched against (a name
+  // printed as one before it never links). The names of the lines that follow are fetched
+  // into the cache meanwhile, as they lie all over the table.
+  void SetLineNames(const uint64_t* begin, const uint64_t* end, const uint64_t* last) {
+    for (const uint64_t* p = end; p != last && p != end + 8; ++p)
+      __builtin_prefetch(&site_.nameKeys[uint32_t(*p)]);
+    lineNames_.clear();
+    for (const uint64_t* p = begin; p != end; ++p) {
+      const NameKey& key = site_.nameKeys[uint32_t(*p)];
+      if (!key.first) continue;
+      LineName n;
+      std::memcpy(&n.head0, key.head, 8);
+      std::memcpy(&n.head1, key.head + 8, 8);
+      n.length = key.length;
+      n.name = uint32_t(*p);
+      n.href = site_.nameHrefs.data() + key.hrefStart;
+      n.hrefLength = key.hrefLength;
+      __builtin_prefetch(n.href);
+      lineNames_.push_back(n);
+    }
   }
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
@@ -873,34 +943,50 @@ class StatementWriter {
 
   void Word(std::string_view word, std::vector<WordLink>& links) {
     if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
-    char upper[32];
-    const size_t n = std::min(word.size(), sizeof upper);
-    for (size_t k = 0; k < n; ++k) upper[k] = UpperByte(word[k]);
-    const std::string_view up(upper, n);
+    if (links.empty() && lineNames_.empty()) return Plain(word);
+    // Words are compared in upper case, by their first 32 bytes.
+    const size_t n = std::min<size_t>(word.size(), 32);
     for (WordLink& link : links) {
-      if (!link.used && *link.word == up) {
+      if (!link.used && SameUpper(word.substr(0, n), *link.word)) {
         link.used = true;
         return LinkedWord(word, " class=\"k\"", *link.href);
       }
     }
     // A name of the report links where the report lists it on this line.
-    const size_t head = std::min(n, sizeof NameKey::head);
-    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p) {
-      const NameKey& key = site_.nameKeys[uint32_t(*p)];
-      if (key.length != n || !key.first || std::memcmp(key.head, upper, head) != 0) continue;
-      if (n > head &&
-          site_.map.names[uint32_t(*p)].name.compare(head, n - head, up.substr(head)) != 0)
+    uint64_t head0 = 0, head1 = 0;
+    for (size_t k = 0; k < n && k < 8; ++k) head0 |= uint64_t(uint8_t(UpperByte(word[k]))) << 8 * k;
+    for (size_t k = 8; k < n && k < 16; ++k)
+      head1 |= uint64_t(uint8_t(UpperByte(word[k]))) << 8 * (k - 8);
+    for (const LineName& name : lineNames_) {
+      if (name.length != n || name.head0 != head0 || name.head1 != head1) continue;
+      if (n > 16 && !SameUpper(word.substr(16, n - 16),
+                               std::string_view(site_.map.names[name.name].name).substr(16)))
         continue;
-      return LinkedWord(word, "",
-                        std::string_view(site_.nameHrefs).substr(key.hrefStart, key.hrefLength));
+      return LinkedWord(word, "", std::string_view(name.href, name.hrefLength));
     }
     Plain(word);
   }
 
+  // `word` in upper case is `upper`.
+  static bool SameUpper(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+      if (UpperByte(word[k]) != upper[k]) return false;
+    return true;
+  }
+
+  // A name listed on the line being written, as words are matched against it.
+  struct LineName {
+    uint64_t head0, head1;  // its first 16 bytes, zero-filled
+    uint32_t length;
+    uint32_t name;     // index into map.names
+    const char* href;  // the address of its entry
+    size_t hrefLength;
+  };
+
   const Site& site_;
   HtmlOut& o_;
-  const uint64_t* lineNames_ = nullptr;
-  const uint64_t* lineNamesEnd_ = nullptr;
+  std::vector<LineName> lineNames_;
   char quote_ = 0;
   bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
@@ -1073,8 +1159,9 @@ class ListingWriter {
       o += "</span>";
       return;
     }
-    statement_->SetLineNames(site_.namesByLine.data() + nextName_,
-                             site_.namesByLine.data() + namesEnd_);
+    const uint64_t* byLine = site_.namesByLine.data();
+    statement_->SetLineNames(byLine + nextName_, byLine + namesEnd_,
+                             byLine + site_.namesByLine.size());
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -1121,6 +1208,7 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
                    const std::string& folder) {
   Site site(rs, folder, MakeHtmlCharset(programText));
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
+  site.pageBlocks = PlanPageBlocks(site.pages);
   PlanXrefPages(site);
   FindNameHrefs(site);
   if (rs.options.listingOn) FindNamesByLine(site);
