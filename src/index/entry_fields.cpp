@@ -1,23 +1,9 @@
 // Field helpers shared by the procedure and include tables and the index reports.
 #include "index/entry_fields.h"
 
-#include "common/abort_key.h"
 #include "common/run_services.h"
 #include "listing/trim.h"
 #include "platform/format.h"
-
-namespace {
-
-// True when `name` with its letters a-z in capitals is `form`.
-bool EqualsInCapitals(std::string_view name, std::string_view form) {
-  if (name.size() != form.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (UpcaseAscii(uint8_t(name[i])) != uint8_t(form[i])) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 LineNumberText LineField(double lineNumber) {
   return LineNumberText(FormatCount(lineNumber, 5));
@@ -33,14 +19,6 @@ Line ComparableName(RunState& rs, std::string_view name) {
   return UpcaseChecked(rs, TrimBlanksView(name));
 }
 
-bool ComparableNameIsOneOf(RunState&, std::string_view name,
-                           std::initializer_list<std::string_view> forms) {
-  std::string_view trimmed = TrimBlanksView(name);
-  for (std::string_view form : forms)
-    if (EqualsInCapitals(trimmed, form)) return true;
-  return false;
-}
-
 bool IsDone(const ProcEntry& entry) {
   return entry.kind.length() == 1 && entry.kind.at(1) == 0;
 }
@@ -53,10 +31,10 @@ void MarkDone(ProcEntry& entry) {
   entry.kind = std::string_view(&kDoneKind, 1);
 }
 
-int TableCapacity(const std::vector<ProcEntry>& table) {
+int TableCapacity(const EntryTable& table) {
   return int(table.size()) - 1;
 }
 
-void MakeRoom(std::vector<ProcEntry>& table, int count, int step) {
+void MakeRoom(EntryTable& table, int count, int step) {
   while (TableCapacity(table) < count) table.resize(table.size() + size_t(step));
 }

@@ -2,11 +2,9 @@
 // texts, name comparison, the done mark and the room of a table that grows.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
-#include <vector>
 
-#include "index/proc_entry.h"
+#include "index/entry_table.h"
 
 struct RunState;
 
@@ -16,10 +14,6 @@ LineNumberText LineField(double lineNumber);
 int CompareLineFields(std::string_view a, std::string_view b);
 // A name as the tables compare it: blanks trimmed, letters a-z in capitals.
 Line ComparableName(RunState& rs, std::string_view name);
-// True when ComparableName(rs, name) is one of `forms`, with the same abort-key poll but
-// without building the name: the tables are searched so for every called name.
-bool ComparableNameIsOneOf(RunState& rs, std::string_view name,
-                           std::initializer_list<std::string_view> forms);
 
 // The done mark: an entry already written by an index, or moved to its overflow file.
 bool IsDone(const ProcEntry& entry);
@@ -29,6 +23,6 @@ bool HasKind(const ProcEntry& entry, char kind);
 void MarkDone(ProcEntry& entry);
 
 // The number of entries a table holds (entry 0 is the work record).
-int TableCapacity(const std::vector<ProcEntry>& table);
+int TableCapacity(const EntryTable& table);
 // Makes sure entry `count` exists, adding `step` entries at a time.
-void MakeRoom(std::vector<ProcEntry>& table, int count, int step);
+void MakeRoom(EntryTable& table, int count, int step);

@@ -28,7 +28,7 @@ void OpenAtEnd(RecordFile& file, std::string_view name, int spillCounter) {
 }
 
 // Appends the leading entries that have an end line; stops at the first that has none.
-void MoveCompletedEntries(RunState& rs, RecordFile& file, std::vector<ProcEntry>& table, int count,
+void MoveCompletedEntries(RunState& rs, RecordFile& file, EntryTable& table, int count,
                           int& spillCounter, std::unordered_set<std::string>& movedNames) {
   for (int i = 1; i <= count && !table[size_t(i)].endLine.empty(); ++i) {
     ProcEntry& entry = table[size_t(i)];
@@ -41,7 +41,7 @@ void MoveCompletedEntries(RunState& rs, RecordFile& file, std::vector<ProcEntry>
 }
 
 // Moves the entries kept to the front in their order; the places left behind are cleared.
-void Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
+void Compact(RunState& rs, EntryTable& table, int& count) {
   int kept = 0;
   for (int i = 1; i <= count; ++i) {
     PollAbortKey(rs);
@@ -53,7 +53,7 @@ void Compact(RunState& rs, std::vector<ProcEntry>& table, int& count) {
   count = kept;
 }
 
-void SpillEntries(RunState& rs, std::vector<ProcEntry>& table, int& count, RecordFile& file,
+void SpillEntries(RunState& rs, EntryTable& table, int& count, RecordFile& file,
                   std::string_view fileName, int& spillCounter,
                   std::unordered_set<std::string>& movedNames, int growth) {
   WarnOfSpill(rs);

@@ -42,20 +42,11 @@ char DefinitionKind(RunState& rs, std::string_view line) {
 
 // The entry that takes the definition: an entry of the same name, or the next free one.
 int EntryFor(RunState& rs, std::string_view name) {
-  std::vector<ProcEntry>& table = rs.index.procTable;
+  EntryTable& table = rs.index.procTable;
   int& count = rs.counters.procTableCount;
+  MakeRoom(table, count + 1, kProcTableLimit);
+  if (int i = table.FindName(ComparableName(rs, name), count)) return i;
   ++count;
-  MakeRoom(table, count, kProcTableLimit);
-  Line wanted = ComparableName(rs, name);
-  for (int i = 1; i <= count; ++i) {
-    if (ComparableName(rs, table[size_t(i)].name) == wanted) {
-      if (i != count) {
-        --count;
-        return i;
-      }
-      break;
-    }
-  }
   table[size_t(count)] = ProcEntry{};
   return count;
 }
@@ -146,14 +137,9 @@ void RecordDefinitionInMap(RunState& rs) {
 void RecordProcedureEnd(RunState& rs) {
   if (rs.map.on)
     MapDefinitionEnds(rs.map, rs.names.currentProcName.view(), rs.counters.lineNumber - 2);
-  Line wanted = ComparableName(rs, rs.names.currentProcName);
-  for (int i = 1; i <= rs.counters.procTableCount; ++i) {
-    ProcEntry& entry = rs.index.procTable[size_t(i)];
-    if (ComparableName(rs, entry.name) == wanted) {
-      entry.endLine = LineField(rs.counters.lineNumber - 2);
-      return;
-    }
-  }
+  EntryTable& table = rs.index.procTable;
+  int i = table.FindName(ComparableName(rs, rs.names.currentProcName), rs.counters.procTableCount);
+  if (i != 0) table[size_t(i)].endLine = LineField(rs.counters.lineNumber - 2);
 }
 
 void WriteIndexes(RunState& rs) {

@@ -3,6 +3,7 @@
 #include "listing/listing_line.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/abort_key.h"
 #include "listing/page_layout.h"
@@ -49,18 +50,6 @@ bool HoldsText(const Line& text) {
   return CompareBytes(text.view(), " ") > 0;
 }
 
-void PutTwoBlanksInFront(RunState& rs) {
-  rs.source.pendingLine.prepend("  ");
-  rs.listing.textShift += 2;
-}
-
-void TrimLeftOfStatement(RunState& rs) {
-  Line& pending = rs.source.pendingLine;
-  int length = pending.length();
-  pending = TrimLeftView(pending);
-  rs.listing.textShift -= length - pending.length();
-}
-
 // A piece of the statement whose first byte stands at `from` in the scanned line, with the
 // emphasised keywords in it marked for an output format (the DOS output has its printer codes
 // in the text). Blanks that wrapping put in front of a keyword's rest are not marked.
@@ -87,60 +76,6 @@ void WriteBarsAndStatement(RunState& rs, std::string_view text, int barLength) {
   size_t bars = std::min(size_t(std::max(barLength, 0)), text.size());
   TextWriteDrawn(rs.files.listingFile, text.substr(0, bars));
   WriteStatementText(rs, text.substr(bars), 1 - rs.listing.textShift);
-}
-
-// The first line of a new level: the blanks recorded for the level take the place of as many
-// leading blanks, and the level's entry is spent.
-void IndentOpeningLine(RunState& rs) {
-  Line& pending = rs.source.pendingLine;
-  int& entry = BarOffset(rs, rs.block.previousDepth + 1);
-  int steps = std::max(0, entry + 2);
-  int leading = 0;
-  while (leading < steps && pending.at(leading + 1) == ' ') ++leading;
-  pending.erase(1, leading);
-  rs.listing.textShift -= leading;
-  entry = entry - steps + 2;
-  PutTwoBlanksInFront(rs);
-}
-
-void IndentStatement(RunState& rs) {
-  const BlockState& block = rs.block;
-  if (block.previousDepth == block.blockDepth) TrimLeftOfStatement(rs);
-  PutTwoBlanksInFront(rs);
-  if (block.previousDepth > block.blockDepth) {
-    TrimLeftOfStatement(rs);
-    PutTwoBlanksInFront(rs);
-  }
-  if (block.previousDepth < block.blockDepth) IndentOpeningLine(rs);
-}
-
-// One bar for each level open before the line (one fewer on a line that closes or splits a
-// block, but always at least one), each after its recorded blanks.
-void DrawBars(RunState& rs) {
-  BlockState& block = rs.block;
-  Line& bars = rs.listing.barText;
-  if (block.previousDepth > block.blockDepth) block.previousDepth = block.blockDepth;
-  if (block.previousDepth <= 0) return;
-  if (block.dropOneBar) {
-    block.previousDepth -= 1;
-    block.dropOneBar = false;
-  }
-  const char bar = char(rs.options.formatChar);
-  int level = 1;
-  do {
-    bars.append(BlankRun(std::clamp(BarOffset(rs, level), 1, 255)));
-    level += 1;
-    bars.append("  ");
-    bars.append(bar);
-  } while (level <= block.previousDepth && bars.length() < 255);  // a full text takes no more
-  if (block.caseArmLine) block.previousDepth += 1;
-}
-
-void WriteWholeLine(RunState& rs) {
-  WriteDepthColumn(rs);
-  TextWriteDrawn(rs.files.listingFile, rs.listing.barText.view());
-  WriteStatementText(rs, rs.source.pendingLine.view(), 1 - rs.listing.textShift);
-  TextWriteLine(rs.files.listingFile, " ");
 }
 
 // One physical line of a wrapped statement: up to the break, bars included; the rest is kept,
@@ -192,24 +127,163 @@ void WriteWrappedLine(RunState& rs) {
   }
 }
 
+// The statement as the listing shows it: `lead` blanks, then `body`, a view into the pending
+// line that starts with something other than a blank (or is empty).
+struct StatementText {
+  int lead = 0;
+  std::string_view body;
+  int length() const { return lead + int(body.size()); }
+};
+
+StatementText PendingStatement(const RunState& rs) {
+  std::string_view pending = rs.source.pendingLine.view();
+  size_t first = pending.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {int(pending.size()), {}};
+  return {int(first), pending.substr(first)};
+}
+
+// Two blanks in front, the whole cut to the 255 bytes of a counted line.
+void PutTwoBlanksInFront(StatementText& text) {
+  text.lead += 2;
+  text.body = text.body.substr(0, size_t(std::max(0, 255 - text.lead)));
+}
+
+void TrimRightOfStatement(StatementText& text) {
+  text.body = TrimRightView(text.body);
+  if (text.body.empty()) text.lead = 0;
+}
+
+// The statement moved to its place under the bars: two blanks in from them, the leading blanks
+// given up on a line at the same level, and on the first line of a new level the blanks
+// recorded for the level take the place of as many leading blanks (the level's entry is spent).
+StatementText IndentedStatement(RunState& rs) {
+  StatementText text = PendingStatement(rs);
+  const int leadAsScanned = text.lead;
+  BlockState& block = rs.block;
+  if (block.previousDepth == block.blockDepth) text.lead = 0;
+  PutTwoBlanksInFront(text);
+  if (block.previousDepth > block.blockDepth) {
+    text.lead = 0;
+    PutTwoBlanksInFront(text);
+  }
+  if (block.previousDepth < block.blockDepth) {
+    int& entry = BarOffset(rs, block.previousDepth + 1);
+    int steps = std::max(0, entry + 2);
+    text.lead -= std::min(steps, text.lead);
+    entry = entry - steps + 2;
+    PutTwoBlanksInFront(text);
+  }
+  rs.listing.textShift = text.lead - leadAsScanned;
+  TrimRightOfStatement(text);
+  return text;
+}
+
+// The bars of levels 1 to `levels` joined, cut to 255 bytes. Each level's bar stands after
+// the blanks recorded for it; the levels whose columns are unchanged since the last line are
+// taken as they were drawn.
+std::string_view BarsOfLevels(RunState& rs, int levels) {
+  ListingState& ls = rs.listing;
+  const char bar = char(rs.options.formatChar);
+  if (bar != ls.barChar) {
+    ls.barRun.clear();
+    ls.barColumns.clear();
+    ls.barEnds.clear();
+    ls.barChar = bar;
+  }
+  int level = 1;
+  for (;; ++level) {
+    int column = std::clamp(BarOffset(rs, level), 1, 255);
+    if (size_t(level) > ls.barColumns.size() || ls.barColumns[size_t(level - 1)] != column) {
+      ls.barColumns.resize(size_t(level - 1));
+      ls.barEnds.resize(size_t(level - 1));
+      ls.barRun.resize(level > 1 ? ls.barEnds.back() : 0);
+      ls.barRun.append(size_t(column), ' ');
+      ls.barRun.append("  ");
+      ls.barRun.push_back(bar);
+      ls.barColumns.push_back(column);
+      ls.barEnds.push_back(ls.barRun.size());
+    }
+    // A full text takes no more.
+    if (level >= levels || ls.barEnds[size_t(level - 1)] >= 255) break;
+  }
+  return std::string_view(ls.barRun).substr(0,
+                                            std::min(ls.barEnds[size_t(level - 1)], size_t(255)));
+}
+
+// One bar for each level open before the line (one fewer on a line that closes or splits a
+// block, but always at least one), with its trailing blanks cut.
+std::string_view DrawnBars(RunState& rs) {
+  BlockState& block = rs.block;
+  if (block.previousDepth > block.blockDepth) block.previousDepth = block.blockDepth;
+  if (block.previousDepth <= 0) return {};
+  if (block.dropOneBar) {
+    block.previousDepth -= 1;
+    block.dropOneBar = false;
+  }
+  std::string_view bars = BarsOfLevels(rs, std::max(block.previousDepth, 1));
+  if (block.caseArmLine) block.previousDepth += 1;
+  return TrimRightView(bars);
+}
+
+// The longest listing line: a count of 63 digits at most, " :", the marker, a depth of 20, a
+// blank, 255 bytes of bars, 255 of statement and " " CR LF.
+constexpr size_t kLongestLine = 64 + 4 + 21 + 255 + 255 + 3;
+
+char* PutText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+void WriteLineStart(RunState& rs) {
+  TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
+  TextWrite(rs.files.listingFile, " :");
+  TextWrite(rs.files.listingFile, IncludeMarker(rs));
+}
+
+// A listing line that needs no break: number, marker, D column, bars, the statement and a
+// blank. The DOS bytes are composed in the output's buffer at once; a format (or the buffer's
+// end) takes them piece by piece.
+void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& text, bool withBars) {
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, kLongestLine)) {
+    p = PutCount(p, rs.counters.lineNumber, 5);
+    p = PutText(p, " :");
+    p = PutText(p, IncludeMarker(rs));
+    p = PutInt(p, rs.block.blockDepth, 2);
+    *p++ = ' ';
+    p = PutText(p, bars);
+    std::memset(p, ' ', size_t(text.lead));
+    p = PutText(p + text.lead, text.body);
+    std::memcpy(p, " \r\n", 3);
+    return TextCommit(out, p + 3);
+  }
+  WriteLineStart(rs);
+  WriteDepthColumn(rs);
+  if (withBars) TextWriteDrawn(out, bars);
+  TextWriteBlanks(out, text.lead);
+  WriteStatementText(rs, text.body, 1 - rs.listing.textShift + text.lead);
+  TextWriteLine(out, " ");
+}
+
 void WriteFormattedStatement(RunState& rs) {
-  IndentStatement(rs);
-  DrawBars(rs);
-  rs.listing.barText = TrimRightView(rs.listing.barText);
-  rs.source.pendingLine = TrimRightView(rs.source.pendingLine);
+  const StatementText text = IndentedStatement(rs);
+  const std::string_view bars = DrawnBars(rs);
   // A statement too short to break (an empty line under bars wider than the line included)
   // is written whole.
-  if (VisibleWidth(rs) <= rs.options.lineWidth || rs.source.pendingLine.length() <= 1)
-    WriteWholeLine(rs);
-  else
-    WriteWrappedLine(rs);
+  int visibleWidth = text.length() + int(bars.size()) + kFrontColumns - rs.source.invisibleCount;
+  if (visibleWidth <= rs.options.lineWidth || text.length() <= 1)
+    return WriteWholeLine(rs, bars, text, true);
+  Line statement(BlankRun(text.lead));
+  statement.append(text.body);
+  rs.listing.barText = bars;
+  rs.source.pendingLine = statement;
+  WriteLineStart(rs);
+  WriteWrappedLine(rs);
 }
 
 void WritePlainStatement(RunState& rs) {
-  rs.source.pendingLine = TrimRightView(rs.source.pendingLine);
-  WriteDepthColumn(rs);
-  WriteStatementText(rs, rs.source.pendingLine.view(), 1 - rs.listing.textShift);
-  TextWriteLine(rs.files.listingFile, " ");
+  StatementText text{0, TrimRightView(rs.source.pendingLine.view())};
+  WriteWholeLine(rs, {}, text, false);
 }
 
 }  // namespace
@@ -219,9 +293,6 @@ void WriteListingLine(RunState& rs) {
   rs.page.line += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.page.line >= rs.options.pageLength) NewPage(rs);
-    TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
-    TextWrite(rs.files.listingFile, " :");
-    TextWrite(rs.files.listingFile, IncludeMarker(rs));
     rs.listing.barText = "";
     rs.listing.textShift = 0;
     if (rs.options.formattingOn)

@@ -309,6 +309,34 @@ TEST(WriteListingLine, BarsUseFormatChar) {
   EXPECT_EQ(f.Bytes(), "    0 :   2    \xb3   \xb3  x \r\n");
 }
 
+// The bars of one line follow the columns and the bar character as they stand for that line,
+// whatever the lines before it drew.
+TEST(WriteListingLine, BarsFollowChangedColumnsAndCharacter) {
+  ListingFixture f;
+  RunState& rs = *f.rs;
+  rs.block.blockDepth = rs.block.previousDepth = 3;
+  auto list = [&](std::string_view statement) {
+    rs.source.pendingLine = statement;
+    WriteListingLine(rs);
+  };
+  list("a");
+  BarOffset(rs, 2) = 4;  // a new level 2 opened further right: 4 blanks, 2 more, the bar
+  list("b");
+  rs.block.blockDepth = rs.block.previousDepth = 2;
+  list("c");
+  rs.block.blockDepth = rs.block.previousDepth = 4;
+  list("d");
+  BarOffset(rs, 1) = 2;
+  rs.options.formatChar = '!';
+  list("e");
+  EXPECT_EQ(f.Bytes(),
+            "    0 :   3    |   |   |  a \r\n"
+            "    0 :   3    |      |   |  b \r\n"
+            "    0 :   2    |      |  c \r\n"
+            "    0 :   4    |      |   |   |  d \r\n"
+            "    0 :   4     !      !   !   !  e \r\n");
+}
+
 TEST(WriteListingLine, LevelsAboveFiftyAndBelowOneAreDrawnSafely) {
   ListingFixture f;
   RunState& rs = *f.rs;

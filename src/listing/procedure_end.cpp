@@ -35,3 +35,19 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   block.procedureEndPending = false;
   rs.source.emphasis = std::move(emphasis);
 }
+
+void EndProcedureAfterItsLine(RunState& rs) {
+  // Without the listing no separator is written where a definition ends the one before it;
+  // the levels and the count of open procedures those would have closed are closed here, so
+  // that this end is the end of the procedure it is in, as it is when the listing is written.
+  if (rs.block.procedureEndPending) {
+    const int unwritten = rs.counters.openProcedures - 1;
+    rs.block.blockDepth -= unwritten;
+    rs.counters.openProcedures -= unwritten;
+    rs.names.currentProcName = rs.names.nextProcName;
+    rs.names.nextProcName = "";
+    rs.block.procedureEndPending = false;
+  }
+  WriteEndOfProcedure(rs, true);
+  rs.names.currentProcName = "";  // the next definition names the next separator
+}

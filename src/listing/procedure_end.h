@@ -8,3 +8,7 @@ struct RunState;
 // its end line in the procedure table and makes names.nextProcName the current one. At a
 // file's end (`atFileEnd`) the level closed is the only one.
 void WriteEndOfProcedure(RunState& rs, bool atFileEnd);
+
+// FoxPro's ENDPROC or ENDFUNC: the procedure it is in ends after its line, as at a file's end,
+// whether or not the listing is written; what follows is outside every procedure.
+void EndProcedureAfterItsLine(RunState& rs);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/memory_arena.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
@@ -196,6 +198,33 @@ TEST(RunMap, CallsAndTheirCallersAroundDefinitionLines) {
       got.push_back(
           {call.target, call.caller < 0 ? "" : map.definitions[size_t(call.caller)].name});
     EXPECT_EQ(got, c.calls) << c.dialect;
+  }
+}
+
+// FoxPro's ENDPROC ends the procedure it is in whether or not the listing is written, also
+// when the procedure before it was ended by its definition: what follows is the file's again,
+// its calls and its names outside every block.
+TEST(RunMap, EndprocEndsItsProcedureWithOrWithoutTheListing) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "DO one\r\nPROCEDURE one\r\nx = 1\r\nPROCEDURE two\r\nDO three\r\nENDPROC\r\n"
+                 "DO two\r\nz = 3\r\n");
+  // target, caller ("" the file), source line
+  const std::vector<std::tuple<std::string, std::string, long>> expected = {
+      {"ONE", "", 1}, {"THREE", "Two", 5}, {"TWO", "", 7}};
+  for (std::string listing : {"--no-pages", "--no-listing"}) {
+    RecordedRun run = RunRecorded({listing, "--dialect=foxpro", "main"});
+    const RunMap& map = run.rs->map;
+    std::vector<std::tuple<std::string, std::string, long>> got;
+    for (const MapCall& call : map.calls)
+      got.push_back({call.target, call.caller < 0 ? "" : map.definitions[size_t(call.caller)].name,
+                     call.sourceLine});
+    EXPECT_EQ(got, expected) << listing;
+    ASSERT_FALSE(map.names.empty());
+    const MapName& z = map.names.back();
+    ASSERT_EQ(z.name, "Z");
+    ASSERT_EQ(z.refCount, 1u);
+    EXPECT_LT(MapRefsOf(map, z)[0], 0) << listing;  // made outside every block
   }
 }
 

@@ -29,6 +29,27 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+void ForgetStops(TextReader& r) {
+  for (size_t& stop : r.nextStop) stop = TextReader::kStopUnknown;
+}
+
+// The first byte at or after r.pos that ends a line's text (CR, LF or Ctrl-Z), or r.filled.
+// Each of the three is looked for with memchr only when the last one found is behind r.pos,
+// so a block is searched about once for each of them, however short its lines.
+size_t NextLineStop(TextReader& r) {
+  static constexpr uint8_t kStopBytes[3] = {'\r', '\n', kCtrlZ};
+  size_t nearest = r.filled;
+  for (int i = 0; i < 3; ++i) {
+    size_t& stop = r.nextStop[i];
+    if (stop == TextReader::kStopUnknown || stop < r.pos) {
+      const void* found = std::memchr(r.buffer.data() + r.pos, kStopBytes[i], r.filled - r.pos);
+      stop = found ? size_t(static_cast<const uint8_t*>(found) - r.buffer.data()) : r.filled;
+    }
+    nearest = std::min(nearest, stop);
+  }
+  return nearest;
+}
+
 // Reads more bytes into the buffer; false at the end of the data.
 bool FillBuffer(TextReader& r) {
   if (r.endOfData) return false;
@@ -38,6 +59,7 @@ bool FillBuffer(TextReader& r) {
     return false;
   }
   if (r.buffer.size() < kFileBlockBytes) r.buffer.resize(kFileBlockBytes);
+  ForgetStops(r);
   ssize_t n;
   do {
     n = ::read(r.fd, r.buffer.data(), r.buffer.size());
@@ -249,30 +271,45 @@ Line TextReadLine(TextReader& r) {
 }
 
 void TextReadLineInto(TextReader& r, Line& line) {
-  line.len = 0;
-  if (!TextIsOpen(r)) return;
+  line = TextReadLineView(r);
+}
+
+std::string_view TextReadLineView(TextReader& r) {
+  if (!TextIsOpen(r)) return {};
   ++r.linesRead;
+  bool carried = false;  // the line's first bytes are in r.carried
   for (;;) {
-    if (!FillBuffer(r)) return;
-    const uint8_t* start = r.buffer.data() + r.pos;
-    const uint8_t* end = r.buffer.data() + r.filled;
-    const uint8_t* stop = start;
-    while (stop < end && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
-    line.append(std::string_view(reinterpret_cast<const char*>(start), size_t(stop - start)));
-    r.pos += size_t(stop - start);
-    if (stop == end) continue;  // the line goes on in the next block
-    uint8_t c = *stop;
+    if (!FillBuffer(r)) return carried ? r.carried.view() : std::string_view();
+    const size_t stop = NextLineStop(r);
+    std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos, stop - r.pos);
+    r.pos = stop;
+    if (carried || stop == r.filled) {
+      if (!carried) r.carried = "";
+      r.carried += text;  // cut at 255 bytes
+      carried = true;
+      text = r.carried.view();
+      if (stop == r.filled) continue;  // the line goes on in the next block
+    }
+    text = text.substr(0, 255);
+    const uint8_t c = r.buffer[stop];
     if (c == kCtrlZ) {
       r.endOfData = true;
-      return;
+      return text;
     }
     ++r.pos;
-    if (c == '\r' && PeekByte(r) == '\n') ++r.pos;
-    return;
+    if (c == '\r') {
+      if (r.pos == r.filled && !carried) {  // a LF may follow in the next block
+        r.carried = text;
+        text = r.carried.view();
+      }
+      if (PeekByte(r) == '\n') ++r.pos;
+    }
+    return text;
   }
 }
 
 void CloseTextReader(TextReader& r) {
+  ForgetStops(r);
   if (r.fd >= 0) ::close(r.fd);
   r.fd = -1;
   r.pos = r.filled = 0;

@@ -27,6 +27,12 @@ struct TextReader {
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
   long linesRead = 0;      // lines TextReadLine has given since the file was opened
+  // Where the next CR, LF and Ctrl-Z lie in the buffer (at or after pos; filled: none before
+  // its end), each looked for again only once pos has passed it; kStopUnknown: not looked for
+  // in this buffer yet.
+  static constexpr size_t kStopUnknown = SIZE_MAX;
+  size_t nextStop[3] = {kStopUnknown, kStopUnknown, kStopUnknown};
+  Line carried;  // a line that goes on past the buffer, or ends with its last byte
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -42,6 +48,9 @@ bool TextAtEnd(TextReader& r);
 Line TextReadLine(TextReader& r);
 // The same into `line`, which need not be made anew for every line.
 void TextReadLineInto(TextReader& r, Line& line);
+// The same without a copy where it can be: a view into the reader's buffer, or into its own
+// Line when the line lies across two blocks. It holds until the next read from `r`.
+std::string_view TextReadLineView(TextReader& r);
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;
@@ -111,6 +120,17 @@ inline void TextWriteChar(TextWriter& w, char c) {
   if (!TextFitsAsIs(w, 1)) [[unlikely]]
     return TextWriteSlow(w, std::string_view(&c, 1));
   w.buffer[w.used++] = uint8_t(c);
+}
+// Room for up to `n` bytes of the DOS output composed straight in the buffer, or null: a writer
+// with a format, a closed one, or one with less room left (the caller then writes piece by
+// piece). TextCommit takes what was composed, up to `end`.
+inline char* TextRoom(TextWriter& w, size_t n) {
+  if (w.format || w.fd < 0 || n >= w.buffer.size() - w.used) [[unlikely]]
+    return nullptr;
+  return reinterpret_cast<char*>(w.buffer.data() + w.used);
+}
+inline void TextCommit(TextWriter& w, const char* end) {
+  w.used = size_t(reinterpret_cast<const uint8_t*>(end) - w.buffer.data());
 }
 void TextWriteLine(TextWriter& w, std::string_view bytes = {});  // bytes, then CR LF
 // n blanks (none when n is 0 or negative), and numbers as FormatInt and FormatCount give them,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +74,49 @@ TEST(TextReader, LinesAcrossBlockBoundaries) {
   auto lines = ReadAllLines(bytes);
   ASSERT_EQ(lines.size(), 20000u);
   EXPECT_EQ(lines[12345], "line 12345");
+}
+
+TEST(TextReader, LinesWhereTheFirstBlockEnds) {
+  TempDir dir;
+  // Lines of "f" with CR LF, `bytes` long in all: a line of 98 and its end take 100 bytes.
+  auto filler = [](size_t bytes, std::vector<std::string>& lines) {
+    std::string text;
+    for (; bytes >= 100; bytes -= 100) lines.push_back(std::string(98, 'f'));
+    if (bytes >= 2) lines.push_back(std::string(bytes - 2, 'f'));
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+  };
+  std::string longLine(300, 'y');
+  longLine[254] = 'E';
+  struct Case {
+    size_t before;  // bytes of the tail that are still in the first block
+    std::string tail;
+    std::vector<std::string> lines;  // the lines of the tail
+  } cases[] = {
+      {3, "abcdef\r\nnext\r\n", {"abcdef", "next"}},  // the block ends inside a line
+      {4, "abc\r\nnext\r\n", {"abc", "next"}},        // between CR and LF
+      {5, "abc\r\nnext\r\n", {"abc", "next"}},        // just after LF
+      {4, "abc\rnext\r\n", {"abc", "next"}},          // after a lone CR
+      {100, longLine + "\r\nnext\r\n", {longLine.substr(0, 255), "next"}},  // cut in the next block
+      {270, longLine + "\r\nnext\r\n", {longLine.substr(0, 255), "next"}},  // cut in the first
+      {5, "abc\r\n\x1amore\r\n", {"abc"}},  // Ctrl-Z opens the next block
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines, after;
+    std::string bytes = filler(kFileBlockBytes - c.before, lines) + c.tail;
+    lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+    // A full second block, which overwrites the whole buffer when it is read.
+    bytes += filler(kFileBlockBytes, after);
+    if (c.tail.find('\x1a') == std::string::npos)
+      lines.insert(lines.end(), after.begin(), after.end());
+    std::vector<std::string> read = ReadAllLines(bytes);
+    EXPECT_EQ(read.size(), lines.size()) << c.before << " " << c.tail.substr(0, 10);
+    auto [wrong, expected] = std::mismatch(read.begin(), read.end(), lines.begin(), lines.end());
+    if (wrong != read.end() && expected != lines.end()) {
+      EXPECT_EQ(*wrong, *expected)
+          << c.before << " " << c.tail.substr(0, 10) << ", line " << (wrong - read.begin() + 1);
+    }
+  }
 }
 
 TEST(TextReader, ReadingAtTheEndGivesEmptyLines) {

@@ -56,6 +56,45 @@ std::string_view CountDigits(double value, char (&buffer)[64]) {
   return std::string_view(buffer);
 }
 
+// "00" to "99": the digits of a number are put two at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* PutInt(char* out, long long value, int width) {
+  unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
+  int digits = 1;
+  for (unsigned long long power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
+  int size = digits + (value < 0);
+  if (width > size) {
+    std::memset(out, ' ', size_t(width - size));
+    out += width - size;
+  }
+  if (value < 0) *out++ = '-';
+  char* end = out + digits;
+  for (; magnitude >= 10; magnitude /= 100) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
+  }
+  if (end > out) *--end = char('0' + magnitude);
+  return out + digits;
+}
+
+char* PutCount(char* out, double value, int width) {
+  if (value > -1e18 && value < 1e18 && value == double(static_cast<long long>(value)))
+    return PutInt(out, static_cast<long long>(value), width);
+  char buffer[64];
+  std::string_view digits = CountDigits(value, buffer);
+  int blanks = width - int(digits.size());
+  if (blanks > 0) {
+    std::memset(out, ' ', size_t(blanks));
+    out += blanks;
+  }
+  std::memcpy(out, digits.data(), digits.size());
+  return out + digits.size();
+}
+
 std::string FormatInt(long long value, int width) {
   char digits[24];
   return PadLeft(IntDigits(value, digits), width);

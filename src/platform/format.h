@@ -12,6 +12,10 @@ std::string FormatCount(double value, int width = 5);
 // writers that pad as they write: no string is built.
 std::string_view IntDigits(long long value, char (&buffer)[24]);
 std::string_view CountDigits(double value, char (&buffer)[64]);
+// FormatInt's and FormatCount's texts put at `out`, for a line composed in place; each returns
+// the end of what it put. A count takes at most 63 bytes besides its padding, a whole number 20.
+char* PutInt(char* out, long long value, int width);
+char* PutCount(char* out, double value, int width);
 // `text` right-aligned in `width` columns (a longer text is kept whole).
 std::string PadLeft(std::string_view text, int width);
 // `text` followed by blanks up to `width` columns (a longer text is kept whole).

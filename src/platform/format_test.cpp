@@ -17,15 +17,32 @@ TEST(Format, WholeNumbersRightAligned) {
                {0, 1, "0"},
                {LLONG_MIN, 1, "-9223372036854775808"},
                {LLONG_MAX, 0, "9223372036854775807"}};
-  for (const Case& c : cases) EXPECT_EQ(FormatInt(c.value, c.width), c.text) << c.value;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatInt(c.value, c.width), c.text) << c.value;
+    char line[32];
+    char* end = PutInt(line, c.value, c.width);
+    EXPECT_EQ(std::string(line, end), c.text) << c.value;
+  }
 }
 
 TEST(Format, CountsHaveNoDecimals) {
-  EXPECT_EQ(FormatCount(12, 5), "   12");
-  EXPECT_EQ(FormatCount(99999, 5), "99999");
-  EXPECT_EQ(FormatCount(123456, 5), "123456");
-  EXPECT_EQ(FormatCount(-3, 5), "   -3");
-  EXPECT_EQ(FormatCount(1e20, 3), "100000000000000000000");
+  struct Case {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {{12, 5, "   12"},
+               {99999, 5, "99999"},
+               {123456, 5, "123456"},
+               {-3, 5, "   -3"},
+               {2.5, 3, "  2"},
+               {1e20, 3, "100000000000000000000"},
+               {1e20, 23, "  100000000000000000000"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCount(c.value, c.width), c.text) << c.value;
+    char line[96];
+    char* end = PutCount(line, c.value, c.width);
+    EXPECT_EQ(std::string(line, end), c.text) << c.value;
+  }
 }
 
 TEST(Format, Padding) {

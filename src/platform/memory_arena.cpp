@@ -22,9 +22,9 @@ void ArenaConfigure(MemoryArena& a) {
   ArenaConfigure(a, bytes);
 }
 
-void* ArenaTake(MemoryArena& a, size_t n) {
+bool ArenaCharge(MemoryArena& a, size_t n) {
   size_t start = (a.used + 7) & ~size_t(7);
-  if (start > a.size || a.size - start < n) return nullptr;
+  if (start > a.size || a.size - start < n) return false;
   if (!a.base) {
     a.base.reset(new (std::nothrow) uint8_t[a.size]);
     if (!a.base)
@@ -34,6 +34,12 @@ void* ArenaTake(MemoryArena& a, size_t n) {
                         "");
   }
   a.used = start + n;
+  return true;
+}
+
+void* ArenaTake(MemoryArena& a, size_t n) {
+  size_t start = (a.used + 7) & ~size_t(7);
+  if (!ArenaCharge(a, n)) return nullptr;
   return a.base.get() + start;
 }
 

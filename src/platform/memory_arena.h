@@ -19,6 +19,13 @@ void ArenaConfigure(MemoryArena& a);
 void ArenaConfigure(MemoryArena& a, size_t bytes);
 // Takes a block of n bytes (aligned to 8); nullptr when fewer than n bytes are free.
 void* ArenaTake(MemoryArena& a, size_t n);
+// Counts n bytes (aligned to 8) as taken, as ArenaTake does, without handing them out: for a
+// user that lays out its own bytes within what it has been charged. False when fewer are free.
+bool ArenaCharge(MemoryArena& a, size_t n);
+// The first byte of the area (set up by the first take or charge).
+inline uint8_t* ArenaBase(MemoryArena& a) {
+  return a.base.get();
+}
 size_t ArenaFreeBytes(const MemoryArena& a);
 size_t ArenaMark(const MemoryArena& a);
 void ArenaRelease(MemoryArena& a, size_t mark);

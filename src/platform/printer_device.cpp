@@ -1,6 +1,7 @@
 // Printer devices: LPT1, LPT2, LPT3 and PRN. Their bytes go to the print spooler (lp -o raw, the
-// default destination) or to what QUILLON_LPT1 ... QUILLON_PRN names: an existing file or
-// device, opened for appending, or else a command run by /bin/sh that receives the bytes.
+// default destination) or to what QUILLON_LPT1 ... QUILLON_PRN names: a device, FIFO or file,
+// opened for appending (a file not yet made is created), a program, run with the bytes as its
+// input, or else a command run by /bin/sh that receives them.
 #include "platform/printer_device.h"
 
 #include <fcntl.h>
@@ -50,7 +51,11 @@ static void OpenNullAs(int fd) {
   OpenNullAs(STDOUT_FILENO);
   OpenNullAs(STDERR_FILENO);
   std::signal(SIGPIPE, SIG_DFL);
-  ::execvp(argv[0], const_cast<char* const*>(argv));
+  // A path is run as it is: execvp would hand a file that is no program to the shell.
+  if (std::strchr(argv[0], '/'))
+    ::execv(argv[0], const_cast<char* const*>(argv));
+  else
+    ::execvp(argv[0], const_cast<char* const*>(argv));
   int error = errno;
   ssize_t ignored = ::write(report, &error, sizeof error);
   (void)ignored;
@@ -58,7 +63,8 @@ static void OpenNullAs(int fd) {
 }
 
 // Starts the process and gives the descriptor its bytes are written to.
-static int StartSpooler(const char* const argv[], int& pid, std::string_view name) {
+static int StartSpooler(const char* const argv[], int& pid, std::string_view name,
+                        const char* what = "the print spooler ") {
   int data[2], report[2];
   if (::pipe2(data, O_CLOEXEC) != 0) RaiseIoError(errno, name, true);
   if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -92,15 +98,44 @@ static int StartSpooler(const char* const argv[], int& pid, std::string_view nam
     while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid = -1;
-    RaiseRuntimeError(
-        DosErrorCode(execError, true),
-        std::string("the print spooler ") + argv[0] + " cannot be run: " + std::strerror(execError),
-        name);
+    RaiseRuntimeError(DosErrorCode(execError, true),
+                      std::string(what) + argv[0] + " cannot be run: " + std::strerror(execError),
+                      name);
   }
   // A spooler that ends early must not end the program: the write then fails with EPIPE.
   std::signal(SIGPIPE, SIG_IGN);
   CleanupRememberSpooler(pid);
   return data[1];
+}
+
+// What a printer setting names.
+enum class PrinterTarget { file, program, command };
+
+// A value that can only be meant as a path: it holds a '/' and nothing the shell reads.
+static bool IsPlainPath(std::string_view value) {
+  return value.find('/') != std::string_view::npos &&
+         value.find_first_of(" \t|&;<>()$`\\\"'*?[]#~!{}") == std::string_view::npos;
+}
+
+// An existing file with an execute bit is a program (appending to it would spoil it); any
+// other existing file, a device or a FIFO takes the bytes, and so does a plain path to a file
+// not yet made. The rest is a command.
+static PrinterTarget TargetOf(const char* value) {
+  struct stat info {};
+  if (::stat(value, &info) == 0)
+    return S_ISREG(info.st_mode) && (info.st_mode & 0111) ? PrinterTarget::program
+                                                          : PrinterTarget::file;
+  return IsPlainPath(value) ? PrinterTarget::file : PrinterTarget::command;
+}
+
+// Opened without waiting: a FIFO nobody reads, or a device that is not ready, fails at once
+// instead of holding the run for ever. The writes then wait as usual. A file in a folder that
+// does not exist fails here, named.
+static int OpenPrinterFile(const char* path) {
+  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  if (fd < 0) RaiseIoError(errno, path, true);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 int OpenPrinterDevice(std::string_view name, int& pid) {
@@ -111,14 +146,17 @@ int OpenPrinterDevice(std::string_view name, int& pid) {
     const char* const argv[] = {"lp", "-o", "raw", nullptr};
     return StartSpooler(argv, pid, name);
   }
-  struct stat info {};
-  if (::stat(target, &info) == 0) {
-    // Opened without waiting: a FIFO nobody reads, or a device that is not ready, fails at once
-    // instead of holding the run for ever. The writes then wait as usual.
-    int fd = ::open(target, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) RaiseIoError(errno, target, true);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
+  switch (TargetOf(target)) {
+    case PrinterTarget::file:
+      return OpenPrinterFile(target);
+    case PrinterTarget::program: {
+      // Run as named, not looked up on PATH.
+      std::string path = std::strchr(target, '/') ? target : std::string("./") + target;
+      const char* const argv[] = {path.c_str(), nullptr};
+      return StartSpooler(argv, pid, name, "the printer program ");
+    }
+    case PrinterTarget::command:
+      break;
   }
   const char* const argv[] = {"/bin/sh", "-c", target, nullptr};
   return StartSpooler(argv, pid, name);

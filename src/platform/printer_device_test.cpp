@@ -110,6 +110,58 @@ TEST(PrinterDevice, SettingNamingACommandGetsTheBytes) {
   EXPECT_EQ(ErrorCodeOfPrinting("PRN:"), 160);
 }
 
+// What a setting names decides where the bytes go: a plain path to a file not yet made, in a
+// folder that exists, is created; an existing program is run, never written to; a value with
+// blanks or shell characters is a command; a file in a missing folder is path not found.
+TEST(PrinterDevice, WhatTheSettingNamesTakesTheBytes) {
+  TempDir dir;
+  StandInSpooler lp("exit 1\n");  // never used
+  const std::string d = dir.path();
+  const std::string program = "#!/bin/sh\ncat > printed.bin\n";
+  WriteFileBytes("old.prn", "before|");
+  WriteFileBytes("myprint", program);
+  ::chmod("myprint", 0755);
+  WriteFileBytes("listing.prn", "cat >ran.bin\n");  // no program, though it may be run
+  ::chmod("listing.prn", 0755);
+  const std::string bytes = "\x1b@ line\r\n\f";
+  struct {
+    std::string setting;
+    std::string file;  // where the bytes are found afterwards, with what was there before
+    std::string expected;
+    int code;  // the run-time error; 0 for none
+  } cases[] = {
+      {d + "/new.prn", "new.prn", bytes, 0},
+      {"./made.prn", "made.prn", bytes, 0},
+      {"old.prn", "old.prn", "before|" + bytes, 0},  // an existing file, named from here
+      {d + "/myprint", "printed.bin", bytes, 0},
+      {"myprint", "printed.bin", bytes, 0},  // the one in this folder, not one on PATH
+      {d + "/listing.prn", "listing.prn", "cat >ran.bin\n", 101},  // never handed to a shell
+      {"cat >shell.bin", "shell.bin", bytes, 0},
+      {"cat>" + d + "/redirected.bin", "redirected.bin", bytes, 0},  // a '/', but a '>'
+      {d + "/nodir/new.prn", "", "", 3},
+      {d + "/old.prn/new.prn", "", "", 3},  // a file where the folder should be
+  };
+  for (const auto& c : cases) {
+    ::unlink("printed.bin");
+    ::setenv("QUILLON_LPT1", c.setting.c_str(), 1);
+    int code = 0;
+    try {
+      Print("LPT1", bytes);
+    } catch (const RuntimeError& e) {
+      code = e.code;
+      EXPECT_NE((e.fileName + ": " + e.message).find(c.setting), std::string::npos) << e.message;
+    }
+    EXPECT_EQ(code, c.code) << c.setting;
+    if (!c.file.empty()) {
+      EXPECT_EQ(ReadFileBytes(c.file), c.expected) << c.setting;
+    }
+  }
+  EXPECT_EQ(ReadFileBytes("myprint"), program);
+  struct stat info {};
+  EXPECT_NE(::stat("nodir", &info), 0);
+  EXPECT_NE(::stat("ran.bin", &info), 0);
+}
+
 TEST(PrinterDevice, ASpoolerThatEndsEarlyIsAnErrorNotASilentLoss) {
   TempDir dir;
   StandInSpooler lp("exit 0\n");  // takes nothing

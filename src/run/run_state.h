@@ -144,7 +144,6 @@ struct SourceState {
   int curCol = 1;            // position in lineText of the next character to deliver
   uint8_t curChar = 0;       // the character delivered last, upper-cased
   Line pendingLine;          // listing text of the current line
-  Line lineRead;             // the line as read, before its blanks are trimmed
   bool linePending = false;  // pendingLine is still to be listed
   int wordStart = 0;         // position in lineText of the word being acted on
   int emphasisShift = 0;     // printer-code bytes put into pendingLine before the current word
@@ -179,6 +178,13 @@ struct ListingState {
   // Where the listing text now stands against the scanned line: a byte at position p of the
   // scanned line is at p + textShift of the text being written.
   int textShift = 0;
+  // The bars of the levels drawn lately, kept while their columns and the bar character stay:
+  // barRun joins each level's blanks and bar (not cut to 255 bytes); level i took the blanks
+  // barColumns[i - 1] and ends at barEnds[i - 1].
+  std::string barRun;
+  std::vector<int> barColumns;
+  std::vector<size_t> barEnds;
+  char barChar = 0;
 };
 
 struct RunFlags {

@@ -12,40 +12,43 @@
 
 namespace {
 
-// The forms under which a called name may stand in the include table: the name with ".PRG" or
-// ".SRC", with the main file's extension, or as it is.
-struct CalledForms {
-  Line withPrg, withSrc, withExtension, plain;
-
-  bool Match(RunState& rs, const ProcEntry& entry) const {
-    return ComparableNameIsOneOf(rs, entry.name, {withPrg, withSrc, withExtension, plain});
+// The forms under which a called name may stand in the include table: the name in capitals
+// with ".PRG" or ".SRC", with the main file's extension, or as it is. No form longer than an
+// entry's name is in a table.
+class CalledForms {
+ public:
+  CalledForms(std::string_view name, std::string_view extension)
+      : fits_(name.size() <= kNameRoom), extension_(extension.substr(0, kExtensionRoom)) {
+    if (fits_)
+      for (char c : name) upper_[length_++] = char(UpcaseAscii(uint8_t(c)));
   }
+
+  // False when the name is too long to be in any table.
+  bool Fit() const { return fits_; }
+  std::string_view Plain() const { return {upper_, length_}; }
+
+  // Calls `found` with each form in turn; true as soon as it is.
+  template <typename Found>
+  bool Any(Found found) {
+    return found(Plain()) || found(With(".PRG")) || found(With(".SRC")) || found(With(extension_));
+  }
+
+ private:
+  static constexpr size_t kNameRoom = sizeof(ProcEntry::name.chars);
+  static constexpr size_t kExtensionRoom = 4;
+
+  // The name in capitals with `extension` in capitals after it.
+  std::string_view With(std::string_view extension) {
+    for (size_t i = 0; i < extension.size(); ++i)
+      upper_[length_ + i] = char(UpcaseAscii(uint8_t(extension[i])));
+    return {upper_, length_ + extension.size()};
+  }
+
+  bool fits_;
+  std::string_view extension_;
+  char upper_[kNameRoom + kExtensionRoom] = {};
+  size_t length_ = 0;
 };
-
-// The overflow files hold, during the passes, exactly the names their spills moved there.
-bool InIncludeOverflow(RunState& rs, const CalledForms& forms) {
-  if (rs.counters.includeSpillCount <= 0) return false;
-  const auto& moved = rs.index.includeOverflowNames;
-  for (const Line* form : {&forms.withPrg, &forms.withSrc, &forms.withExtension, &forms.plain})
-    if (moved.count(form->str())) return true;
-  return false;
-}
-
-bool InProcedureOverflow(RunState& rs, const Line& name) {
-  return rs.index.procOverflowNames.count(name.str()) > 0;
-}
-
-bool InIncludeTable(RunState& rs, const CalledForms& forms) {
-  for (int i = 1; i <= rs.counters.includeCount; ++i)
-    if (forms.Match(rs, rs.index.includeTable[size_t(i)])) return true;
-  return false;
-}
-
-bool InProcedureTable(RunState& rs, const Line& name) {
-  for (int i = 1; i <= rs.counters.procTableCount; ++i)
-    if (ComparableNameIsOneOf(rs, rs.index.procTable[size_t(i)].name, {name})) return true;
-  return false;
-}
 
 bool HasExtension(std::string_view name) {
   return name.find('.') != std::string_view::npos;
@@ -78,6 +81,12 @@ void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
   missing.calls.push_back(std::move(call));
 }
 
+// The name with the program extension, unless it has an extension of its own.
+FileName WithProgramExtension(const RunState& rs, const Word& name) {
+  return HasExtension(name) ? FileName(name)
+                            : FileName(name.str() + rs.names.programExtension.str());
+}
+
 }  // namespace
 
 void NoteDefinition(RunState& rs) {
@@ -96,16 +105,28 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
   PollAbortKey(rs);
   if (!rs.options.expandFiles) return;
   if (name.at(1) == '&') return;  // a macro: its file cannot be known
+  // A name looked for before in this run is no file: nothing more is done for it, unless its
+  // missing call is to be noted now and was not at that look.
+  auto known = rs.index.namesWithoutFile.find(name.view());
+  const bool lookedFor = known != rs.index.namesWithoutFile.end();
+  if (lookedFor && (known->second || !noteMissing)) return;
   if (!IsNewCalledName(rs, name)) return;
-  const std::string extension = rs.names.programExtension.str();
+  if (lookedFor) {
+    NoteMissingCall(rs, name, WithProgramExtension(rs, name));
+    known->second = true;
+    return;
+  }
   // A program that calls the main program does not list it again.
-  if (UpcaseChecked(rs, name.str() + extension) == UpcaseChecked(rs, rs.names.mainFileName)) return;
-  FileName file = HasExtension(name) ? FileName(name) : FileName(name.str() + extension);
+  if (UpcaseChecked(rs, name.str() + rs.names.programExtension.str()) ==
+      UpcaseChecked(rs, rs.names.mainFileName))
+    return;
+  const FileName looked = WithProgramExtension(rs, name);
+  FileName file = looked;
   if (!ProgramExists(rs, ProgramPath(rs, file))) {
-    FileName looked = file;
     file = name;
     if (!ProgramExists(rs, ProgramPath(rs, file))) {
       if (noteMissing) NoteMissingCall(rs, name, looked);
+      rs.index.namesWithoutFile.emplace(name.str(), noteMissing);
       return;
     }
   }
@@ -113,12 +134,21 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
 }
 
 bool IsNewCalledName(RunState& rs, std::string_view name) {
-  Line n = UpcaseChecked(rs, name);
-  CalledForms forms{UpcaseChecked(rs, n.str() + ".PRG"), UpcaseChecked(rs, n.str() + ".SRC"),
-                    UpcaseChecked(rs, n.str() + rs.names.programExtension.str()), n};
-  if (InIncludeTable(rs, forms)) return false;
-  if (InIncludeOverflow(rs, forms)) return false;
-  if (InProcedureTable(rs, n)) return false;
-  if (InProcedureOverflow(rs, n)) return false;
+  CalledForms forms(name, rs.names.programExtension);
+  if (!forms.Fit()) return true;
+  IndexState& index = rs.index;
+  if (index.procTable.FindName(forms.Plain(), rs.counters.procTableCount) != 0) return false;
+  if (forms.Any([&](std::string_view form) {
+        return index.includeTable.FindName(form, rs.counters.includeCount) != 0;
+      }))
+    return false;
+  if (rs.counters.includeSpillCount > 0 && !index.includeOverflowNames.empty() &&
+      forms.Any([&](std::string_view form) {
+        return index.includeOverflowNames.count(std::string(form)) != 0;
+      }))
+    return false;
+  if (!index.procOverflowNames.empty() &&
+      index.procOverflowNames.count(std::string(forms.Plain())) != 0)
+    return false;
   return true;
 }

@@ -5,8 +5,10 @@
 
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
+#include "index/proc_tables.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
+#include "run/run_sequence.h"
 #include "run/run_state.h"
 #include "source/statement_scanner.h"
 #include "support/index_fixture.h"
@@ -127,6 +129,88 @@ TEST(RecordCalledFile, MoreThanAHundredFilesInTheMainFileAreAllKept) {
   EXPECT_EQ(rs->counters.includeSpillCount, 0);
   for (int i = 1; i <= 120; ++i)
     EXPECT_EQ(rs->index.includeTable[size_t(i)].name.str(), "F" + std::to_string(i) + ".PRG");
+}
+
+TEST(RecordCalledFile, NamesStayKnownThroughIncludeSpillsAndChangesToTheTable) {
+  TempDir dir;
+  auto rs = MainState();
+  auto file = [](int i) { return "F" + std::to_string(i); };
+  for (int i = 1; i <= 150; ++i) WriteFileBytes(file(i) + ".PRG", "\r\n");
+  for (int i = 1; i <= 100; ++i) RecordCalledFile(*rs, Word(file(i)));
+  // The first sixty have been listed, so the next call moves them to the overflow file.
+  for (int i = 1; i <= 60; ++i) rs->index.includeTable[size_t(i)].endLine = "   10";
+  for (int i = 101; i <= 150; ++i) RecordCalledFile(*rs, Word(file(i)));
+  ASSERT_EQ(rs->counters.includeSpillCount, 60);
+  ASSERT_EQ(rs->counters.includeCount, 90);
+  EXPECT_EQ(rs->index.includeTable[1].name.str(), "F61.PRG");
+  for (int i = 1; i <= 150; ++i) EXPECT_FALSE(IsNewCalledName(*rs, "f" + std::to_string(i))) << i;
+  EXPECT_TRUE(IsNewCalledName(*rs, "F151"));
+
+  // A name written into the table takes the place of the one it replaces.
+  rs->index.includeTable[1].name = "NEW.PRG";
+  EXPECT_FALSE(IsNewCalledName(*rs, "New"));
+  EXPECT_TRUE(IsNewCalledName(*rs, "F61"));
+  RecordCalledFile(*rs, "F61");
+  EXPECT_EQ(rs->counters.includeCount, 91);
+  EXPECT_EQ(rs->index.includeTable[91].name.str(), "F61.PRG");
+}
+
+TEST(RecordCalledFile, DefinedNamesStayKnownThroughProcedureSpills) {
+  TempDir dir;
+  auto rs = MainState();
+  auto proc = [](int i) { return "Proc" + std::to_string(i); };
+  for (int i = 1; i <= 450; ++i) {
+    rs->source.lineText = "PROCEDURE " + proc(i);
+    rs->counters.lineNumber = 2 * i;
+    RecordProcedure(*rs);
+    rs->names.currentProcName = proc(i);
+    rs->counters.lineNumber = 2 * i + 3;
+    RecordProcedureEnd(*rs);
+  }
+  ASSERT_GT(rs->counters.procSpillCount, 0);
+  for (int i = 1; i <= 450; ++i) EXPECT_FALSE(IsNewCalledName(*rs, proc(i))) << i;
+  EXPECT_TRUE(IsNewCalledName(*rs, "PROC451"));
+  // The last definition, still in the table, got its end line.
+  const ProcEntry& last = rs->index.procTable[size_t(rs->counters.procTableCount)];
+  EXPECT_EQ(last.name.str(), Padded32("Proc450"));
+  EXPECT_EQ(last.endLine.str(), "  901");
+}
+
+// A name that is no file is looked for once in a run; a later DO of it still counts as its
+// first call when the earlier one was a Clipper function call, which notes nothing.
+TEST(RecordCalledFile, AMissingNameIsNotedAtItsFirstCallThatNotesMissingFiles) {
+  TempDir dir;
+  auto rs = MainState();
+  rs->missing.noted = true;
+  const struct {
+    const char* name;
+    long line;
+    bool noteMissing;
+  } calls[] = {{"Nowhere", 3, false}, {"Nowhere", 7, true}, {"Nowhere", 9, true},
+               {"GONE", 11, true},    {"GONE", 12, false},  {"nowhere", 14, true}};
+  for (const auto& call : calls) {
+    rs->files.sourceFile.linesRead = call.line;
+    RecordCalledFile(*rs, call.name, call.noteMissing);
+  }
+  std::vector<std::string> noted;
+  for (const MissingCall& c : rs->missing.calls)
+    noted.push_back(c.name + " " + c.file + " " + c.calledBy + " " + std::to_string(c.line));
+  EXPECT_EQ(noted, (Names{"NOWHERE Nowhere.PRG MAIN.PRG 7", "GONE GONE.PRG MAIN.PRG 11"}));
+  EXPECT_EQ(rs->counters.includeCount, 0);
+}
+
+// What a run found missing is not kept for the next run of the interactive program.
+TEST(RecordCalledFile, AFileMadeBetweenTwoRunsIsFoundByTheSecond) {
+  TempDir dir;
+  auto rs = MainState();
+  RecordCalledFile(*rs, "LATER");
+  ASSERT_EQ(rs->counters.includeCount, 0);
+  WriteFileBytes("LATER.PRG", "x = 1\r\n");
+  StartUpDefaults(*rs);
+  rs->names.inputName = "MAIN.PRG";
+  rs->names.mainFileName = "MAIN.PRG";
+  RecordCalledFile(*rs, "LATER");
+  EXPECT_EQ(RecordedNames(*rs), Names{"LATER.PRG"});
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // statements. The words come from the languages' documented commands, clauses and functions.
 #include "source/dialect.h"
 
+#include "source/keyword_hash.h"
+
 namespace {
 
 using R = BlockRole;
@@ -141,6 +143,20 @@ const Dialect* FindDialect(std::string_view name) {
   for (const Dialect* d : {&kDbase, &kFoxpro, &kClipper})
     if (d->name == name) return d;
   return nullptr;
+}
+
+int FindOwnKeyword(const Dialect& dialect, std::string_view word) {
+  if (&dialect == &kFoxpro) {
+    static const KeywordHash hash(kFoxproKeywords, 1);
+    return hash.Find(word);
+  }
+  if (&dialect == &kClipper) {
+    static const KeywordHash hash(kClipperKeywords, 1);
+    return hash.Find(word);
+  }
+  for (size_t i = 0; i < dialect.keywords.size(); ++i)
+    if (dialect.keywords[i] == word) return int(i) + 1;
+  return 0;
 }
 
 const BlockRule* FindBlockRule(const Dialect& dialect, std::string_view word,

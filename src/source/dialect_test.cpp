@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "run/run_state.h"
 #include "source/keyword_table.h"
 #include "support/test_support.h"
@@ -68,6 +71,35 @@ TEST(DialectTable, LookupFindsBothTablesAndLeavesTheDbaseTableAsItWas) {
     EXPECT_TRUE(IsKeyword(*rs, d->keywords.back()));
     EXPECT_EQ(KeywordAt(*d, kKeywordCount + 1 + int(d->keywords.size())), "");
   }
+}
+
+// Each word at its place, and the words one letter off it (shorter, longer, in small letters)
+// only where they are in the table themselves.
+TEST(DialectTable, EveryOwnKeywordIsFoundAtItsPlaceAndNoWordNearIt) {
+  for (const Dialect* d : kDialects) {
+    auto placeOf = [&](std::string_view word) {
+      for (size_t i = 0; i < d->keywords.size(); ++i)
+        if (d->keywords[i] == word) return int(i) + 1;
+      return 0;
+    };
+    for (size_t i = 0; i < d->keywords.size(); ++i) {
+      const std::string word(d->keywords[i]);
+      EXPECT_EQ(FindOwnKeyword(*d, word), int(i) + 1) << d->name << ": " << word;
+      std::string lower = word;
+      for (char& c : lower) c = char(std::tolower(uint8_t(c)));
+      for (const std::string& near :
+           {word.substr(0, word.size() - 1), word + "S", word + "_", lower, "X" + word})
+        EXPECT_EQ(FindOwnKeyword(*d, near), placeOf(near)) << d->name << ": " << near;
+    }
+    EXPECT_EQ(FindOwnKeyword(*d, ""), 0);
+    EXPECT_EQ(FindOwnKeyword(*d, std::string(40, 'A')), 0);
+  }
+  EXPECT_EQ(FindOwnKeyword(FoxproDialect(), ".NULL."), 1);
+  EXPECT_EQ(FindOwnKeyword(FoxproDialect(), "ACLASS"), 2);
+  EXPECT_EQ(FindOwnKeyword(ClipperDialect(), "AADD"), 1);
+  EXPECT_EQ(FindOwnKeyword(ClipperDialect(), "ACCEPT"), 2);
+  EXPECT_EQ(FindOwnKeyword(ClipperDialect(), "ENDWITH"), 0);  // FoxPro's only
+  EXPECT_EQ(FindOwnKeyword(DbaseDialect(), "LOCAL"), 0);
 }
 
 TEST(DialectTable, EveryRuleWordIsAKeywordOfItsDialect) {

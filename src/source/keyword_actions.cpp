@@ -2,10 +2,13 @@
 // statement, DO CASE, TEXT and procedure state, and opens and closes block levels.
 #include "source/keyword_actions.h"
 
+#include <algorithm>
+
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "run/run_state.h"
+#include "source/byte_class.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
 #include "source/line_class.h"
@@ -358,11 +361,14 @@ void NoteProcedureName(RunState& rs) {
 void CapitalizeName(RunState& rs, const Word& name) {
   SourceState& src = rs.source;
   Line& out = src.pendingLine;
-  if (!out.empty()) out.pos(1) = char(UpcaseAscii(out.at(1)));
-  int last = src.curCol - 1;
-  for (int p = last - name.length(); p <= last; ++p) {
-    int q = p + src.emphasisShift;
-    if (q < 1 || q > out.length()) continue;
-    if (!IsAsciiLetter(out.at(q - 1))) out.pos(q) = char(UpcaseAscii(out.at(q)));
-  }
+  const int length = out.length();
+  if (length == 0) return;
+  char* text = out.chars;
+  text[0] = char(kBytes.upper[uint8_t(text[0])]);
+  // The name and the character after it, where the listing text holds them.
+  const int last = src.curCol - 1 + src.emphasisShift;
+  const int from = std::max(2, last - name.length());
+  const int to = std::min(length, last);
+  for (int q = from; q <= to; ++q)
+    if (!IsLetterByte(uint8_t(text[q - 2]))) text[q - 1] = char(kBytes.upper[uint8_t(text[q - 1])]);
 }

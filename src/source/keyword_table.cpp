@@ -153,18 +153,8 @@ std::string_view KeywordAt(const Dialect& dialect, int k) {
 }
 
 int FindDialectKeyword(const Dialect& dialect, std::string_view word) {
-  std::span<const std::string_view> table = dialect.keywords;
-  size_t low = 0, high = table.size();
-  while (low < high) {
-    size_t middle = (low + high) / 2;
-    int order = CompareBytes(table[middle], word);
-    if (order == 0) return kKeywordCount + 1 + int(middle);
-    if (order < 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return 0;
+  int own = FindOwnKeyword(dialect, word);
+  return own == 0 ? 0 : kKeywordCount + own;
 }
 
 // Both bounds move on equality, so a match ends the search on its entry; a word that is not

@@ -3,6 +3,7 @@
 #include "source/line_class.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "common/run_services.h"
 #include "listing/trim.h"
@@ -11,11 +12,10 @@
 
 namespace {
 
-// An "@" or "?" anywhere in the line. A plain loop: find_first_of calls memchr per byte.
+// An "@" or "?" anywhere in the line: memchr steps over a line in wide loads.
 bool HoldsSayMark(std::string_view line) {
-  for (char c : line)
-    if (c == '@' || c == '?') return true;
-  return false;
+  if (line.empty()) return false;
+  return std::memchr(line.data(), '@', line.size()) || std::memchr(line.data(), '?', line.size());
 }
 
 }  // namespace

@@ -35,10 +35,9 @@ void ShowLineCount(RunState& rs, char marker) {
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);
   if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
-  Line& raw = rs.source.lineRead;
-  TextReadLineInto(file, raw);
-  ClassifyLine(rs, raw.view());
-  std::string_view trimmed = TrimBlanksView(raw.view());
+  std::string_view raw = TextReadLineView(file);  // held until the next read from `file`
+  ClassifyLine(rs, raw);
+  std::string_view trimmed = TrimBlanksView(raw);
   if (rs.block.procHeaderPending) {
     rs.source.lineText = rs.names.procHeaderWord;
     rs.source.lineText += trimmed;
@@ -102,8 +101,7 @@ void FetchLine(RunState& rs) {
   rs.counters.lineNumber += 1;
   if (rs.block.procedureEndsAfterLine) {
     rs.block.procedureEndsAfterLine = false;
-    WriteEndOfProcedure(rs, true);
-    rs.names.currentProcName = "";  // the next definition names the next separator
+    EndProcedureAfterItsLine(rs);
   }
   src.emphasisShift = 0;
   src.emphasis.clear();

@@ -2,12 +2,14 @@
 // literals, and hands every collected word to keyword actions.
 #include "source/statement_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "run/run_state.h"
+#include "source/byte_class.h"
 #include "source/called_files.h"
 #include "source/keyword_actions.h"
 #include "source/keyword_table.h"
@@ -111,24 +113,19 @@ void ScanMemoryName(RunState& rs) {
 }
 
 // The rest of a word that began with the character just delivered: its letters, digits and
-// "_" (the first 32 kept) are taken from the line itself, then NextChar delivers what follows,
-// the character after the word or the blank at the line's end.
+// "_" are found in the line itself and the first 32 kept in capitals, then NextChar delivers
+// what follows, the character after the word or the blank at the line's end.
 void CollectWord(RunState& rs, Word& word) {
   SourceState& src = rs.source;
-  word += char(src.curChar);
-  int count = 1;
-  const int length = src.lineText.length();
-  const char* text = src.lineText.chars;
-  int col = src.curCol;
-  for (; col <= length; ++col) {
-    const uint8_t c = UpcaseAscii(uint8_t(text[col - 1]));
-    if (!IsWordContinuation(c)) break;
-    if (count < kWordMax) {
-      count += 1;
-      word += char(c);
-    }
-  }
-  src.curCol = col;
+  const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars) + src.curCol - 1;
+  const int room = src.lineText.length() - src.curCol + 1;  // bytes left on the line
+  word.chars[0] = char(src.curChar);
+  int n = 0;
+  for (; n < room && n < kWordMax - 1 && IsWordByte(text[n]); ++n)
+    word.chars[n + 1] = char(kBytes.upper[text[n]]);
+  word.len = uint8_t(n + 1);
+  while (n < room && IsWordByte(text[n])) ++n;  // the rest of a long name
+  src.curCol += n;
   NextChar(rs);
 }
 
@@ -160,26 +157,28 @@ void SkipLiteral(RunState& rs) {
   if (!rs.flags.inputEnded) NextChar(rs);
 }
 
-// Characters that are never the start of a word, a comment or a literal, whatever stands
-// around them: blanks, digits, operators, brackets. A dialect's marks are left out as well.
-constexpr std::array<bool, 256> kPlain = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0; c < 256; ++c) plain[size_t(c)] = true;
-  for (int c = 'A'; c <= 'Z'; ++c) plain[size_t(c)] = plain[size_t(c + 32)] = false;
-  for (uint8_t c : {'!', '&', '.', '*', '\'', '"'}) plain[c] = false;
-  return plain;
-}();
-
-// Each of them would be stepped over by a lone NextChar, so a run of them within the line is
-// too; the line's end is left to NextChar.
+// A plain byte would be stepped over by a lone NextChar, so a run of them within the line is
+// too; the line's end is left to NextChar. A dialect's marks are no plain bytes.
 void SkipPlainRun(RunState& rs) {
   NextChar(rs);
   SourceState& src = rs.source;
   const std::array<bool, 256>& marks = rs.dialect->marks;
+  if (!IsPlainByte(src.curChar) || marks[src.curChar]) return;
+  const char* text = src.lineText.chars;
   const int length = src.lineText.length();
-  while (kPlain[src.curChar] && !marks[src.curChar] && src.curCol <= length) {
-    src.curChar = UpcaseAscii(uint8_t(src.lineText.chars[src.curCol - 1]));
-    src.curCol += 1;
+  int col = src.curCol;
+  while (col <= length) {
+    const uint8_t c = uint8_t(text[col - 1]);
+    ++col;
+    if (!IsPlainByte(c) || marks[c]) {
+      src.curChar = kBytes.upper[c];
+      src.curCol = col;
+      return;
+    }
+  }
+  if (col > src.curCol) {  // the run reached the line's last byte
+    src.curChar = uint8_t(text[length - 1]);
+    src.curCol = col;
   }
 }
 

@@ -137,7 +137,10 @@ void WriteCrossReference(RunState& rs) {
   if (x.overflowHasData) OpenStoredNames(rs);
   x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
 
-  for (int slot : SlotsInNameOrder(rs)) WriteMemoryVariable(rs, slot);
+  {
+    const ReferencesByName table = GroupReferences(rs);
+    for (size_t k = 0; k < table.slots.size(); ++k) WriteMemoryVariable(rs, table, k);
+  }
   if (x.overflowHasData) {
     WriteStoredNamesUpTo(rs, nullptr);
     while (RecordFileIsOpen(x.overflowFile) && !AllStoredWritten(rs)) {
@@ -154,9 +157,9 @@ void WriteCrossReference(RunState& rs) {
   x.currentPool = nullptr;
 }
 
-void WriteMemoryVariable(RunState& rs, int slotNumber) {
+void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) {
   XrefState& x = rs.xref;
-  const VariableSlot& slot = x.slots[size_t(slotNumber)];
+  const VariableSlot& slot = x.slots[size_t(table.slots[k])];
   const Word name = SlotName(slot);
   x.rowCount = 0;
   bool rowOpen = false;
@@ -165,13 +168,11 @@ void WriteMemoryVariable(RunState& rs, int slotNumber) {
   }
   if (!rowOpen) StartName(rs, name.view(), name.length());
 
-  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
-    for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      MakeRoomForNumber(rs);
-      double line = b->lines[e];
-      WriteReference(rs, line);
-      if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
-    }
+  for (size_t i = table.first[k]; i < table.first[k + 1]; ++i) {
+    MakeRoomForNumber(rs);
+    const double line = ReferenceLine(table, i);
+    WriteReference(rs, line);
+    if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
   }
   EndRow(rs);
 }

@@ -2,15 +2,18 @@
 // merging the table in memory with the overflow file.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/short_string.h"
 
 struct RunState;
+struct ReferencesByName;
 
 // Writes the cross-reference report of the variable table and the variables overflow file,
 // counting counters.distinctVariables; gives the table's memory back afterwards.
 void WriteCrossReference(RunState& rs);
-// One name of the table, preceded by the stored names that sort before it.
-void WriteMemoryVariable(RunState& rs, int slot);
+// The k-th name of the table, preceded by the stored names that sort before it.
+void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k);
 // Writes every unreported stored name up to `limit` (all of them when it is none). True when
 // the last one written equals `limit`: its row is left open with xref.rowCount numbers on it.
 bool WriteStoredNamesUpTo(RunState& rs, const Word* limit);

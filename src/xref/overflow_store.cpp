@@ -42,9 +42,9 @@ void OpenVariablesFile(RunState& rs) {
 // Record numbers are 32-bit fields: a spill that would need a number above the largest (the
 // header keeps the number after the last record written) ends the run before anything is
 // written. A disk fills long before.
-void CheckRecordRoom(RunState& rs, const std::vector<int>& order) {
+void CheckRecordRoom(RunState& rs, const ReferencesByName& table) {
   long needed = 0;
-  for (int slot : order) needed += BlockCount(rs.xref.slots[size_t(slot)]);
+  for (int slot : table.slots) needed += BlockCount(rs.xref.slots[size_t(slot)]);
   long nextFree = rs.xref.overflowHasData ? rs.xref.nextFree : 1;
   if (nextFree + needed > kLastRecordNumber)
     RaiseRuntimeError(201, "the variables overflow file would need more than 2147483647 records",
@@ -59,8 +59,23 @@ bool FirstSpillOfRun(const RunState& rs) {
 }  // namespace
 
 RefText LineFieldText(double line) {
+  const double magnitude = std::fabs(line);
+  if (magnitude < 1e16 && magnitude == double(uint64_t(magnitude))) {
+    // A whole number of up to 16 digits: written straight into the field.
+    RefText field;
+    char digits[16];
+    size_t count = 0;
+    for (uint64_t value = uint64_t(magnitude); count == 0 || value > 0; value /= 10)
+      digits[sizeof digits - ++count] = char('0' + value % 10);
+    const size_t blanks = count < 5 ? 5 - count : 0;
+    std::memset(field.chars, ' ', blanks);
+    std::memcpy(field.chars + blanks, digits + sizeof digits - count, count);
+    field.chars[blanks + count] = line < 0 ? '*' : ' ';
+    field.len = uint8_t(blanks + count + 1);
+    return field;
+  }
   char digits[64];
-  const std::string_view number = CountDigits(std::fabs(line), digits);
+  const std::string_view number = CountDigits(magnitude, digits);
   char text[72];
   size_t length = number.size() < 5 ? 5 - number.size() : 0;
   std::memset(text, ' ', length);
@@ -135,9 +150,10 @@ void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
 
 namespace {
 
-void SpillEntry(RunState& rs, int slotNumber) {
+// The k-th name of `table`.
+void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
   XrefState& x = rs.xref;
-  const VariableSlot& slot = x.slots[size_t(slotNumber)];
+  const VariableSlot& slot = x.slots[size_t(table.slots[k])];
   const std::string name(SlotName(slot));
   OverflowRecord r = EmptyOverflowRecord();
   int nextFree = x.nextFree;
@@ -170,23 +186,20 @@ void SpillEntry(RunState& rs, int slotNumber) {
   }
 
   // Five references to a record, in the order they were made.
-  const int total = ReferenceCount(slot);
-  int field = 0, done = 0;
-  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b)) {
-    for (int e = 0; e < BlockEntries(slot, b); ++e) {
-      PollAbortKey(rs);
-      r.lineFields[field++] = LineFieldText(b->lines[e]);
-      ++done;
-      if (field == kRefsPerBlock && done < total) {
-        ++nextFree;
-        SetRecordNumber(r.moreRefs, nextFree);
-        SetRecordNumber(r.nextName, 0);
-        WriteRecord(x.overflowFile, &r);
-        r = EmptyOverflowRecord();
-        r.name = kContinuationName;
-        record = nextFree;
-        field = 0;
-      }
+  const size_t end = table.first[k + 1];
+  int field = 0;
+  for (size_t i = table.first[k]; i < end; ++i) {
+    PollAbortKey(rs);
+    r.lineFields[field++] = LineFieldText(ReferenceLine(table, i));
+    if (field == kRefsPerBlock && i + 1 < end) {
+      ++nextFree;
+      SetRecordNumber(r.moreRefs, nextFree);
+      SetRecordNumber(r.nextName, 0);
+      WriteRecord(x.overflowFile, &r);
+      r = EmptyOverflowRecord();
+      r.name = kContinuationName;
+      record = nextFree;
+      field = 0;
     }
   }
   SetRecordNumber(r.moreRefs, 0);
@@ -204,17 +217,17 @@ void SpillEntry(RunState& rs, int slotNumber) {
 
 }  // namespace
 
-void StoreVariables(RunState& rs, const std::vector<int>& order) {
+void StoreVariables(RunState& rs, const ReferencesByName& table) {
   XrefState& x = rs.xref;
-  CheckRecordRoom(rs, order);
+  CheckRecordRoom(rs, table);
   bool firstSpill = FirstSpillOfRun(rs);
   OpenVariablesFile(rs);
   ShowSpillWarning(rs, firstSpill);
 
   // The names go out in ascending byte order.
-  for (int slot : order) {
+  for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
-    SpillEntry(rs, slot);
+    SpillEntry(rs, table, k);
   }
   x.overflowHasData = true;
 }

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "xref/overflow_record.h"
+#include "xref/variable_slot.h"
 
 struct RunState;
 struct XrefState;
 
-// Writes the slots of `order` (names in ascending byte order), with all their references, to
-// the variables overflow file: a new file at the run's first spill, merged with what earlier
-// spills stored otherwise. Sets xref.overflowHasData and the stored-name index; the table
-// itself is left as it is.
-void StoreVariables(RunState& rs, const std::vector<int>& order);
+// Writes the names of `table` (in ascending byte order), with all their references, to the
+// variables overflow file: a new file at the run's first spill, merged with what earlier spills
+// stored otherwise. Sets xref.overflowHasData and the stored-name index; the table itself is
+// left as it is.
+void StoreVariables(RunState& rs, const ReferencesByName& table);
 
 // The text of one reference in the file: the line number right-aligned in 5, then "*" for a
 // reference made outside every block or a blank; cut at 6 characters.

@@ -136,7 +136,7 @@ TEST(OverflowStore, ShortMemorySpillsBeforeTheNextBlock) {
   // would be left before a block is taken.
   TempDir dir;
   auto rs = NewRunState();
-  const size_t arena = 1024, pool = 256, block = (sizeof(ReferenceBlock) + 7) & ~size_t(7);
+  const size_t arena = 1024, pool = 256, block = kBlockBytes;
   ArenaConfigure(rs->machine.memory, arena);
   InitVariableTable(*rs);
   const int fit = int((arena - pool - 384) / block) + 1;
@@ -196,7 +196,8 @@ TEST(OverflowStore, LineFieldsKeepEveryDigitAndTheMarker) {
   };
   for (Case c : {Case{123, "  123 "}, Case{-123, "  123*"}, Case{7, "    7 "},
                  Case{-99999, "99999*"}, Case{-123456, "123456*"}, Case{1234567, "1234567 "},
-                 Case{-9007199254740992, "9007199254740992*"}})
+                 Case{-9007199254740992, "9007199254740992*"}, Case{0, "    0 "},
+                 Case{-1e16, "10000000000000000"}})  // 17 digits fill the field
     EXPECT_EQ(LineFieldText(c.line).str(), c.field) << c.line;
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "common/abort_key.h"
 #include "platform/io_error.h"
@@ -13,22 +12,50 @@
 
 namespace {
 
-constexpr int kPoolBytes = 256;         // a length byte and up to 255 characters of names
-constexpr double kMemoryReserve = 384;  // fewer free bytes than this: spill
-constexpr uint8_t kHeaderMarker = 254;  // put before names met on a PROCEDURE line
+constexpr int kPoolBytes = 256;                   // a length byte and up to 255 characters of names
+constexpr double kMemoryReserve = 384;            // fewer free bytes than this: spill
+constexpr uint8_t kHeaderMarker = 254;            // put before names met on a PROCEDURE line
+constexpr double kLargestCodedLine = 0x7ffffffe;  // twice it plus one still leaves kWideLine
 
 enum class Probe { Known, Empty, Full };
 
+// A hash of a name, compared before its bytes; a grown table's home slot is taken from it.
+uint32_t NameTag(std::string_view name) {
+  uint32_t sum = 0;
+  for (unsigned char c : name) sum = sum * 31 + c;
+  return sum;
+}
+
+// A name as the table looks it up: its bytes, its hash, and what a slot keeps of it to compare.
+struct NameKey {
+  std::string_view name;
+  uint32_t tag;
+  uint32_t check;
+  uint64_t head[2];
+};
+
+// `name` holds zero bytes after its end.
+NameKey KeyOf(const Word& name) {
+  NameKey key;
+  key.name = name.view();
+  key.tag = NameTag(key.name);
+  key.check = key.tag << 8 | uint32_t(key.name.size());
+  std::memcpy(key.head, name.chars, sizeof key.head);
+  return key;
+}
+
 // Walks the probe sequence home, home+1, home+4, home+9, ... until the name or an empty slot is
 // found; it gives up when the step reaches the table size.
-Probe FindSlot(RunState& rs, std::string_view name, int& slot) {
-  const int size = int(rs.xref.slots.size());
-  slot = HomeSlot(name, size);
+Probe FindSlot(const XrefState& x, const NameKey& key, int& slot) {
+  const int size = int(x.slots.size());
+  slot = size == kVariableSlots ? HomeSlot(key.name, size) : int(key.tag % uint32_t(size));
   int step = 1;
   for (;;) {
-    const VariableSlot& s = rs.xref.slots[size_t(slot)];
-    if (!s.name) return Probe::Empty;
-    if (SlotName(s) == name) return Probe::Known;
+    const VariableSlot& s = x.slots[size_t(slot)];
+    if (s.entry < 0) return Probe::Empty;
+    if (s.check == key.check && s.head[0] == key.head[0] && s.head[1] == key.head[1] &&
+        (key.name.size() <= sizeof key.head || SlotName(s) == key.name))
+      return Probe::Known;
     slot += step;
     step += 2;
     if (slot >= size) slot -= size;
@@ -64,11 +91,13 @@ void GrowTable(RunState& rs) {
     bool placed = true;
     for (auto it = held.rbegin(); it != held.rend() && placed; ++it) {
       int slot = 0;
-      placed = FindSlot(rs, SlotName(*it), slot) == Probe::Empty;
+      const Word name = SlotName(*it);
+      placed = FindSlot(x, KeyOf(name), slot) == Probe::Empty;
       VariableSlot& s = x.slots[size_t(slot)];
       s = *it;
       s.nextUsed = x.firstUsedSlot;
       x.firstUsedSlot = slot;
+      x.entrySlots[size_t(s.entry)] = slot;
     }
     if (placed) return;
   }
@@ -80,55 +109,61 @@ bool MemoryShort(RunState& rs) {
   return FreeHeapBytes(rs) < kMemoryReserve && rs.xref.usedSlots > 0;
 }
 
-void* TakeMemory(RunState& rs, size_t bytes) {
-  void* p = ArenaTake(rs.machine.memory, bytes);
-  if (!p) RaiseRuntimeError(203, "not enough memory for the variable table", "");
-  return p;
+void Charge(RunState& rs, size_t bytes) {
+  if (!ArenaCharge(rs.machine.memory, bytes))
+    RaiseRuntimeError(203, "not enough memory for the variable table", "");
 }
 
-ReferenceBlock* NewBlock(RunState& rs, double line) {
-  auto* b = new (TakeMemory(rs, sizeof(ReferenceBlock))) ReferenceBlock{};
-  b->lines[0] = line;
-  b->count = 1;
-  return b;
-}
-
+// Pools are laid out down from the top of the memory area; the log starts at the table's mark.
 void NewPool(RunState& rs) {
-  rs.xref.currentPool = static_cast<uint8_t*>(TakeMemory(rs, kPoolBytes));
-  rs.xref.currentPool[0] = 0;
+  Charge(rs, kPoolBytes);
+  XrefState& x = rs.xref;
+  MemoryArena& memory = rs.machine.memory;
+  ++x.poolsTaken;
+  uint8_t* top = ArenaBase(memory) + (memory.size & ~size_t(7));
+  x.currentPool = top - kPoolBytes * x.poolsTaken;
+  x.currentPool[0] = 0;
+  x.log = reinterpret_cast<ReferenceLogEntry*>(ArenaBase(memory) + ((x.heapMark + 7) & ~size_t(7)));
 }
 
-// A reference made outside every block is stored negative.
-double SignedLineNumber(const RunState& rs) {
-  double line = rs.counters.lineNumber;
-  return rs.block.blockDepth > 0 ? line : 0 - line;
+// Adds the reference being made to the log, under the slot's entry.
+void LogReference(RunState& rs, const VariableSlot& s) {
+  XrefState& x = rs.xref;
+  const double line = rs.counters.lineNumber;
+  const bool outside = !(rs.block.blockDepth > 0);  // stored negative
+  uint32_t code = kWideLine;
+  if (line >= 0 && line <= kLargestCodedLine && line == double(uint32_t(line))) {
+    code = uint32_t(line) * 2 + (outside ? 1 : 0);
+  } else {
+    x.wideLines.push_back(outside ? 0 - line : line);
+  }
+  x.log[x.logLength++] = ReferenceLogEntry{uint32_t(s.entry), code};
 }
 
-// Adds a reference to a known name. False when memory had to be spilled first.
-bool AddReference(RunState& rs, VariableSlot& s, double line) {
-  ReferenceBlock* last = s.lastBlock;
-  if (last->count < kRefsPerBlock) {
-    last->lines[last->count++] = line;
-    return true;
+// Adds a reference to a known name; every fifth one charges a block for the next five. False
+// when memory had to be spilled first.
+bool AddReference(RunState& rs, VariableSlot& s) {
+  if (s.references % kRefsPerBlock == 0) {
+    if (MemoryShort(rs)) {
+      SpillVariables(rs);
+      return false;
+    }
+    Charge(rs, kBlockBytes);
   }
-  if (MemoryShort(rs)) {
-    SpillVariables(rs);
-    return false;
-  }
-  ReferenceBlock* block = NewBlock(rs, line);
-  last->next = block;
-  s.lastBlock = block;
+  LogReference(rs, s);
+  ++s.references;
   return true;
 }
 
 // Puts a new name into an empty slot. False when memory had to be spilled first.
-bool AddName(RunState& rs, int slot, std::string_view name, double line) {
+bool AddName(RunState& rs, int slot, const NameKey& key) {
+  const std::string_view name = key.name;
   XrefState& x = rs.xref;
   if (MemoryShort(rs)) {
     SpillVariables(rs);
     return false;
   }
-  ReferenceBlock* block = NewBlock(rs, line);
+  Charge(rs, kBlockBytes);
   if (x.currentPool[0] + int(name.size()) + 2 > 255) {
     if (MemoryShort(rs)) {
       SpillVariables(rs);
@@ -144,12 +179,66 @@ bool AddName(RunState& rs, int slot, std::string_view name, double line) {
 
   VariableSlot& s = x.slots[size_t(slot)];
   s.name = entry;
-  s.firstBlock = block;
-  s.lastBlock = block;
+  s.references = 1;
+  s.check = key.check;
+  std::memcpy(s.head, key.head, sizeof s.head);
+  s.entry = int(x.entrySlots.size());
+  x.entrySlots.push_back(slot);
   s.nextUsed = x.firstUsedSlot;
   x.firstUsedSlot = slot;
   ++x.usedSlots;
+  LogReference(rs, s);
   return true;
+}
+
+// The table's own part of the memory area, emptied.
+void EmptyTable(XrefState& x) {
+  for (int s = x.firstUsedSlot; s != kNoSlot;) {
+    VariableSlot& slot = x.slots[size_t(s)];
+    s = slot.nextUsed;
+    slot = VariableSlot{};
+  }
+  x.firstUsedSlot = kNoSlot;
+  x.usedSlots = 0;
+  x.poolsTaken = 0;
+  x.logLength = 0;
+  x.entrySlots.clear();
+  x.wideLines.clear();
+}
+
+// The first eight bytes of a name as one number, so that most comparisons of the sort need
+// only these: shorter names are filled with zero bytes, and equal numbers compare the names.
+uint64_t OrderKey(std::string_view name) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? uint8_t(name[i]) : 0u);
+  return key;
+}
+
+struct KeyedSlot {
+  uint64_t key;
+  int slot;
+};
+
+// A counting sort on each byte of the keys in turn, from the last: stable, so that the keys
+// end in ascending order. A byte the same in every key needs no pass.
+void SortByKey(std::vector<KeyedSlot>& keyed) {
+  if (keyed.size() < 2) return;
+  size_t counts[8][256] = {};
+  for (const KeyedSlot& k : keyed)
+    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xff];
+  std::vector<KeyedSlot> moved(keyed.size());
+  for (int b = 0; b < 8; ++b) {
+    size_t* count = counts[b];
+    if (count[(keyed[0].key >> (8 * b)) & 0xff] == keyed.size()) continue;
+    size_t at = 0;
+    for (int v = 0; v < 256; ++v) {
+      const size_t n = count[v];
+      count[v] = at;
+      at += n;
+    }
+    for (const KeyedSlot& k : keyed) moved[count[(k.key >> (8 * b)) & 0xff]++] = k;
+    keyed.swap(moved);
+  }
 }
 
 }  // namespace
@@ -162,16 +251,14 @@ int HomeSlot(std::string_view name, int size) {
     return magnitude % kVariableSlots;
   }
   // A grown table spreads the names with a wider sum.
-  uint32_t sum = 0;
-  for (unsigned char c : name) sum = sum * 31 + c;
-  return int(sum % uint32_t(size));
+  return int(NameTag(name) % uint32_t(size));
 }
 
 void InitVariableTable(RunState& rs) {
   XrefState& x = rs.xref;
   x.slots.assign(kVariableSlots, VariableSlot{});
   x.firstUsedSlot = kNoSlot;
-  x.usedSlots = 0;
+  EmptyTable(x);
   x.heapMark = ArenaMark(rs.machine.memory);
   NewPool(rs);
 }
@@ -180,13 +267,7 @@ void ResetVariableTable(RunState& rs) {
   XrefState& x = rs.xref;
   ArenaRelease(rs.machine.memory, x.heapMark);
   x.heapMark = ArenaMark(rs.machine.memory);
-  for (int s = x.firstUsedSlot; s != kNoSlot;) {
-    VariableSlot& slot = x.slots[size_t(s)];
-    s = slot.nextUsed;
-    slot = VariableSlot{};
-  }
-  x.firstUsedSlot = kNoSlot;
-  x.usedSlots = 0;
+  EmptyTable(x);
   NewPool(rs);
 }
 
@@ -199,24 +280,24 @@ void InsertVariable(RunState& rs, std::string_view given) {
   if (!rs.options.crossReferenceOn) return;
   if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
-  const double line = SignedLineNumber(rs);
+  const NameKey key = KeyOf(name);
 
   // Each pass starts at the home slot; a spill or a larger table starts it over.
   for (;;) {
     int slot = 0;
-    Probe found = FindSlot(rs, name.view(), slot);
+    Probe found = FindSlot(x, key, slot);
     if (found == Probe::Full) {
       GrowTable(rs);
       continue;
     }
-    bool done = found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)], line)
-                                      : AddName(rs, slot, name.view(), line);
+    bool done =
+        found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)]) : AddName(rs, slot, key);
     if (done) return;
   }
 }
 
 void SpillVariables(RunState& rs) {
-  StoreVariables(rs, SlotsInNameOrder(rs));
+  StoreVariables(rs, GroupReferences(rs));
   ResetVariableTable(rs);
 }
 
@@ -226,11 +307,52 @@ double FreeHeapBytes(RunState& rs) {
 
 std::vector<int> SlotsInNameOrder(const RunState& rs) {
   const XrefState& x = rs.xref;
+  std::vector<KeyedSlot> keyed;
+  keyed.reserve(size_t(x.usedSlots));
+  for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed)
+    keyed.push_back(KeyedSlot{OrderKey(SlotName(x.slots[size_t(s)])), s});
+  SortByKey(keyed);
+  // Names alike in their first eight bytes are ordered by all their bytes.
+  for (size_t from = 0; from < keyed.size();) {
+    size_t to = from + 1;
+    while (to < keyed.size() && keyed[to].key == keyed[from].key) ++to;
+    if (to - from > 1)
+      std::sort(keyed.begin() + long(from), keyed.begin() + long(to),
+                [&](const KeyedSlot& a, const KeyedSlot& b) {
+                  return CompareBytes(SlotName(x.slots[size_t(a.slot)]),
+                                      SlotName(x.slots[size_t(b.slot)])) < 0;
+                });
+    from = to;
+  }
   std::vector<int> order;
-  order.reserve(size_t(x.usedSlots));
-  for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed) order.push_back(s);
-  std::sort(order.begin(), order.end(), [&](int a, int b) {
-    return CompareBytes(SlotName(x.slots[size_t(a)]), SlotName(x.slots[size_t(b)])) < 0;
-  });
+  order.reserve(keyed.size());
+  for (const KeyedSlot& k : keyed) order.push_back(k.slot);
   return order;
+}
+
+// A counting sort of the log: each name's references get a run of places, the runs in name
+// order, and one pass over the log puts every reference in the next place of its name's run.
+ReferencesByName GroupReferences(const RunState& rs) {
+  const XrefState& x = rs.xref;
+  ReferencesByName r;
+  r.slots = SlotsInNameOrder(rs);
+  r.first.resize(r.slots.size() + 1);
+  std::vector<size_t> next(x.entrySlots.size());  // by entry
+  size_t at = 0;
+  for (size_t k = 0; k < r.slots.size(); ++k) {
+    const VariableSlot& s = x.slots[size_t(r.slots[k])];
+    r.first[k] = at;
+    next[size_t(s.entry)] = at;
+    at += size_t(s.references);
+  }
+  r.first.back() = at;
+  r.lines.resize(at);
+  size_t wide = 0;
+  for (size_t i = 0; i < x.logLength; ++i) {
+    const ReferenceLogEntry e = x.log[i];
+    const size_t place = next[e.entry]++;
+    r.lines[place] = e.line;
+    if (e.line == kWideLine) r.wide.emplace(place, x.wideLines[wide++]);
+  }
+  return r;
 }

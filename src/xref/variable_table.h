@@ -1,5 +1,5 @@
 // The variable table: an open-addressing hash table (1999 slots, grown when its probe sequence
-// finds no room) whose names and reference blocks live in the dynamic memory area.
+// finds no room) whose names and log of references live in the dynamic memory area.
 #pragma once
 
 #include <string_view>
@@ -20,10 +20,13 @@ double FreeHeapBytes(RunState& rs);
 
 // The home slot of a name in a table of `size` slots.
 int HomeSlot(std::string_view name, int size);
-// Gives back all names and blocks at once and empties every slot.
+// Gives back all names and references at once and empties every slot.
 void ResetVariableTable(RunState& rs);
 // Moves the whole table, in name order, into the variables overflow file and empties it.
 void SpillVariables(RunState& rs);
 
 // The occupied slots, in ascending byte order of their names.
 std::vector<int> SlotsInNameOrder(const RunState& rs);
+
+// The table's references grouped by name, names in byte order (a counting sort of the log).
+ReferencesByName GroupReferences(const RunState& rs);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "run/run_state.h"
 #include "support/test_support.h"
@@ -29,18 +31,19 @@ int Sum16(std::string_view name) {
   return sum;
 }
 
-TEST(VariableTable, BlocksChainAtTheSixthAndEleventhReference) {
+TEST(VariableTable, BlocksAreChargedAtTheSixthAndEleventhReference) {
   struct Case {
     int references;
     int blocks;
-    int lastCount;
   };
-  for (Case c : {Case{1, 1, 1}, Case{5, 1, 5}, Case{6, 2, 1}, Case{10, 2, 5}, Case{11, 3, 1}}) {
+  for (Case c : {Case{1, 1}, Case{5, 1}, Case{6, 2}, Case{10, 2}, Case{11, 3}}) {
     auto rs = TableState();
     for (int i = 1; i <= c.references; ++i) Reference(*rs, "TOTAL", 10 * i);
     const VariableSlot& slot = rs->xref.slots[size_t(SlotOf(*rs, "TOTAL"))];
     EXPECT_EQ(BlockCount(slot), c.blocks) << c.references;
-    EXPECT_EQ(slot.lastBlock->count, c.lastCount) << c.references;
+    // The memory area is charged the first pool and 48 bytes for each block.
+    EXPECT_EQ(ArenaMark(rs->machine.memory) - rs->xref.heapMark, size_t(256 + 48 * c.blocks))
+        << c.references;
     std::vector<double> expected;
     for (int i = 1; i <= c.references; ++i) expected.push_back(10 * i);
     EXPECT_EQ(ReferencesOf(*rs, "TOTAL"), expected);
@@ -217,6 +220,86 @@ TEST(VariableTable, MoreNamesThanSlotsLoseNothing) {
     EXPECT_EQ(ReferencesOf(*rs, "V" + std::to_string(i)),
               (std::vector<double>{double(i + 1), double(i + 6000)}));
   EXPECT_EQ(rs->counters.variableUses, 10000);
+}
+
+TEST(VariableTable, NamesComeInByteOrderWithTheirReferencesInTurn) {
+  // In ascending byte order, worked out by hand: a shorter name before the longer ones it
+  // begins; bytes compared unsigned (digits < capitals < "_" < small letters < 128 < the
+  // marker 254); names alike in their first 8 or 24 bytes ordered by the bytes after.
+  const std::vector<std::string> sorted = {
+      "A",
+      "A\x01",
+      "AB",
+      "ABCDEFGH",
+      "ABCDEFGH1",
+      "ABCDEFGHA",
+      "ABCDEFGHZZZZZZZZZZZZZZZZ0",
+      "ABCDEFGHZZZZZZZZZZZZZZZZ1",
+      "ABCDEFGI",
+      "B",
+      "Z9",
+      "_X",
+      "a",
+      "\x80X",
+      "\xfe"
+      "ABC",
+      "\xfe"
+      "ABCD",
+  };
+  // Arriving in another order: first at lines 11, 12, ..., then again the other way round at
+  // lines 101, 102, ..., every other one outside every block.
+  const std::vector<size_t> arrival = {9, 3, 15, 0, 12, 6, 1, 14, 10, 4, 8, 2, 13, 7, 5, 11};
+  auto rs = TableState();
+  for (size_t i = 0; i < arrival.size(); ++i) Reference(*rs, sorted[arrival[i]], double(11 + i));
+  for (size_t i = 0; i < arrival.size(); ++i)
+    Reference(*rs, sorted[arrival[arrival.size() - 1 - i]], double(101 + i), i % 2 ? 1 : 0);
+
+  const ReferencesByName table = GroupReferences(*rs);
+  ASSERT_EQ(table.slots.size(), sorted.size());
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    EXPECT_EQ(SlotName(rs->xref.slots[size_t(table.slots[k])]), sorted[k]) << k;
+    const size_t first = size_t(std::find(arrival.begin(), arrival.end(), k) - arrival.begin());
+    const size_t second = arrival.size() - 1 - first;
+    const double again = double(101 + second) * (second % 2 ? 1 : -1);
+    EXPECT_EQ(ReferencesOf(*rs, sorted[k]), (std::vector<double>{double(11 + first), again})) << k;
+  }
+  EXPECT_EQ(table.first.back(), 2 * sorted.size());
+}
+
+TEST(VariableTable, LineNumbersOfAnySizeKeepTheirValueAndSign) {
+  // Line numbers up to 2147483646 are kept in the log itself, larger ones beside it.
+  auto rs = TableState();
+  Reference(*rs, "X", 2147483646);
+  Reference(*rs, "Y", 3e12, 0);
+  Reference(*rs, "X", 2147483647, 0);
+  Reference(*rs, "X", 5e9);
+  Reference(*rs, "X", 7, 0);
+  Reference(*rs, "Y", 4294967296);
+  EXPECT_EQ(ReferencesOf(*rs, "X"), (std::vector<double>{2147483646, -2147483647, 5e9, -7}));
+  EXPECT_EQ(ReferencesOf(*rs, "Y"), (std::vector<double>{-3e12, 4294967296}));
+}
+
+TEST(VariableTable, NamesAlikeButForTheirLastBytesStayApart) {
+  // A grown table takes the home slot from the sum * 31 + code: "...Bb" and "...CC" have the
+  // same sum (66 * 31 + 98 = 67 * 31 + 67), the same length and the same first 16 bytes, so
+  // the second probes the first one's slot.
+  auto rs = TableState(size_t(64) << 20);
+  for (int i = 0; i < 5000; ++i) Reference(*rs, "V" + std::to_string(i), 1);
+  ASSERT_GT(rs->xref.slots.size(), size_t(kVariableSlots));
+  const std::string a = "ABCDEFGHIJKLMNOPBb", b = "ABCDEFGHIJKLMNOPCC";
+  EXPECT_EQ(HomeSlot(a, int(rs->xref.slots.size())), HomeSlot(b, int(rs->xref.slots.size())));
+  Reference(*rs, a, 7);
+  Reference(*rs, b, 8);
+  Reference(*rs, a, 9);
+  // Names alike but for their length: a zero byte does not end a name.
+  const std::string ab0("AB\0", 3);
+  Reference(*rs, ab0, 10);
+  Reference(*rs, "AB", 11);
+  EXPECT_EQ(ReferencesOf(*rs, a), (std::vector<double>{7, 9}));
+  EXPECT_EQ(ReferencesOf(*rs, b), std::vector<double>{8});
+  EXPECT_EQ(ReferencesOf(*rs, ab0), std::vector<double>{10});
+  EXPECT_EQ(ReferencesOf(*rs, "AB"), std::vector<double>{11});
+  EXPECT_EQ(rs->xref.usedSlots, 5004);
 }
 
 TEST(VariableTable, UseCountDoesNotWrapAt16Bits) {

@@ -16,21 +16,31 @@ constexpr int kVariableSlots = 1999;  // the table's size until it has to grow
 constexpr int kNoSlot = -1;           // ends the chain of used slots
 constexpr int kRefsPerBlock = 5;
 
-// Five line numbers of one variable; negative -n is line n referenced outside every block.
-// The last block of a chain keeps its count; every other block is full and keeps the link.
-struct ReferenceBlock {
-  double lines[kRefsPerBlock];
-  union {
-    ReferenceBlock* next;  // blocks before the last
-    uint8_t count;         // the last block: entries used, 1 to 5
-  };
-};
+// The memory area is charged as if each name kept its references in blocks of five line
+// numbers and a link (48 bytes, the sixth and eleventh reference each charge another), and its
+// names in pools of 256 bytes; where the charges run short decides when the table spills. The
+// bytes themselves are laid out more tightly within what was charged: one log of every
+// reference in the order made, growing up from the table's mark, and the pools, growing down
+// from the top of the area. A reference costs 8 bytes of log against at least 9.6 charged.
+constexpr size_t kBlockBytes = 48;
 
+// One reference of the log: the name's entry (its place in the order names arrived) and its
+// line, coded as twice the line number plus 1 when it was made outside every block. A line
+// number too large for the code is kept aside in XrefState::wideLines, in log order.
+struct ReferenceLogEntry {
+  uint32_t entry;
+  uint32_t line;
+};
+constexpr uint32_t kWideLine = 0xffffffff;
+
+// The fields a probe reads come first: a name of up to 16 bytes is found by them alone.
 struct VariableSlot {
-  const uint8_t* name = nullptr;  // length byte of the name inside a name pool; none: empty
-  ReferenceBlock* firstBlock = nullptr;
-  ReferenceBlock* lastBlock = nullptr;
-  int nextUsed = kNoSlot;  // the slot occupied before this one
+  uint64_t head[2] = {};          // the first 16 bytes of the name, zero bytes after its end
+  uint32_t check = 0;             // a hash of the name (high 24 bits) and its length
+  int entry = -1;                 // the name's entry in the reference log; none: empty
+  uint64_t references = 0;        // references recorded in the log
+  const uint8_t* name = nullptr;  // length byte of the name inside a name pool
+  int nextUsed = kNoSlot;         // the slot occupied before this one
 };
 
 // The names stored in the overflow file by their bytes: open addressing over a power-of-two
@@ -55,6 +65,11 @@ struct XrefState {
   int usedSlots = 0;
   uint8_t* currentPool = nullptr;  // length byte of the pool that takes the next new name
   size_t heapMark = 0;
+  size_t poolsTaken = 0;             // pools below the top of the memory area
+  ReferenceLogEntry* log = nullptr;  // at heapMark, rounded up to 8
+  size_t logLength = 0;
+  std::vector<int> entrySlots;    // the slot of each entry of the log
+  std::vector<double> wideLines;  // the line numbers coded kWideLine, in log order
   int longestName = 5;
   int refsPerRow = 15;
   int rowCount = 0;

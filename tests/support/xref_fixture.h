@@ -28,11 +28,11 @@ inline int SlotOf(const RunState& rs, std::string_view name) {
 // The stored line numbers of `name`, in order (negative: outside every block).
 inline std::vector<double> ReferencesOf(const RunState& rs, std::string_view name) {
   std::vector<double> lines;
-  int s = SlotOf(rs, name);
-  if (s < 0) return lines;
-  const VariableSlot& slot = rs.xref.slots[size_t(s)];
-  for (const ReferenceBlock* b = slot.firstBlock; b; b = NextBlock(slot, b))
-    for (int e = 0; e < BlockEntries(slot, b); ++e) lines.push_back(b->lines[e]);
+  const ReferencesByName table = GroupReferences(rs);
+  for (size_t k = 0; k < table.slots.size(); ++k)
+    if (SlotName(rs.xref.slots[size_t(table.slots[k])]) == name)
+      for (size_t i = table.first[k]; i < table.first[k + 1]; ++i)
+        lines.push_back(ReferenceLine(table, i));
   return lines;
 }
 
