@@ -15,13 +15,16 @@ namespace {
 
 constexpr int kDeepestIndent = 20;  // levels deeper than this are numbered, not indented
 
-void AppendNumber(std::string& out, long n) {
+template <typename Out>
+void AppendNumber(Out& out, long n) {
   char digits[24];
-  out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+  out += std::string_view(digits,
+                          size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
 }
 
 // A number as a link; as plain text when there is no address.
-void AppendNumberLink(std::string& out, std::string_view href, long n) {
+template <typename Out>
+void AppendNumberLink(Out& out, std::string_view href, long n) {
   if (!href.empty()) {
     out += "<a href=\"";
     out += href;
@@ -44,7 +47,7 @@ class Lists {
         rowsPerPage_(rowsPerPage),
         sink_(sink) {}
 
-  std::string out;  // the page being laid out
+  HtmlOut out;  // the page being laid out
 
   // The page being laid out: its part, and its name.
   size_t Part() const { return part_; }
@@ -70,7 +73,8 @@ class Lists {
     if (rowsOnPage_ >= rowsPerPage_) {
       out += "</table>\n";
       sink_(firstPage_, part_++, true, out);
-      out = "<h2>";
+      out.clear();
+      out += "<h2>";
       Heading(title_ + " (cont.)");
       rowsOnPage_ = 0;
     }
@@ -103,7 +107,7 @@ class Lists {
     const size_t href = out.size();
     at_.line(out, line);
     if (out.size() == href) {
-      out.resize(start);
+      out.Truncate(start);
       AppendNumber(out, line);
       return;
     }
@@ -320,9 +324,9 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
       AppendNumberLink(note, at.definition[size_t(d)], def.beginLine);
       if (def.endLine > 0) {
         note += " to ";
-        std::string end;
+        HtmlOut end;
         at.line(end, def.endLine);
-        AppendNumberLink(note, end, def.endLine);
+        AppendNumberLink(note, end.view(), def.endLine);
       }
       if (d == twice.kept) note += " <span class=\"mk\">(kept by the index)</span>";
       l.File(def.file, note);
@@ -348,8 +352,13 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
 }  // namespace
 
 std::string HtmlPartName(const char* firstPage, size_t part) {
-  std::string name = firstPage;
-  if (part > 0) name.insert(name.rfind('.'), "-" + std::to_string(part + 1));
+  const std::string_view page(firstPage);
+  if (part == 0) return std::string(page);
+  const size_t dot = page.rfind('.');
+  std::string name(page.substr(0, dot));
+  name += '-';
+  AppendNumber(name, long(part + 1));
+  name += page.substr(dot);
   return name;
 }
 

@@ -169,9 +169,11 @@ struct Site {
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
   NameTable nameIndex;  // printed name -> index into map.names
-  // Every reference as its line (high half) and its name (low half), in line order: a word
-  // of the listing links to a name only where the cross reference lists that name.
-  std::vector<uint64_t> namesByLine;
+  // The names the cross reference lists at each listing line l, in the report's order:
+  // lineNames[lineNameStart[l] .. lineNameStart[l + 1]). A word of the listing links to a name
+  // only where the cross reference lists that name.
+  std::vector<uint32_t> lineNameStart;
+  std::vector<uint32_t> lineNames;
   std::vector<std::string> nameHref;  // the address of each name's entry
   std::string nameHrefs;              // the same addresses end to end
   std::vector<NameKey> nameKeys;      // each name as words are matched against it
@@ -182,8 +184,9 @@ struct Site {
   std::vector<std::string> definitionUpper;  // each definition's name as words are compared
   std::vector<std::string> definitionHref;   // each definition's entry of index.html
   mutable std::unordered_map<std::string, CallTarget> callTargets;
-  HtmlCharset charset;    // what program text becomes
-  mutable HtmlOut block;  // the page being written (one at a time)
+  HtmlCharset charset;          // what program text becomes
+  bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
+  mutable HtmlOut block;        // the page being written (one at a time)
 };
 
 std::string Number(long n) {
@@ -315,27 +318,26 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-// Sorted by line, then by name: a counting sort on the line, as the names are taken in order.
+// The names listed at each line, in the report's order: a counting sort on the line, as the
+// names are taken in order.
 void FindNamesByLine(Site& site) {
   const RunMap& map = site.map;
-  auto lineOf = [](MapRef ref) { return uint64_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
-  std::vector<size_t> start;  // per line, where its entries begin
+  auto lineOf = [](MapRef ref) { return size_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
+  size_t lines = size_t(std::max(map.lastListed, 0L)) + 2;
+  for (MapRef ref : map.refs) lines = std::max(lines, lineOf(ref) + 2);
+  std::vector<uint32_t>& start = site.lineNameStart;
+  start.assign(lines, 0);
   for (const MapName& name : map.names) {
     const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) {
-      uint64_t line = lineOf(refs[r]);
-      if (line + 2 > start.size()) start.resize(line + 2);
-      ++start[line + 1];
-    }
+    for (size_t r = 0; r < name.refCount; ++r) ++start[lineOf(refs[r]) + 1];
   }
   for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
-  site.namesByLine.assign(start.empty() ? 0 : start.back(), 0);
+  site.lineNames.resize(start.back());
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);  // where each line's next goes
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r) {
-      uint64_t line = lineOf(refs[r]);
-      site.namesByLine[start[line]++] = line << 32 | i;
-    }
+    for (size_t r = 0; r < map.names[i].refCount; ++r)
+      site.lineNames[next[lineOf(refs[r])]++] = uint32_t(i);
   }
 }
 
@@ -595,12 +597,16 @@ void WriteXrefPages(const Site& site) {
           out = Put(out, "<a href=\"");
           out = Put(out, target->name);
           out = Put(out, "#L");
-          out = PutNumber(out, line);
-          out = Put(out, "\">");
         } else {
           out = Put(out, "<span>");
         }
+        char* number = out;
         out = PutNumber(out, line);
+        if (target) {  // the number again, as the link's text
+          size_t digits = size_t(out - number);
+          out = Put(out, "\">");
+          out = Put(out, std::string_view(number, digits));
+        }
         if (refs[r] < 0) *out++ = '*';
         o.End(Put(out, target ? "</a> " : "</span> "));
       }
@@ -615,7 +621,7 @@ void WriteXrefPages(const Site& site) {
 
 // A page of the reports of the calls, with links to the parts before and after it.
 void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
-                   const std::string& body) {
+                   const HtmlOut& body) {
   std::string heading =
       firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
   if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
@@ -631,7 +637,7 @@ void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool mo
       o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
     o += "</p>\n";
   }
-  o += body;
+  o += body.view();
   EndPage(page);
 }
 
@@ -640,19 +646,18 @@ void WriteCallPages(const Site& site) {
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
   PageFinder pageOf(site);
-  at.line = [&pageOf](std::string& out, long line) {
+  at.line = [&pageOf](HtmlOut& out, long line) {
     const ListingPage* page = pageOf.Find(line);
     if (!page) return;
-    char digits[24];
-    out += page->name;
-    out += "#L";
-    out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, line).ptr - digits));
+    char* p = Put(out.Room(page->name.size() + 24), page->name);
+    p = Put(p, "#L");
+    out.End(PutNumber(p, line));
   };
   for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
   LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
-                      [&site](const char* firstPage, size_t part, bool more, std::string& body) {
+                      [&site](const char* firstPage, size_t part, bool more, HtmlOut& body) {
                         WriteCallPage(site, firstPage, part, more, body);
                         body.clear();
                       });
@@ -692,13 +697,16 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   return true;
 }
 
-// Reads the spool a line at a time, in large blocks.
+// Reads the spool a line at a time, in large blocks. The block is followed by kSpoolSlack
+// bytes of its own, so that a word of a line can be read eight bytes at a time.
+constexpr size_t kSpoolSlack = 16;
+
 class SpoolReader {
  public:
   explicit SpoolReader(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) RaiseRuntimeError(2, "cannot read the listing back", path);
-    buffer_.resize(1 << 20);
+    buffer_.resize((1 << 20) + kSpoolSlack);
   }
   ~SpoolReader() {
     if (file_) std::fclose(file_);
@@ -726,8 +734,10 @@ class SpoolReader {
       std::copy(buffer_.begin() + long(pos_), buffer_.begin() + long(filled_), buffer_.begin());
       filled_ -= pos_;
       pos_ = 0;
-      if (filled_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-      size_t got = std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
+      size_t size = buffer_.size() - kSpoolSlack;
+      if (filled_ == size) buffer_.resize(size * 2 + kSpoolSlack);
+      size = buffer_.size() - kSpoolSlack;
+      size_t got = std::fread(buffer_.data() + filled_, 1, size - filled_, file_);
       if (got == 0) eof_ = true;
       filled_ += got;
     }
@@ -766,6 +776,20 @@ char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// The first `n` (1 to 8) of the eight bytes at `p` in upper case, as one word, the bytes after
+// them zero.
+uint64_t UpperHead(const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if (n < 8) x &= (uint64_t(1) << 8 * n) - 1;
+  uint64_t low7 = x & 0x7F * kOnes;
+  uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set where the byte is 'a' or more
+  uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // where it is past 'z'
+  uint64_t lower = fromA & ~pastZ & ~x & 0x80 * kOnes;
+  return x ^ (lower >> 2);  // 'a' - 'A' is 0x20
+}
+
 // An emphasis code at s[i]: ESC, "[" or "]", and "b" or "u".
 bool IsCode(std::string_view s, size_t i) {
   return s[i] == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
@@ -791,14 +815,16 @@ class StatementWriter {
     inBlockComment_ = false;
   }
   // The names the cross reference lists at the line being written, [begin, end) of
-  // namesByLine, each taken once for the words of the line to be matched against (a name
+  // lineNames, each taken once for the words of the line to be matched against (a name
   // printed as one before it never links). The names of the lines that follow are fetched
   // into the cache meanwhile, as they lie all over the table.
-  void SetLineNames(const uint64_t* begin, const uint64_t* end, const uint64_t* last) {
-    for (const uint64_t* p = end; p != last && p != end + 8; ++p)
-      __builtin_prefetch(&site_.nameKeys[uint32_t(*p)]);
+  void SetLineNames(const uint32_t* begin, const uint32_t* end, const uint32_t* last) {
+    if (prefetched_ == nullptr || prefetched_ < end) prefetched_ = end;
+    for (const uint32_t* ahead = last - end > 8 ? end + 8 : last; prefetched_ < ahead;
+         ++prefetched_)
+      __builtin_prefetch(&site_.nameKeys[*prefetched_]);
     lineNames_.clear();
-    for (const uint64_t* p = begin; p != end; ++p) {
+    for (const uint32_t* p = begin; p != end; ++p) {
       const NameKey& key = site_.nameKeys[uint32_t(*p)];
       if (!key.first) continue;
       LineName n;
@@ -877,6 +903,14 @@ class StatementWriter {
 
   void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
 
+  // A word: its bytes stand for themselves in every code page taken, and need no escape.
+  char* PutWord(char* p, std::string_view word) {
+    return site_.wordsAsTheyAre ? Put(p, word) : PutHtmlText(p, word, site_.charset);
+  }
+  void PlainWord(std::string_view word) {
+    o_.End(PutWord(o_.Room(HtmlTextRoom(word.size())), word));
+  }
+
   void Comment(std::string_view s) {
     o_ += "<span class=\"c\">";
     AppendWithoutCodes(s);
@@ -937,13 +971,13 @@ class StatementWriter {
     p = Put(p, " href=\"");
     p = Put(p, href);
     p = Put(p, "\">");
-    p = PutHtmlText(p, word, site_.charset);
+    p = PutWord(p, word);
     o_.End(Put(p, "</a>"));
   }
 
   void Word(std::string_view word, std::vector<WordLink>& links) {
-    if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
-    if (links.empty() && lineNames_.empty()) return Plain(word);
+    if (bold_ > 0 || underline_ > 0) return PlainWord(word);  // a keyword
+    if (links.empty() && lineNames_.empty()) return PlainWord(word);
     // Words are compared in upper case, by their first 32 bytes.
     const size_t n = std::min<size_t>(word.size(), 32);
     for (WordLink& link : links) {
@@ -953,10 +987,9 @@ class StatementWriter {
       }
     }
     // A name of the report links where the report lists it on this line.
-    uint64_t head0 = 0, head1 = 0;
-    for (size_t k = 0; k < n && k < 8; ++k) head0 |= uint64_t(uint8_t(UpperByte(word[k]))) << 8 * k;
-    for (size_t k = 8; k < n && k < 16; ++k)
-      head1 |= uint64_t(uint8_t(UpperByte(word[k]))) << 8 * (k - 8);
+    // (A word lies in the spool's block, which has room to read past its end.)
+    const uint64_t head0 = UpperHead(word.data(), std::min<size_t>(n, 8));
+    const uint64_t head1 = n > 8 ? UpperHead(word.data() + 8, std::min<size_t>(n - 8, 8)) : 0;
     for (const LineName& name : lineNames_) {
       if (name.length != n || name.head0 != head0 || name.head1 != head1) continue;
       if (n > 16 && !SameUpper(word.substr(16, n - 16),
@@ -964,7 +997,7 @@ class StatementWriter {
         continue;
       return LinkedWord(word, "", std::string_view(name.href, name.hrefLength));
     }
-    Plain(word);
+    PlainWord(word);
   }
 
   // `word` in upper case is `upper`.
@@ -987,6 +1020,7 @@ class StatementWriter {
   const Site& site_;
   HtmlOut& o_;
   std::vector<LineName> lineNames_;
+  const uint32_t* prefetched_ = nullptr;  // the names before it were fetched ahead
   char quote_ = 0;
   bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
@@ -1109,10 +1143,10 @@ class ListingWriter {
     open_ = true;
     added_ = AddedLine(number);
     links_.clear();
-    const std::vector<uint64_t>& byLine = site_.namesByLine;
-    while (nextName_ < byLine.size() && long(byLine[nextName_] >> 32) < number) ++nextName_;
-    namesEnd_ = nextName_;
-    while (namesEnd_ < byLine.size() && long(byLine[namesEnd_] >> 32) == number) ++namesEnd_;
+    const std::vector<uint32_t>& start = site_.lineNameStart;
+    const bool listed = size_t(number) + 1 < start.size();
+    names_ = listed ? start[size_t(number)] : 0;
+    namesEnd_ = listed ? start[size_t(number) + 1] : 0;
     const std::vector<MapCall>& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
@@ -1159,9 +1193,8 @@ class ListingWriter {
       o += "</span>";
       return;
     }
-    const uint64_t* byLine = site_.namesByLine.data();
-    statement_->SetLineNames(byLine + nextName_, byLine + namesEnd_,
-                             byLine + site_.namesByLine.size());
+    const uint32_t* names = site_.lineNames.data();
+    statement_->SetLineNames(names + names_, names + namesEnd_, names + site_.lineNames.size());
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -1173,8 +1206,8 @@ class ListingWriter {
   size_t nextCall_ = 0;
   size_t nextDefinition_ = 0;  // the first of definitionsByLine not before the current line
   size_t nextRun_ = 0;         // the first of the line runs after the current line
-  size_t nextName_ = 0;        // the first of namesByLine not before the current line
-  size_t namesEnd_ = 0;        // the first after it
+  size_t names_ = 0;           // the names listed at the current line: lineNames[names_ ..
+  size_t namesEnd_ = 0;        // namesEnd_)
   long last_ = 0;
   bool open_ = false;
   bool added_ = false;  // the line is one the listing adds
@@ -1209,6 +1242,12 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   Site site(rs, folder, MakeHtmlCharset(programText));
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
   site.pageBlocks = PlanPageBlocks(site.pages);
+  site.wordsAsTheyAre = true;
+  for (int c = 0; c < 256; ++c) {
+    const CodePage::Entry& e = site.charset.text[size_t(c)];
+    if (Is(char(c), kWordPart) && (e.length != 1 || e.bytes[0] != char(c)))
+      site.wordsAsTheyAre = false;
+  }
   PlanXrefPages(site);
   FindNameHrefs(site);
   if (rs.options.listingOn) FindNamesByLine(site);

@@ -3,6 +3,7 @@
 // are made in.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -51,6 +52,8 @@ class HtmlOut {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
+  void Truncate(size_t size) { size_ = std::min(size, size_); }
+  std::string_view view() const { return std::string_view(data(), size_); }
   std::string str() const { return std::string(data(), size_); }
 
  private:
