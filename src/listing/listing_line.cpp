@@ -225,13 +225,23 @@ std::string_view DrawnBars(RunState& rs) {
   return TrimRightView(bars);
 }
 
-// The longest listing line: a count of 63 digits at most, " :", the marker, a depth of 20, a
-// blank, 255 bytes of bars, 255 of statement and " " CR LF.
-constexpr size_t kLongestLine = 64 + 4 + 21 + 255 + 255 + 3;
+// The columns in front of the bars take at most a count of 63 digits, " :", the marker, a depth
+// of 20 and a blank; a whole listing line adds 255 bytes of bars, 255 of statement and " " CR LF.
+constexpr size_t kLongestFront = 64 + 4 + 21;
+constexpr size_t kLongestLine = kLongestFront + 255 + 255 + 3;
 
 char* PutText(char* out, std::string_view text) {
   if (!text.empty()) std::memcpy(out, text.data(), text.size());
   return out + text.size();
+}
+
+char* PutLineFront(char* p, const RunState& rs) {
+  p = PutCount(p, rs.counters.lineNumber, 5);
+  p = PutText(p, " :");
+  p = PutText(p, IncludeMarker(rs));
+  p = PutInt(p, rs.block.blockDepth, 2);
+  *p = ' ';
+  return p + 1;
 }
 
 void WriteLineStart(RunState& rs) {
@@ -241,25 +251,32 @@ void WriteLineStart(RunState& rs) {
 }
 
 // A listing line that needs no break: number, marker, D column, bars, the statement and a
-// blank. The DOS bytes are composed in the output's buffer at once; a format (or the buffer's
-// end) takes them piece by piece.
+// blank. The DOS bytes are composed in the output's buffer at once. A format takes the bars,
+// the emphasis and the line end its own way, and the rest as it is where it can.
 void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& text, bool withBars) {
   TextWriter& out = rs.files.listingFile;
   if (char* p = TextRoom(out, kLongestLine)) {
-    p = PutCount(p, rs.counters.lineNumber, 5);
-    p = PutText(p, " :");
-    p = PutText(p, IncludeMarker(rs));
-    p = PutInt(p, rs.block.blockDepth, 2);
-    *p++ = ' ';
-    p = PutText(p, bars);
+    p = PutText(PutLineFront(p, rs), bars);
     std::memset(p, ' ', size_t(text.lead));
     p = PutText(p + text.lead, text.body);
     std::memcpy(p, " \r\n", 3);
     return TextCommit(out, p + 3);
   }
-  WriteLineStart(rs);
-  WriteDepthColumn(rs);
+  if (char* p = TextRoomAsIs(out, kLongestFront)) {
+    TextCommit(out, PutLineFront(p, rs));
+  } else {
+    WriteLineStart(rs);
+    WriteDepthColumn(rs);
+  }
   if (withBars) TextWriteDrawn(out, bars);
+  char* p = rs.source.emphasis.empty() ? TextRoomAsIs(out, 255 + 1) : nullptr;
+  if (p) {
+    std::memset(p, ' ', size_t(text.lead));
+    p = PutText(p + text.lead, text.body);
+    *p = ' ';
+    TextCommit(out, p + 1);
+    return TextWriteLine(out);
+  }
   TextWriteBlanks(out, text.lead);
   WriteStatementText(rs, text.body, 1 - rs.listing.textShift + text.lead);
   TextWriteLine(out, " ");

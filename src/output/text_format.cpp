@@ -10,27 +10,45 @@ namespace {
 constexpr uint64_t kOnes = 0x0101010101010101;
 constexpr uint64_t kHighBits = 0x8080808080808080;
 
-// Eight bytes that are all printable ASCII or blanks (32 to 126), which every code page here
-// gives unchanged.
-bool PlainWord(uint64_t x) {
+// The high bit of each of eight bytes that is not printable ASCII or a blank (32 to 126), which
+// every code page here gives unchanged.
+uint64_t NotPlainBits(uint64_t x) {
   uint64_t below32 = (x - 32 * kOnes) & ~x & kHighBits;
   uint64_t y = x ^ (127 * kOnes);
   uint64_t is127 = (y - kOnes) & ~y & kHighBits;
-  return ((x & kHighBits) | below32 | is127) == 0;
+  return (x & kHighBits) | below32 | is127;
+}
+
+bool PlainWord(uint64_t x) {
+  return NotPlainBits(x) == 0;
 }
 
 bool PlainByte(char c) {
   return uint8_t(c) - 32u <= 94u;
 }
 
+uint64_t Load8(const uint8_t* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// Four words at a time, then single words, and the last bytes as the (overlapping) last word.
 bool AllPlain(const uint8_t* p, size_t n) {
-  for (uint64_t x; n >= 8; p += 8, n -= 8) {
-    std::memcpy(&x, p, 8);
-    if (!PlainWord(x)) return false;
+  if (n < 8) {
+    for (; n > 0; --n, ++p)
+      if (!PlainByte(char(*p))) return false;
+    return true;
   }
-  for (; n > 0; --n, ++p)
-    if (!PlainByte(char(*p))) return false;
-  return true;
+  const uint8_t* last = p + n - 8;
+  for (; n >= 32; p += 32, n -= 32) {
+    uint64_t bits = NotPlainBits(Load8(p)) | NotPlainBits(Load8(p + 8)) |
+                    NotPlainBits(Load8(p + 16)) | NotPlainBits(Load8(p + 24));
+    if (bits != 0) return false;
+  }
+  for (; n >= 8; p += 8, n -= 8)
+    if (!PlainWord(Load8(p))) return false;
+  return PlainWord(Load8(last));
 }
 
 // The program's text goes into the writer's buffer as it is, by the same inline copy as the DOS

@@ -95,6 +95,27 @@ TEST(TextFormat, TrailingBlanksGoAcrossTheEndOfTheBuffer) {
   EXPECT_TRUE(got == expected);
 }
 
+// Plain text is told from text to decode eight and more bytes at a time: one byte to decode is
+// found in every place of lines of every length up to and past those steps.
+TEST(TextFormat, ABytePastAsciiIsDecodedWhereverItStands) {
+  struct Odd {
+    char byte;
+    const char* shown;
+  } odds[] = {{'\x82', "\u00e9"}, {'\x7f', "\u2421"}, {'\x01', "\u2401"}};
+  std::string expected;
+  std::string got = WriteThrough("cp437", false, [&](TextWriter& w) {
+    for (size_t length = 1; length <= 70; ++length)
+      for (size_t at = 0; at < length; ++at)
+        for (const Odd& odd : odds) {
+          std::string line(length, 'a');
+          line[at] = odd.byte;
+          TextWriteLine(w, line);
+          expected += std::string(at, 'a') + odd.shown + std::string(length - at - 1, 'a') + "\n";
+        }
+  });
+  EXPECT_TRUE(got == expected);
+}
+
 TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {
   auto write = [](TextWriter& w) {
     TextWrite(w, "x ");

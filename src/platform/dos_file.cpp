@@ -441,7 +441,7 @@ void TextWriteSlow(TextWriter& w, std::string_view bytes) {
 
 void TextWriteLine(TextWriter& w, std::string_view bytes) {
   if (w.format) [[unlikely]] {
-    TextWrite(w, bytes);
+    if (!bytes.empty()) TextWrite(w, bytes);
     return w.format->LineEnd(w);
   }
   TextWrite(w, bytes);

@@ -121,13 +121,17 @@ inline void TextWriteChar(TextWriter& w, char c) {
     return TextWriteSlow(w, std::string_view(&c, 1));
   w.buffer[w.used++] = uint8_t(c);
 }
-// Room for up to `n` bytes of the DOS output composed straight in the buffer, or null: a writer
-// with a format, a closed one, or one with less room left (the caller then writes piece by
-// piece). TextCommit takes what was composed, up to `end`.
-inline char* TextRoom(TextWriter& w, size_t n) {
-  if (w.format || w.fd < 0 || n >= w.buffer.size() - w.used) [[unlikely]]
+// Room for up to `n` bytes of text composed straight in the buffer, or null: a closed writer, a
+// format that does not take text as it is, or too little room left (the caller then writes
+// piece by piece). TextCommit takes what was composed, up to `end`.
+inline char* TextRoomAsIs(TextWriter& w, size_t n) {
+  if (!TextFitsAsIs(w, n)) [[unlikely]]
     return nullptr;
   return reinterpret_cast<char*>(w.buffer.data() + w.used);
+}
+// The same for the DOS bytes only, where the characters Quillon draws are plain bytes too.
+inline char* TextRoom(TextWriter& w, size_t n) {
+  return w.format ? nullptr : TextRoomAsIs(w, n);
 }
 inline void TextCommit(TextWriter& w, const char* end) {
   w.used = size_t(reinterpret_cast<const uint8_t*>(end) - w.buffer.data());

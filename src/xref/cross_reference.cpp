@@ -63,17 +63,21 @@ void RowBreak(RunState& rs) {
 // A reference of the table as the report shows it: its line number in five columns (more when
 // it is wider), then "*" for one made outside every block or a blank. One write for both.
 void WriteReference(RunState& rs, double line) {
-  char digits[64];
-  std::string_view number = CountDigits(std::fabs(line), digits);
-  char cell[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if (number.size() > 5) {
-    TextWrite(rs.files.listingFile, number);
-    TextWriteChar(rs.files.listingFile, line < 0 ? '*' : ' ');
+  const char marker = line < 0 ? '*' : ' ';
+  char cell[17];
+  char* end = cell + 16;
+  if (const size_t count = WholeLineDigits(std::fabs(line), end)) {
+    const size_t width = count < 5 ? 5 : count;
+    std::memset(end - width, ' ', width - count);
+    *end = marker;
+    TextWrite(rs.files.listingFile, std::string_view(end - width, width + 1));
     return;
   }
-  std::memcpy(cell + 5 - number.size(), number.data(), number.size());
-  cell[5] = line < 0 ? '*' : ' ';
-  TextWrite(rs.files.listingFile, std::string_view(cell, 6));
+  char digits[64];
+  const std::string_view number = CountDigits(std::fabs(line), digits);
+  if (number.size() < 5) TextWriteBlanks(rs.files.listingFile, 5 - int(number.size()));
+  TextWrite(rs.files.listingFile, number);
+  TextWriteChar(rs.files.listingFile, marker);
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.

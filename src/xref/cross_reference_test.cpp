@@ -67,6 +67,35 @@ TEST(CrossReference, OneRowWithTheMarkerAfterOutsideReferences) {
   EXPECT_EQ(rs->xref.refsPerRow, 19);  // (125 - 6) div 6
 }
 
+TEST(CrossReference, WideLineNumbersTakeTheColumnsTheyNeed) {
+  // Up to five digits right-aligned in five columns, more digits as many columns; each with
+  // its marker, in memory and as stored by a spill.
+  struct Case {
+    double line;
+    int depth;
+    const char* cell;
+  };
+  const Case cases[] = {{9, 0, "    9*"},
+                        {99999, 1, "99999 "},
+                        {123456, 0, "123456*"},
+                        {5e9, 1, "5000000000 "},
+                        {3e16, 0, "30000000000000000*"}};
+  for (bool spilled : {false, true}) {
+    TempDir dir;
+    auto rs = ReportState();
+    std::string row;
+    for (const Case& c : cases) {
+      Reference(*rs, "W", c.line, c.depth);
+      row += c.cell;
+    }
+    if (spilled) SpillVariables(*rs);
+    const std::string cut = spilled ? "30000000000000000" : "30000000000000000*";
+    // A stored field holds 17 characters: the marker of the 17-digit number is lost.
+    const std::string expected = row.substr(0, row.size() - 18) + cut;
+    EXPECT_EQ(Report(*rs), B(5) + "W" + B(5) + expected + kCrLf) << spilled;
+  }
+}
+
 TEST(CrossReference, NamesComeInByteOrder) {
   TempDir dir;
   auto rs = ReportState();

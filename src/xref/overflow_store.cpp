@@ -58,24 +58,36 @@ bool FirstSpillOfRun(const RunState& rs) {
 
 }  // namespace
 
+size_t WholeLineDigits(double magnitude, char* end) {
+  if (!(magnitude < 1e16 && magnitude == double(uint64_t(magnitude)))) return 0;
+  size_t count = 0;
+  uint64_t value = uint64_t(magnitude);
+  do {
+    *--end = char('0' + value % 10);
+    ++count;
+    value /= 10;
+  } while (value > 0);
+  return count;
+}
+
 RefText LineFieldText(double line) {
   const double magnitude = std::fabs(line);
   if (magnitude < 1e16 && magnitude == double(uint64_t(magnitude))) {
-    // A whole number of up to 16 digits: written straight into the field.
+    // Written straight into the field, from its last digit back.
     RefText field;
-    char digits[16];
-    size_t count = 0;
-    for (uint64_t value = uint64_t(magnitude); count == 0 || value > 0; value /= 10)
-      digits[sizeof digits - ++count] = char('0' + value % 10);
-    const size_t blanks = count < 5 ? 5 - count : 0;
-    std::memset(field.chars, ' ', blanks);
-    std::memcpy(field.chars + blanks, digits + sizeof digits - count, count);
-    field.chars[blanks + count] = line < 0 ? '*' : ' ';
-    field.len = uint8_t(blanks + count + 1);
+    uint64_t value = uint64_t(magnitude);
+    size_t count = 1;
+    for (uint64_t rest = value / 10; rest > 0; rest /= 10) ++count;
+    const size_t width = count < 5 ? 5 : count;
+    std::memcpy(field.chars, "     ", 5);
+    for (size_t at = width; at-- > width - count; value /= 10)
+      field.chars[at] = char('0' + value % 10);
+    field.chars[width] = line < 0 ? '*' : ' ';
+    field.len = uint8_t(width + 1);
     return field;
   }
-  char digits[64];
-  const std::string_view number = CountDigits(magnitude, digits);
+  char wide[64];
+  const std::string_view number = CountDigits(magnitude, wide);
   char text[72];
   size_t length = number.size() < 5 ? 5 - number.size() : 0;
   std::memset(text, ' ', length);
@@ -150,12 +162,12 @@ void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
 
 namespace {
 
-// The k-th name of `table`.
-void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
+// The k-th name of `table`; `r` is left holding its last record.
+void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k, OverflowRecord& r) {
   XrefState& x = rs.xref;
   const VariableSlot& slot = x.slots[size_t(table.slots[k])];
-  const std::string name(SlotName(slot));
-  OverflowRecord r = EmptyOverflowRecord();
+  const std::string_view name = SlotName(slot);
+  r = EmptyOverflowRecord();
   int nextFree = x.nextFree;
 
   // A name stored before gets continuation records behind its last record; a new name is
@@ -206,13 +218,7 @@ void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
   SetRecordNumber(r.nextName, 0);
   WriteRecord(x.overflowFile, &r);
   x.storedNames[size_t(entry)].lastRecord = record;
-
-  // The header, written from the same buffer, keeps where the next spill goes on.
-  nextFree = record + 1;
-  x.nextFree = nextFree;
-  SetRecordNumber(r.moreRefs, nextFree);
-  SetRecordNumber(r.nextName, x.lastHeadRecord);
-  WriteOverflowRecord(rs, 0, r);
+  x.nextFree = record + 1;
 }
 
 }  // namespace
@@ -224,10 +230,18 @@ void StoreVariables(RunState& rs, const ReferencesByName& table) {
   OpenVariablesFile(rs);
   ShowSpillWarning(rs, firstSpill);
 
-  // The names go out in ascending byte order.
+  // The names go out in ascending byte order. The header, written from the buffer of the last
+  // record, keeps where the next spill goes on; the file is the run's own, so it is written
+  // once, after the last name.
+  OverflowRecord r;
   for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
-    SpillEntry(rs, table, k);
+    SpillEntry(rs, table, k, r);
+  }
+  if (!table.slots.empty()) {
+    SetRecordNumber(r.moreRefs, x.nextFree);
+    SetRecordNumber(r.nextName, x.lastHeadRecord);
+    WriteOverflowRecord(rs, 0, r);
   }
   x.overflowHasData = true;
 }

@@ -2,6 +2,7 @@
 // table into it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct XrefState;
 // left as it is.
 void StoreVariables(RunState& rs, const ReferencesByName& table);
 
+// The digits of a whole line number of up to 16 digits (given its magnitude), written so that
+// they end just before `end`; how many they are, or 0 for any other number.
+size_t WholeLineDigits(double magnitude, char* end);
 // The text of one reference in the file: the line number right-aligned in 5, then "*" for a
 // reference made outside every block or a blank; cut at 6 characters.
 RefText LineFieldText(double line);
