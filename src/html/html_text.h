@@ -41,6 +41,7 @@ class HtmlOut {
   void End(char* end) { size_ = size_t(end - data_.get()); }
 
   void operator+=(std::string_view s) {
+    if (s.empty()) return;
     std::memcpy(Room(s.size()), s.data(), s.size());
     size_ += s.size();
   }
@@ -78,7 +79,7 @@ inline char* PutHtmlText(char* p, std::string_view bytes, const HtmlCharset& cha
 }
 // Writes a piece of markup at `p`; returns the end.
 inline char* Put(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
+  if (!s.empty()) std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
 
