@@ -29,7 +29,7 @@ void OpenAtEnd(RecordFile& file, std::string_view name, int spillCounter) {
 
 // Appends the leading entries that have an end line; stops at the first that has none.
 void MoveCompletedEntries(RunState& rs, RecordFile& file, EntryTable& table, int count,
-                          int& spillCounter, std::unordered_set<std::string>& movedNames) {
+                          int& spillCounter, NameSet& movedNames) {
   for (int i = 1; i <= count && !table[size_t(i)].endLine.empty(); ++i) {
     ProcEntry& entry = table[size_t(i)];
     movedNames.insert(ComparableName(rs, entry.name).str());
@@ -54,8 +54,7 @@ void Compact(RunState& rs, EntryTable& table, int& count) {
 }
 
 void SpillEntries(RunState& rs, EntryTable& table, int& count, RecordFile& file,
-                  std::string_view fileName, int& spillCounter,
-                  std::unordered_set<std::string>& movedNames, int growth) {
+                  std::string_view fileName, int& spillCounter, NameSet& movedNames, int growth) {
   WarnOfSpill(rs);
   OpenAtEnd(file, fileName, spillCounter);
   MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);

@@ -18,6 +18,7 @@ struct NameViewHash {
   using is_transparent = void;
   size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
+using NameSet = std::unordered_set<std::string, NameViewHash, std::equal_to<>>;
 
 struct IndexState {
   // Entry 0 is a work record. The tables hold entries 1..limit, and grow in memory when a
@@ -29,8 +30,8 @@ struct IndexState {
   bool entrySpillSeen = false;
   // The names (trimmed, upper case) moved to the procedures and the include-files overflow
   // files during the passes, so that looking a called name up there reads no file.
-  std::unordered_set<std::string> procOverflowNames;
-  std::unordered_set<std::string> includeOverflowNames;
+  NameSet procOverflowNames;
+  NameSet includeOverflowNames;
   // The names after DO (as written) found to be no file, each with whether its missing call
   // has been noted. A run makes no program files, so a name is looked for on disk once in a run.
   std::unordered_map<std::string, bool, NameViewHash, std::equal_to<>> namesWithoutFile;

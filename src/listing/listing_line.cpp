@@ -235,11 +235,50 @@ char* PutText(char* out, std::string_view text) {
   return out + text.size();
 }
 
-char* PutLineFront(char* p, const RunState& rs) {
-  p = PutCount(p, rs.counters.lineNumber, 5);
+// The blanks in front of a statement are a few: put one by one, with no call.
+char* PutBlanks(char* out, int count) {
+  for (; count > 0; --count) *out++ = ' ';
+  return out;
+}
+
+// Adds one to a field of digits with blanks in front.
+void CountOn(ListingState& ls) {
+  int i = ls.numberLength - 1;
+  for (; i >= 0 && ls.numberField[i] == '9'; --i) ls.numberField[i] = '0';
+  if (i < 0) {
+    std::memmove(ls.numberField + 1, ls.numberField, size_t(ls.numberLength));
+    ls.numberField[0] = '1';
+    ls.numberLength += 1;
+  } else {
+    ls.numberField[i] = ls.numberField[i] == ' ' ? '1' : char(ls.numberField[i] + 1);
+  }
+}
+
+// The line number in five columns or more: the last line's field counted on by one where the
+// lines follow each other, else made anew.
+std::string_view LineNumberField(ListingState& ls, double number) {
+  if (ls.numberShown >= 0 && number == ls.numberShown + 1 && number < 1e15) {
+    CountOn(ls);
+  } else {
+    ls.numberLength = int(PutCount(ls.numberField, number, 5) - ls.numberField);
+    bool whole = number >= 0 && number < 1e15 && number == double(static_cast<long long>(number));
+    if (!whole) number = -1;
+  }
+  ls.numberShown = number;
+  return std::string_view(ls.numberField, size_t(ls.numberLength));
+}
+
+char* PutLineFront(char* p, RunState& rs) {
+  p = PutText(p, LineNumberField(rs.listing, rs.counters.lineNumber));
   p = PutText(p, " :");
   p = PutText(p, IncludeMarker(rs));
-  p = PutInt(p, rs.block.blockDepth, 2);
+  const int depth = rs.block.blockDepth;
+  if (depth >= 0 && depth <= 9) {
+    std::memcpy(p, " 0 ", 3);
+    p[1] = char('0' + depth);
+    return p + 3;
+  }
+  p = PutInt(p, depth, 2);
   *p = ' ';
   return p + 1;
 }
@@ -256,9 +295,8 @@ void WriteLineStart(RunState& rs) {
 void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& text, bool withBars) {
   TextWriter& out = rs.files.listingFile;
   if (char* p = TextRoom(out, kLongestLine)) {
-    p = PutText(PutLineFront(p, rs), bars);
-    std::memset(p, ' ', size_t(text.lead));
-    p = PutText(p + text.lead, text.body);
+    p = PutBlanks(PutText(PutLineFront(p, rs), bars), text.lead);
+    p = PutText(p, text.body);
     std::memcpy(p, " \r\n", 3);
     return TextCommit(out, p + 3);
   }
@@ -271,8 +309,7 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
   if (withBars) TextWriteDrawn(out, bars);
   char* p = rs.source.emphasis.empty() ? TextRoomAsIs(out, 255 + 1) : nullptr;
   if (p) {
-    std::memset(p, ' ', size_t(text.lead));
-    p = PutText(p + text.lead, text.body);
+    p = PutText(PutBlanks(p, text.lead), text.body);
     *p = ' ';
     TextCommit(out, p + 1);
     return TextWriteLine(out);

@@ -337,6 +337,32 @@ TEST(WriteListingLine, BarsFollowChangedColumnsAndCharacter) {
             "    0 :   4     !      !   !   !  e \r\n");
 }
 
+// Each line's number is its own, in five columns or more, whether it follows the last one or not.
+TEST(WriteListingLine, NumbersAcrossCarriesAndJumps) {
+  ListingFixture f;
+  RunState& rs = *f.rs;
+  std::string expected;
+  for (double number : {8., 9., 10., 99., 100., 99998., 99999., 100000., 100001., 7., 8., 0., 1.}) {
+    rs.counters.lineNumber = number;
+    rs.source.pendingLine = "x";
+    WriteListingLine(rs);
+  }
+  EXPECT_EQ(f.Bytes(),
+            "    8 :   0   x \r\n"
+            "    9 :   0   x \r\n"
+            "   10 :   0   x \r\n"
+            "   99 :   0   x \r\n"
+            "  100 :   0   x \r\n"
+            "99998 :   0   x \r\n"
+            "99999 :   0   x \r\n"
+            "100000 :   0   x \r\n"
+            "100001 :   0   x \r\n"
+            "    7 :   0   x \r\n"
+            "    8 :   0   x \r\n"
+            "    0 :   0   x \r\n"
+            "    1 :   0   x \r\n");
+}
+
 TEST(WriteListingLine, LevelsAboveFiftyAndBelowOneAreDrawnSafely) {
   ListingFixture f;
   RunState& rs = *f.rs;

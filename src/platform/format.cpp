@@ -66,11 +66,8 @@ char* PutInt(char* out, long long value, int width) {
   unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
   int digits = 1;
   for (unsigned long long power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
-  int size = digits + (value < 0);
-  if (width > size) {
-    std::memset(out, ' ', size_t(width - size));
-    out += width - size;
-  }
+  // The padding of a field is a few blanks: put one by one, with no call.
+  for (int blanks = width - digits - (value < 0); blanks > 0; --blanks) *out++ = ' ';
   if (value < 0) *out++ = '-';
   char* end = out + digits;
   for (; magnitude >= 10; magnitude /= 100) {

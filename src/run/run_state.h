@@ -185,6 +185,11 @@ struct ListingState {
   std::vector<int> barColumns;
   std::vector<size_t> barEnds;
   char barChar = 0;
+  // The number field of the last line composed (five columns or more) and its number, a whole
+  // number or -1: the next line's field is counted on from it.
+  double numberShown = -1;
+  int numberLength = 0;
+  char numberField[64] = {};
 };
 
 struct RunFlags {

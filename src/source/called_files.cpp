@@ -142,13 +142,9 @@ bool IsNewCalledName(RunState& rs, std::string_view name) {
         return index.includeTable.FindName(form, rs.counters.includeCount) != 0;
       }))
     return false;
-  if (rs.counters.includeSpillCount > 0 && !index.includeOverflowNames.empty() &&
-      forms.Any([&](std::string_view form) {
-        return index.includeOverflowNames.count(std::string(form)) != 0;
-      }))
+  if (rs.counters.includeSpillCount > 0 &&
+      forms.Any([&](std::string_view form) { return index.includeOverflowNames.count(form) != 0; }))
     return false;
-  if (!index.procOverflowNames.empty() &&
-      index.procOverflowNames.count(std::string(forms.Plain())) != 0)
-    return false;
+  if (index.procOverflowNames.count(forms.Plain()) != 0) return false;
   return true;
 }

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "common/run_services.h"
-#include "listing/trim.h"
 #include "run/run_state.h"
+#include "source/byte_class.h"
 #include "source/dialect.h"
 
 namespace {
@@ -18,19 +18,38 @@ bool HoldsSayMark(std::string_view line) {
   return std::memchr(line.data(), '@', line.size()) || std::memchr(line.data(), '?', line.size());
 }
 
+// `text` begins with `capitals` in any letter case.
+bool StartsInCapitals(std::string_view text, std::string_view capitals) {
+  if (text.size() < capitals.size()) return false;
+  for (size_t i = 0; i < capitals.size(); ++i)
+    if (kBytes.upper[uint8_t(text[i])] != uint8_t(capitals[i])) return false;
+  return true;
+}
+
+// A comment line: "&&", "NOTE " or "*" first. This runs for every line.
+bool StartsComment(std::string_view start) {
+  if (start.empty()) return false;
+  switch (start[0]) {
+    case '*':
+      return true;
+    case '&':
+      return start.size() > 1 && start[1] == '&';
+    case 'N':
+    case 'n':
+      return StartsInCapitals(start, "NOTE ");
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 void ClassifyLine(RunState& rs, std::string_view line) {
   StatementState& st = rs.statement;
   if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
-  // The first seven characters in capitals, made in place: this runs for every line.
-  std::string_view start = TrimBlanksView(line);
-  char capitals[7];
-  const size_t n = std::min<size_t>(start.size(), sizeof capitals);
-  for (size_t i = 0; i < n; ++i) capitals[i] = char(UpcaseAscii(uint8_t(start[i])));
-  std::string_view head(capitals, n);
-  bool comment = head.starts_with("&&") || head.starts_with("NOTE ") || head.starts_with("*");
-  if (!st.lineContinues && !comment) st.defineLine = head == "DEFINE ";
+  std::string_view start = TrimmedLine(line);
+  if (!st.lineContinues && !StartsComment(start))
+    st.defineLine = StartsInCapitals(start, "DEFINE ");
   if (!st.defineLine) {
     if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
     st.popupLevelOpen = false;

@@ -25,7 +25,7 @@ TEST(ClassifyLine, SayContinuationAndDefineLines) {
     ClassifyLine(*rs, comment);
     EXPECT_TRUE(st.defineLine) << comment;
   }
-  for (std::string_view other : {"NOTEPAD = 1", "DEFINE", "DEFINEX = 1"}) {
+  for (std::string_view other : {"NOTEPAD = 1", "note ", "DEFINE", "DEFINE  ", "DEFINEX = 1"}) {
     ClassifyLine(*rs, "DEFINE BAR 2 OF p");
     ClassifyLine(*rs, other);
     EXPECT_FALSE(st.defineLine) << other;

@@ -7,7 +7,6 @@
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
 #include "listing/procedure_end.h"
-#include "listing/trim.h"
 #include "platform/console.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -37,7 +36,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   std::string_view raw = TextReadLineView(file);  // held until the next read from `file`
   ClassifyLine(rs, raw);
-  std::string_view trimmed = TrimBlanksView(raw);
+  std::string_view trimmed = TrimmedLine(raw);
   if (rs.block.procHeaderPending) {
     rs.source.lineText = rs.names.procHeaderWord;
     rs.source.lineText += trimmed;

@@ -244,10 +244,14 @@ bool ScanDialectMark(RunState& rs) {
 }  // namespace
 
 void ScanStatements(RunState& rs) {
+  const std::array<bool, 256>& marks = rs.dialect->marks;
   while (!Stopped(rs)) {
-    while (rs.source.curChar == ' ' && !Stopped(rs)) NextChar(rs);
-    if (Stopped(rs)) return;
-    ScanElement(rs);
+    // Blanks, digits and operators start nothing: stepped over in runs, line ends included.
+    const uint8_t c = rs.source.curChar;
+    if (IsPlainByte(c) && !marks[c])
+      SkipPlainRun(rs);
+    else
+      ScanElement(rs);
   }
 }
 
