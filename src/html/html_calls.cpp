@@ -3,6 +3,7 @@
 #include "html/html_calls.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 #include "html/html_text.h"
@@ -14,10 +15,23 @@ namespace {
 
 constexpr int kDeepestIndent = 20;  // levels deeper than this are numbered, not indented
 
+template <typename Out>
+void AppendNumber(Out& out, long n) {
+  char digits[24];
+  out += std::string_view(digits,
+                          size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
+}
+
 // A number as a link; as plain text when there is no address.
-std::string NumberLink(const std::string& href, long n) {
-  if (href.empty()) return std::to_string(n);
-  return "<a href=\"" + href + "\">" + std::to_string(n) + "</a>";
+template <typename Out>
+void AppendNumberLink(Out& out, std::string_view href, long n) {
+  if (!href.empty()) {
+    out += "<a href=\"";
+    out += href;
+    out += "\">";
+  }
+  AppendNumber(out, n);
+  if (!href.empty()) out += "</a>";
 }
 
 // The lists of one report, laid out on pages of at most `rowsPerPage` rows: a list that goes
@@ -33,9 +47,10 @@ class Lists {
         rowsPerPage_(rowsPerPage),
         sink_(sink) {}
 
-  std::string out;  // the page being laid out
+  HtmlOut out;  // the page being laid out
 
-  // The name of the page being laid out.
+  // The page being laid out: its part, and its name.
+  size_t Part() const { return part_; }
   std::string PageName() const { return HtmlPartName(firstPage_, part_); }
 
   void Start(std::string_view title, std::string_view id) {
@@ -54,33 +69,67 @@ class Lists {
 
   // A row's cells are opened and closed by these, in order.
   // A row that heads a group of rows (a definition and its callers, say) is set apart.
-  void Open(const std::string& id = {}, bool head = false) {
+  void Open(std::string_view id = {}, bool head = false) {
     if (rowsOnPage_ >= rowsPerPage_) {
       out += "</table>\n";
       sink_(firstPage_, part_++, true, out);
-      out = "<h2>";
+      out.clear();
+      out += "<h2>";
       Heading(title_ + " (cont.)");
       rowsOnPage_ = 0;
     }
     ++rowsOnPage_;
     out += "<tr";
-    if (!id.empty()) out += " id=\"" + id + "\"";
+    if (!id.empty()) {
+      out += " id=\"";
+      out += id;
+      out += '"';
+    }
     if (head) out += " class=\"h\"";
     out += ">";
     ++rows_;
   }
-  void Line(long shown, const std::string& href) {
+  void Line(long shown, std::string_view href) {
     out += "<td class=\"n\">";
-    if (shown > 0) out += NumberLink(href, shown);
+    if (shown > 0) AppendNumberLink(out, href, shown);
     out += "</td>";
+  }
+  // The cell of a listing line's number, linked to the line.
+  void ListingLine(long line) {
+    out += "<td class=\"n\">";
+    if (line > 0) AppendLineLink(line);
+    out += "</td>";
+  }
+  // A listing line's number, linked to the line when it has an address.
+  void AppendLineLink(long line) {
+    const size_t start = out.size();
+    out += "<a href=\"";
+    const size_t href = out.size();
+    at_.line(out, line);
+    if (out.size() == href) {
+      out.Truncate(start);
+      AppendNumber(out, line);
+      return;
+    }
+    out += "\">";
+    AppendNumber(out, line);
+    out += "</a>";
   }
   // The name cell is left open for marks after the name.
   void NameCell(int depth) {
     out += "<td class=\"t\"";
     int indent = std::min(depth, kDeepestIndent);
-    if (indent > 0) out += " style=\"--d:" + std::to_string(indent) + "\"";
+    if (indent > 0) {
+      out += " style=\"--d:";
+      AppendNumber(out, indent);
+      out += '"';
+    }
     out += ">";
-    if (depth > kDeepestIndent) out += "[" + std::to_string(depth) + "] ";
+    if (depth > kDeepestIndent) {
+      out += "[";
+      AppendNumber(out, depth);
+      out += "] ";
+    }
   }
   void Kind(std::string_view kind) {
     out += "</td><td>";
@@ -94,8 +143,12 @@ class Lists {
     out += "</td></tr>\n";
   }
 
-  void Link(const std::string& href, std::string_view text) {
-    if (!href.empty()) out += "<a href=\"" + href + "\">";
+  void Link(std::string_view href, std::string_view text) {
+    if (!href.empty()) {
+      out += "<a href=\"";
+      out += href;
+      out += "\">";
+    }
     AppendHtmlText(out, text, charset_);
     if (!href.empty()) out += "</a>";
   }
@@ -106,7 +159,7 @@ class Lists {
 
   // A procedure or function: the index's begin line and the name, leading to the line that
   // shows it.
-  void Definition(int d, int depth = 0, const std::string& id = {}, bool head = false) {
+  void Definition(int d, int depth = 0, std::string_view id = {}, bool head = false) {
     const MapDefinition& def = map_.definitions[size_t(d)];
     const std::string& href = at_.definition[size_t(d)];
     Open(id, head);
@@ -120,7 +173,7 @@ class Lists {
   void Caller(const ResolvedCall& call) {
     const MapCall& c = map_.calls[size_t(call.call)];
     Open();
-    Line(c.listingLine, at_.line(c.listingLine));
+    ListingLine(c.listingLine);
     NameCell(2);
     Link(NodeHref(call.caller), CallNodeName(map_, call.caller));
     Kind(CallNodeKind(map_, call.caller));
@@ -128,7 +181,7 @@ class Lists {
   }
 
   // A row holding only a name.
-  void NameRow(const std::string& id, std::string_view name, std::string_view kind) {
+  void NameRow(std::string_view id, std::string_view name, std::string_view kind) {
     Open(id, true);
     Line(0, {});
     NameCell(0);
@@ -165,14 +218,15 @@ using MissingHrefs = std::vector<std::string>;
 void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
           const MissingHrefs& missing) {
   l.Start("Call Tree", "tree");
-  std::vector<std::string> rowPage;  // the page each row of the tree went on
+  std::vector<size_t> rowPart;  // the part each row of the tree went on
+  std::string id;
   for (size_t i = 0; i < report.tree.size(); ++i) {
     const CallTreeRow& t = report.tree[i];
-    std::string id = "t-" + std::to_string(i);
-    rowPage.push_back(l.PageName());
+    id = "t-";
+    AppendNumber(id, long(i));
     if (t.call < 0) {
       l.Open(id);
-      rowPage.back() = l.PageName();
+      rowPart.push_back(l.Part());
       l.Line(0, {});
       l.NameCell(0);
       l.Link(at.file[0], map.files[0].name);
@@ -183,8 +237,8 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     const ResolvedCall& call = report.calls[size_t(t.call)];
     const MapCall& c = map.calls[size_t(call.call)];
     l.Open(id);
-    rowPage.back() = l.PageName();  // the row may have begun a page
-    l.Line(c.listingLine, at.line(c.listingLine));
+    rowPart.push_back(l.Part());  // the row may have begun a page
+    l.ListingLine(c.listingLine);
     l.NameCell(t.depth);
     int file = -1;
     if (call.kind == CallTargetKind::missing) {
@@ -201,7 +255,11 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
       const CallTreeRow& shown = report.tree[size_t(t.seeRow)];
       long line = map.calls[size_t(report.calls[size_t(shown.call)].call)].listingLine;
       l.out += " <span class=\"mk\">(see line ";
-      l.Link(rowPage[size_t(t.seeRow)] + "#t-" + std::to_string(t.seeRow), std::to_string(line));
+      std::string see = HtmlPartName(kHtmlCallsPage, rowPart[size_t(t.seeRow)]) + "#t-";
+      AppendNumber(see, t.seeRow);
+      std::string shownLine;
+      AppendNumber(shownLine, line);
+      l.Link(see, shownLine);
       l.out += ")</span>";
     }
     l.Kind(CallTargetKindName(call.kind));
@@ -213,7 +271,9 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
 void CalledByList(Lists& l, const RunMap& map, const CallReport& report) {
   l.Start("Called By", "called-by");
   for (const CalledBy& c : report.calledBy) {
-    l.Definition(c.definition, 0, "c-" + std::to_string(c.definition), true);
+    std::string id = "c-";
+    AppendNumber(id, c.definition);
+    l.Definition(c.definition, 0, id, true);
     l.File(map.definitions[size_t(c.definition)].file);
     for (int call : c.calls) l.Caller(report.calls[size_t(call)]);
     if (c.calls.empty()) {
@@ -260,8 +320,14 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
     for (int d : twice.definitions) {
       const MapDefinition& def = map.definitions[size_t(d)];
       l.Definition(d, 2);
-      std::string note = " lines " + NumberLink(at.definition[size_t(d)], def.beginLine);
-      if (def.endLine > 0) note += " to " + NumberLink(at.line(def.endLine), def.endLine);
+      std::string note = " lines ";
+      AppendNumberLink(note, at.definition[size_t(d)], def.beginLine);
+      if (def.endLine > 0) {
+        note += " to ";
+        HtmlOut end;
+        at.line(end, def.endLine);
+        AppendNumberLink(note, end.view(), def.endLine);
+      }
       if (d == twice.kept) note += " <span class=\"mk\">(kept by the index)</span>";
       l.File(def.file, note);
     }
@@ -273,7 +339,7 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
     const MapName& name = map.names[size_t(n)];
     long line = std::labs(long(MapRefsOf(map, name)[0]));
     l.Open();
-    l.Line(line, at.line(line));
+    l.ListingLine(line);
     l.NameCell(0);
     l.Link(at.name[size_t(n)], name.name);
     l.Kind("name");
@@ -286,8 +352,13 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
 }  // namespace
 
 std::string HtmlPartName(const char* firstPage, size_t part) {
-  std::string name = firstPage;
-  if (part > 0) name.insert(name.rfind('.'), "-" + std::to_string(part + 1));
+  const std::string_view page(firstPage);
+  if (part == 0) return std::string(page);
+  const size_t dot = page.rfind('.');
+  std::string name(page.substr(0, dot));
+  name += '-';
+  AppendNumber(name, long(part + 1));
+  name += page.substr(dot);
   return name;
 }
 

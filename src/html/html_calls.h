@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "calls/call_graph.h"
-
-struct HtmlCharset;
+#include "html/html_text.h"
 
 // The pages of the reports.
 extern const char* const kHtmlCallsPage;   // the call tree and "Called By"
@@ -19,16 +18,17 @@ extern const char* const kHtmlChecksPage;  // the checks
 
 // Where the names and lines of the reports lead; an empty address leaves the text unlinked.
 struct HtmlCallAddresses {
-  std::function<std::string(long)> line;  // a listing line
-  std::vector<std::string> definition;    // each of map.definitions: the line that shows it
-  std::vector<std::string> file;          // each of map.files: its first listed line
-  std::vector<std::string> name;          // each of map.names: its cross-reference entry
+  // Appends the address of a listing line; appends nothing when it has none.
+  std::function<void(HtmlOut& out, long line)> line;
+  std::vector<std::string> definition;  // each of map.definitions: the line that shows it
+  std::vector<std::string> file;        // each of map.files: its first listed line
+  std::vector<std::string> name;        // each of map.names: its cross-reference entry
 };
 
 // Receives each page of a report as it is laid out: the report's first page (kHtmlCallsPage or
 // kHtmlChecksPage), the part (0 first), whether more parts follow, and the page's body.
 using HtmlPageSink =
-    std::function<void(const char* firstPage, size_t part, bool more, std::string& body)>;
+    std::function<void(const char* firstPage, size_t part, bool more, HtmlOut& body)>;
 
 // Lays out the pages of the reports, the checks first: the call tree (rows with ids
 // "t-<row>") and "Called By" (each definition's row with the id "c-<definition>") on the calls

@@ -41,11 +41,11 @@ Pages LayOut(const RunMap& map, const CallReport& report, const HtmlCallAddresse
              size_t rowsPerPage) {
   Pages pages;
   LayOutHtmlCallPages(map, report, at, Cp437Charset(), rowsPerPage,
-                      [&pages](const char* first, size_t part, bool more, std::string& body) {
+                      [&pages](const char* first, size_t part, bool more, HtmlOut& body) {
                         auto& list =
                             first == std::string_view(kHtmlCallsPage) ? pages.calls : pages.checks;
                         EXPECT_EQ(part, list.size());
-                        list.push_back(body + (more ? "" : "<!-- last -->"));
+                        list.push_back(body.str() + (more ? "" : "<!-- last -->"));
                         body.clear();
                       });
   return pages;
@@ -65,7 +65,7 @@ TEST(HtmlCalls, ListsGoOnOverPagesAndLinksFindTheirPart) {
   const RunMap& map = rs->map;
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
-  at.line = [](long line) { return "f.html#L" + std::to_string(line); };
+  at.line = [](HtmlOut& out, long line) { out += "f.html#L" + std::to_string(line); };
   at.definition.assign(map.definitions.size(), "f.html#L1");
   at.file.assign(map.files.size(), "f.html#L1");
   at.name.assign(map.names.size(), "x.html");

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -164,12 +165,15 @@ struct Site {
   const RunMap& map;
   std::string folder;
   std::vector<ListingPage> pages;
+  std::vector<uint32_t> pageBlocks;  // where the search for a line's page begins
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
   NameTable nameIndex;  // printed name -> index into map.names
-  // Every reference as its line (high half) and its name (low half), in line order: a word
-  // of the listing links to a name only where the cross reference lists that name.
-  std::vector<uint64_t> namesByLine;
+  // The names the cross reference lists at each listing line l, in the report's order:
+  // lineNames[lineNameStart[l] .. lineNameStart[l + 1]). A word of the listing links to a name
+  // only where the cross reference lists that name.
+  std::vector<uint32_t> lineNameStart;
+  std::vector<uint32_t> lineNames;
   std::vector<std::string> nameHref;  // the address of each name's entry
   std::string nameHrefs;              // the same addresses end to end
   std::vector<NameKey> nameKeys;      // each name as words are matched against it
@@ -180,8 +184,9 @@ struct Site {
   std::vector<std::string> definitionUpper;  // each definition's name as words are compared
   std::vector<std::string> definitionHref;   // each definition's entry of index.html
   mutable std::unordered_map<std::string, CallTarget> callTargets;
-  HtmlCharset charset;    // what program text becomes
-  mutable HtmlOut block;  // the page being written (one at a time)
+  HtmlCharset charset;          // what program text becomes
+  bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
+  mutable HtmlOut block;        // the page being written (one at a time)
 };
 
 std::string Number(long n) {
@@ -191,10 +196,6 @@ std::string Number(long n) {
 // Writes the number at `p`, which has room for 20 bytes; returns the end.
 char* PutNumber(char* p, long n) {
   return std::to_chars(p, p + 20, n).ptr;
-}
-
-void AppendNumber(HtmlOut& o, long n) {
-  o.End(PutNumber(o.Room(20), n));
 }
 
 std::string Upper(std::string_view text) {
@@ -225,12 +226,57 @@ std::vector<ListingPage> PlanListingPages(const RunMap& map, bool listingOn) {
   return pages;
 }
 
-const ListingPage* PageOf(const Site& site, long line) {
-  auto after = std::upper_bound(site.pages.begin(), site.pages.end(), line,
-                                [](long l, const ListingPage& p) { return l < p.firstLine; });
-  if (after == site.pages.begin()) return nullptr;
-  return &*(after - 1);
+// For each block of kLinesPerBlock listing lines, the last page that starts at or before the
+// block's first line: where the search for a line's page begins.
+constexpr int kBlockShift = 10;
+constexpr long kLinesPerBlock = 1L << kBlockShift;
+
+std::vector<uint32_t> PlanPageBlocks(const std::vector<ListingPage>& pages) {
+  std::vector<uint32_t> blocks;
+  if (pages.empty()) return blocks;
+  size_t page = 0;
+  for (long line = 0; line <= pages.back().firstLine; line += kLinesPerBlock) {
+    while (page + 1 < pages.size() && pages[page + 1].firstLine <= line) ++page;
+    blocks.push_back(uint32_t(page));
+  }
+  return blocks;
 }
+
+const ListingPage* PageOf(const Site& site, long line) {
+  const std::vector<ListingPage>& pages = site.pages;
+  if (pages.empty() || line < pages.front().firstLine) return nullptr;
+  size_t block = std::min(size_t(line >> kBlockShift), site.pageBlocks.size() - 1);
+  size_t page = site.pageBlocks[block];
+  while (page + 1 < pages.size() && pages[page + 1].firstLine <= line) ++page;
+  return &pages[page];
+}
+
+// The listing page of each line of a sequence that mostly stays on one page, as the
+// references of a name do: the page of the last line is tried first.
+class PageFinder {
+ public:
+  explicit PageFinder(const Site& site) : site_(site) {}
+  const ListingPage* Find(long line) {
+    if (line < first_ || line >= end_) {
+      page_ = PageOf(site_, line);
+      if (!page_) {
+        first_ = std::numeric_limits<long>::min();
+        end_ = site_.pages.empty() ? std::numeric_limits<long>::max() : site_.pages[0].firstLine;
+      } else {
+        first_ = page_->firstLine;
+        size_t next = size_t(page_ - site_.pages.data()) + 1;
+        end_ = next < site_.pages.size() ? site_.pages[next].firstLine
+                                         : std::numeric_limits<long>::max();
+      }
+    }
+    return page_;
+  }
+
+ private:
+  const Site& site_;
+  const ListingPage* page_ = nullptr;
+  long first_ = 0, end_ = 0;  // the lines of page_: [first_, end_)
+};
 
 // The address of a listing line; empty when there is no listing.
 std::string LineHref(const Site& site, long line) {
@@ -272,27 +318,26 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-// Sorted by line, then by name: a counting sort on the line, as the names are taken in order.
+// The names listed at each line, in the report's order: a counting sort on the line, as the
+// names are taken in order.
 void FindNamesByLine(Site& site) {
   const RunMap& map = site.map;
-  auto lineOf = [](MapRef ref) { return uint64_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
-  std::vector<size_t> start;  // per line, where its entries begin
+  auto lineOf = [](MapRef ref) { return size_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
+  size_t lines = size_t(std::max(map.lastListed, 0L)) + 2;
+  for (MapRef ref : map.refs) lines = std::max(lines, lineOf(ref) + 2);
+  std::vector<uint32_t>& start = site.lineNameStart;
+  start.assign(lines, 0);
   for (const MapName& name : map.names) {
     const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) {
-      uint64_t line = lineOf(refs[r]);
-      if (line + 2 > start.size()) start.resize(line + 2);
-      ++start[line + 1];
-    }
+    for (size_t r = 0; r < name.refCount; ++r) ++start[lineOf(refs[r]) + 1];
   }
   for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
-  site.namesByLine.assign(start.empty() ? 0 : start.back(), 0);
+  site.lineNames.resize(start.back());
+  std::vector<uint32_t> next(start.begin(), start.end() - 1);  // where each line's next goes
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r) {
-      uint64_t line = lineOf(refs[r]);
-      site.namesByLine[start[line]++] = line << 32 | i;
-    }
+    for (size_t r = 0; r < map.names[i].refCount; ++r)
+      site.lineNames[next[lineOf(refs[r])]++] = uint32_t(i);
   }
 }
 
@@ -528,6 +573,7 @@ void WriteLetterLinks(HtmlOut& o, const Site& site) {
 
 void WriteXrefPages(const Site& site) {
   const RunMap& map = site.map;
+  PageFinder pageOf(site);
   size_t next = 0;
   for (size_t p = 0; p < site.xrefPages.size(); ++p) {
     Page page(site.folder, site.xrefPages[p].name, site.block);
@@ -545,19 +591,24 @@ void WriteXrefPages(const Site& site) {
       const MapRef* refs = MapRefsOf(map, n);
       for (size_t r = 0; r < n.refCount; ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
-        const ListingPage* target = PageOf(site, line);
+        const ListingPage* target = pageOf.Find(line);
+        char* out = o.Room(target ? target->name.size() + 80 : 48);
         if (target) {
-          o += "<a href=\"";
-          o += target->name;
-          o += "#L";
-          AppendNumber(o, line);
-          o += "\">";
+          out = Put(out, "<a href=\"");
+          out = Put(out, target->name);
+          out = Put(out, "#L");
         } else {
-          o += "<span>";
+          out = Put(out, "<span>");
         }
-        AppendNumber(o, line);
-        if (refs[r] < 0) o += '*';
-        o += target ? "</a> " : "</span> ";
+        char* number = out;
+        out = PutNumber(out, line);
+        if (target) {  // the number again, as the link's text
+          size_t digits = size_t(out - number);
+          out = Put(out, "\">");
+          out = Put(out, std::string_view(number, digits));
+        }
+        if (refs[r] < 0) *out++ = '*';
+        o.End(Put(out, target ? "</a> " : "</span> "));
       }
       o += "</span></div>\n";
       page.FlushIfFull();
@@ -570,7 +621,7 @@ void WriteXrefPages(const Site& site) {
 
 // A page of the reports of the calls, with links to the parts before and after it.
 void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
-                   const std::string& body) {
+                   const HtmlOut& body) {
   std::string heading =
       firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
   if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
@@ -586,7 +637,7 @@ void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool mo
       o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
     o += "</p>\n";
   }
-  o += body;
+  o += body.view();
   EndPage(page);
 }
 
@@ -594,12 +645,19 @@ void WriteCallPages(const Site& site) {
   const RunMap& map = site.map;
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
-  at.line = [&site](long line) { return LineHref(site, line); };
+  PageFinder pageOf(site);
+  at.line = [&pageOf](HtmlOut& out, long line) {
+    const ListingPage* page = pageOf.Find(line);
+    if (!page) return;
+    char* p = Put(out.Room(page->name.size() + 24), page->name);
+    p = Put(p, "#L");
+    out.End(PutNumber(p, line));
+  };
   for (long line : site.definitionLine) at.definition.push_back(LineHref(site, line));
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
   LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
-                      [&site](const char* firstPage, size_t part, bool more, std::string& body) {
+                      [&site](const char* firstPage, size_t part, bool more, HtmlOut& body) {
                         WriteCallPage(site, firstPage, part, more, body);
                         body.clear();
                       });
@@ -639,13 +697,16 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   return true;
 }
 
-// Reads the spool a line at a time, in large blocks.
+// Reads the spool a line at a time, in large blocks. The block is followed by kSpoolSlack
+// bytes of its own, so that a word of a line can be read eight bytes at a time.
+constexpr size_t kSpoolSlack = 16;
+
 class SpoolReader {
  public:
   explicit SpoolReader(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) RaiseRuntimeError(2, "cannot read the listing back", path);
-    buffer_.resize(1 << 20);
+    buffer_.resize((1 << 20) + kSpoolSlack);
   }
   ~SpoolReader() {
     if (file_) std::fclose(file_);
@@ -673,8 +734,10 @@ class SpoolReader {
       std::copy(buffer_.begin() + long(pos_), buffer_.begin() + long(filled_), buffer_.begin());
       filled_ -= pos_;
       pos_ = 0;
-      if (filled_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-      size_t got = std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_);
+      size_t size = buffer_.size() - kSpoolSlack;
+      if (filled_ == size) buffer_.resize(size * 2 + kSpoolSlack);
+      size = buffer_.size() - kSpoolSlack;
+      size_t got = std::fread(buffer_.data() + filled_, 1, size - filled_, file_);
       if (got == 0) eof_ = true;
       filled_ += got;
     }
@@ -713,6 +776,20 @@ char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// The first `n` (1 to 8) of the eight bytes at `p` in upper case, as one word, the bytes after
+// them zero.
+uint64_t UpperHead(const char* p, size_t n) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  if (n < 8) x &= (uint64_t(1) << 8 * n) - 1;
+  uint64_t low7 = x & 0x7F * kOnes;
+  uint64_t fromA = low7 + (0x80 - 'a') * kOnes;      // high bit set where the byte is 'a' or more
+  uint64_t pastZ = low7 + (0x80 - 'z' - 1) * kOnes;  // where it is past 'z'
+  uint64_t lower = fromA & ~pastZ & ~x & 0x80 * kOnes;
+  return x ^ (lower >> 2);  // 'a' - 'A' is 0x20
+}
+
 // An emphasis code at s[i]: ESC, "[" or "]", and "b" or "u".
 bool IsCode(std::string_view s, size_t i) {
   return s[i] == kEsc && i + 2 < s.size() && (s[i + 1] == '[' || s[i + 1] == ']') &&
@@ -737,10 +814,29 @@ class StatementWriter {
     quote_ = 0;
     inBlockComment_ = false;
   }
-  // The names the cross reference lists at the line being written.
-  void SetLineNames(const uint64_t* begin, const uint64_t* end) {
-    lineNames_ = begin;
-    lineNamesEnd_ = end;
+  // The names the cross reference lists at the line being written, [begin, end) of
+  // lineNames, each taken once for the words of the line to be matched against (a name
+  // printed as one before it never links). The names of the lines that follow are fetched
+  // into the cache meanwhile, as they lie all over the table.
+  void SetLineNames(const uint32_t* begin, const uint32_t* end, const uint32_t* last) {
+    if (prefetched_ == nullptr || prefetched_ < end) prefetched_ = end;
+    for (const uint32_t* ahead = last - end > 8 ? end + 8 : last; prefetched_ < ahead;
+         ++prefetched_)
+      __builtin_prefetch(&site_.nameKeys[*prefetched_]);
+    lineNames_.clear();
+    for (const uint32_t* p = begin; p != end; ++p) {
+      const NameKey& key = site_.nameKeys[uint32_t(*p)];
+      if (!key.first) continue;
+      LineName n;
+      std::memcpy(&n.head0, key.head, 8);
+      std::memcpy(&n.head1, key.head + 8, 8);
+      n.length = key.length;
+      n.name = uint32_t(*p);
+      n.href = site_.nameHrefs.data() + key.hrefStart;
+      n.hrefLength = key.hrefLength;
+      __builtin_prefetch(n.href);
+      lineNames_.push_back(n);
+    }
   }
 
   void Write(std::string_view s, std::vector<WordLink>& links) {
@@ -807,6 +903,14 @@ class StatementWriter {
 
   void Plain(std::string_view s) { AppendHtmlText(o_, s, site_.charset); }
 
+  // A word: its bytes stand for themselves in every code page taken, and need no escape.
+  char* PutWord(char* p, std::string_view word) {
+    return site_.wordsAsTheyAre ? Put(p, word) : PutHtmlText(p, word, site_.charset);
+  }
+  void PlainWord(std::string_view word) {
+    o_.End(PutWord(o_.Room(HtmlTextRoom(word.size())), word));
+  }
+
   void Comment(std::string_view s) {
     o_ += "<span class=\"c\">";
     AppendWithoutCodes(s);
@@ -867,40 +971,56 @@ class StatementWriter {
     p = Put(p, " href=\"");
     p = Put(p, href);
     p = Put(p, "\">");
-    p = PutHtmlText(p, word, site_.charset);
+    p = PutWord(p, word);
     o_.End(Put(p, "</a>"));
   }
 
   void Word(std::string_view word, std::vector<WordLink>& links) {
-    if (bold_ > 0 || underline_ > 0) return Plain(word);  // a keyword
-    char upper[32];
-    const size_t n = std::min(word.size(), sizeof upper);
-    for (size_t k = 0; k < n; ++k) upper[k] = UpperByte(word[k]);
-    const std::string_view up(upper, n);
+    if (bold_ > 0 || underline_ > 0) return PlainWord(word);  // a keyword
+    if (links.empty() && lineNames_.empty()) return PlainWord(word);
+    // Words are compared in upper case, by their first 32 bytes.
+    const size_t n = std::min<size_t>(word.size(), 32);
     for (WordLink& link : links) {
-      if (!link.used && *link.word == up) {
+      if (!link.used && SameUpper(word.substr(0, n), *link.word)) {
         link.used = true;
         return LinkedWord(word, " class=\"k\"", *link.href);
       }
     }
     // A name of the report links where the report lists it on this line.
-    const size_t head = std::min(n, sizeof NameKey::head);
-    for (const uint64_t* p = lineNames_; p != lineNamesEnd_; ++p) {
-      const NameKey& key = site_.nameKeys[uint32_t(*p)];
-      if (key.length != n || !key.first || std::memcmp(key.head, upper, head) != 0) continue;
-      if (n > head &&
-          site_.map.names[uint32_t(*p)].name.compare(head, n - head, up.substr(head)) != 0)
+    // (A word lies in the spool's block, which has room to read past its end.)
+    const uint64_t head0 = UpperHead(word.data(), std::min<size_t>(n, 8));
+    const uint64_t head1 = n > 8 ? UpperHead(word.data() + 8, std::min<size_t>(n - 8, 8)) : 0;
+    for (const LineName& name : lineNames_) {
+      if (name.length != n || name.head0 != head0 || name.head1 != head1) continue;
+      if (n > 16 && !SameUpper(word.substr(16, n - 16),
+                               std::string_view(site_.map.names[name.name].name).substr(16)))
         continue;
-      return LinkedWord(word, "",
-                        std::string_view(site_.nameHrefs).substr(key.hrefStart, key.hrefLength));
+      return LinkedWord(word, "", std::string_view(name.href, name.hrefLength));
     }
-    Plain(word);
+    PlainWord(word);
   }
+
+  // `word` in upper case is `upper`.
+  static bool SameUpper(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (size_t k = 0; k < word.size(); ++k)
+      if (UpperByte(word[k]) != upper[k]) return false;
+    return true;
+  }
+
+  // A name listed on the line being written, as words are matched against it.
+  struct LineName {
+    uint64_t head0, head1;  // its first 16 bytes, zero-filled
+    uint32_t length;
+    uint32_t name;     // index into map.names
+    const char* href;  // the address of its entry
+    size_t hrefLength;
+  };
 
   const Site& site_;
   HtmlOut& o_;
-  const uint64_t* lineNames_ = nullptr;
-  const uint64_t* lineNamesEnd_ = nullptr;
+  std::vector<LineName> lineNames_;
+  const uint32_t* prefetched_ = nullptr;  // the names before it were fetched ahead
   char quote_ = 0;
   bool inBlockComment_ = false;  // inside a Clipper /* ... */ that began on an earlier line
   int bold_ = 0, underline_ = 0;
@@ -1023,10 +1143,10 @@ class ListingWriter {
     open_ = true;
     added_ = AddedLine(number);
     links_.clear();
-    const std::vector<uint64_t>& byLine = site_.namesByLine;
-    while (nextName_ < byLine.size() && long(byLine[nextName_] >> 32) < number) ++nextName_;
-    namesEnd_ = nextName_;
-    while (namesEnd_ < byLine.size() && long(byLine[namesEnd_] >> 32) == number) ++namesEnd_;
+    const std::vector<uint32_t>& start = site_.lineNameStart;
+    const bool listed = size_t(number) + 1 < start.size();
+    names_ = listed ? start[size_t(number)] : 0;
+    namesEnd_ = listed ? start[size_t(number) + 1] : 0;
     const std::vector<MapCall>& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
@@ -1073,8 +1193,8 @@ class ListingWriter {
       o += "</span>";
       return;
     }
-    statement_->SetLineNames(site_.namesByLine.data() + nextName_,
-                             site_.namesByLine.data() + namesEnd_);
+    const uint32_t* names = site_.lineNames.data();
+    statement_->SetLineNames(names + names_, names + namesEnd_, names + site_.lineNames.size());
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -1086,8 +1206,8 @@ class ListingWriter {
   size_t nextCall_ = 0;
   size_t nextDefinition_ = 0;  // the first of definitionsByLine not before the current line
   size_t nextRun_ = 0;         // the first of the line runs after the current line
-  size_t nextName_ = 0;        // the first of namesByLine not before the current line
-  size_t namesEnd_ = 0;        // the first after it
+  size_t names_ = 0;           // the names listed at the current line: lineNames[names_ ..
+  size_t namesEnd_ = 0;        // namesEnd_)
   long last_ = 0;
   bool open_ = false;
   bool added_ = false;  // the line is one the listing adds
@@ -1121,6 +1241,13 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
                    const std::string& folder) {
   Site site(rs, folder, MakeHtmlCharset(programText));
   site.pages = PlanListingPages(rs.map, rs.options.listingOn);
+  site.pageBlocks = PlanPageBlocks(site.pages);
+  site.wordsAsTheyAre = true;
+  for (int c = 0; c < 256; ++c) {
+    const CodePage::Entry& e = site.charset.text[size_t(c)];
+    if (Is(char(c), kWordPart) && (e.length != 1 || e.bytes[0] != char(c)))
+      site.wordsAsTheyAre = false;
+  }
   PlanXrefPages(site);
   FindNameHrefs(site);
   if (rs.options.listingOn) FindNamesByLine(site);

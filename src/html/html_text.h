@@ -3,6 +3,7 @@
 // are made in.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,7 @@ class HtmlOut {
   void End(char* end) { size_ = size_t(end - data_.get()); }
 
   void operator+=(std::string_view s) {
+    if (s.empty()) return;
     std::memcpy(Room(s.size()), s.data(), s.size());
     size_ += s.size();
   }
@@ -51,6 +53,8 @@ class HtmlOut {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
+  void Truncate(size_t size) { size_ = std::min(size, size_); }
+  std::string_view view() const { return std::string_view(data(), size_); }
   std::string str() const { return std::string(data(), size_); }
 
  private:
@@ -75,7 +79,7 @@ inline char* PutHtmlText(char* p, std::string_view bytes, const HtmlCharset& cha
 }
 // Writes a piece of markup at `p`; returns the end.
 inline char* Put(char* p, std::string_view s) {
-  std::memcpy(p, s.data(), s.size());
+  if (!s.empty()) std::memcpy(p, s.data(), s.size());
   return p + s.size();
 }
 
