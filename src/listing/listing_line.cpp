@@ -82,17 +82,14 @@ void WriteBarsAndStatement(RunState& rs, std::string_view text, int barLength) {
 // two blanks in from the bars, for the next physical line.
 void WriteWrapStep(RunState& rs) {
   Line& pending = rs.source.pendingLine;
-  Line& bars = rs.listing.barText;
+  const Line& bars = rs.listing.barText;
   pending = TrimRightView(pending);
   int cut = FindLineBreak(bars, pending, rs.options.lineWidth);
-  const Line savedBars = bars;
   const int barLength = bars.length();
   Line joined = bars;
   joined.append(pending.view());
   // A break inside the bars or the indent would leave a rest as long as the line: end here.
-  if (cut < bars.length() + 3) cut = joined.length();
-  bars = "  ";
-  bars.append(Piece(joined, cut + 1, 255));
+  if (cut < barLength + 3) cut = joined.length();
   pending = Piece(joined, 1, cut);
   pending.append(' ');
   WriteDepthColumn(rs);
@@ -104,10 +101,10 @@ void WriteWrapStep(RunState& rs) {
   if (rs.page.line >= rs.options.pageLength) NewPage(rs);
   rs.page.line += 1;
 
-  Line rest = bars;
-  rest.append(' ');
-  pending = TrimRight(rest);
-  bars = savedBars;
+  pending = "  ";
+  pending.append(Piece(joined, cut + 1, 255));
+  pending.append(' ');
+  pending = TrimRightView(pending);
   if (HoldsText(pending)) {
     TextWrite(rs.files.listingFile, "       ");
     TextWrite(rs.files.listingFile, IncludeMarker(rs));
@@ -269,9 +266,16 @@ std::string_view LineNumberField(ListingState& ls, double number) {
 }
 
 char* PutLineFront(char* p, RunState& rs) {
-  p = PutText(p, LineNumberField(rs.listing, rs.counters.lineNumber));
-  p = PutText(p, " :");
-  p = PutText(p, IncludeMarker(rs));
+  std::string_view number = LineNumberField(rs.listing, rs.counters.lineNumber);
+  // Most fields fit in 16 bytes: copied as one block (the room and the field hold more).
+  if (number.size() <= 16) {
+    std::memcpy(p, number.data(), 16);
+    p += number.size();
+  } else {
+    p = PutText(p, number);
+  }
+  std::memcpy(p, rs.flags.inIncludeFile ? " : +" : " :  ", 4);
+  p += 4;
   const int depth = rs.block.blockDepth;
   if (depth >= 0 && depth <= 9) {
     std::memcpy(p, " 0 ", 3);
@@ -361,15 +365,16 @@ void WriteListingLine(RunState& rs) {
 
 int FindLineBreak(const Line& bars, const Line& pending, int width) {
   const int barLength = bars.length();
-  Line work = bars;
-  work.append(Piece(pending, 1, 255 - barLength));
+  // The bars and the statement joined and cut to 255 bytes, read where they are.
+  const int joinedLength = std::min(255, barLength + pending.length());
+  auto joinedAt = [&](int p) { return p <= barLength ? bars.at(p) : pending.at(p - barLength); };
 
   // Count down from the last column that fits to a break character; positions beyond the
   // text hold none, and the search stops at position 1.
-  int p = std::min(width - 12, work.length() + 1);
+  int p = std::min(width - 12, joinedLength + 1);
   int cut = 0;
   do {
-    if (p >= 1 && p <= work.length() && IsBreakChar(work.at(p)))
+    if (p >= 1 && p <= joinedLength && IsBreakChar(joinedAt(p)))
       cut = p;
     else
       p -= 1;

@@ -16,6 +16,7 @@
 #include "platform/io_error.h"
 #include "run/run_state.h"
 #include "run/totals.h"
+#include "xref/name_order.h"
 #include "xref/overflow_store.h"
 #include "xref/variable_table.h"
 
@@ -142,8 +143,11 @@ void WriteCrossReference(RunState& rs) {
   x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
 
   {
-    const ReferencesByName table = GroupReferences(rs);
-    for (size_t k = 0; k < table.slots.size(); ++k) WriteMemoryVariable(rs, table, k);
+    ReferencesByName table = GroupReferences(rs);
+    for (size_t k = 0; k < table.slots.size(); ++k) {
+      HoldReferences(rs, table, k);
+      WriteMemoryVariable(rs, table, k);
+    }
   }
   if (x.overflowHasData) {
     WriteStoredNamesUpTo(rs, nullptr);

@@ -12,6 +12,7 @@
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
+#include "xref/name_order.h"
 #include "xref/variable_slot.h"
 
 namespace {
@@ -223,7 +224,7 @@ void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k, OverflowR
 
 }  // namespace
 
-void StoreVariables(RunState& rs, const ReferencesByName& table) {
+void StoreVariables(RunState& rs, ReferencesByName& table) {
   XrefState& x = rs.xref;
   CheckRecordRoom(rs, table);
   bool firstSpill = FirstSpillOfRun(rs);
@@ -236,6 +237,7 @@ void StoreVariables(RunState& rs, const ReferencesByName& table) {
   OverflowRecord r;
   for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
+    HoldReferences(rs, table, k);
     SpillEntry(rs, table, k, r);
   }
   if (!table.slots.empty()) {

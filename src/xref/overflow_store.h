@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "xref/name_order.h"
 #include "xref/overflow_record.h"
-#include "xref/variable_slot.h"
 
 struct RunState;
 struct XrefState;
@@ -16,7 +16,7 @@ struct XrefState;
 // variables overflow file: a new file at the run's first spill, merged with what earlier spills
 // stored otherwise. Sets xref.overflowHasData and the stored-name index; the table itself is
 // left as it is.
-void StoreVariables(RunState& rs, const ReferencesByName& table);
+void StoreVariables(RunState& rs, ReferencesByName& table);
 
 // The digits of a whole line number of up to 16 digits (given its magnitude), written so that
 // they end just before `end`; how many they are, or 0 for any other number.

@@ -8,6 +8,7 @@
 #include "common/abort_key.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
+#include "xref/name_order.h"
 #include "xref/overflow_store.h"
 
 namespace {
@@ -206,41 +207,6 @@ void EmptyTable(XrefState& x) {
   x.wideLines.clear();
 }
 
-// The first eight bytes of a name as one number, so that most comparisons of the sort need
-// only these: shorter names are filled with zero bytes, and equal numbers compare the names.
-uint64_t OrderKey(std::string_view name) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? uint8_t(name[i]) : 0u);
-  return key;
-}
-
-struct KeyedSlot {
-  uint64_t key;
-  int slot;
-};
-
-// A counting sort on each byte of the keys in turn, from the last: stable, so that the keys
-// end in ascending order. A byte the same in every key needs no pass.
-void SortByKey(std::vector<KeyedSlot>& keyed) {
-  if (keyed.size() < 2) return;
-  size_t counts[8][256] = {};
-  for (const KeyedSlot& k : keyed)
-    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xff];
-  std::vector<KeyedSlot> moved(keyed.size());
-  for (int b = 0; b < 8; ++b) {
-    size_t* count = counts[b];
-    if (count[(keyed[0].key >> (8 * b)) & 0xff] == keyed.size()) continue;
-    size_t at = 0;
-    for (int v = 0; v < 256; ++v) {
-      const size_t n = count[v];
-      count[v] = at;
-      at += n;
-    }
-    for (const KeyedSlot& k : keyed) moved[count[(k.key >> (8 * b)) & 0xff]++] = k;
-    keyed.swap(moved);
-  }
-}
-
 }  // namespace
 
 int HomeSlot(std::string_view name, int size) {
@@ -297,62 +263,11 @@ void InsertVariable(RunState& rs, std::string_view given) {
 }
 
 void SpillVariables(RunState& rs) {
-  StoreVariables(rs, GroupReferences(rs));
+  ReferencesByName table = GroupReferences(rs);
+  StoreVariables(rs, table);
   ResetVariableTable(rs);
 }
 
 double FreeHeapBytes(RunState& rs) {
   return double(ArenaFreeBytes(rs.machine.memory));
-}
-
-std::vector<int> SlotsInNameOrder(const RunState& rs) {
-  const XrefState& x = rs.xref;
-  std::vector<KeyedSlot> keyed;
-  keyed.reserve(size_t(x.usedSlots));
-  for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed)
-    keyed.push_back(KeyedSlot{OrderKey(SlotName(x.slots[size_t(s)])), s});
-  SortByKey(keyed);
-  // Names alike in their first eight bytes are ordered by all their bytes.
-  for (size_t from = 0; from < keyed.size();) {
-    size_t to = from + 1;
-    while (to < keyed.size() && keyed[to].key == keyed[from].key) ++to;
-    if (to - from > 1)
-      std::sort(keyed.begin() + long(from), keyed.begin() + long(to),
-                [&](const KeyedSlot& a, const KeyedSlot& b) {
-                  return CompareBytes(SlotName(x.slots[size_t(a.slot)]),
-                                      SlotName(x.slots[size_t(b.slot)])) < 0;
-                });
-    from = to;
-  }
-  std::vector<int> order;
-  order.reserve(keyed.size());
-  for (const KeyedSlot& k : keyed) order.push_back(k.slot);
-  return order;
-}
-
-// A counting sort of the log: each name's references get a run of places, the runs in name
-// order, and one pass over the log puts every reference in the next place of its name's run.
-ReferencesByName GroupReferences(const RunState& rs) {
-  const XrefState& x = rs.xref;
-  ReferencesByName r;
-  r.slots = SlotsInNameOrder(rs);
-  r.first.resize(r.slots.size() + 1);
-  std::vector<size_t> next(x.entrySlots.size());  // by entry
-  size_t at = 0;
-  for (size_t k = 0; k < r.slots.size(); ++k) {
-    const VariableSlot& s = x.slots[size_t(r.slots[k])];
-    r.first[k] = at;
-    next[size_t(s.entry)] = at;
-    at += size_t(s.references);
-  }
-  r.first.back() = at;
-  r.lines.resize(at);
-  size_t wide = 0;
-  for (size_t i = 0; i < x.logLength; ++i) {
-    const ReferenceLogEntry e = x.log[i];
-    const size_t place = next[e.entry]++;
-    r.lines[place] = e.line;
-    if (e.line == kWideLine) r.wide.emplace(place, x.wideLines[wide++]);
-  }
-  return r;
 }

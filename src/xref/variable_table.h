@@ -24,9 +24,3 @@ int HomeSlot(std::string_view name, int size);
 void ResetVariableTable(RunState& rs);
 // Moves the whole table, in name order, into the variables overflow file and empties it.
 void SpillVariables(RunState& rs);
-
-// The occupied slots, in ascending byte order of their names.
-std::vector<int> SlotsInNameOrder(const RunState& rs);
-
-// The table's references grouped by name, names in byte order (a counting sort of the log).
-ReferencesByName GroupReferences(const RunState& rs);

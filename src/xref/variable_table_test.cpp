@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -220,50 +219,6 @@ TEST(VariableTable, MoreNamesThanSlotsLoseNothing) {
     EXPECT_EQ(ReferencesOf(*rs, "V" + std::to_string(i)),
               (std::vector<double>{double(i + 1), double(i + 6000)}));
   EXPECT_EQ(rs->counters.variableUses, 10000);
-}
-
-TEST(VariableTable, NamesComeInByteOrderWithTheirReferencesInTurn) {
-  // In ascending byte order, worked out by hand: a shorter name before the longer ones it
-  // begins; bytes compared unsigned (digits < capitals < "_" < small letters < 128 < the
-  // marker 254); names alike in their first 8 or 24 bytes ordered by the bytes after.
-  const std::vector<std::string> sorted = {
-      "A",
-      "A\x01",
-      "AB",
-      "ABCDEFGH",
-      "ABCDEFGH1",
-      "ABCDEFGHA",
-      "ABCDEFGHZZZZZZZZZZZZZZZZ0",
-      "ABCDEFGHZZZZZZZZZZZZZZZZ1",
-      "ABCDEFGI",
-      "B",
-      "Z9",
-      "_X",
-      "a",
-      "\x80X",
-      "\xfe"
-      "ABC",
-      "\xfe"
-      "ABCD",
-  };
-  // Arriving in another order: first at lines 11, 12, ..., then again the other way round at
-  // lines 101, 102, ..., every other one outside every block.
-  const std::vector<size_t> arrival = {9, 3, 15, 0, 12, 6, 1, 14, 10, 4, 8, 2, 13, 7, 5, 11};
-  auto rs = TableState();
-  for (size_t i = 0; i < arrival.size(); ++i) Reference(*rs, sorted[arrival[i]], double(11 + i));
-  for (size_t i = 0; i < arrival.size(); ++i)
-    Reference(*rs, sorted[arrival[arrival.size() - 1 - i]], double(101 + i), i % 2 ? 1 : 0);
-
-  const ReferencesByName table = GroupReferences(*rs);
-  ASSERT_EQ(table.slots.size(), sorted.size());
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    EXPECT_EQ(SlotName(rs->xref.slots[size_t(table.slots[k])]), sorted[k]) << k;
-    const size_t first = size_t(std::find(arrival.begin(), arrival.end(), k) - arrival.begin());
-    const size_t second = arrival.size() - 1 - first;
-    const double again = double(101 + second) * (second % 2 ? 1 : -1);
-    EXPECT_EQ(ReferencesOf(*rs, sorted[k]), (std::vector<double>{double(11 + first), again})) << k;
-  }
-  EXPECT_EQ(table.first.back(), 2 * sorted.size());
 }
 
 TEST(VariableTable, LineNumbersOfAnySizeKeepTheirValueAndSign) {

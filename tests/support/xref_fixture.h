@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/run_state.h"
+#include "xref/name_order.h"
 #include "xref/variable_table.h"
 
 // Records `name` as referenced on `line` at block depth `depth`.
@@ -28,11 +29,13 @@ inline int SlotOf(const RunState& rs, std::string_view name) {
 // The stored line numbers of `name`, in order (negative: outside every block).
 inline std::vector<double> ReferencesOf(const RunState& rs, std::string_view name) {
   std::vector<double> lines;
-  const ReferencesByName table = GroupReferences(rs);
+  ReferencesByName table = GroupReferences(rs);
   for (size_t k = 0; k < table.slots.size(); ++k)
-    if (SlotName(rs.xref.slots[size_t(table.slots[k])]) == name)
+    if (SlotName(rs.xref.slots[size_t(table.slots[k])]) == name) {
+      HoldReferences(rs, table, k);
       for (size_t i = table.first[k]; i < table.first[k + 1]; ++i)
         lines.push_back(ReferenceLine(table, i));
+    }
   return lines;
 }
 
