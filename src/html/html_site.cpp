@@ -1274,18 +1274,18 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   }
   PlanXrefPages(site);
   FindNameHrefs(site);
-  if (rs.options.listingOn) FindNamesByLine(site);
   FindDefinitionLines(site);
-  WriteFile(folder, "quillon.css", kStyle);
-  WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
   // The cross reference and the call pages are made in a second thread while this one makes
-  // the others.
+  // the others (what they read is set from here on).
   site.queue.Start([&site] {
     PageOut out;
     out.queue = &site.queue;
     WriteXrefPages(site, out);
     WriteCallPages(site, out);
   });
+  if (rs.options.listingOn) FindNamesByLine(site);
+  WriteFile(folder, "quillon.css", kStyle);
+  WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
   WriteIndexPage(site, site.out);
   if (!rs.map.indexRows.empty()) WriteIndexesPage(site, site.out);
   if (!site.pages.empty()) ListingWriter(site).Run(spoolPath);
