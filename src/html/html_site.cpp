@@ -3,6 +3,9 @@
 // addresses, with one style sheet and no script, so that they work offline from file://.
 #include "html/html_site.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include "calls/call_graph.h"
 #include "html/html_calls.h"
 #include "html/html_text.h"
+#include "html/page_queue.h"
 #include "platform/io_error.h"
 #include "run/run_state.h"
 #include "screen/printer_definitions.h"
@@ -29,42 +33,53 @@ constexpr size_t kFlushBytes = 1 << 20;
 constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 
-// A page being written: made in the one block of the site, flushed in large blocks.
+// Where pages are made: a block to make them in, the writer of this thread's pages, and the
+// queue that takes the pages made in the second thread (null: this thread's own).
+struct PageOut {
+  HtmlOut block;
+  PageWriter* writer = nullptr;
+  PageQueue* queue = nullptr;
+};
+
+// A page being written: made in the block of its thread, handed on in large blocks.
 class Page {
  public:
-  Page(const std::string& folder, const std::string& name, HtmlOut& block)
-      : text(block), path_(folder + "/" + name) {
+  Page(const std::string& folder, const std::string& name, PageOut& out)
+      : text(out.block), path_(folder + "/" + name), writer_(out.writer), queue_(out.queue) {
     text.clear();
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) RaiseRuntimeError(5, "cannot create the page", path_);
+    if (queue_) return;  // the queue's thread makes the file
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) RaiseRuntimeError(5, "cannot create the page", path_);
   }
   ~Page() {
     text.clear();
-    if (file_) std::fclose(file_);
+    if (fd_ >= 0) writer_->CloseLater(fd_);  // given up: closed after what was handed over
   }
   Page(const Page&) = delete;
   Page& operator=(const Page&) = delete;
 
   void FlushIfFull() {
-    if (text.size() >= kFlushBytes) Flush();
+    if (text.size() >= kFlushBytes) Hand(false);
   }
-  void Close() {
-    Flush();
-    int failed = std::fclose(file_);
-    file_ = nullptr;
-    if (failed) RaiseRuntimeError(101, "cannot write the page", path_);
-  }
+  void Close() { Hand(true); }
 
   HtmlOut& text;
 
  private:
-  void Flush() {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-      RaiseRuntimeError(101, "cannot write the page", path_);
-    text.clear();
+  void Hand(bool last) {
+    if (queue_) {
+      queue_->Put(path_, text, first_, last);
+      first_ = false;
+      return;
+    }
+    writer_->Write(fd_, path_, text, last);
+    if (last) fd_ = -1;  // the writer closes it
   }
   std::string path_;
-  std::FILE* file_ = nullptr;
+  PageWriter* writer_;
+  PageQueue* queue_;
+  int fd_ = -1;
+  bool first_ = true;  // no block of the page was handed to the queue yet
 };
 
 const char kStyle[] = R"(:root{--bg:#fdfdfb;--fg:#1d1d1b;--dim:#8a8a84;--bar:#b0a890;--kw:#1d3f8f;
@@ -159,7 +174,13 @@ struct CallTarget {
 // Everything a page needs to find the others.
 struct Site {
   Site(const RunState& state, std::string folderName, HtmlCharset programText)
-      : rs(state), map(state.map), folder(std::move(folderName)), charset(programText) {}
+      : rs(state),
+        map(state.map),
+        folder(std::move(folderName)),
+        charset(programText),
+        queue(writer) {
+    out.writer = &writer;
+  }
 
   const RunState& rs;
   const RunMap& map;
@@ -186,7 +207,9 @@ struct Site {
   mutable std::unordered_map<std::string, CallTarget> callTargets;
   HtmlCharset charset;          // what program text becomes
   bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
-  mutable HtmlOut block;        // the page being written (one at a time)
+  mutable PageOut out;          // this thread's pages (one at a time)
+  mutable PageWriter writer;    // writes every page's blocks
+  mutable PageQueue queue;      // the pages made in the second thread
 };
 
 std::string Number(long n) {
@@ -436,9 +459,9 @@ const char* KindWord(MapKind kind) {
   return kind == MapKind::function ? "function" : kind == MapKind::procedure ? "procedure" : "file";
 }
 
-void WriteIndexPage(const Site& site) {
+void WriteIndexPage(const Site& site, PageOut& out) {
   const RunMap& map = site.map;
-  Page page(site.folder, "index.html", site.block);
+  Page page(site.folder, "index.html", out);
   StartPage(page, site, site.rs.names.mainFileName.str());
   HtmlOut& o = page.text;
   o += "<h1>";
@@ -527,8 +550,8 @@ std::string RowBeginHref(const Site& site, const MapIndexRow& row) {
   return LineHref(site, row.beginLine);
 }
 
-void WriteIndexesPage(const Site& site) {
-  Page page(site.folder, "indexes.html", site.block);
+void WriteIndexesPage(const Site& site, PageOut& out) {
+  Page page(site.folder, "indexes.html", out);
   StartPage(page, site, "Indexes of " + site.rs.names.mainFileName.str());
   HtmlOut& o = page.text;
   o += "<h1>Indexes</h1>\n";
@@ -571,12 +594,12 @@ void WriteLetterLinks(HtmlOut& o, const Site& site) {
   o += "</p>\n";
 }
 
-void WriteXrefPages(const Site& site) {
+void WriteXrefPages(const Site& site, PageOut& out) {
   const RunMap& map = site.map;
   PageFinder pageOf(site);
   size_t next = 0;
   for (size_t p = 0; p < site.xrefPages.size(); ++p) {
-    Page page(site.folder, site.xrefPages[p].name, site.block);
+    Page page(site.folder, site.xrefPages[p].name, out);
     StartPage(page, site, "Cross reference of " + site.rs.names.mainFileName.str());
     HtmlOut& o = page.text;
     o += "<h1>Cross reference";
@@ -620,12 +643,12 @@ void WriteXrefPages(const Site& site) {
 // ---- the call tree and the checks ----
 
 // A page of the reports of the calls, with links to the parts before and after it.
-void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool more,
+void WriteCallPage(const Site& site, PageOut& out, const char* firstPage, size_t part, bool more,
                    const HtmlOut& body) {
   std::string heading =
       firstPage == std::string_view(kHtmlCallsPage) ? "Call tree and callers" : "Checks";
   if (part > 0) heading += " (part " + Number(long(part + 1)) + ")";
-  Page page(site.folder, HtmlPartName(firstPage, part), site.block);
+  Page page(site.folder, HtmlPartName(firstPage, part), out);
   StartPage(page, site, heading + " of " + site.rs.names.mainFileName.str());
   HtmlOut& o = page.text;
   o += "<h1>" + heading + "</h1>\n";
@@ -641,7 +664,7 @@ void WriteCallPage(const Site& site, const char* firstPage, size_t part, bool mo
   EndPage(page);
 }
 
-void WriteCallPages(const Site& site) {
+void WriteCallPages(const Site& site, PageOut& out) {
   const RunMap& map = site.map;
   const CallReport report = AnalyseCalls(map);
   HtmlCallAddresses at;
@@ -657,8 +680,8 @@ void WriteCallPages(const Site& site) {
   for (const MapFile& f : map.files) at.file.push_back(LineHref(site, f.firstLine));
   at.name = site.nameHref;
   LayOutHtmlCallPages(map, report, at, site.charset, kCallRowsPerPage,
-                      [&site](const char* firstPage, size_t part, bool more, HtmlOut& body) {
-                        WriteCallPage(site, firstPage, part, more, body);
+                      [&site, &out](const char* firstPage, size_t part, bool more, HtmlOut& body) {
+                        WriteCallPage(site, out, firstPage, part, more, body);
                         body.clear();
                       });
 }
@@ -1078,7 +1101,7 @@ class ListingWriter {
  private:
   void OpenPage(size_t index) {
     const ListingPage& p = site_.pages[index];
-    page_ = std::make_unique<Page>(site_.folder, p.name, site_.block);
+    page_ = std::make_unique<Page>(site_.folder, p.name, site_.out);
     const MapFile& file = site_.map.files[size_t(p.file)];
     std::string title = file.name + (p.part ? " (part " + Number(p.part + 1) + ")" : "");
     StartPage(*page_, site_, title);
@@ -1176,6 +1199,7 @@ class ListingWriter {
     page_->text += "</span>";
     open_ = false;
     page_->FlushIfFull();
+    site_.queue.WriteReady();  // the pages the second thread made meanwhile
   }
 
   void WriteLine(const SpoolLine& line) {
@@ -1250,13 +1274,21 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   }
   PlanXrefPages(site);
   FindNameHrefs(site);
-  if (rs.options.listingOn) FindNamesByLine(site);
   FindDefinitionLines(site);
+  // The cross reference and the call pages are made in a second thread while this one makes
+  // the others (what they read is set from here on).
+  site.queue.Start([&site] {
+    PageOut out;
+    out.queue = &site.queue;
+    WriteXrefPages(site, out);
+    WriteCallPages(site, out);
+  });
+  if (rs.options.listingOn) FindNamesByLine(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
-  WriteIndexPage(site);
-  if (!rs.map.indexRows.empty()) WriteIndexesPage(site);
-  WriteXrefPages(site);
-  WriteCallPages(site);
+  WriteIndexPage(site, site.out);
+  if (!rs.map.indexRows.empty()) WriteIndexesPage(site, site.out);
   if (!site.pages.empty()) ListingWriter(site).Run(spoolPath);
+  site.queue.Finish();
+  site.writer.Finish();
 }

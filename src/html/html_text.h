@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "output/code_page.h"
 
@@ -53,6 +54,11 @@ class HtmlOut {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
+  void swap(HtmlOut& other) noexcept {
+    data_.swap(other.data_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+  }
   void Truncate(size_t size) { size_ = std::min(size, size_); }
   std::string_view view() const { return std::string_view(data(), size_); }
   std::string str() const { return std::string(data(), size_); }
