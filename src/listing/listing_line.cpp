@@ -304,13 +304,26 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
     std::memcpy(p, " \r\n", 3);
     return TextCommit(out, p + 3);
   }
+  // Plain ASCII is shown alike whether it is drawn or text: with plain bars and no emphasis to
+  // mark, a format that takes text as it is gets the line in one piece, and ends it.
+  const uint8_t bar = rs.options.formatChar;
+  char* line = rs.source.emphasis.empty() && bar >= 32 && bar <= 126
+                   ? TextRoomAsIs(out, kLongestLine)
+                   : nullptr;
+  if (line) {
+    line = PutBlanks(PutText(PutLineFront(line, rs), bars), text.lead);
+    line = PutText(line, text.body);
+    *line = ' ';
+    TextCommit(out, line + 1);
+    return TextWriteLine(out);
+  }
   if (char* p = TextRoomAsIs(out, kLongestFront)) {
     TextCommit(out, PutLineFront(p, rs));
   } else {
     WriteLineStart(rs);
     WriteDepthColumn(rs);
   }
-  if (withBars) TextWriteDrawn(out, bars);
+  if (withBars && !bars.empty()) TextWriteDrawn(out, bars);
   char* p = rs.source.emphasis.empty() ? TextRoomAsIs(out, 255 + 1) : nullptr;
   if (p) {
     p = PutText(PutBlanks(p, text.lead), text.body);

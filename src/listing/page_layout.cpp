@@ -16,16 +16,22 @@ constexpr std::string_view kTag = "Quillon 4c";
 // The headings narrower than this take five lines instead of four.
 constexpr int kWideHeading = 77;
 
-ShortString<5> PageNumberText(const RunState& rs) {
+// The columns the listing's page number takes in the headings' arithmetic: its digits, at most
+// five; none before the first page.
+int PageNumberLength(const RunState& rs) {
   int page = rs.page.listingPage;
-  return page > 0 ? ShortString<5>(std::to_string(page)) : ShortString<5>();
+  if (page <= 0) return 0;
+  int digits = 1;
+  for (; page >= 10 && digits < 5; page /= 10) ++digits;
+  return digits;
 }
 
-Line IncludeHeadingText(const RunState& rs) {
-  if (!rs.flags.inIncludeFile) return Line();
-  Line text(rs.options.lineWidth > kWideHeading ? "        Include File:  " : "  Include File:  ");
-  text.append(rs.names.includeName.view());
-  return text;
+void WriteIncludeHeading(RunState& rs) {
+  if (!rs.flags.inIncludeFile) return;
+  TextWriter& out = rs.files.listingFile;
+  TextWrite(out,
+            rs.options.lineWidth > kWideHeading ? "        Include File:  " : "  Include File:  ");
+  TextWrite(out, rs.names.includeName.view());
 }
 
 bool IsReportPage(const RunState& rs) {
@@ -38,14 +44,16 @@ void WriteBlanks(RunState& rs, int count) {
 
 void WritePageNumber(RunState& rs) {
   TextWrite(rs.files.listingFile, "Page ");
-  TextWriteLine(rs.files.listingFile, FormatInt(rs.page.listingPage));
+  TextWriteInt(rs.files.listingFile, rs.page.listingPage, 0);
+  TextWriteLine(rs.files.listingFile);
 }
 
 void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
   TextWriter& out = rs.files.listingFile;
   if (!IsReportPage(rs)) {
     TextWrite(out, rs.names.pageSubtitle.view());
-    TextWriteLine(out, IncludeHeadingText(rs).view());
+    WriteIncludeHeading(rs);
+    TextWriteLine(out);
     return;
   }
   if (rs.options.suppressPaging) return;
@@ -126,7 +134,7 @@ void WritePageHeading(RunState& rs) {
     TextWrite(out, rs.dialect->title);
   }
   TextWriteLine(out);
-  int pageNumberLength = PageNumberText(rs).length();
+  int pageNumberLength = PageNumberLength(rs);
   if (width > kWideHeading)
     WriteWideHeading(rs, pageNumberLength);
   else

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint64_t kOnes = 0x0101010101010101;
@@ -33,7 +37,9 @@ uint64_t Load8(const uint8_t* p) {
   return x;
 }
 
-// Four words at a time, then single words, and the last bytes as the (overlapping) last word.
+// Sixteen bytes at a time where the processor has them (as signed bytes, a plain one is above 31
+// and below 127), else four words at a time; then single words, and the last bytes as the
+// (overlapping) last word.
 bool AllPlain(const uint8_t* p, size_t n) {
   if (n < 8) {
     for (; n > 0; --n, ++p)
@@ -41,11 +47,20 @@ bool AllPlain(const uint8_t* p, size_t n) {
     return true;
   }
   const uint8_t* last = p + n - 8;
+#if defined(__SSE2__)
+  const __m128i above = _mm_set1_epi8(31), below = _mm_set1_epi8(127);
+  for (; n >= 16; p += 16, n -= 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(x, above), _mm_cmplt_epi8(x, below));
+    if (_mm_movemask_epi8(plain) != 0xffff) return false;
+  }
+#else
   for (; n >= 32; p += 32, n -= 32) {
     uint64_t bits = NotPlainBits(Load8(p)) | NotPlainBits(Load8(p + 8)) |
                     NotPlainBits(Load8(p + 16)) | NotPlainBits(Load8(p + 24));
     if (bits != 0) return false;
   }
+#endif
   for (; n >= 8; p += 8, n -= 8)
     if (!PlainWord(Load8(p))) return false;
   return PlainWord(Load8(last));

@@ -83,7 +83,8 @@ struct TextWriter {
   int printerPid = -1;          // the spooler process behind a printer output
   std::unique_ptr<TextFormat> format;
   // The format takes text into the buffer as it is (by the inline copy) and reads it back there
-  // at the end of the line.
+  // at the end of the line. Such a format shows plain ASCII (32 to 126) the same whether it
+  // comes as text or drawn.
   bool textAsIs = false;
   // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
   // it is closed; both are empty when the output is written in place.
