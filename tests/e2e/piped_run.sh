@@ -38,9 +38,12 @@ cp MAIN.Fmt first.Fmt
 run 'MAIN\r\rYX'
 cmp -s MAIN.Fmt first.Fmt || fail "two runs with the same time differ"
 
-# ESC while processing: a form feed ends the output, no totals, status 0.
+# ESC while processing: a form feed ends the output, no totals, status 0. The keys come from a
+# file: from a pipe that stays open, a lone ESC is told from the start of a key's sequence only
+# after a short wait, and on a busy machine the small run can end before that.
 fresh
-run 'MAIN\r\rX\033'; status=$?
+printf 'MAIN\r\rX\033' >keys.txt
+SOURCE_DATE_EPOCH=630000000 "$quillon" <keys.txt >stdout.txt 2>stderr.txt; status=$?
 [ "$status" -eq 0 ] || fail "ESC run exit status $status"
 [ "$(last_byte MAIN.Fmt)" = 12 ] || fail "ESC run: no form feed at the end"
 grep -aq "Totals:" MAIN.Fmt && fail "ESC run wrote the totals"
