@@ -8,6 +8,7 @@
 #include "common/abort_key.h"
 #include "listing/page_layout.h"
 #include "listing/trim.h"
+#include "output/text_format.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_state.h"
@@ -319,6 +320,7 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
   }
   if (char* p = TextRoomAsIs(out, kLongestFront)) {
     TextCommit(out, PutLineFront(p, rs));
+    TextMarkPlain(out);
   } else {
     WriteLineStart(rs);
     WriteDepthColumn(rs);
@@ -329,6 +331,8 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
     p = PutText(PutBlanks(p, text.lead), text.body);
     *p = ' ';
     TextCommit(out, p + 1);
+    // Read where it came from, not where it was just copied to.
+    if (out.textAsIs && IsPlainAscii(text.body)) TextMarkPlain(out);
     return TextWriteLine(out);
   }
   TextWriteBlanks(out, text.lead);

@@ -87,10 +87,23 @@ class PlainText final : public TextFormat {
     }
   }
 
+  // The bars of a listing line are mostly those of the line before: their decoded bytes are
+  // kept for the next time.
   void Drawn(TextWriter& w, std::string_view bytes) override {
     Settle(w);
-    Put(w, Cp437Page(), bytes);
+    if (bytes.size() > kPieceBytes) return Put(w, Cp437Page(), bytes);
+    if (bytes != drawnFrom_) {
+      drawnFrom_.assign(bytes);
+      drawnTo_.clear();
+      for (char c : bytes) {
+        const CodePage::Entry& entry = Cp437Page().entries[uint8_t(c)];
+        drawnTo_.append(entry.bytes, entry.length);
+      }
+    }
+    PutBytes(w, drawnTo_);
   }
+
+  void MarkPlain(TextWriter& w) { settled_ = w.used; }
 
   void Emphasis(TextWriter& w, bool bold, bool underline) override {
     if (!color_) return;
@@ -201,6 +214,7 @@ class PlainText final : public TextFormat {
   size_t lineStart_ = 0;  // where the line being written starts in the writer's buffer
   size_t settled_ = 0;    // the bytes before it are decoded; after it is program text as read
   std::string scratch_;
+  std::string drawnFrom_, drawnTo_;  // the last drawn bytes, and what they were decoded to
   bool emphasised_ = false;
 };
 
@@ -209,4 +223,13 @@ class PlainText final : public TextFormat {
 void UseTextFormat(TextWriter& w, const CodePage& programText, bool color) {
   w.format = std::make_unique<PlainText>(programText, color);
   w.textAsIs = true;
+}
+
+void TextMarkPlain(TextWriter& w) {
+  if (!w.textAsIs) return;
+  if (auto* format = dynamic_cast<PlainText*>(w.format.get())) format->MarkPlain(w);
+}
+
+bool IsPlainAscii(std::string_view bytes) {
+  return AllPlain(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }

@@ -7,9 +7,16 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "output/code_page.h"
 #include "platform/dos_file.h"
 
 // Gives the writer the text format, before anything is written.
 void UseTextFormat(TextWriter& w, const CodePage& programText, bool color);
+// The bytes written to `w` since the last line end or drawn character are printable ASCII (32 to
+// 126), as the number and depth columns in front of a listing line are: the text format takes
+// them as they are and does not read them again. Nothing for any other writer.
+void TextMarkPlain(TextWriter& w);
+// True when every byte of `bytes` is printable ASCII (32 to 126).
+bool IsPlainAscii(std::string_view bytes);
