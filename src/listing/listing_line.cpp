@@ -316,6 +316,8 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
     line = PutText(line, text.body);
     *line = ' ';
     TextCommit(out, line + 1);
+    // The statement is read where it came from, not where it was just copied to.
+    if (IsPlainAscii(text.body)) TextMarkPlain(out);
     return TextWriteLine(out);
   }
   if (char* p = TextRoomAsIs(out, kLongestFront)) {
@@ -331,8 +333,7 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
     p = PutText(PutBlanks(p, text.lead), text.body);
     *p = ' ';
     TextCommit(out, p + 1);
-    // Read where it came from, not where it was just copied to.
-    if (out.textAsIs && IsPlainAscii(text.body)) TextMarkPlain(out);
+    if (IsPlainAscii(text.body)) TextMarkPlain(out);
     return TextWriteLine(out);
   }
   TextWriteBlanks(out, text.lead);

@@ -119,10 +119,16 @@ class PlainText final : public TextFormat {
 
   bool MarksEmphasis() const override { return color_; }
 
+  // Taking back the trailing blanks leaves room for the LF but where the line had none.
   void LineEnd(TextWriter& w) override {
     Settle(w);
     TakeBackBlanks(w);
-    PutBytes(w, "\n");
+    if (w.fd >= 0 && w.used < w.buffer.size()) {
+      w.buffer[w.used++] = '\n';
+      settled_ = w.used;
+    } else {
+      PutBytes(w, "\n");
+    }
     lineStart_ = w.used;
   }
 
@@ -225,9 +231,9 @@ void UseTextFormat(TextWriter& w, const CodePage& programText, bool color) {
   w.textAsIs = true;
 }
 
+// UseTextFormat is the only one to give a writer a format that takes text as it is.
 void TextMarkPlain(TextWriter& w) {
-  if (!w.textAsIs) return;
-  if (auto* format = dynamic_cast<PlainText*>(w.format.get())) format->MarkPlain(w);
+  if (w.textAsIs) static_cast<PlainText&>(*w.format).MarkPlain(w);
 }
 
 bool IsPlainAscii(std::string_view bytes) {
