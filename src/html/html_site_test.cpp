@@ -309,6 +309,40 @@ TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   EXPECT_EQ(pages.at(".quillon-html"), "Quillon HTML output\n");
 }
 
+// An #include leads to the included file's first listed line, named between quotes or angle
+// brackets in any case; a file that is not there links nowhere.
+TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
+  struct Case {
+    const char* dialect;
+    const char* directive;
+  };
+  for (Case c : {Case{"clipper", "#include"}, Case{"foxpro", "#INCLUDE"}}) {
+    SCOPED_TRACE(c.dialect);
+    TempDir dir;
+    const std::string d = c.directive;
+    WriteFileBytes("MAIN.PRG",
+                   d + " \"defs.ch\"\r\n" + d + " <DEFS.CH>\r\n" + d + " \"none.ch\"\r\nx = 1\r\n");
+    WriteFileBytes("defs.ch", "#define LIMIT 10\r\n");
+    ASSERT_EQ(RunArgs({"main", "--format=html", std::string("--dialect=") + c.dialect}).status, 0);
+    const std::string page = ReadFileBytes("Main.html/f0.html");
+    auto lineOf = [&page](int n) {
+      size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+      return page.substr(from, page.find("<span class=\"l\"", from) - from);
+    };
+    // The main program's four lines, a blank line, then defs.ch from line 6.
+    EXPECT_NE(lineOf(1).find("<span class=\"s\">&quot;<a class=\"k\" "
+                             "href=\"f1.html#L6\">defs.ch</a>&quot;</span>"),
+              std::string::npos)
+        << lineOf(1);
+    EXPECT_NE(lineOf(2).find("&lt;<a class=\"k\" href=\"f1.html#L6\">DEFS.CH</a>&gt;"),
+              std::string::npos)
+        << lineOf(2);
+    EXPECT_EQ(lineOf(3).find("<a "), std::string::npos) << lineOf(3);
+    EXPECT_NE(lineOf(3).find("<span class=\"s\">&quot;none.ch&quot;</span>"), std::string::npos)
+        << lineOf(3);
+  }
+}
+
 TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");

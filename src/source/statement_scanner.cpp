@@ -8,6 +8,7 @@
 
 #include "common/abort_key.h"
 #include "common/run_services.h"
+#include "map/run_map.h"
 #include "run/run_state.h"
 #include "source/byte_class.h"
 #include "source/called_files.h"
@@ -212,7 +213,10 @@ void ScanPreprocessorLine(RunState& rs) {
   Line directive = UpcaseChecked(rs, line.substr(word == std::string_view::npos ? 1 : word, 7));
   if (directive == "INCLUDE") {
     std::string_view file = IncludedFile(line.substr(8));
-    if (!file.empty() && file.size() <= size_t(kWordMax)) RecordCalledFile(rs, Word(file), false);
+    if (!file.empty() && file.size() <= size_t(kWordMax)) {
+      if (rs.map.on) MapIncludeScanned(rs.map, file, rs.counters.lineNumber);
+      RecordCalledFile(rs, Word(file), false);
+    }
   }
   SkipRestOfLine(rs);
 }
