@@ -973,16 +973,22 @@ class StatementWriter {
   }
 
   // The file an #include names between the mark at `open` and `close`, linked to its listing
-  // when it is one of the line's links; false when it is not.
+  // when it is one of the line's links; false when it is not. A file's name may hold any byte:
+  // it is escaped.
   bool IncludedFile(std::string_view s, size_t open, char close, std::vector<WordLink>& links) {
-    size_t end = s.find(close, open + 1);
-    if (end == std::string_view::npos) return false;
-    std::string_view file = s.substr(open + 1, end - open - 1);
     for (WordLink& link : links) {
-      if (link.used || !link.quoted || !SameUpper(file, *link.word)) continue;
+      if (link.used || !link.quoted) continue;
+      size_t end = s.find(close, open + 1);
+      if (end == std::string_view::npos) return false;
+      std::string_view file = s.substr(open + 1, end - open - 1);
+      if (!SameUpper(file, *link.word)) continue;
       link.used = true;
       Plain(s.substr(open, 1));
-      LinkedWord(file, " class=\"k\"", *link.href);
+      o_ += "<a class=\"k\" href=\"";
+      o_ += *link.href;
+      o_ += "\">";
+      Plain(file);
+      o_ += "</a>";
       Plain(s.substr(end, 1));
       return true;
     }

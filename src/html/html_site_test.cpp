@@ -310,7 +310,7 @@ TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
 }
 
 // An #include leads to the included file's first listed line, named between quotes or angle
-// brackets in any case; a file that is not there links nowhere.
+// brackets in any case, its name escaped; a file that is not there links nowhere.
 TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
   struct Case {
     const char* dialect;
@@ -320,26 +320,31 @@ TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
     SCOPED_TRACE(c.dialect);
     TempDir dir;
     const std::string d = c.directive;
-    WriteFileBytes("MAIN.PRG",
-                   d + " \"defs.ch\"\r\n" + d + " <DEFS.CH>\r\n" + d + " \"none.ch\"\r\nx = 1\r\n");
+    WriteFileBytes("MAIN.PRG", d + " \"defs.ch\"\r\n" + d + " <DEFS.CH>\r\n" + d +
+                                   " \"none.ch\"\r\n" + d + " \"a&b.ch\"\r\nx = 1\r\n");
     WriteFileBytes("defs.ch", "#define LIMIT 10\r\n");
+    WriteFileBytes("a&b.ch", "#define TWICE 20\r\n");
     ASSERT_EQ(RunArgs({"main", "--format=html", std::string("--dialect=") + c.dialect}).status, 0);
     const std::string page = ReadFileBytes("Main.html/f0.html");
     auto lineOf = [&page](int n) {
       size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
       return page.substr(from, page.find("<span class=\"l\"", from) - from);
     };
-    // The main program's four lines, a blank line, then defs.ch from line 6.
+    // The main program's five lines, the line ending it, then defs.ch from line 7.
     EXPECT_NE(lineOf(1).find("<span class=\"s\">&quot;<a class=\"k\" "
-                             "href=\"f1.html#L6\">defs.ch</a>&quot;</span>"),
+                             "href=\"f1.html#L7\">defs.ch</a>&quot;</span>"),
               std::string::npos)
         << lineOf(1);
-    EXPECT_NE(lineOf(2).find("&lt;<a class=\"k\" href=\"f1.html#L6\">DEFS.CH</a>&gt;"),
+    EXPECT_NE(lineOf(2).find("&lt;<a class=\"k\" href=\"f1.html#L7\">DEFS.CH</a>&gt;"),
               std::string::npos)
         << lineOf(2);
     EXPECT_EQ(lineOf(3).find("<a "), std::string::npos) << lineOf(3);
     EXPECT_NE(lineOf(3).find("<span class=\"s\">&quot;none.ch&quot;</span>"), std::string::npos)
         << lineOf(3);
+    EXPECT_TRUE(std::regex_search(
+        lineOf(4),
+        std::regex(R"re(&quot;<a class="k" href="f2\.html#L\d+">a&amp;b\.ch</a>&quot;)re")))
+        << lineOf(4);
   }
 }
 
