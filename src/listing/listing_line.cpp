@@ -409,12 +409,13 @@ namespace {
 void Surround(RunState& rs, int p, int count, std::string_view before, std::string_view after) {
   if (before.empty() && after.empty()) return;  // no printer codes: nothing to put in
   Line& pending = rs.source.pendingLine;
-  std::string joined(Piece(pending, 1, p - 1));
-  joined.append(before);
-  joined.append(Piece(pending, p, count));
-  joined.append(after);
-  joined.append(Piece(pending, p + count, 255));
-  pending = joined;
+  // Joined on the stack (three pieces of the line and two codes at most), then cut to the line.
+  char joined[3 * 255 + 2 * 255];
+  char* end = joined;
+  for (std::string_view piece : {Piece(pending, 1, p - 1), before, Piece(pending, p, count), after,
+                                 Piece(pending, p + count, 255)})
+    end = PutText(end, piece.substr(0, 255));
+  pending = std::string_view(joined, size_t(end - joined));
   int added = int(before.size() + after.size());
   rs.source.emphasisShift += added;
   rs.source.invisibleCount += added;
