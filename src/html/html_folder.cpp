@@ -1,10 +1,12 @@
-// The HTML output's folder: checked before the run, written beside the old one, swapped in by
-// renames at the end, so that a failed run leaves the previous output as it was.
+// The HTML output's folder: checked before the run, written beside the old one, swapped in at
+// the end, so that a failed or interrupted run leaves the previous output as it was.
 #include "html/html_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,29 @@ std::string MakeUniqueFolder(const std::string& base) {
   return std::string(pattern.data());
 }
 
+// Where the folders cannot be swapped in one step: the earlier output steps aside under a new
+// name and the new one takes its place, with signals held back meanwhile so that one cannot
+// leave the place empty. The earlier output then goes.
+void ReplaceInTwoSteps(const std::string& staging, const std::string& folder) {
+  std::string old;
+  {
+    CleanupSignalsHeld held;
+    old = MakeUniqueFolder(folder + ".old");
+    if (old.empty() || std::rename(folder.c_str(), old.c_str()) != 0) {
+      if (!old.empty()) ::rmdir(old.c_str());
+      RaiseRuntimeError(5, "cannot replace the earlier output", folder);
+    }
+    if (std::rename(staging.c_str(), folder.c_str()) != 0) {
+      std::rename(old.c_str(), folder.c_str());
+      RaiseRuntimeError(5, "cannot put the pages in place", folder);
+    }
+    CleanupRememberFolder(old);  // removing many pages takes a while: a signal finishes it
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(old, ignored);
+  CleanupForgetFolder();
+}
+
 }  // namespace
 
 std::string HtmlFolderProblem(const std::string& folder, bool force) {
@@ -45,9 +70,13 @@ std::string HtmlFolderProblem(const std::string& folder, bool force) {
 }
 
 std::string MakeStagingFolder(const std::string& folder) {
-  std::string staging = MakeUniqueFolder(folder + ".new");
+  std::string staging;
+  {
+    CleanupSignalsHeld held;  // a signal cannot come between making the folder and noting it
+    staging = MakeUniqueFolder(folder + ".new");
+    if (!staging.empty()) CleanupRememberFolder(staging);
+  }
   if (staging.empty()) RaiseIoError(errno, folder, true);  // no such folder, no permission, ...
-  CleanupRememberFolder(staging);
   ::chmod(
       staging.c_str(), 0755 & ~[] {
         mode_t mask = ::umask(0);
@@ -57,28 +86,25 @@ std::string MakeStagingFolder(const std::string& folder) {
   return staging;
 }
 
+// The staging folder stays noted for removal by its name until the pages are in place: before
+// the swap the name holds the unfinished pages, after it the earlier output, and a signal at any
+// moment removes only what was to go.
 void PublishFolder(const std::string& staging, const std::string& folder) {
-  CleanupForgetFolder();
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0) {
     if (std::rename(staging.c_str(), folder.c_str()) != 0)
       RaiseRuntimeError(5, "cannot put the pages in place", folder);
+    CleanupForgetFolder();
     return;
   }
-  // The old output steps aside under a new name, the new one takes its place, the old goes.
-  std::string old = MakeUniqueFolder(folder + ".old");
-  if (old.empty() || std::rename(folder.c_str(), old.c_str()) != 0) {
-    if (!old.empty()) ::rmdir(old.c_str());
-    RaiseRuntimeError(5, "cannot replace the earlier output", folder);
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS)
+      RaiseRuntimeError(5, "cannot replace the earlier output", folder);
+    ReplaceInTwoSteps(staging, folder);  // a file system that cannot swap
+    return;
   }
-  if (std::rename(staging.c_str(), folder.c_str()) != 0) {
-    std::rename(old.c_str(), folder.c_str());
-    RaiseRuntimeError(5, "cannot put the pages in place", folder);
-  }
-  // Removing many pages takes a while: a signal meanwhile finishes the removal.
-  CleanupRememberFolder(old);
   std::error_code ignored;
-  std::filesystem::remove_all(old, ignored);
+  std::filesystem::remove_all(staging, ignored);  // the earlier output, under the staging name
   CleanupForgetFolder();
 }
 

@@ -205,11 +205,12 @@ struct Site {
   std::vector<std::string> definitionUpper;  // each definition's name as words are compared
   std::vector<std::string> definitionHref;   // each definition's entry of index.html
   mutable std::unordered_map<std::string, CallTarget> callTargets;
-  HtmlCharset charset;          // what program text becomes
-  bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
-  mutable PageOut out;          // this thread's pages (one at a time)
-  mutable PageWriter writer;    // writes every page's blocks
-  mutable PageQueue queue;      // the pages made in the second thread
+  std::vector<CallTarget> includeTargets;  // where each of map.includes leads
+  HtmlCharset charset;                     // what program text becomes
+  bool wordsAsTheyAre = false;             // letters, digits and "_" are themselves in the charset
+  mutable PageOut out;                     // this thread's pages (one at a time)
+  mutable PageWriter writer;               // writes every page's blocks
+  mutable PageQueue queue;                 // the pages made in the second thread
 };
 
 std::string Number(long n) {
@@ -415,6 +416,17 @@ const CallTarget& FindCallTarget(const Site& site, const std::string& target) {
   else if (f >= 0)
     t.href = LineHref(site, site.map.files[size_t(f)].firstLine);
   return site.callTargets.emplace(target, std::move(t)).first->second;
+}
+
+// An included file leads to its listing's first line, where it was listed.
+void FindIncludeTargets(Site& site) {
+  for (const MapInclude& include : site.map.includes) {
+    CallTarget t;
+    t.upper = Upper(include.file);
+    int f = MapFindFile(site.map, include.file);
+    if (f >= 0) t.href = LineHref(site, site.map.files[size_t(f)].firstLine);
+    site.includeTargets.push_back(std::move(t));
+  }
 }
 
 // ---- page frames ----
@@ -783,7 +795,7 @@ constexpr std::array<uint8_t, 256> MakeByteClasses() {
   for (int c = 0; c < 256; ++c) {
     bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     bool part = letter || (c >= '0' && c <= '9') || c == '_';
-    bool stop = letter || c == kEsc || c == '\'' || c == '"' || c == '&' || c == '/';
+    bool stop = letter || c == kEsc || c == '\'' || c == '"' || c == '&' || c == '/' || c == '<';
     classes[size_t(c)] =
         uint8_t((letter ? kWordStart : 0) | (part ? kWordPart : 0) | (stop ? kPlainStop : 0));
   }
@@ -825,6 +837,7 @@ struct WordLink {
   const std::string* word;  // upper case
   const std::string* href;
   bool used = false;
+  bool quoted = false;  // a file between the quotes or angle brackets of an #include
 };
 
 // The statement styler: comments and literals apart from code, keywords as the emphasis
@@ -871,7 +884,7 @@ class StatementWriter {
       Comment(s.substr(first));
       return;
     }
-    if (quote_ != 0) i = Literal(s, 0, false);
+    if (quote_ != 0) i = Literal(s, 0, false, links);
     const bool slashComments = SlashComments();
     while (i < s.size()) {
       char c = s[i];
@@ -885,7 +898,9 @@ class StatementWriter {
         i += 3;
       } else if (c == '\'' || c == '"') {
         quote_ = c;
-        i = Literal(s, i, true);
+        i = Literal(s, i, true, links);
+      } else if (c == '<' && IncludedFile(s, i, '>', links)) {
+        i = s.find('>', i) + 1;
       } else if (c == '&' && i + 1 < s.size() && s[i + 1] == '&') {
         Comment(s.substr(i));
         i = s.size();
@@ -942,14 +957,42 @@ class StatementWriter {
 
   // From position i (an opening quote, or the start of a line inside a literal) to the
   // closing quote; returns the position after it.
-  size_t Literal(std::string_view s, size_t i, bool opening) {
+  size_t Literal(std::string_view s, size_t i, bool opening, std::vector<WordLink>& links) {
     size_t close = s.find(quote_, opening ? i + 1 : i);
     size_t end = close == std::string_view::npos ? s.size() : close + 1;
     o_ += "<span class=\"s\">";
+    if (opening && close != std::string_view::npos && IncludedFile(s, i, quote_, links)) {
+      o_ += "</span>";
+      quote_ = 0;
+      return end;
+    }
     AppendWithoutCodes(s.substr(i, end - i));
     o_ += "</span>";
     if (close != std::string_view::npos) quote_ = 0;
     return end;
+  }
+
+  // The file an #include names between the mark at `open` and `close`, linked to its listing
+  // when it is one of the line's links; false when it is not. A file's name may hold any byte:
+  // it is escaped.
+  bool IncludedFile(std::string_view s, size_t open, char close, std::vector<WordLink>& links) {
+    for (WordLink& link : links) {
+      if (link.used || !link.quoted) continue;
+      size_t end = s.find(close, open + 1);
+      if (end == std::string_view::npos) return false;
+      std::string_view file = s.substr(open + 1, end - open - 1);
+      if (!SameUpper(file, *link.word)) continue;
+      link.used = true;
+      Plain(s.substr(open, 1));
+      o_ += "<a class=\"k\" href=\"";
+      o_ += *link.href;
+      o_ += "\">";
+      Plain(file);
+      o_ += "</a>";
+      Plain(s.substr(end, 1));
+      return true;
+    }
+    return false;
   }
 
   // Escapes s without its emphasis codes.
@@ -1004,7 +1047,7 @@ class StatementWriter {
     // Words are compared in upper case, by their first 32 bytes.
     const size_t n = std::min<size_t>(word.size(), 32);
     for (WordLink& link : links) {
-      if (!link.used && SameUpper(word.substr(0, n), *link.word)) {
+      if (!link.used && !link.quoted && SameUpper(word.substr(0, n), *link.word)) {
         link.used = true;
         return LinkedWord(word, " class=\"k\"", *link.href);
       }
@@ -1178,6 +1221,14 @@ class ListingWriter {
       if (calls[c].how == MapCallKind::parenthesis && !target.defined) continue;
       links_.push_back(WordLink{&target.upper, &target.href});
     }
+    const std::vector<MapInclude>& includes = site_.map.includes;
+    while (nextInclude_ < includes.size() && includes[nextInclude_].listingLine < number)
+      ++nextInclude_;
+    for (size_t c = nextInclude_; c < includes.size() && includes[c].listingLine == number; ++c) {
+      const CallTarget& target = site_.includeTargets[c];
+      if (!target.href.empty())
+        links_.push_back(WordLink{&target.upper, &target.href, false, true});
+    }
     const std::vector<std::pair<long, int>>& definitions = site_.definitionsByLine;
     while (nextDefinition_ < definitions.size() && definitions[nextDefinition_].first < number)
       ++nextDefinition_;
@@ -1228,6 +1279,7 @@ class ListingWriter {
   size_t pageIndex_ = 0;
   size_t written_ = 0;
   size_t nextCall_ = 0;
+  size_t nextInclude_ = 0;
   size_t nextDefinition_ = 0;  // the first of definitionsByLine not before the current line
   size_t nextRun_ = 0;         // the first of the line runs after the current line
   size_t names_ = 0;           // the names listed at the current line: lineNames[names_ ..
@@ -1275,6 +1327,7 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   PlanXrefPages(site);
   FindNameHrefs(site);
   FindDefinitionLines(site);
+  FindIncludeTargets(site);
   // The cross reference and the call pages are made in a second thread while this one makes
   // the others (what they read is set from here on).
   site.queue.Start([&site] {

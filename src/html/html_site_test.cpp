@@ -309,6 +309,45 @@ TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   EXPECT_EQ(pages.at(".quillon-html"), "Quillon HTML output\n");
 }
 
+// An #include leads to the included file's first listed line, named between quotes or angle
+// brackets in any case, its name escaped; a file that is not there links nowhere.
+TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
+  struct Case {
+    const char* dialect;
+    const char* directive;
+  };
+  for (Case c : {Case{"clipper", "#include"}, Case{"foxpro", "#INCLUDE"}}) {
+    SCOPED_TRACE(c.dialect);
+    TempDir dir;
+    const std::string d = c.directive;
+    WriteFileBytes("MAIN.PRG", d + " \"defs.ch\"\r\n" + d + " <DEFS.CH>\r\n" + d +
+                                   " \"none.ch\"\r\n" + d + " \"a&b.ch\"\r\nx = 1\r\n");
+    WriteFileBytes("defs.ch", "#define LIMIT 10\r\n");
+    WriteFileBytes("a&b.ch", "#define TWICE 20\r\n");
+    ASSERT_EQ(RunArgs({"main", "--format=html", std::string("--dialect=") + c.dialect}).status, 0);
+    const std::string page = ReadFileBytes("Main.html/f0.html");
+    auto lineOf = [&page](int n) {
+      size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+      return page.substr(from, page.find("<span class=\"l\"", from) - from);
+    };
+    // The main program's five lines, the line ending it, then defs.ch from line 7.
+    EXPECT_NE(lineOf(1).find("<span class=\"s\">&quot;<a class=\"k\" "
+                             "href=\"f1.html#L7\">defs.ch</a>&quot;</span>"),
+              std::string::npos)
+        << lineOf(1);
+    EXPECT_NE(lineOf(2).find("&lt;<a class=\"k\" href=\"f1.html#L7\">DEFS.CH</a>&gt;"),
+              std::string::npos)
+        << lineOf(2);
+    EXPECT_EQ(lineOf(3).find("<a "), std::string::npos) << lineOf(3);
+    EXPECT_NE(lineOf(3).find("<span class=\"s\">&quot;none.ch&quot;</span>"), std::string::npos)
+        << lineOf(3);
+    EXPECT_TRUE(std::regex_search(
+        lineOf(4),
+        std::regex(R"re(&quot;<a class="k" href="f2\.html#L\d+">a&amp;b\.ch</a>&quot;)re")))
+        << lineOf(4);
+  }
+}
+
 TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");

@@ -169,6 +169,10 @@ void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool proce
   map.calls.push_back(std::move(call));
 }
 
+void MapIncludeScanned(RunMap& map, std::string_view file, double listingLine) {
+  map.includes.push_back(MapInclude{std::string(file), Whole(listingLine)});
+}
+
 void MapXrefName(RunMap& map, std::string_view name) {
   map.names.push_back(MapName{std::string(name), map.refs.size(), 0});
 }

@@ -61,6 +61,12 @@ struct MapCall {
   long sourceLine = 0;   // line within that source file
 };
 
+// A file named by an #include line.
+struct MapInclude {
+  std::string file;      // as the line names it, between its quotes or angle brackets
+  long listingLine = 0;  // the listing line of the #include
+};
+
 // A name of the cross reference, in the report's order; its references are
 // refs[firstRef .. firstRef + refCount), in the report's order.
 struct MapName {
@@ -103,6 +109,7 @@ struct RunMap {
   std::vector<MapLineRun> lines;
   std::vector<MapDefinition> definitions;  // in the order they were met
   std::vector<MapCall> calls;              // in the order they were met
+  std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
   std::vector<MapIndexRow> indexRows;                       // in the order the indexes write them
@@ -140,6 +147,8 @@ void MapDefinitionEnds(RunMap& map, std::string_view name, double endLine);
 // call.
 void MapNameScanned(RunMap& map, std::string_view name, bool afterDo, bool procedureFile,
                     bool beforeParenthesis, double listingLine);
+// The file an #include line at `listingLine` names.
+void MapIncludeScanned(RunMap& map, std::string_view file, double listingLine);
 // A keyword scanned: DO makes the next name a call, any other keyword ends that (DO WHILE).
 inline void MapKeywordScanned(RunMap& map, bool isDo) {
   map.callDue = isDo;

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -586,6 +587,7 @@ struct RecordBlocks {
   size_t blockBytes = 0;  // perBlock whole records
   size_t limit = 1;       // blocks at most
   off_t size = 0;
+  off_t onDisk = 0;    // the bytes the file itself holds: past them a block reads as zeros
   size_t hand = 0;     // the next block the clock looks at for a place
   size_t current = 0;  // the block used last
   std::vector<Block> held;
@@ -597,18 +599,50 @@ namespace {
 constexpr size_t kRecordBlockBytes = 4 * 1024;          // one read or write of the file
 constexpr size_t kRecordBlocksBytes = 8 * 1024 * 1024;  // the blocks of one file together
 
+constexpr size_t kWriteRunBlocks = 64;  // changed blocks that follow in the file, written at once
+
+// The bytes of block `b` that lie within the file's length.
+size_t BlockLength(const RecordBlocks& rb, const RecordBlocks::Block& b) {
+  const off_t start = off_t(b.number) * off_t(rb.blockBytes);
+  return size_t(std::min<off_t>(off_t(rb.blockBytes), rb.size - start));
+}
+
+// Writes back block `b` together with the changed blocks held that follow it in the file, in
+// one system call: blocks are mostly filled in turn, so a run of them goes out at once.
 void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
   RecordBlocks& rb = *f.blocks;
+  RecordBlocks::Block* run[kWriteRunBlocks];
+  iovec pieces[kWriteRunBlocks];
+  size_t count = 0, length = 0;
+  for (RecordBlocks::Block* next = &b; next && next->changed && count < kWriteRunBlocks;) {
+    const size_t bytes = BlockLength(rb, *next);
+    run[count] = next;
+    pieces[count] = iovec{next->bytes.data(), bytes};
+    ++count;
+    length += bytes;
+    if (bytes < rb.blockBytes) break;  // the file's last block
+    const size_t following = size_t(next->number) + 1;
+    next = following < rb.where.size() && rb.where[following] >= 0
+               ? &rb.held[size_t(rb.where[following])]
+               : nullptr;
+  }
   const off_t start = off_t(b.number) * off_t(rb.blockBytes);
-  const size_t length = size_t(std::min<off_t>(off_t(rb.blockBytes), rb.size - start));
-  size_t done = 0;
+  iovec* piece = pieces;
+  size_t left = count, done = 0;
   while (done < length) {
-    ssize_t n = ::pwrite(f.fd, b.bytes.data() + done, length - done, start + off_t(done));
+    ssize_t n = ::pwritev(f.fd, piece, int(left), start + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseIoError(errno, f.name, true);
     done += size_t(n);
+    size_t written = size_t(n);
+    for (; left > 0 && written >= piece->iov_len; --left, ++piece) written -= piece->iov_len;
+    if (left > 0 && written > 0) {  // a piece written in part
+      piece->iov_base = static_cast<uint8_t*>(piece->iov_base) + written;
+      piece->iov_len -= written;
+    }
   }
-  b.changed = false;
+  rb.onDisk = std::max(rb.onDisk, start + off_t(length));
+  for (size_t i = 0; i < count; ++i) run[i]->changed = false;
 }
 
 void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
@@ -618,7 +652,7 @@ void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
   b.bytes.resize(rb.blockBytes);
   const off_t start = off_t(number) * off_t(rb.blockBytes);
   size_t done = 0;
-  while (done < rb.blockBytes) {
+  while (done < rb.blockBytes && start + off_t(done) < rb.onDisk) {
     ssize_t n = ::pread(f.fd, b.bytes.data() + done, rb.blockBytes - done, start + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseIoError(errno, f.name);
@@ -680,7 +714,7 @@ void StartRecordBlocks(RecordFile& f) {
   rb->limit = std::max<size_t>(2, kRecordBlocksBytes / rb->blockBytes);
   struct stat info {};
   if (::fstat(f.fd, &info) != 0) RaiseIoError(errno, f.name);
-  rb->size = info.st_size;
+  rb->size = rb->onDisk = info.st_size;
   f.blocks = std::move(rb);
 }
 
@@ -703,6 +737,13 @@ void WriteRecord(RecordFile& f, const void* record) {
   b.changed = true;
   f.blocks->size = std::max(f.blocks->size, RecordOffset(f, f.position + 1));
   ++f.position;
+}
+
+void* WriteRecordInPlace(RecordFile& f) {
+  RecordBlocks::Block& b = BlockOf(f, f.position);
+  b.changed = true;
+  f.blocks->size = std::max(f.blocks->size, RecordOffset(f, f.position + 1));
+  return RecordBytes(f, b, f.position++);
 }
 
 void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size) {

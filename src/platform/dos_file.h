@@ -192,6 +192,9 @@ bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
 void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
+// The bytes of the record at the position, for the caller to fill whole (every byte) in place of
+// a WriteRecord; the position advances. They hold until the file is next used.
+void* WriteRecordInPlace(RecordFile& f);
 // Writes `size` bytes at `offset` inside record `record`, which must exist; the position stays.
 void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size);
 long RecordCount(RecordFile& f);

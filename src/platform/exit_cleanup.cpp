@@ -72,6 +72,17 @@ void CleanupForgetFile() {
   pathSet = 0;
 }
 
+CleanupSignalsHeld::CleanupSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+  pthread_sigmask(SIG_BLOCK, &held, &before_);
+}
+
+CleanupSignalsHeld::~CleanupSignalsHeld() {
+  pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+}
+
 void CleanupRememberSpooler(int processGroup) {
   spoolerGroup = processGroup;
 }

@@ -3,6 +3,8 @@
 // only make async-signal-safe calls.
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 // The temporary file removed if a signal ends the program (one at a time; empty: none).
@@ -12,6 +14,18 @@ void CleanupForgetFile();
 // a time; empty: none).
 void CleanupRememberFolder(std::string_view path);
 void CleanupForgetFolder();
+// Holds SIGINT, SIGTERM and SIGHUP back while it lives, for steps that a signal must not come
+// between; one that came meanwhile arrives when it ends.
+class CleanupSignalsHeld {
+ public:
+  CleanupSignalsHeld();
+  ~CleanupSignalsHeld();
+  CleanupSignalsHeld(const CleanupSignalsHeld&) = delete;
+  CleanupSignalsHeld& operator=(const CleanupSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 // The process group of a print spooler ended if a signal ends the program (-1: none).
 void CleanupRememberSpooler(int processGroup);
 // Removes the file and ends the spooler's processes, saying on standard error that the print

@@ -17,14 +17,13 @@ class KeywordHash {
 
   // The number of `word`, or 0 when it is not one of the set.
   int Find(std::string_view word) const {
-    if (word.empty() || word.size() > longest_) return 0;
-    Key key = KeyOf(word);
-    uint64_t h = Hash(key);
-    const Slot& slot = slots_[(h ^ displacement_[(h >> 32) & bucketMask_]) & slotMask_];
-    if (slot.head != key.head || slot.tail != key.tail || slot.length != key.length) return 0;
-    if (key.length > 16 && words_[size_t(slot.number - first_)] != word) return 0;
-    return slot.number;
+    char padded[16] = {};
+    std::memcpy(padded, word.data(), word.size() < 16 ? word.size() : 16);
+    return Find(padded, word);
   }
+  // The same for a word whose buffer holds at least sixteen bytes from its start, whatever
+  // stands after its end: no copy is needed.
+  int FindInBuffer(std::string_view word) const { return Find(word.data(), word); }
 
  private:
   // Up to sixteen bytes of a word in two numbers, the last eight bytes overlapping the first
@@ -41,32 +40,45 @@ class KeywordHash {
     int32_t number = 0;
   };
 
-  static uint64_t Load(const char* p, size_t n) {
+  // `bytes` holds the word's first sixteen bytes (or all of it, and more after it).
+  int Find(const char* bytes, std::string_view word) const {
+    if (word.empty() || word.size() > longest_) return 0;
+    Key key = KeyOf(bytes, word.size());
+    uint64_t h = Hash(key);
+    const Slot& slot = slots_[(h ^ displacement_[(h >> 32) & bucketMask_]) & slotMask_];
+    if (slot.head != key.head || slot.tail != key.tail || slot.length != key.length) return 0;
+    if (key.length > 16 && words_[size_t(slot.number - first_)] != word) return 0;
+    return slot.number;
+  }
+
+  static uint64_t Load8(const char* p) {
     uint64_t v = 0;
-    std::memcpy(&v, p, n);
+    std::memcpy(&v, p, 8);
     return v;
   }
-  static Key KeyOf(std::string_view w) {
-    const char* p = w.data();
-    size_t n = w.size();
+  // The mask of the first n bytes of a loaded number, n from 0 to 8.
+  static uint64_t LowBytes(size_t n) {
+    return n >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * n)) - 1;
+  }
+  // Bytes 1-8 and 9-16 of the word, zeros after its end: two loads and two masks.
+  static Key KeyOf(const char* p, size_t n) {
     Key key;
     key.length = uint32_t(n);
-    if (n >= 8) {
-      key.head = Load(p, 8);
-      key.tail = Load(p + (n < 16 ? n - 8 : 8), 8);
-    } else if (n >= 4) {
-      key.head = Load(p, 4) | Load(p + n - 4, 4) << 32;
-    } else {
-      key.head = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 |
-                 uint64_t(uint8_t(p[n - 1])) << 16;
-    }
+    key.head = Load8(p) & LowBytes(n);
+    key.tail = Load8(p + 8) & LowBytes(n < 8 ? 0 : n - 8);
     return key;
   }
+  static Key KeyOf(std::string_view w) {
+    char padded[16] = {};
+    std::memcpy(padded, w.data(), w.size() < 16 ? w.size() : 16);
+    return KeyOf(padded, w.size());
+  }
+  // One 64 x 64 -> 128 bit product of the two halves, folded: every bit of the key reaches
+  // the middle bits, where the bucket and the slot are taken.
   uint64_t Hash(const Key& key) const {
-    uint64_t x = key.head * 0x9E3779B97F4A7C15u ^ (key.tail + key.length) ^ seed_;
-    x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
-    x = (x ^ (x >> 32)) * 0xD6E8FEB86659FD93u;
-    return x ^ (x >> 32);
+    unsigned __int128 product = (unsigned __int128)(key.head ^ seed_ ^ 0x9E3779B97F4A7C15u) *
+                                (key.tail ^ (0xD6E8FEB86659FD93u + key.length));
+    return uint64_t(product) ^ uint64_t(product >> 64);
   }
   bool Build(std::span<const std::string_view> words);
 

@@ -134,11 +134,22 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 
 }  // namespace
 
+namespace {
+
+// Every entry but the sentinel, which no word equals. Built before main; no word is looked up
+// while the program's objects are built.
+const KeywordHash kKeywordHash(
+    std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
+
+}  // namespace
+
 int FindKeyword(std::string_view word) {
-  // Every entry but the sentinel, which no word equals.
-  static const KeywordHash hash(
-      std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
-  return hash.Find(word);
+  return kKeywordHash.Find(word);
+}
+
+int FindScannedKeyword(const Word& word) {
+  static_assert(sizeof(word.chars) >= 16, "the hash reads sixteen bytes of the word");
+  return kKeywordHash.FindInBuffer(word.view());
 }
 
 std::string_view KeywordAt(int k) {

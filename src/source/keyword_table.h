@@ -44,6 +44,8 @@ std::string_view KeywordAt(int k);
 std::string_view KeywordAt(const Dialect& dialect, int k);
 // The position of a keyword, or 0 when the word is none: one probe of a perfect hash.
 int FindKeyword(std::string_view word);
+// The same for a word as the scanner collects it, read straight from its buffer.
+int FindScannedKeyword(const Word& word);
 // The position after the dBASE table of one of the dialect's own keywords, or 0.
 int FindDialectKeyword(const Dialect& dialect, std::string_view word);
 // Where the binary search for `word` comes to rest; the word is a keyword exactly when

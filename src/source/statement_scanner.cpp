@@ -6,8 +6,13 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/abort_key.h"
 #include "common/run_services.h"
+#include "map/run_map.h"
 #include "run/run_state.h"
 #include "source/byte_class.h"
 #include "source/called_files.h"
@@ -112,6 +117,28 @@ void ScanMemoryName(RunState& rs) {
   ActOnMemoryName(rs, name);
 }
 
+#if defined(__SSE2__)
+// The number of word bytes at the start of the sixteen bytes at `text`, and in `capitals`
+// those bytes in capitals with zeros after them.
+int WordBytesOf16(const uint8_t* text, __m128i& capitals) {
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+  // Bytes from 128 up are negative to the signed comparisons, so they fall in no range.
+  auto within = [&](__m128i v, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(low - 1))),
+                         _mm_cmplt_epi8(v, _mm_set1_epi8(char(high + 1))));
+  };
+  const __m128i small = within(bytes, 'a', 'z');
+  const __m128i word = _mm_or_si128(
+      _mm_or_si128(small, within(bytes, 'A', 'Z')),
+      _mm_or_si128(within(bytes, '0', '9'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+  const int n = __builtin_ctz(~unsigned(_mm_movemask_epi8(word)) | 0x10000u);
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m128i kept = _mm_cmplt_epi8(index, _mm_set1_epi8(char(n)));
+  capitals = _mm_and_si128(_mm_sub_epi8(bytes, _mm_and_si128(small, _mm_set1_epi8(0x20))), kept);
+  return n;
+}
+#endif
+
 // The rest of a word that began with the character just delivered: its letters, digits and
 // "_" are found in the line itself and the first 32 kept in capitals, then NextChar delivers
 // what follows, the character after the word or the blank at the line's end.
@@ -121,6 +148,25 @@ void CollectWord(RunState& rs, Word& word) {
   const int room = src.lineText.length() - src.curCol + 1;  // bytes left on the line
   word.chars[0] = char(src.curChar);
   int n = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time while they lie inside the line's buffer; a word that ends within
+  // them, the usual case, needs no loop.
+  if (src.curCol - 1 + 16 <= int(sizeof(src.lineText.chars))) {
+    __m128i capitals;
+    const int found = WordBytesOf16(text, capitals);
+    if (found < 16 && found <= room) {
+      // The first byte goes in with the rest, so that the word is one store that the
+      // keyword lookup's loads can be served from.
+      const __m128i all =
+          _mm_or_si128(_mm_slli_si128(capitals, 1), _mm_cvtsi32_si128(int(src.curChar)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(word.chars), all);
+      word.len = uint8_t(found + 1);
+      src.curCol += found;
+      NextChar(rs);
+      return;
+    }
+  }
+#endif
   for (; n < room && n < kWordMax - 1 && IsWordByte(text[n]); ++n)
     word.chars[n + 1] = char(kBytes.upper[text[n]]);
   word.len = uint8_t(n + 1);
@@ -212,7 +258,10 @@ void ScanPreprocessorLine(RunState& rs) {
   Line directive = UpcaseChecked(rs, line.substr(word == std::string_view::npos ? 1 : word, 7));
   if (directive == "INCLUDE") {
     std::string_view file = IncludedFile(line.substr(8));
-    if (!file.empty() && file.size() <= size_t(kWordMax)) RecordCalledFile(rs, Word(file), false);
+    if (!file.empty() && file.size() <= size_t(kWordMax)) {
+      if (rs.map.on) MapIncludeScanned(rs.map, file, rs.counters.lineNumber);
+      RecordCalledFile(rs, Word(file), false);
+    }
   }
   SkipRestOfLine(rs);
 }
@@ -302,7 +351,7 @@ void ScanWord(RunState& rs) {
   }
   // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
   // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
-  int k = FindKeyword(word.view());
+  int k = FindScannedKeyword(word);
   if (k == 0) {
     if (rs.statement.inTextBlock)
       k = LookupKeyword(word.view());

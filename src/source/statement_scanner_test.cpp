@@ -71,6 +71,32 @@ TEST(ScanWord, KeepsTheFirst32CharactersOfALongName) {
   EXPECT_EQ(rs->source.curCol, 42);    // all 40 consumed
 }
 
+TEST(ScanWord, AWordEndsWhereItsLineEnds) {
+  // The line before leaves longer text behind in the line's buffer; a word that ends the
+  // shorter line must not run on into it. Keywords are highlighted, so a word read too long
+  // shows up as a name.
+  const std::string digits(244, '1');
+  struct {
+    std::string before;
+    std::string line;
+    std::string listed;
+  } cases[] = {
+      {"xxxxxxxxxx", "x = if", "X = \x1bGIF\x1bH"},
+      {"xxxxxxxxxx", "if", "\x1bGIF\x1bH"},
+      {"", "abcdefghijklmno = 1", "Abcdefghijklmno = 1"},    // fifteen bytes after the first
+      {"", "abcdefghijklmnop = 1", "Abcdefghijklmnop = 1"},  // sixteen
+      {"", digits + " if", digits + " \x1bGIF\x1bH"},        // near the end of the buffer
+      {digits + " abcdefghij", digits + " if", digits + " \x1bGIF\x1bH"},
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    rs->options.highlightKeywords = true;
+    if (!c.before.empty()) ScanLine(*rs, c.before);
+    ScanLine(*rs, c.line);
+    EXPECT_EQ(rs->source.pendingLine, c.listed) << c.line;
+  }
+}
+
 TEST(ScanWord, BarTextIsEmptiedForEveryWord) {
   auto rs = NewScanState();
   rs->listing.barText = "| |";

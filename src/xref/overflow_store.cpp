@@ -3,9 +3,11 @@
 #include "xref/overflow_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
 
 #include "common/abort_key.h"
 #include "common/status_rows.h"
@@ -71,11 +73,36 @@ size_t WholeLineDigits(double magnitude, char* end) {
   return count;
 }
 
-RefText LineFieldText(double line) {
+void PutLineField(RefText& field, double line) {
+  static_assert(sizeof(RefText) == 18 && offsetof(RefText, chars) == 1);
   const double magnitude = std::fabs(line);
+  if constexpr (std::endian::native == std::endian::little) {
+    if (magnitude < 1e7 && magnitude == double(uint32_t(magnitude))) {
+      // Up to 7 digits and the marker: the text fits one word, composed in a register and
+      // stored with the length before it and the zero bytes after it in three stores.
+      uint32_t value = uint32_t(magnitude);
+      size_t count = 1;
+      for (uint32_t rest = value / 10; rest > 0; rest /= 10) ++count;
+      const size_t width = count < 5 ? 5 : count;
+      uint64_t text = 0x2020202020u & ((uint64_t(1) << 8 * (width - count)) - 1);  // blanks
+      size_t at = width;
+      do {
+        text |= uint64_t('0' + value % 10) << 8 * --at;
+        value /= 10;
+      } while (value > 0);
+      text |= uint64_t(line < 0 ? '*' : ' ') << 8 * width;
+      const uint64_t low = (width + 1) | text << 8, high = text >> 56;
+      const uint16_t tail = 0;
+      char* bytes = reinterpret_cast<char*>(&field);
+      std::memcpy(bytes, &low, 8);
+      std::memcpy(bytes + 8, &high, 8);
+      std::memcpy(bytes + 16, &tail, 2);
+      return;
+    }
+  }
   if (magnitude < 1e16 && magnitude == double(uint64_t(magnitude))) {
     // Written straight into the field, from its last digit back.
-    RefText field;
+    field = RefText();
     uint64_t value = uint64_t(magnitude);
     size_t count = 1;
     for (uint64_t rest = value / 10; rest > 0; rest /= 10) ++count;
@@ -85,7 +112,7 @@ RefText LineFieldText(double line) {
       field.chars[at] = char('0' + value % 10);
     field.chars[width] = line < 0 ? '*' : ' ';
     field.len = uint8_t(width + 1);
-    return field;
+    return;
   }
   char wide[64];
   const std::string_view number = CountDigits(magnitude, wide);
@@ -95,7 +122,13 @@ RefText LineFieldText(double line) {
   std::memcpy(text + length, number.data(), number.size());
   length += number.size();
   text[length++] = line < 0 ? '*' : ' ';
-  return RefText(std::string_view(text, length));
+  field = RefText(std::string_view(text, length));
+}
+
+RefText LineFieldText(double line) {
+  RefText field;
+  PutLineField(field, line);
+  return field;
 }
 
 OverflowRecord EmptyOverflowRecord() {
@@ -163,12 +196,18 @@ void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
 
 namespace {
 
-// The k-th name of `table`; `r` is left holding its last record.
-void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k, OverflowRecord& r) {
+// The records of one name are composed in the file's block, in place: empty at first, then the
+// name or the continuation mark, the line fields and the links.
+OverflowRecord* NewRecordInPlace(RecordFile& file) {
+  static const OverflowRecord kEmpty = EmptyOverflowRecord();
+  return new (WriteRecordInPlace(file)) OverflowRecord(kEmpty);
+}
+
+// The k-th name of `table`.
+void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
   XrefState& x = rs.xref;
   const VariableSlot& slot = x.slots[size_t(table.slots[k])];
   const std::string_view name = SlotName(slot);
-  r = EmptyOverflowRecord();
   int nextFree = x.nextFree;
 
   // A name stored before gets continuation records behind its last record; a new name is
@@ -189,35 +228,32 @@ void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k, OverflowR
   if (nextFree == 0) nextFree = 1;
   SeekRecord(x.overflowFile, nextFree);
   int record = nextFree;
+  OverflowRecord* r = NewRecordInPlace(x.overflowFile);
   if (storedBefore) {
-    r.name = kContinuationName;
+    r->name = kContinuationName;
   } else {
-    r.name = name;
+    r->name = name;
     x.lastHeadRecord = nextFree;
     x.storedNames.push_back(StoredName{Word(name), nextFree, nextFree, false});
     AddStoredName(x, name, entry);
   }
 
-  // Five references to a record, in the order they were made.
+  // Five references to a record, in the order they were made. The links of the last record
+  // stay zero.
   const size_t end = table.first[k + 1];
   int field = 0;
   for (size_t i = table.first[k]; i < end; ++i) {
     PollAbortKey(rs);
-    r.lineFields[field++] = LineFieldText(ReferenceLine(table, i));
+    PutLineField(r->lineFields[field++], ReferenceLine(table, i));
     if (field == kRefsPerBlock && i + 1 < end) {
       ++nextFree;
-      SetRecordNumber(r.moreRefs, nextFree);
-      SetRecordNumber(r.nextName, 0);
-      WriteRecord(x.overflowFile, &r);
-      r = EmptyOverflowRecord();
-      r.name = kContinuationName;
+      SetRecordNumber(r->moreRefs, nextFree);
+      r = NewRecordInPlace(x.overflowFile);
+      r->name = kContinuationName;
       record = nextFree;
       field = 0;
     }
   }
-  SetRecordNumber(r.moreRefs, 0);
-  SetRecordNumber(r.nextName, 0);
-  WriteRecord(x.overflowFile, &r);
   x.storedNames[size_t(entry)].lastRecord = record;
   x.nextFree = record + 1;
 }
@@ -231,16 +267,17 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   OpenVariablesFile(rs);
   ShowSpillWarning(rs, firstSpill);
 
-  // The names go out in ascending byte order. The header, written from the buffer of the last
-  // record, keeps where the next spill goes on; the file is the run's own, so it is written
+  // The names go out in ascending byte order. The header, written from a copy of the last record
+  // written, keeps where the next spill goes on; the file is the run's own, so it is written
   // once, after the last name.
-  OverflowRecord r;
   for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
     HoldReferences(rs, table, k);
-    SpillEntry(rs, table, k, r);
+    SpillEntry(rs, table, k);
   }
   if (!table.slots.empty()) {
+    OverflowRecord r;
+    ReadOverflowRecord(rs, x.nextFree - 1, r);
     SetRecordNumber(r.moreRefs, x.nextFree);
     SetRecordNumber(r.nextName, x.lastHeadRecord);
     WriteOverflowRecord(rs, 0, r);

@@ -24,6 +24,8 @@ size_t WholeLineDigits(double magnitude, char* end);
 // The text of one reference in the file: the line number right-aligned in 5, then "*" for a
 // reference made outside every block or a blank; cut at 6 characters.
 RefText LineFieldText(double line);
+// The same into `field`, every byte of it (the unused ones zero).
+void PutLineField(RefText& field, double line);
 // A record with five empty line fields and nothing else.
 OverflowRecord EmptyOverflowRecord();
 // The entry of xref.storedNames that holds `name`, or -1.

@@ -33,6 +33,13 @@ void ExpectRecord(const RawRecord& r, const std::string& name, std::vector<std::
     EXPECT_EQ(r.field(k), fields[size_t(k - 1)]) << what << " field " << k;
   EXPECT_EQ(r.a(), a) << what;
   EXPECT_EQ(r.b(), b) << what;
+  // Every byte past the name's and the fields' text is zero.
+  EXPECT_EQ(r.bytes.substr(1 + name.size(), 32 - name.size()), std::string(32 - name.size(), '\0'))
+      << what;
+  for (size_t k = 0; k < 5; ++k)
+    EXPECT_EQ(r.bytes.substr(40 + 18 * k + 1 + fields[k].size(), 17 - fields[k].size()),
+              std::string(17 - fields[k].size(), '\0'))
+        << what << " field " << k + 1;
 }
 
 // "B" twice, "A" twelve times (line 15 outside every block), "C" with long line numbers.
