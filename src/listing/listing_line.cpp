@@ -457,10 +457,11 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
       p += printer.highlightOn.length();
     else
       p = rs.source.wordStart + rs.source.emphasisShift;
+    // The keyword's capitals over its place, as far as the listing text reaches.
     Line& pending = rs.source.pendingLine;
-    for (int i = 1; i <= length; ++i) {
-      int at = p + i - 1;
-      if (at >= 1 && at <= pending.length()) pending.pos(at) = char(keyword.at(i));
-    }
+    const int first = std::max(p, 1);
+    const int last = std::min(p + length - 1, pending.length());
+    if (first <= last)
+      std::memcpy(&pending.pos(first), keyword.chars + (first - p), size_t(last - first + 1));
   }
 }

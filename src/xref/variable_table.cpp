@@ -238,12 +238,17 @@ void ResetVariableTable(RunState& rs) {
 }
 
 void InsertVariable(RunState& rs, std::string_view given) {
-  Word name;
-  if (rs.block.procHeaderPending) name.append(char(kHeaderMarker));
-  name.append(given);
+  // The indexes size their name column by the longest name also without the cross reference,
+  // so the length is taken first; the name itself is built only for the table.
+  const bool marked = rs.block.procHeaderPending;
+  constexpr size_t kNameRoom = sizeof(Word::chars);
+  const int length = int(std::min(given.size() + (marked ? 1 : 0), kNameRoom));
   XrefState& x = rs.xref;
-  if (name.length() > x.longestName) x.longestName = name.length();
+  if (length > x.longestName) x.longestName = length;
   if (!rs.options.crossReferenceOn) return;
+  Word name;
+  if (marked) name.append(char(kHeaderMarker));
+  name.append(given);
   if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
   const NameKey key = KeyOf(name);
