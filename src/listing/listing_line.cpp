@@ -35,9 +35,13 @@ std::string_view IncludeMarker(const RunState& rs) {
   return rs.flags.inIncludeFile ? " +" : "  ";
 }
 
+char* PutDepthColumn(char* p, int depth);
+
 void WriteDepthColumn(RunState& rs) {
-  TextWriteInt(rs.files.listingFile, rs.block.blockDepth, 2);
-  TextWriteChar(rs.files.listingFile, ' ');
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, 24)) return TextCommit(out, PutDepthColumn(p, rs.block.blockDepth));
+  TextWriteInt(out, rs.block.blockDepth, 2);
+  TextWriteChar(out, ' ');
 }
 
 // Print columns the line takes; printer codes take none.
@@ -302,39 +306,45 @@ char* PutDepthColumn(char* p, int depth) {
   ls.numberShown = whole ? number : -1;
 }
 
-// The line number in five columns or more: the last line's field counted on by one where the
-// lines follow each other, else made anew. A field that was counted on ends in a digit.
-std::string_view LineNumberField(ListingState& ls, double number) {
+// The line number in five columns or more, put at `p`: the last line's field counted on by one
+// where the lines follow each other, else made anew. A field that was counted on ends in a
+// digit. The field is copied out before its last digit is raised: reading back at once the byte
+// just stored would hold up the copy.
+[[gnu::always_inline]] inline char* PutNumberField(char* p, ListingState& ls, double number) {
   if (ls.numberShown >= 0 && number == ls.numberShown + 1 && number < 1e15) {
-    char& last = ls.numberField[ls.numberLength - 1];
-    if (last != '9')
-      last = char(last + 1);
-    else
-      CountOnCarrying(ls);
+    const int last = ls.numberLength - 1;
+    const char digit = ls.numberField[last];
+    if (digit != '9' && ls.numberLength <= 16) {
+      std::memcpy(p, ls.numberField, 16);
+      ls.numberField[last] = p[last] = char(digit + 1);
+      ls.numberShown = number;
+      return p + ls.numberLength;
+    }
+    CountOnCarrying(ls);
     ls.numberShown = number;
   } else {
     MakeNumberField(ls, number);
   }
-  return std::string_view(ls.numberField, size_t(ls.numberLength));
+  return PutText(p, std::string_view(ls.numberField, size_t(ls.numberLength)));
 }
 
-char* PutLineFront(char* p, RunState& rs) {
-  std::string_view number = LineNumberField(rs.listing, rs.counters.lineNumber);
-  // Most fields fit in 16 bytes: copied as one block (the room and the field hold more).
-  if (number.size() <= 16) {
-    std::memcpy(p, number.data(), 16);
-    p += number.size();
-  } else {
-    p = PutText(p, number);
-  }
+// The number field, " :" and the include marker.
+[[gnu::always_inline]] inline char* PutLineStart(char* p, RunState& rs) {
+  p = PutNumberField(p, rs.listing, rs.counters.lineNumber);
   std::memcpy(p, rs.flags.inIncludeFile ? " : +" : " :  ", 4);
-  return PutDepthColumn(p + 4, rs.block.blockDepth);
+  return p + 4;
+}
+
+[[gnu::always_inline]] inline char* PutLineFront(char* p, RunState& rs) {
+  return PutDepthColumn(PutLineStart(p, rs), rs.block.blockDepth);
 }
 
 void WriteLineStart(RunState& rs) {
-  TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
-  TextWrite(rs.files.listingFile, " :");
-  TextWrite(rs.files.listingFile, IncludeMarker(rs));
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, kLongestFront)) return TextCommit(out, PutLineStart(p, rs));
+  TextWriteCount(out, rs.counters.lineNumber, 5);
+  TextWrite(out, " :");
+  TextWrite(out, IncludeMarker(rs));
 }
 
 // A listing line that needs no break: number, marker, D column, bars, the statement and a
@@ -343,7 +353,8 @@ void WriteLineStart(RunState& rs) {
 [[gnu::noinline]] void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars,
                                                    const StatementText& text, bool withBars);
 
-void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& text, bool withBars) {
+[[gnu::always_inline]] inline void WriteWholeLine(RunState& rs, std::string_view bars,
+                                                  const StatementText& text, bool withBars) {
   TextWriter& out = rs.files.listingFile;
   char* p = TextRoom(out, kLongestLine);
   if (!p) [[unlikely]]
