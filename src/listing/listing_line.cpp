@@ -18,6 +18,16 @@ namespace {
 // Columns in front of the statement on every physical line: number, " :", marker, D, blank.
 constexpr int kFrontColumns = 12;
 
+// The columns in front of the bars take at most a count of 63 digits, " :", the marker, a depth
+// of 20 and a blank; a whole listing line adds 255 bytes of bars, 255 of statement and " " CR LF.
+constexpr size_t kLongestFront = 64 + 4 + 21;
+constexpr size_t kLongestLine = kLongestFront + 255 + 255 + 3;
+
+char* PutText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 // The characters after which a long line may be broken: control characters but ESC, which
 // starts printer codes, and blank ( , ; { ~ DEL.
 bool IsBreakChar(uint8_t c) {
@@ -76,11 +86,28 @@ void WriteStatementText(RunState& rs, std::string_view piece, int from) {
   TextWrite(out, piece.substr(size_t(at - from)));
 }
 
-// The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
-void WriteBarsAndStatement(RunState& rs, std::string_view text, int barLength) {
-  size_t bars = std::min(size_t(std::max(barLength, 0)), text.size());
-  TextWriteDrawn(rs.files.listingFile, text.substr(0, bars));
-  WriteStatementText(rs, text.substr(bars), 1 - rs.listing.textShift);
+// The D column, the bars drawn, a piece of the statement whose first byte stands at `from` in
+// the scanned line, and the line end: the rest of a physical line after its front. The DOS
+// bytes are composed in the buffer at once.
+void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view text, int from) {
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, kLongestLine)) {
+    p = PutText(PutText(PutDepthColumn(p, rs.block.blockDepth), bars), text);
+    std::memcpy(p, "\r\n", 2);
+    return TextCommit(out, p + 2);
+  }
+  WriteDepthColumn(rs);
+  TextWriteDrawn(out, bars);
+  WriteStatementText(rs, text, from);
+  TextWriteLine(out);
+}
+
+// The front of a continued line: blanks under the number and " :", then the include marker.
+void WriteContinuedFront(RunState& rs) {
+  TextWriter& out = rs.files.listingFile;
+  std::string_view front = rs.flags.inIncludeFile ? "        +" : "         ";
+  if (char* p = TextRoom(out, 16)) return TextCommit(out, PutText(p, front));
+  TextWrite(out, front);
 }
 
 // One physical line of a wrapped statement: up to the break, bars included; the rest is kept,
@@ -97,9 +124,10 @@ void WriteWrapStep(RunState& rs) {
   if (cut < barLength + 3) cut = joined.length();
   pending = Piece(joined, 1, cut);
   pending.append(' ');
-  WriteDepthColumn(rs);
-  WriteBarsAndStatement(rs, pending.view(), barLength);
-  TextWriteLine(rs.files.listingFile);
+  // The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
+  std::string_view text = pending.view();
+  size_t drawn = std::min(size_t(std::max(barLength, 0)), text.size());
+  WritePhysicalLine(rs, text.substr(0, drawn), text.substr(drawn), 1 - rs.listing.textShift);
   // The rest starts two blanks in, after the bytes up to the break.
   rs.listing.textShift += 2 + barLength - cut;
 
@@ -110,20 +138,14 @@ void WriteWrapStep(RunState& rs) {
   pending.append(Piece(joined, cut + 1, 255));
   pending.append(' ');
   pending = TrimRightView(pending);
-  if (HoldsText(pending)) {
-    TextWrite(rs.files.listingFile, "       ");
-    TextWrite(rs.files.listingFile, IncludeMarker(rs));
-  }
+  if (HoldsText(pending)) WriteContinuedFront(rs);
 }
 
 void WriteWrappedLine(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   while (VisibleWidth(rs) > rs.options.lineWidth && pending.length() > 1) WriteWrapStep(rs);
   if (HoldsText(pending)) {
-    WriteDepthColumn(rs);
-    TextWriteDrawn(rs.files.listingFile, rs.listing.barText.view());
-    WriteStatementText(rs, pending.view(), 1 - rs.listing.textShift);
-    TextWriteLine(rs.files.listingFile);
+    WritePhysicalLine(rs, rs.listing.barText.view(), pending.view(), 1 - rs.listing.textShift);
   } else {
     rs.listing.barText = "";
   }
@@ -228,16 +250,6 @@ std::string_view DrawnBars(RunState& rs) {
   std::string_view bars = BarsOfLevels(rs, std::max(block.previousDepth, 1));
   if (block.caseArmLine) block.previousDepth += 1;
   return TrimRightView(bars);
-}
-
-// The columns in front of the bars take at most a count of 63 digits, " :", the marker, a depth
-// of 20 and a blank; a whole listing line adds 255 bytes of bars, 255 of statement and " " CR LF.
-constexpr size_t kLongestFront = 64 + 4 + 21;
-constexpr size_t kLongestLine = kLongestFront + 255 + 255 + 3;
-
-char* PutText(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
 }
 
 // The blanks in front of a statement are a few: put as one block of 16 where they fit in it
