@@ -225,7 +225,7 @@ inline bool ScanShortWord(RunState& rs) {
   int k = FindKeywordKey(head, tail, n);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
@@ -443,12 +443,12 @@ void ScanAnyWord(RunState& rs) {
     if (dotted && word.view().back() != '.') return;
     if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
   }
-  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
-  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  // Inside TEXT only ENDTEXT counts, and ENDTEXTS and the like end the block as it does;
+  // elsewhere a word is a keyword or not.
   int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
