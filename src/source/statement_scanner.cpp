@@ -363,23 +363,26 @@ void ScanStatements(RunState& rs) {
   std::array<bool, 256> runs;
   for (int c = 0; c < 256; ++c) runs[size_t(c)] = IsPlainByte(uint8_t(c)) && !marks[size_t(c)];
   while (!Stopped(rs)) {
-    const uint8_t c = src.curChar;
+    uint8_t c = src.curChar;
     if (runs[c]) {
       // Blanks, digits and operators start nothing: the run and the line's end blank after it
       // are stepped over here, and the next line fetched.
       const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars);
-      const int length = src.lineText.length();
-      int col = src.curCol;  // the next byte to deliver
-      while (col <= length && runs[text[col - 1]]) ++col;
-      if (col <= length) {
-        src.curChar = kBytes.upper[text[col - 1]];
-        src.curCol = col + 1;
-      } else {
+      const uint8_t* end = text + src.lineText.length();
+      const uint8_t* p = text + src.curCol - 1;  // the next byte to deliver
+      while (p < end && runs[*p]) ++p;
+      if (p >= end) {
         src.curChar = ' ';
-        src.curCol = length + 2;
+        src.curCol = int(end - text) + 2;
         NextCharPastLine(rs);
+        continue;
       }
-    } else if (IsCapitalLetter(c)) {
+      // The byte after the run is none of the run: on to what it begins.
+      c = kBytes.upper[*p];
+      src.curChar = c;
+      src.curCol = int(p - text) + 2;
+    }
+    if (IsCapitalLetter(c)) {
       rs.statement.wordOnLine = true;
       ScanWord(rs);
     } else {
