@@ -134,14 +134,10 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 
 }  // namespace
 
-namespace {
-
 // Every entry but the sentinel, which no word equals. Built before main; no word is looked up
 // while the program's objects are built.
 const KeywordHash kKeywordHash(
     std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
-
-}  // namespace
 
 int FindKeyword(std::string_view word) {
   return kKeywordHash.Find(word);
