@@ -510,15 +510,51 @@ void Surround(RunState& rs, int p, int count, std::string_view before, std::stri
 
 }  // namespace
 
-void EmphasizeKeyword(RunState& rs, const Word& keyword) {
+namespace {
+
+// Copies n bytes, 1 to 32, in at most four moves of fixed size.
+void CopyShort(char* to, const char* from, size_t n) {
+  if (n >= 8) {
+    if (n > 16) {
+      std::memcpy(to, from, 16);
+      to += 16;
+      from += 16;
+      n -= 16;
+      if (n < 8) {
+        std::memcpy(to + n - 8, from + n - 8, 8);  // the last eight, overlapping what was copied
+        return;
+      }
+    }
+    std::memcpy(to, from, 8);
+    std::memcpy(to + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + n - 4, from + n - 4, 4);
+  } else {
+    to[0] = from[0];
+    to[n / 2] = from[n / 2];
+    to[n - 1] = from[n - 1];
+  }
+}
+
+// The keyword's capitals over the keyword at p, as far as the listing text reaches.
+void CapitalizeKeyword(Line& pending, int p, const Word& keyword) {
+  const int first = std::max(p, 1);
+  const int last = std::min(p + keyword.length() - 1, pending.length());
+  if (first <= last)
+    CopyShort(&pending.pos(first), keyword.chars + (first - p), size_t(last - first + 1));
+}
+
+// EmphasizeKeyword with printer codes around the keyword.
+[[gnu::noinline]] void SurroundKeyword(RunState& rs, const Word& keyword) {
   const RunOptions& options = rs.options;
+  int p = rs.source.wordStart + rs.source.emphasisShift;
   const PrinterProfile& printer = rs.printer;
   const int length = keyword.length();
-  int p = rs.source.wordStart + rs.source.emphasisShift;
 
   // An output format has no printer codes: it is told where the keyword stands.
   const TextFormat* format = rs.files.listingFile.format.get();
-  if (format && format->MarksEmphasis() && (options.highlightKeywords || options.underlineKeywords))
+  if (format && format->MarksEmphasis())
     rs.source.emphasis.push_back({p, length, options.highlightKeywords, options.underlineKeywords});
 
   if (options.highlightKeywords)
@@ -535,14 +571,20 @@ void EmphasizeKeyword(RunState& rs, const Word& keyword) {
   if (options.capitalizeKeywords) {
     if (options.underlineKeywords)
       p += printer.underlineOn.length();
-    else if (options.highlightKeywords)
-      p += printer.highlightOn.length();
     else
-      p = rs.source.wordStart + rs.source.emphasisShift;
-    Line& pending = rs.source.pendingLine;
-    for (int i = 1; i <= length; ++i) {
-      int at = p + i - 1;
-      if (at >= 1 && at <= pending.length()) pending.pos(at) = char(keyword.at(i));
-    }
+      p += printer.highlightOn.length();
+    CapitalizeKeyword(rs.source.pendingLine, p, keyword);
+  }
+}
+
+}  // namespace
+
+void EmphasizeKeyword(RunState& rs, const Word& keyword) {
+  const RunOptions& options = rs.options;
+  if (options.highlightKeywords || options.underlineKeywords) {
+    SurroundKeyword(rs, keyword);
+  } else if (options.capitalizeKeywords) {
+    CapitalizeKeyword(rs.source.pendingLine, rs.source.wordStart + rs.source.emphasisShift,
+                      keyword);
   }
 }

@@ -519,6 +519,28 @@ TEST(EmphasizeKeyword, PutsCodesAndCapitals) {
   }
 }
 
+TEST(EmphasizeKeyword, CapitalsOverwriteTheKeywordsOwnBytesOnly) {
+  // Keywords of every length a word can have, between a blank and " y"; the words need not be
+  // real keywords here.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdef";
+  for (size_t n = 1; n <= 32; ++n) {
+    auto rs = NewRunState();
+    std::string lower = letters.substr(0, n);
+    std::string upper = lower;
+    for (char& c : upper) c = char(c - 'a' + 'A');
+    rs->source.pendingLine = "x " + lower + " y";
+    rs->source.wordStart = 3;
+    EmphasizeKeyword(*rs, Word(upper));
+    EXPECT_EQ(rs->source.pendingLine.view(), "x " + upper + " y") << n;
+  }
+  // A line that ends inside the keyword's place keeps its length.
+  auto rs = NewRunState();
+  rs->source.pendingLine = "x en";
+  rs->source.wordStart = 3;
+  EmphasizeKeyword(*rs, "ENDDO");
+  EXPECT_EQ(rs->source.pendingLine.view(), "x EN");
+}
+
 TEST(EmphasizeKeyword, LaterKeywordsAreFoundPastEarlierCodes) {
   auto rs = NewRunState();
   rs->options.highlightKeywords = true;
