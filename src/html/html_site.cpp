@@ -4,14 +4,18 @@
 #include "html/html_site.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -32,9 +36,12 @@ constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays we
 constexpr size_t kFlushBytes = 1 << 20;
 constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
+constexpr size_t kListingThreads = 4;  // the listing pages are made in up to this many threads
+constexpr size_t kPagesPerRun = 1;     // each of them making this many pages at least
 
 // Where pages are made: a block to make them in, the writer of this thread's pages, and the
-// queue that takes the pages made in the second thread (null: this thread's own).
+// queue that takes the pages made in another thread (null: the pages of the thread that makes
+// the files).
 struct PageOut {
   HtmlOut block;
   PageWriter* writer = nullptr;
@@ -178,7 +185,8 @@ struct Site {
         map(state.map),
         folder(std::move(folderName)),
         charset(programText),
-        queue(writer) {
+        queue(writer),
+        callQueue(writer) {
     out.writer = &writer;
   }
 
@@ -189,12 +197,7 @@ struct Site {
   std::vector<uint32_t> pageBlocks;  // where the search for a line's page begins
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
-  NameTable nameIndex;  // printed name -> index into map.names
-  // The names the cross reference lists at each listing line l, in the report's order:
-  // lineNames[lineNameStart[l] .. lineNameStart[l + 1]). A word of the listing links to a name
-  // only where the cross reference lists that name.
-  std::vector<uint32_t> lineNameStart;
-  std::vector<uint32_t> lineNames;
+  NameTable nameIndex;                // printed name -> index into map.names
   std::vector<std::string> nameHref;  // the address of each name's entry
   std::string nameHrefs;              // the same addresses end to end
   std::vector<NameKey> nameKeys;      // each name as words are matched against it
@@ -204,13 +207,13 @@ struct Site {
   std::vector<std::pair<long, int>> definitionsByLine;
   std::vector<std::string> definitionUpper;  // each definition's name as words are compared
   std::vector<std::string> definitionHref;   // each definition's entry of index.html
-  mutable std::unordered_map<std::string, CallTarget> callTargets;
-  std::vector<CallTarget> includeTargets;  // where each of map.includes leads
-  HtmlCharset charset;                     // what program text becomes
-  bool wordsAsTheyAre = false;             // letters, digits and "_" are themselves in the charset
-  mutable PageOut out;                     // this thread's pages (one at a time)
-  mutable PageWriter writer;               // writes every page's blocks
-  mutable PageQueue queue;                 // the pages made in the second thread
+  std::vector<CallTarget> includeTargets;    // where each of map.includes leads
+  HtmlCharset charset;                       // what program text becomes
+  bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
+  mutable PageOut out;          // this thread's pages (one at a time)
+  mutable PageWriter writer;    // writes every page's blocks
+  mutable PageQueue queue;      // the cross reference, made in a thread of its own
+  mutable PageQueue callQueue;  // the call pages, made in another
 };
 
 std::string Number(long n) {
@@ -342,27 +345,43 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-// The names listed at each line, in the report's order: a counting sort on the line, as the
-// names are taken in order.
-void FindNamesByLine(Site& site) {
-  const RunMap& map = site.map;
-  auto lineOf = [](MapRef ref) { return size_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
-  size_t lines = size_t(std::max(map.lastListed, 0L)) + 2;
-  for (MapRef ref : map.refs) lines = std::max(lines, lineOf(ref) + 2);
-  std::vector<uint32_t>& start = site.lineNameStart;
-  start.assign(lines, 0);
+// The names the cross reference lists at each listing line l of [first, first + start.size()
+// - 1), in the report's order: names[start[l - first] .. start[l - first + 1]). A word of the
+// listing links to a name only where the cross reference lists that name.
+struct LineNames {
+  long first = 0;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> names;
+};
+
+// The names listed at the lines [first, end) that are listed: a counting sort on the line, as
+// the names are taken in order.
+LineNames FindNamesByLine(const RunMap& map, long first, long end) {
+  LineNames found;
+  found.first = first;
+  const long last = std::min(end - 1, map.lastListed);
+  if (last < first) return found;
+  auto lineOf = [](MapRef ref) { return long(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
+  std::vector<uint32_t>& start = found.start;
+  start.assign(size_t(last - first) + 2, 0);
   for (const MapName& name : map.names) {
     const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) ++start[lineOf(refs[r]) + 1];
+    for (size_t r = 0; r < name.refCount; ++r) {
+      const long line = lineOf(refs[r]);
+      if (line >= first && line <= last) ++start[size_t(line - first) + 1];
+    }
   }
   for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
-  site.lineNames.resize(start.back());
+  found.names.resize(start.back());
   std::vector<uint32_t> next(start.begin(), start.end() - 1);  // where each line's next goes
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r)
-      site.lineNames[next[lineOf(refs[r])]++] = uint32_t(i);
+    for (size_t r = 0; r < map.names[i].refCount; ++r) {
+      const long line = lineOf(refs[r]);
+      if (line >= first && line <= last) found.names[next[size_t(line - first)]++] = uint32_t(i);
+    }
   }
+  return found;
 }
 
 void FindNameHrefs(Site& site) {
@@ -402,10 +421,12 @@ void FindDefinitionLines(Site& site) {
 }
 
 // Where a call leads: the definition, else the called file's first line; an empty address
-// when neither is there.
-const CallTarget& FindCallTarget(const Site& site, const std::string& target) {
-  auto known = site.callTargets.find(target);
-  if (known != site.callTargets.end()) return known->second;
+// when neither is there. `targets` keeps what was worked out before.
+const CallTarget& FindCallTarget(const Site& site,
+                                 std::unordered_map<std::string, CallTarget>& targets,
+                                 const std::string& target) {
+  auto known = targets.find(target);
+  if (known != targets.end()) return known->second;
   CallTarget t;
   t.upper = Upper(target);
   int d = MapFindDefinition(site.map, target);
@@ -415,7 +436,7 @@ const CallTarget& FindCallTarget(const Site& site, const std::string& target) {
     t.href = LineHref(site, site.definitionLine[size_t(d)]);
   else if (f >= 0)
     t.href = LineHref(site, site.map.files[size_t(f)].firstLine);
-  return site.callTargets.emplace(target, std::move(t)).first->second;
+  return targets.emplace(target, std::move(t)).first->second;
 }
 
 // An included file leads to its listing's first line, where it was listed.
@@ -732,59 +753,118 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   return true;
 }
 
-// Reads the spool a line at a time, in large blocks. The block is followed by kSpoolSlack
-// bytes of its own, so that a word of a line can be read eight bytes at a time.
+// The spool, mapped whole and followed by kSpoolSlack zero bytes of its own, so that a word of
+// a line can be read eight bytes at a time.
 constexpr size_t kSpoolSlack = 16;
 
-class SpoolReader {
+class MappedSpool {
  public:
-  explicit SpoolReader(const std::string& path) : path_(path) {
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) RaiseRuntimeError(2, "cannot read the listing back", path);
-    buffer_.resize((1 << 20) + kSpoolSlack);
-  }
-  ~SpoolReader() {
-    if (file_) std::fclose(file_);
-  }
-  SpoolReader(const SpoolReader&) = delete;
-  SpoolReader& operator=(const SpoolReader&) = delete;
-
-  // The next line without its CR LF; false at the end.
-  bool Next(std::string_view& line) {
-    for (;;) {
-      std::string_view data(buffer_.data() + pos_, filled_ - pos_);
-      size_t lf = data.find('\n');
-      if (lf != std::string_view::npos) {
-        line = data.substr(0, lf);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        pos_ += lf + 1;
-        return true;
-      }
-      if (eof_) {
-        if (data.empty()) return false;
-        line = data;
-        pos_ = filled_;
-        return true;
-      }
-      std::copy(buffer_.begin() + long(pos_), buffer_.begin() + long(filled_), buffer_.begin());
-      filled_ -= pos_;
-      pos_ = 0;
-      size_t size = buffer_.size() - kSpoolSlack;
-      if (filled_ == size) buffer_.resize(size * 2 + kSpoolSlack);
-      size = buffer_.size() - kSpoolSlack;
-      size_t got = std::fread(buffer_.data() + filled_, 1, size - filled_, file_);
-      if (got == 0) eof_ = true;
-      filled_ += got;
+  explicit MappedSpool(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+      if (fd >= 0) ::close(fd);
+      RaiseRuntimeError(2, "cannot read the listing back", path);
     }
+    size_ = size_t(st.st_size);
+    const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    mapped_ = (size_ + kSpoolSlack + page - 1) / page * page;
+    // Zero pages for the whole length, the file's bytes laid over their front.
+    void* base = ::mmap(nullptr, mapped_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base != MAP_FAILED && size_ > 0 &&
+        ::mmap(base, size_, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED) {
+      ::munmap(base, mapped_);
+      base = MAP_FAILED;
+    }
+    ::close(fd);
+    if (base == MAP_FAILED) RaiseRuntimeError(2, "cannot read the listing back", path);
+    base_ = static_cast<const char*>(base);
   }
+  ~MappedSpool() { ::munmap(const_cast<char*>(base_), mapped_); }
+  MappedSpool(const MappedSpool&) = delete;
+  MappedSpool& operator=(const MappedSpool&) = delete;
+
+  std::string_view bytes() const { return std::string_view(base_, size_); }
 
  private:
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
-  size_t pos_ = 0, filled_ = 0;
-  bool eof_ = false;
+  const char* base_ = nullptr;
+  size_t size_ = 0, mapped_ = 0;
 };
+
+// The line at `pos` without its CR LF (a last line without LF keeps what it has), `pos` moved
+// to the next; false at the end.
+bool NextSpoolLine(std::string_view spool, size_t& pos, std::string_view& line) {
+  if (pos >= spool.size()) return false;
+  const char* p = spool.data() + pos;
+  const size_t left = spool.size() - pos;
+  const void* lf = std::memchr(p, '\n', left);
+  if (!lf) {
+    line = std::string_view(p, left);
+    pos = spool.size();
+    return true;
+  }
+  const size_t length = size_t(static_cast<const char*>(lf) - p);
+  line = std::string_view(p, length);
+  if (length > 0 && p[length - 1] == '\r') line.remove_suffix(1);
+  pos += length + 1;
+  return true;
+}
+
+// The start of the first line at or after `pos`.
+size_t SpoolLineStart(std::string_view spool, size_t pos) {
+  if (pos == 0 || pos >= spool.size() || spool[pos - 1] == '\n') return std::min(pos, spool.size());
+  const void* lf = std::memchr(spool.data() + pos, '\n', spool.size() - pos);
+  return lf ? size_t(static_cast<const char*>(lf) - spool.data()) + 1 : spool.size();
+}
+
+// The number of the first numbered line of the listing at or after the line start `pos`;
+// the largest number where a line that is none of the listing's comes first.
+long SpoolNumberFrom(std::string_view spool, size_t pos, long lastListed) {
+  std::string_view line;
+  SpoolLine parsed;
+  while (NextSpoolLine(spool, pos, line)) {
+    if (!ParseSpoolLine(line, parsed) || parsed.number > lastListed) break;
+    if (parsed.number > 0) return parsed.number;
+  }
+  return std::numeric_limits<long>::max();
+}
+
+constexpr size_t kNoMoreLines = std::string_view::npos;  // the listing ended before
+
+// The number of the first line the listing shows, 0 when it shows none: the lines before it
+// are the heading, and the lines that continue a statement come after one that has a number.
+long FirstListedNumber(std::string_view spool, long lastListed) {
+  std::string_view line;
+  SpoolLine parsed;
+  for (size_t pos = 0; NextSpoolLine(spool, pos, line);) {
+    if (!ParseSpoolLine(line, parsed) || parsed.number == 0) continue;
+    return parsed.number > lastListed ? 0 : parsed.number;
+  }
+  return 0;
+}
+
+// Where the listing line numbered `first`, or the next one listed, seems to begin in the spool:
+// found by halves, as the numbers rise through the listing. A guess: the writer of the page
+// before confirms it.
+size_t GuessSpoolLine(std::string_view spool, long first, long lastListed) {
+  size_t low = 0, high = spool.size();
+  while (high - low > 8192) {
+    const size_t middle = low + (high - low) / 2;
+    const size_t at = SpoolLineStart(spool, middle);
+    if (at < high && SpoolNumberFrom(spool, at, lastListed) < first)
+      low = at;
+    else
+      high = middle;
+  }
+  size_t pos = SpoolLineStart(spool, low);
+  std::string_view line;
+  SpoolLine parsed;
+  for (size_t at = pos; NextSpoolLine(spool, pos, line); at = pos) {
+    if (!ParseSpoolLine(line, parsed) || parsed.number > lastListed) break;
+    if (parsed.number >= first) return at;
+  }
+  return kNoMoreLines;
+}
 
 // Words as the scanner takes them: a letter, then letters, digits and "_". A run of plain text
 // in a statement goes on up to the next byte that may start something else.
@@ -1109,42 +1189,67 @@ size_t WriteBars(HtmlOut& o, std::string_view rest, char bar) {
   return p;
 }
 
+// The listing pages [firstPage, endPage), made from the lines of the spool that begin at
+// `start` and go on up to the first line of endPage; the pages of one such run depend on no
+// other run's, but for where its lines begin.
 class ListingWriter {
  public:
-  explicit ListingWriter(const Site& site) : site_(site) {}
+  // `passOn`: the thread that makes the files, which passes on the blocks of the other
+  // threads' pages as they come.
+  ListingWriter(const Site& site, PageOut& out, bool passOn)
+      : site_(site), out_(out), passOn_(passOn) {}
 
-  void Run(const std::string& spoolPath) {
-    SpoolReader spool(spoolPath);
-    std::string_view line;
-    SpoolLine parsed;
-    bool inListing = false;
-    while (spool.Next(line)) {
-      if (!ParseSpoolLine(line, parsed)) {
-        if (inListing) break;  // the reports follow the listing
-        continue;
+  // Writes the pages; `start` is kNoMoreLines where the listing ended before them, and
+  // `pageOpen` says that a page before them was open when their first line came. Returns where
+  // the first line of endPage begins, or kNoMoreLines where the listing ends before it.
+  size_t Run(std::string_view spool, size_t start, size_t firstPage, size_t endPage,
+             bool pageOpen) {
+    pageIndex_ = firstPage;
+    written_ = firstPage;
+    endPage_ = endPage;
+    const long stop = endPage < site_.pages.size() ? site_.pages[endPage].firstLine
+                                                   : std::numeric_limits<long>::max();
+    lineNames_ =
+        FindNamesByLine(site_.map, firstPage > 0 ? site_.pages[firstPage].firstLine : 0, stop);
+    size_t next = kNoMoreLines;
+    if (start != kNoMoreLines) {
+      if (pageOpen) OpenPage(firstPage);
+      std::string_view line;
+      SpoolLine parsed;
+      bool inListing = false;
+      for (size_t pos = start, at = pos; NextSpoolLine(spool, pos, line); at = pos) {
+        if (!ParseSpoolLine(line, parsed)) {
+          if (inListing) break;  // the reports follow the listing
+          continue;
+        }
+        if (parsed.number == 0 && !open_) continue;
+        if (parsed.number > site_.map.lastListed) break;
+        if (parsed.number >= stop) {
+          next = at;
+          break;
+        }
+        inListing = true;
+        if (parsed.number > 0)
+          StartLine(parsed.number);
+        else
+          page_->text += '\n';
+        WriteLine(parsed);
       }
-      if (parsed.number == 0 && !open_) continue;
-      if (parsed.number > site_.map.lastListed) break;
-      inListing = true;
-      if (parsed.number > 0)
-        StartLine(parsed.number);
-      else
-        page_->text += '\n';
-      WriteLine(parsed);
     }
     if (open_) EndLineElement();
     ClosePage();
     // Pages with no line written still exist for the links that lead to them.
-    for (size_t p = written_; p < site_.pages.size(); ++p) {
+    for (size_t p = written_; p < endPage; ++p) {
       OpenPage(p);
       ClosePage();
     }
+    return next;
   }
 
  private:
   void OpenPage(size_t index) {
     const ListingPage& p = site_.pages[index];
-    page_ = std::make_unique<Page>(site_.folder, p.name, site_.out);
+    page_ = std::make_unique<Page>(site_.folder, p.name, out_);
     const MapFile& file = site_.map.files[size_t(p.file)];
     std::string title = file.name + (p.part ? " (part " + Number(p.part + 1) + ")" : "");
     StartPage(*page_, site_, title);
@@ -1187,7 +1292,7 @@ class ListingWriter {
 
   void StartLine(long number) {
     if (open_) EndLineElement();
-    while (pageIndex_ + 1 < site_.pages.size() && number >= site_.pages[pageIndex_ + 1].firstLine) {
+    while (pageIndex_ + 1 < endPage_ && number >= site_.pages[pageIndex_ + 1].firstLine) {
       ClosePage();
       ++pageIndex_;
       OpenPage(pageIndex_);
@@ -1209,14 +1314,15 @@ class ListingWriter {
     open_ = true;
     added_ = AddedLine(number);
     links_.clear();
-    const std::vector<uint32_t>& start = site_.lineNameStart;
-    const bool listed = size_t(number) + 1 < start.size();
-    names_ = listed ? start[size_t(number)] : 0;
-    namesEnd_ = listed ? start[size_t(number) + 1] : 0;
+    const std::vector<uint32_t>& start = lineNames_.start;
+    const bool listed =
+        number >= lineNames_.first && number - lineNames_.first + 1 < long(start.size());
+    names_ = listed ? start[size_t(number - lineNames_.first)] : 0;
+    namesEnd_ = listed ? start[size_t(number - lineNames_.first) + 1] : 0;
     const std::vector<MapCall>& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
-      const CallTarget& target = FindCallTarget(site_, calls[c].target);
+      const CallTarget& target = FindCallTarget(site_, callTargets_, calls[c].target);
       if (target.href.empty()) continue;
       if (calls[c].how == MapCallKind::parenthesis && !target.defined) continue;
       links_.push_back(WordLink{&target.upper, &target.href});
@@ -1250,7 +1356,10 @@ class ListingWriter {
     page_->text += "</span>";
     open_ = false;
     page_->FlushIfFull();
-    site_.queue.WriteReady();  // the pages the second thread made meanwhile
+    if (!passOn_) return;
+    // The pages the other threads made meanwhile.
+    site_.queue.WriteReady();
+    site_.callQueue.WriteReady();
   }
 
   void WriteLine(const SpoolLine& line) {
@@ -1268,16 +1377,21 @@ class ListingWriter {
       o += "</span>";
       return;
     }
-    const uint32_t* names = site_.lineNames.data();
-    statement_->SetLineNames(names + names_, names + namesEnd_, names + site_.lineNames.size());
+    const uint32_t* names = lineNames_.names.data();
+    statement_->SetLineNames(names + names_, names + namesEnd_, names + lineNames_.names.size());
     statement_->Write(line.rest.substr(bars), links_);
   }
 
   const Site& site_;
+  PageOut& out_;
+  const bool passOn_;
+  std::unordered_map<std::string, CallTarget> callTargets_;
+  LineNames lineNames_;  // the names listed at the lines of the pages
   std::unique_ptr<Page> page_;
   std::unique_ptr<StatementWriter> statement_;
   size_t pageIndex_ = 0;
   size_t written_ = 0;
+  size_t endPage_ = 0;
   size_t nextCall_ = 0;
   size_t nextInclude_ = 0;
   size_t nextDefinition_ = 0;  // the first of definitionsByLine not before the current line
@@ -1289,6 +1403,69 @@ class ListingWriter {
   bool added_ = false;  // the line is one the listing adds
   std::vector<WordLink> links_;
 };
+
+// Passes the blocks of the queues on as they come until the work of each has ended.
+void PassOnUntilEnded(const std::vector<PageQueue*>& queues) {
+  for (bool busy = true; busy;) {
+    busy = false;
+    for (PageQueue* queue : queues) {
+      queue->WriteReady();
+      busy = busy || !queue->Ended();
+    }
+    if (busy) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+}
+
+// The listing pages in runs of pages made side by side, each in a thread of its own, while
+// this thread makes their files. A run begins where the spool seems to hold its first line; the
+// run before it, once written, says where that line was, and a run that began elsewhere is
+// written again here (rarely: the numbers of the listing rise through the spool).
+void WriteListingPages(Site& site, const std::string& spoolPath) {
+  const MappedSpool mapped(spoolPath);
+  const std::string_view spool = mapped.bytes();
+  const size_t pages = site.pages.size();
+  const long lastListed = site.map.lastListed;
+  size_t runs = std::min(kListingThreads, pages / kPagesPerRun);
+  // The runs rely on a page being open when their first line comes: the listing's first line
+  // lies on its first page.
+  const long firstListed = FirstListedNumber(spool, lastListed);
+  if (runs < 2 || firstListed == 0 || firstListed >= site.pages[1].firstLine) {
+    ListingWriter(site, site.out, true).Run(spool, 0, 0, pages, false);
+    return;
+  }
+  std::vector<size_t> firstPage(runs + 1), start(runs, 0), next(runs, kNoMoreLines);
+  for (size_t r = 0; r <= runs; ++r) firstPage[r] = pages * r / runs;
+  for (size_t r = 1; r < runs; ++r)
+    start[r] = GuessSpoolLine(spool, site.pages[firstPage[r]].firstLine, lastListed);
+  // Each run's pages have a writer of their own, so that the copying into files goes on side
+  // by side too.
+  std::vector<std::unique_ptr<PageWriter>> writers;
+  std::vector<std::unique_ptr<PageQueue>> runQueues;
+  std::vector<PageQueue*> queues{&site.queue, &site.callQueue};
+  for (size_t r = 0; r < runs; ++r) {
+    writers.push_back(std::make_unique<PageWriter>());
+    runQueues.push_back(std::make_unique<PageQueue>(*writers.back()));
+    queues.push_back(runQueues.back().get());
+  }
+  for (size_t r = 0; r < runs; ++r) {
+    PageQueue* queue = runQueues[r].get();
+    queue->Start([&site, &start, &next, &firstPage, queue, spool, r] {
+      PageOut out;
+      out.queue = queue;
+      next[r] = ListingWriter(site, out, false)
+                    .Run(spool, start[r], firstPage[r], firstPage[r + 1], r > 0);
+    });
+  }
+  PassOnUntilEnded(queues);
+  for (const std::unique_ptr<PageQueue>& queue : runQueues) queue->Finish();
+  for (const std::unique_ptr<PageWriter>& writer : writers) writer->Finish();
+  for (size_t r = 1; r < runs; ++r) {
+    if (next[r - 1] == start[r]) continue;
+    // The pages of the run are written anew over what it wrote.
+    next[r] = ListingWriter(site, site.out, true)
+                  .Run(spool, next[r - 1], firstPage[r], firstPage[r + 1], true);
+  }
+}
 
 void WriteFile(const std::string& folder, const char* name, std::string_view bytes) {
   std::string path = folder + "/" + name;
@@ -1328,20 +1505,25 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
   FindNameHrefs(site);
   FindDefinitionLines(site);
   FindIncludeTargets(site);
-  // The cross reference and the call pages are made in a second thread while this one makes
-  // the others (what they read is set from here on).
+  // The cross reference and the call pages are made in threads of their own while this one
+  // makes the others (what they read is set from here on).
   site.queue.Start([&site] {
     PageOut out;
     out.queue = &site.queue;
     WriteXrefPages(site, out);
+  });
+  site.callQueue.Start([&site] {
+    PageOut out;
+    out.queue = &site.callQueue;
     WriteCallPages(site, out);
   });
-  if (rs.options.listingOn) FindNamesByLine(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
   WriteIndexPage(site, site.out);
   if (!rs.map.indexRows.empty()) WriteIndexesPage(site, site.out);
-  if (!site.pages.empty()) ListingWriter(site).Run(spoolPath);
+  if (!site.pages.empty()) WriteListingPages(site, spoolPath);
+  PassOnUntilEnded({&site.queue, &site.callQueue});
   site.queue.Finish();
+  site.callQueue.Finish();
   site.writer.Finish();
 }

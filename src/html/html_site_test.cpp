@@ -348,6 +348,57 @@ TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
   }
 }
 
+// A listing of several pages, whose pages are made side by side: every line is on the page of
+// its number (3000 lines a page), once, in order, with its own text, and a comment or a literal
+// that begins a page is styled as one.
+TEST(HtmlSite, EachListingLineIsOnThePageOfItsNumber) {
+  TempDir dir;
+  constexpr int kLines = 12500;  // five pages: 1-3000, 3001-6000, ..., 12001 to the end
+  std::string program;
+  for (int n = 1; n <= kLines; ++n) {
+    if (n == 3001)
+      program += "* note 3001\r\n";
+    else if (n == 6001)
+      program += "? \"it's 6001\"\r\n";
+    else
+      program += "v = " + std::to_string(n) + "\r\n";
+  }
+  WriteFileBytes("MAIN.PRG", program);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  auto pages = ReadPages("SITE");
+  const std::vector<std::string> names{"f0.html", "f0-2.html", "f0-3.html", "f0-4.html",
+                                       "f0-5.html"};
+  static const std::regex anchor(R"re(<span class="l" id="L(\d+)">)re");
+  for (size_t p = 0; p < names.size(); ++p) {
+    SCOPED_TRACE(names[p]);
+    ASSERT_TRUE(pages.count(names[p]));
+    const std::string& page = pages.at(names[p]);
+    std::vector<std::string> lines = Matches(page, anchor);
+    // The listing ends with a line of its own after the program's last.
+    const int first = int(p) * 3000 + 1, last = std::min(kLines + 1, first + 2999);
+    ASSERT_EQ(lines.size(), size_t(last - first + 1));
+    for (int n = first; n <= last; ++n) {
+      ASSERT_EQ(lines[size_t(n - first)], std::to_string(n));
+      size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
+      std::string line = page.substr(from, page.find("<span class=\"l\"", from + 1) - from);
+      if (n == 3001)
+        EXPECT_NE(line.find("<span class=\"c\">* note 3001"), std::string::npos) << line;
+      else if (n == 6001)
+        EXPECT_NE(line.find("<span class=\"s\">&quot;it&#39;s 6001&quot;</span>"),
+                  std::string::npos)
+            << line;
+      else if (n == kLines + 1)
+        EXPECT_NE(line.find("<span class=\"a\">  End of Main File: Main.Prg"), std::string::npos)
+            << line;
+      else
+        EXPECT_NE(line.find("</a> = " + std::to_string(n) + " "), std::string::npos) << line;
+    }
+    EXPECT_NE(page.find("</pre>\n</body></html>\n"), std::string::npos);
+  }
+  EXPECT_EQ(pages.count("f0-6.html"), 0u);
+  ExpectEveryHrefResolves(pages);
+}
+
 TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");

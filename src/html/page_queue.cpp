@@ -223,6 +223,11 @@ void PageQueue::WriteBlock(Block& b) {
   if (b.last) fd_ = -1;  // the writer closes it
 }
 
+bool PageQueue::Ended() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !thread_.joinable() || (done_ && queue_.empty());
+}
+
 void PageQueue::Finish() {
   if (!thread_.joinable()) return;
   for (;;) {

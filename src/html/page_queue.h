@@ -75,6 +75,8 @@ class PageQueue {
   void WriteReady() {
     if (waiting_.load(std::memory_order_acquire) > 0) WriteWaiting();
   }
+  // True once the work is done and every block of it was passed on.
+  bool Ended();
   // Passes everything on until the work is done; raises what the work raised.
   void Finish();
 

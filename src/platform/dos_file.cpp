@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/exit_cleanup.h"
 #include "platform/format.h"
@@ -23,32 +26,45 @@ void StartRecordBlocks(RecordFile& f);
 
 namespace {
 
-constexpr uint8_t kCtrlZ = 26;
+// Readable bytes for an empty view: it too may be looked at past its end.
+constexpr char kNoText[kTextViewSlack] = {};
 
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-void ForgetStops(TextReader& r) {
-  for (size_t& stop : r.nextStop) stop = TextReader::kStopUnknown;
+// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
+// 16 bytes at a time, so up to 15 bytes past `end` are read: the buffer's slack.
+size_t FindLineStop(const uint8_t* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
+  for (size_t at = from; at < end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    if (const unsigned found = unsigned(_mm_movemask_epi8(stops)))
+      return std::min(end, at + size_t(__builtin_ctz(found)));
+  }
+  return end;
+#else
+  for (size_t at = from; at < end; ++at)
+    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
+  return end;
+#endif
 }
 
-// The first byte at or after r.pos that ends a line's text (CR, LF or Ctrl-Z), or r.filled.
-// Each of the three is looked for with memchr only when the last one found is behind r.pos,
-// so a block is searched about once for each of them, however short its lines.
-size_t NextLineStop(TextReader& r) {
-  static constexpr uint8_t kStopBytes[3] = {'\r', '\n', kCtrlZ};
-  size_t nearest = r.filled;
-  for (int i = 0; i < 3; ++i) {
-    size_t& stop = r.nextStop[i];
-    if (stop == TextReader::kStopUnknown || stop < r.pos) {
-      const void* found = std::memchr(r.buffer.data() + r.pos, kStopBytes[i], r.filled - r.pos);
-      stop = found ? size_t(static_cast<const uint8_t*>(found) - r.buffer.data()) : r.filled;
-    }
-    nearest = std::min(nearest, stop);
-  }
-  return nearest;
+// Appends to the carried line as much of `text` as fits in 255 bytes.
+void Carry(TextReader& r, std::string_view text) {
+  const size_t n = std::min(text.size(), 255 - r.carriedLength);
+  if (n > 0) std::memcpy(r.carried + r.carriedLength, text.data(), n);
+  r.carriedLength += n;
+}
+
+std::string_view CarriedView(const TextReader& r) {
+  return std::string_view(r.carried, r.carriedLength);
 }
 
 // Reads more bytes into the buffer; false at the end of the data.
@@ -59,11 +75,11 @@ bool FillBuffer(TextReader& r) {
     r.endOfData = true;
     return false;
   }
-  if (r.buffer.size() < kFileBlockBytes) r.buffer.resize(kFileBlockBytes);
-  ForgetStops(r);
+  if (r.buffer.size() < kFileBlockBytes + kTextViewSlack)
+    r.buffer.resize(kFileBlockBytes + kTextViewSlack);
   ssize_t n;
   do {
-    n = ::read(r.fd, r.buffer.data(), r.buffer.size());
+    n = ::read(r.fd, r.buffer.data(), r.buffer.size() - kTextViewSlack);
   } while (n < 0 && errno == EINTR);
   if (n < 0) RaiseIoError(errno, r.name);
   r.pos = 0;
@@ -247,6 +263,7 @@ void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_vi
   CloseTextReader(r);
   r.name = std::string(name);
   r.buffer.assign(bytes.begin(), bytes.end());
+  r.buffer.resize(bytes.size() + kTextViewSlack);
   r.pos = 0;
   r.filled = bytes.size();
   r.endOfData = false;
@@ -258,7 +275,7 @@ bool TextIsOpen(const TextReader& r) {
   return r.fd >= 0 || r.inMemory;
 }
 
-bool TextAtEnd(TextReader& r) {
+bool TextAtEndPastBuffer(TextReader& r) {
   if (!TextIsOpen(r)) return true;
   int next = PeekByte(r);
   if (next == kCtrlZ) r.endOfData = true;
@@ -275,20 +292,24 @@ void TextReadLineInto(TextReader& r, Line& line) {
   line = TextReadLineView(r);
 }
 
-std::string_view TextReadLineView(TextReader& r) {
-  if (!TextIsOpen(r)) return {};
+namespace {
+
+// TextReadLineView for a line that does not end well inside the buffer: it goes on past the
+// buffer's end or ends with its last byte, or the buffer is used up or ends in Ctrl-Z.
+std::string_view TextReadLineViewAcross(TextReader& r) {
+  if (!TextIsOpen(r)) return std::string_view(kNoText, 0);
   ++r.linesRead;
   bool carried = false;  // the line's first bytes are in r.carried
   for (;;) {
-    if (!FillBuffer(r)) return carried ? r.carried.view() : std::string_view();
-    const size_t stop = NextLineStop(r);
+    if (!FillBuffer(r)) return carried ? CarriedView(r) : std::string_view(kNoText, 0);
+    const size_t stop = FindLineStop(r.buffer.data(), r.pos, r.filled);
     std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos, stop - r.pos);
     r.pos = stop;
     if (carried || stop == r.filled) {
-      if (!carried) r.carried = "";
-      r.carried += text;  // cut at 255 bytes
+      if (!carried) r.carriedLength = 0;
+      Carry(r, text);
       carried = true;
-      text = r.carried.view();
+      text = CarriedView(r);
       if (stop == r.filled) continue;  // the line goes on in the next block
     }
     text = text.substr(0, 255);
@@ -299,18 +320,41 @@ std::string_view TextReadLineView(TextReader& r) {
     }
     ++r.pos;
     if (c == '\r') {
-      if (r.pos == r.filled && !carried) {  // a LF may follow in the next block
-        r.carried = text;
-        text = r.carried.view();
+      if (r.pos < r.filled) {
+        if (r.buffer[r.pos] == '\n') ++r.pos;
+      } else {
+        if (!carried) {  // a LF may follow in the next block, which overwrites this one
+          r.carriedLength = 0;
+          Carry(r, text);
+          text = CarriedView(r);
+        }
+        if (PeekByte(r) == '\n') ++r.pos;
       }
-      if (PeekByte(r) == '\n') ++r.pos;
     }
     return text;
   }
 }
 
+}  // namespace
+
+std::string_view TextReadLineView(TextReader& r) {
+  // Most lines end in the buffer, in a LF or a CR whose next byte is in the buffer too.
+  if (!r.endOfData && r.pos < r.filled) {
+    const size_t stop = FindLineStop(r.buffer.data(), r.pos, r.filled);
+    const uint8_t c = r.buffer[stop];
+    if (stop + 1 < r.filled && (c == '\n' || c == '\r')) {
+      ++r.linesRead;
+      const std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos,
+                                  std::min(stop - r.pos, size_t(255)));
+      r.pos = stop + 1;
+      if (c == '\r' && r.buffer[r.pos] == '\n') ++r.pos;
+      return text;
+    }
+  }
+  return TextReadLineViewAcross(r);
+}
+
 void CloseTextReader(TextReader& r) {
-  ForgetStops(r);
   if (r.fd >= 0) ::close(r.fd);
   r.fd = -1;
   r.pos = r.filled = 0;

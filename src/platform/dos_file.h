@@ -15,6 +15,10 @@
 #include "platform/short_string.h"
 
 constexpr size_t kFileBlockBytes = 64 * 1024;
+// Bytes after the end of every view TextReadLineView gives that may be read, whatever they
+// hold: a caller can look at a line 16 bytes at a time without a check at its end.
+constexpr size_t kTextViewSlack = 16;
+constexpr uint8_t kCtrlZ = 26;  // ends a text file
 
 // A text file read line by line: a line's text ends at CR; CR LF, a lone CR or a lone LF end
 // the line; Ctrl-Z ends the file; a line longer than 255 bytes keeps its first 255 and the rest
@@ -22,17 +26,15 @@ constexpr size_t kFileBlockBytes = 64 * 1024;
 struct TextReader {
   int fd = -1;
   std::string name;
-  std::vector<uint8_t> buffer;
+  std::vector<uint8_t> buffer;  // the bytes read, then kTextViewSlack bytes more
   size_t pos = 0, filled = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
   long linesRead = 0;      // lines TextReadLine has given since the file was opened
-  // Where the next CR, LF and Ctrl-Z lie in the buffer (at or after pos; filled: none before
-  // its end), each looked for again only once pos has passed it; kStopUnknown: not looked for
-  // in this buffer yet.
-  static constexpr size_t kStopUnknown = SIZE_MAX;
-  size_t nextStop[3] = {kStopUnknown, kStopUnknown, kStopUnknown};
-  Line carried;  // a line that goes on past the buffer, or ends with its last byte
+  // A line that goes on past the buffer, or ends with its last byte: its first 255 bytes, and
+  // room for the slack after them.
+  char carried[255 + kTextViewSlack] = {};
+  size_t carriedLength = 0;
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -43,13 +45,20 @@ void OpenTextReader(TextReader& r, std::string_view name);
 // them in messages. Tests feed the real reading path this way.
 void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name);
 bool TextIsOpen(const TextReader& r);
-// Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z.
-bool TextAtEnd(TextReader& r);
+// TextAtEnd when the next byte is not in the buffer or is a Ctrl-Z.
+bool TextAtEndPastBuffer(TextReader& r);
+// Pascal Eof on a text file: no more bytes before the end of the file or a Ctrl-Z. Asked
+// before every line, so the common answer (a byte in the buffer) is inline.
+inline bool TextAtEnd(TextReader& r) {
+  if (!r.endOfData && r.pos < r.filled && r.buffer[r.pos] != kCtrlZ) return false;
+  return TextAtEndPastBuffer(r);
+}
 Line TextReadLine(TextReader& r);
 // The same into `line`, which need not be made anew for every line.
 void TextReadLineInto(TextReader& r, Line& line);
 // The same without a copy where it can be: a view into the reader's buffer, or into its own
-// Line when the line lies across two blocks. It holds until the next read from `r`.
+// carried bytes when the line lies across two blocks. It holds until the next read from `r`,
+// and kTextViewSlack bytes after its end may be read.
 std::string_view TextReadLineView(TextReader& r);
 void CloseTextReader(TextReader& r);
 

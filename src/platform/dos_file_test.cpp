@@ -361,3 +361,40 @@ TEST(RecordFile, BlocksLeaveTheBytesOfOneWritePerRecord) {
   EXPECT_TRUE(RecordFileBytes(f) == expected);
   CloseRecordFile(f);
 }
+
+// Every view may be looked at kTextViewSlack bytes past its end (the sanitizer build catches
+// a read outside the buffers): lines inside the block, a CR as the block's last byte, Ctrl-Z,
+// the end of the data without a line end, and the empty lines read at the end.
+TEST(TextReader, ViewsCanBeReadPastTheirEnd) {
+  TempDir dir;
+  // A line cut at 255 bytes that goes on to the block's end: "bc\r" ends it, the CR as the
+  // first block's last byte.
+  std::string first(kFileBlockBytes - 3, 'a');
+  first[10] = '\n';
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {first + "bc\rd\r\nlast", {std::string(10, 'a'), std::string(255, 'a'), "d", "last", ""}},
+      {"x\r\ny\x1a", {"x", "y", "", ""}},
+      {"z", {"z", "", ""}},
+  };
+  for (const Case& c : cases) {
+    for (bool inMemory : {false, true}) {
+      TextReader r;
+      if (inMemory) {
+        OpenTextReaderOnBytes(r, c.bytes, "IN.TXT");
+      } else {
+        WriteFileBytes("IN.TXT", c.bytes);
+        OpenTextReader(r, "IN.TXT");
+      }
+      volatile unsigned sink = 0;
+      for (const std::string& expected : c.lines) {
+        std::string_view line = TextReadLineView(r);
+        EXPECT_EQ(line, expected) << (inMemory ? "in memory" : "from a file");
+        for (size_t i = 0; i < line.size() + kTextViewSlack; ++i) sink = sink + uint8_t(line[i]);
+      }
+      CloseTextReader(r);
+    }
+  }
+}

@@ -3,6 +3,9 @@
 #include "source/keyword_actions.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
@@ -267,13 +270,14 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
 }
 
 // The first word of a statement, or the second word of a two-word block word, in a dialect
-// with block rules of its own. Returns false when the word is left to the dBASE rules.
-bool ActOnDialectWord(RunState& rs, const Word& word, int k) {
+// with block rules of its own; `keyword` tells whether the word is keyword k. Returns false
+// when the word is left to the dBASE rules.
+bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   StatementState& st = rs.statement;
   bool quiet = st.quietWord;
   st.dialectWatch = false;
   st.quietWord = false;
-  if (KeywordAt(*rs.dialect, k) != word.view()) return false;
+  if (!keyword) return false;
   if (quiet) {
     ShowKeyword(rs, word);
     return true;
@@ -287,23 +291,24 @@ bool ActOnDialectWord(RunState& rs, const Word& word, int k) {
   return true;
 }
 
-}  // namespace
-
-void ActOnWord(RunState& rs, const Word& word, int k) {
+// ActOnWord for all but a plain name.
+[[gnu::noinline]] void ActOnAnyWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
-  // Inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts.
+  // Outside TEXT the lookup is exact: any k but 0 is the word itself. Inside TEXT ... ENDTEXT
+  // only a search that ends on ENDTEXT counts, and it may rest there for ENDTEXTS and the like.
+  bool keyword = k != 0;
   if (st.inTextBlock) {
     if (k != kEndtext) return;
     st.inTextBlock = false;
     rs.block.blockDepth -= 1;
+    keyword = KeywordAt(*rs.dialect, k) == word.view();
   }
   st.endcaseSeen = false;
-  if (st.dialectWatch && ActOnDialectWord(rs, word, k)) return;
+  if (st.dialectWatch && ActOnDialectWord(rs, word, keyword)) return;
   bool beginOrEnd = k == kBegin || k == kEnd;
   bool transaction = beginOrEnd && TransactionFollows(rs, rs.source.curCol);
-  bool isName = KeywordAt(*rs.dialect, k) != word.view() ||
-                (st.afterDo && k != kWith && k != kWhile && k != kCase) || st.procedureFileNext ||
-                (beginOrEnd && !transaction);
+  bool isName = !keyword || (st.afterDo && k != kWith && k != kWhile && k != kCase) ||
+                st.procedureFileNext || (beginOrEnd && !transaction);
   if (isName) {
     ActOnName(rs, word);
     return;
@@ -324,6 +329,19 @@ void ActOnWord(RunState& rs, const Word& word, int k) {
   }
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
+}
+
+}  // namespace
+
+void ActOnWord(RunState& rs, const Word& word, int k) {
+  // Most words are names outside TEXT and outside a dialect's two-word block words.
+  StatementState& st = rs.statement;
+  if (k == 0 && !st.inTextBlock && !st.dialectWatch) {
+    st.endcaseSeen = false;
+    ActOnName(rs, word);
+    return;
+  }
+  ActOnAnyWord(rs, word, k);
 }
 
 void ActOnMemoryName(RunState& rs, const Word& name) {
@@ -356,6 +374,63 @@ void NoteProcedureName(RunState& rs) {
   if (rs.names.currentProcName.empty()) rs.names.currentProcName = rs.names.nextProcName;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Sixteen set bytes, then sixteen clear ones: sixteen bytes loaded from kLanesBelow + 16 - n
+// have their first n bytes set.
+alignas(32) constexpr uint8_t kLanesBelow[32] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                 255, 255, 255, 255, 255, 255, 255, 255};
+
+__m128i LanesBelow(int n) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + 16 - n));
+}
+
+// The bytes that are a to z; with the case bit set first, the letters of either case.
+__m128i LowerLetters(__m128i bytes) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'a')));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(char(-0x80 + 26)), shifted);
+}
+
+// Capitalises those of the sixteen bytes from p that are in range, a to z and after a byte that
+// is no letter; the other bytes are written back as they were.
+void CapitalizeWindow(char* p, __m128i inRange) {
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+  const __m128i letterBefore = LowerLetters(_mm_or_si128(before, caseBit));
+  const __m128i change =
+      _mm_andnot_si128(letterBefore, _mm_and_si128(LowerLetters(bytes), inRange));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_sub_epi8(bytes, _mm_and_si128(change, caseBit)));
+}
+
+}  // namespace
+#endif
+
+void CapitalizeInitials(char* text, int size, int begin, int end) {
+  if (end > size) end = size;
+  if (begin < 1) begin = 1;
+#if defined(__SSE2__)
+  // A name and the byte after it fit one window from its start.
+  if (end - begin <= 16 && begin + 16 <= size) {
+    if (end > begin) CapitalizeWindow(text + begin, LanesBelow(end - begin));
+    return;
+  }
+  if (size >= 17) {
+    for (int w = begin; w < end; w += 16) {
+      // The last window of the buffer is taken whole: bytes already done stay as they are.
+      const int at = std::min(w, size - 16);
+      CapitalizeWindow(text + at, _mm_andnot_si128(LanesBelow(std::max(begin - at, 0)),
+                                                   LanesBelow(std::min(end - at, 16))));
+    }
+    return;
+  }
+#endif
+  for (int i = begin; i < end; ++i)
+    if (!IsLetterByte(uint8_t(text[i - 1]))) text[i] = char(kBytes.upper[uint8_t(text[i])]);
+}
+
 // The name keeps its own letter case, except that its first letter and every letter after a
 // non-letter become capitals.
 void CapitalizeName(RunState& rs, const Word& name) {
@@ -369,6 +444,11 @@ void CapitalizeName(RunState& rs, const Word& name) {
   const int last = src.curCol - 1 + src.emphasisShift;
   const int from = std::max(2, last - name.length());
   const int to = std::min(length, last);
-  for (int q = from; q <= to; ++q)
-    if (!IsLetterByte(uint8_t(text[q - 2]))) text[q - 1] = char(kBytes.upper[uint8_t(text[q - 1])]);
+#if defined(__SSE2__)
+  if (to - from < 16 && from + 15 <= int(sizeof out.chars)) {
+    if (to >= from) CapitalizeWindow(text + from - 1, LanesBelow(to - from + 1));
+    return;
+  }
+#endif
+  CapitalizeInitials(text, int(sizeof out.chars), from - 1, to);
 }

@@ -8,8 +8,10 @@
 
 struct RunState;
 
-// Acts on a collected word whose lookup gave `k` (0 or a table position): a keyword's action and
-// its emphasis, or a name's reference; changes the statement, block and names state.
+// Acts on a collected word whose lookup gave `k`: a keyword's action and its emphasis, or a
+// name's reference; changes the statement, block and names state. `k` is 0 for a word that is
+// no keyword, else the word's own table position, except inside TEXT, where it is where the
+// binary search came to rest.
 void ActOnWord(RunState& rs, const Word& word, int k);
 // A word that is a name whatever it is, as the name of FoxPro's "m.name".
 void ActOnMemoryName(RunState& rs, const Word& name);
@@ -21,3 +23,7 @@ void NoteProcedureName(RunState& rs);
 // Capitalises the name just scanned in source.pendingLine: its first letter and every letter
 // after a non-letter; the other letters keep their case.
 void CapitalizeName(RunState& rs, const Word& name);
+// Capitalises text[begin] to text[end - 1] where the byte is a to z and the byte before it is no
+// letter; `size` bytes of `text` may be read and written. Positions are counted from 0 and
+// begin is at least 1, so every byte has one before it.
+void CapitalizeInitials(char* text, int size, int begin, int end);

@@ -175,6 +175,22 @@ TEST(TextBlock, EndsOnASearchThatRestsOnEndtext) {
   }
 }
 
+TEST(TextBlock, OnlyEndtextItselfIsShownAsTheKeyword) {
+  // ENDTEXTS ends the block as ENDTEXT does, but it is a name, listed with its initial only.
+  struct {
+    std::string_view last;
+    std::string_view listed;
+  } cases[] = {{"endtext", "ENDTEXT"}, {"endtexts", "Endtexts"}, {"endtexts x", "Endtexts X"}};
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    ScanLine(*rs, "TEXT");
+    ScanLine(*rs, "hello");
+    ScanLine(*rs, c.last);
+    EXPECT_FALSE(rs->statement.inTextBlock) << c.last;
+    EXPECT_EQ(rs->source.pendingLine, c.listed);
+  }
+}
+
 TEST(MenuDefinitions, DefinePopupAndBarsAreOneLevelDeeper) {
   auto rs = NewScanState();
   RunSteps(*rs, {
@@ -345,6 +361,97 @@ TEST(CapitalizeName, InitialsAndLettersAfterNonLetters) {
   rs->options.capitalizeKeywords = false;
   ScanLine(*rs, "replace customer_no1x with &mac2b");
   EXPECT_EQ(rs->source.pendingLine, "Replace Customer_No1X with &Mac2B");
+}
+
+TEST(CapitalizeName, LongNamesAndNamesAtTheLineEnd) {
+  struct {
+    std::string raw;
+    std::string listed;
+  } cases[] = {
+      {"x = very_long_name_of_the_total", "X = Very_Long_Name_Of_The_Total"},
+      // Of a name longer than 32 characters only the last 32 and the character after them are
+      // looked at: the "a" after the first "_" keeps its case, and so does the first letter.
+      {"x = aaaa_aaaa_aaaa_aaaa_aaaa_aaaa_aaaa_aaaa",
+       "X = aaaa_aaaa_Aaaa_Aaaa_Aaaa_Aaaa_Aaaa_Aaaa"},
+      {"x = " + std::string(235, '1') + "+abc_def_ghi_jkl",
+       "X = " + std::string(235, '1') + "+Abc_Def_Ghi_Jkl"},
+      {"x = " + std::string(240, '1') + "+b_c_d_e_f",
+       "X = " + std::string(240, '1') + "+B_C_D_E_F"},
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    rs->options.capitalizeKeywords = false;
+    ScanLine(*rs, c.raw);
+    EXPECT_EQ(rs->source.pendingLine, c.listed) << c.raw.size();
+  }
+}
+
+// Runs CapitalizeInitials on `text` at the start of a buffer of `size` bytes filled up with "-a":
+// what is past the text must stay as it was.
+std::string CapitalizedInBuffer(const std::string& text, size_t size, int begin, int end) {
+  std::string buffer = text;
+  while (buffer.size() < size) buffer += buffer.size() % 2 ? 'a' : '-';
+  CapitalizeInitials(buffer.data(), int(size), begin, end);
+  std::string fill = buffer.substr(text.size());
+  for (size_t i = 0; i < fill.size(); ++i)
+    EXPECT_EQ(fill[i], (text.size() + i) % 2 ? 'a' : '-') << "past the text at " << i;
+  return buffer.substr(0, text.size());
+}
+
+TEST(CapitalizeInitials, LettersAfterNonLettersInsideTheRange) {
+  const std::string pairs = "1a1a1a1a1a1a1a1a1a1a";  // a at every odd position
+  struct Case {
+    std::string text;
+    int begin, end;
+    std::string expected;
+  } cases[] = {
+      {"ab_cd1ef gh", 1, 11, "ab_Cd1Ef Gh"},
+      {"x.ab.cd", 2, 5, "x.Ab.cd"},
+      {"Za1Bz", 1, 5, "Za1Bz"},
+      {"@a`a[a{a", 1, 8, "@A`A[A{A"},
+      // Bytes above 127 are no letters, also where their low seven bits are one.
+      {"\xc1"
+       "a\xe1"
+       "a\xe9\xfa",
+       1, 6,
+       "\xc1"
+       "A\xe1"
+       "A\xe9\xfa"},
+      {pairs, 1, 16, "1A1A1A1A1A1A1A1A1a1a"},  // 15 bytes
+      {pairs, 2, 18, "1a1A1A1A1A1A1A1A1A1a"},  // 16
+      {pairs, 1, 18, "1A1A1A1A1A1A1A1A1A1a"},  // 17
+      {pairs, 4, 20, "1a1a1A1A1A1A1A1A1A1A"},
+      {pairs, 5, 5, pairs},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " " + std::to_string(c.begin) + ".." + std::to_string(c.end));
+    EXPECT_EQ(CapitalizedInBuffer(c.text, c.text.size(), c.begin, c.end), c.expected);
+    EXPECT_EQ(CapitalizedInBuffer(c.text, 255, c.begin, c.end), c.expected);
+  }
+}
+
+TEST(CapitalizeInitials, RangesAtTheEndOfTheBuffer) {
+  // 255 bytes with an "a" at every even position, each after a "1".
+  std::string text = "a";
+  for (int i = 0; i < 127; ++i) text += "1a";
+  auto repeat = [](std::string_view two, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i) s += two;
+    return s;
+  };
+  struct Case {
+    int begin, end;
+    std::string expected;
+  } cases[] = {
+      {240, 255, "a" + repeat("1a", 119) + repeat("1A", 8)},
+      {230, 250, "a" + repeat("1a", 114) + repeat("1A", 10) + repeat("1a", 3)},
+      {254, 255, "a" + repeat("1a", 126) + "1A"},
+      {239, 240, text},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.begin) + ".." + std::to_string(c.end));
+    EXPECT_EQ(CapitalizedInBuffer(text, 255, c.begin, c.end), c.expected);
+  }
 }
 
 TEST(CapitalizeName, FindsTheNameBehindEarlierPrinterCodes) {

@@ -24,6 +24,11 @@ class KeywordHash {
   // The same for a word whose buffer holds at least sixteen bytes from its start, whatever
   // stands after its end: no copy is needed.
   int FindInBuffer(std::string_view word) const { return Find(word.data(), word); }
+  // The same for a word of 1 to 16 bytes given as its bytes 1-8 and 9-16, zeros after its end
+  // (the way a scanner that collects the word in a register has it at hand).
+  int FindKey(uint64_t head, uint64_t tail, uint32_t length) const {
+    return FindKey(Key{head, tail, length});
+  }
 
  private:
   // Up to sixteen bytes of a word in two numbers, the last eight bytes overlapping the first
@@ -44,11 +49,21 @@ class KeywordHash {
   int Find(const char* bytes, std::string_view word) const {
     if (word.empty() || word.size() > longest_) return 0;
     Key key = KeyOf(bytes, word.size());
-    uint64_t h = Hash(key);
-    const Slot& slot = slots_[(h ^ displacement_[(h >> 32) & bucketMask_]) & slotMask_];
+    const Slot& slot = SlotOf(key);
     if (slot.head != key.head || slot.tail != key.tail || slot.length != key.length) return 0;
     if (key.length > 16 && words_[size_t(slot.number - first_)] != word) return 0;
     return slot.number;
+  }
+  // A key of at most sixteen bytes is the whole word: a slot that holds it is the word's.
+  int FindKey(const Key& key) const {
+    const Slot& slot = SlotOf(key);
+    if (slot.head != key.head || slot.tail != key.tail || slot.length != key.length) return 0;
+    return slot.number;
+  }
+  // The one slot a key can be in.
+  const Slot& SlotOf(const Key& key) const {
+    uint64_t h = Hash(key);
+    return slots_[(h ^ displacement_[(h >> 32) & bucketMask_]) & slotMask_];
   }
 
   static uint64_t Load8(const char* p) {

@@ -134,14 +134,10 @@ int CompareKeyword(size_t k, std::string_view word, uint64_t wordKey) {
 
 }  // namespace
 
-namespace {
-
 // Every entry but the sentinel, which no word equals. Built before main; no word is looked up
 // while the program's objects are built.
 const KeywordHash kKeywordHash(
     std::span<const std::string_view>(kKeywords).subspan(1, kKeywordCount - 1), 1);
-
-}  // namespace
 
 int FindKeyword(std::string_view word) {
   return kKeywordHash.Find(word);
@@ -182,4 +178,12 @@ int LookupKeyword(std::string_view word) {
     if (order >= 0) high = middle - 1;
   }
   return middle;
+}
+
+// The search rests on entry m only for a word between entries m - 1 and m + 1, and every word
+// between ENDSCAN and ENVIRONMENT begins with "EN": any other word cannot rest on ENDTEXT.
+int LookupWordInText(std::string_view word) {
+  static_assert(kEndtext == 133, "ENDSCAN and ENVIRONMENT are the entries either side");
+  if (word.size() < 2 || word[0] != 'E' || word[1] != 'N') return 0;
+  return LookupKeyword(word) == kEndtext ? kEndtext : 0;
 }

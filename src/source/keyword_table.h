@@ -5,6 +5,7 @@
 
 #include "platform/short_string.h"
 #include "source/dialect.h"
+#include "source/keyword_hash.h"
 
 struct RunState;
 
@@ -46,8 +47,18 @@ std::string_view KeywordAt(const Dialect& dialect, int k);
 int FindKeyword(std::string_view word);
 // The same for a word as the scanner collects it, read straight from its buffer.
 int FindScannedKeyword(const Word& word);
+// The perfect hash of the table's keywords (the sentinel left out).
+extern const KeywordHash kKeywordHash;
+// The same for a word of 1 to 16 bytes in capitals given as its bytes 1-8 and 9-16, zeros
+// after its end: inline, for the scanner's common word.
+inline int FindKeywordKey(uint64_t head, uint64_t tail, int length) {
+  return kKeywordHash.FindKey(head, tail, uint32_t(length));
+}
 // The position after the dBASE table of one of the dialect's own keywords, or 0.
 int FindDialectKeyword(const Dialect& dialect, std::string_view word);
 // Where the binary search for `word` comes to rest; the word is a keyword exactly when
 // KeywordAt of the result equals it.
 int LookupKeyword(std::string_view word);
+// Inside TEXT, where only ENDTEXT counts: kEndtext when the binary search for `word` comes
+// to rest on ENDTEXT (ENDTEXT itself, ENDTEXTS and the like), else 0.
+int LookupWordInText(std::string_view word);

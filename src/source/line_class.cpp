@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "common/run_services.h"
 #include "run/run_state.h"
@@ -11,12 +12,6 @@
 #include "source/dialect.h"
 
 namespace {
-
-// An "@" or "?" anywhere in the line: memchr steps over a line in wide loads.
-bool HoldsSayMark(std::string_view line) {
-  if (line.empty()) return false;
-  return std::memchr(line.data(), '@', line.size()) || std::memchr(line.data(), '?', line.size());
-}
 
 // `text` begins with `capitals` in any letter case.
 bool StartsInCapitals(std::string_view text, std::string_view capitals) {
@@ -44,18 +39,45 @@ bool StartsComment(std::string_view start) {
 
 }  // namespace
 
-void ClassifyLine(RunState& rs, std::string_view line) {
+LineShape ShapeOfLongReadLine(std::string_view line) {
+#if defined(__SSE2__)
+  const size_t size = line.size();
+  bool marked = false;
+  size_t first = size, end = 0;  // the first byte that is no blank, and one past the last
+  for (size_t group = 0; group < size; group += 64) {
+    const ByteBits bits = BitsOfBytes(line.data() + group, std::min(size - group, size_t(64)));
+    marked |= bits.marks != 0;
+    if (bits.text != 0) {
+      if (first == size) first = group + size_t(__builtin_ctzll(bits.text));
+      end = group + 64 - size_t(__builtin_clzll(bits.text));
+    }
+  }
+  if (first == size) return {line.substr(0, 0), marked};
+  return {line.substr(first, end - first), marked};
+#else
+  return {TrimmedLine(line), line.find_first_of("@?") != std::string_view::npos};
+#endif
+}
+
+void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape) {
   StatementState& st = rs.statement;
-  if (!st.lineContinues) st.sayLine = HoldsSayMark(line);
-  std::string_view start = TrimmedLine(line);
-  if (!st.lineContinues && !StartsComment(start))
-    st.defineLine = StartsInCapitals(start, "DEFINE ");
+  if (!st.lineContinues) {
+    st.sayLine = shape.sayMark;
+    if (!StartsComment(shape.trimmed)) st.defineLine = StartsInCapitals(shape.trimmed, "DEFINE ");
+  }
   if (!st.defineLine) {
     if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
     st.popupLevelOpen = false;
     st.menuLevelOpen = false;
   }
   st.lineContinues = !line.empty() && line.back() == ';';
+}
+
+void ClassifyLine(RunState& rs, std::string_view line) {
+  std::string padded(line);
+  padded.append(kTextViewSlack, '\0');
+  const std::string_view copy(padded.data(), line.size());
+  ClassifyLine(rs, copy, ShapeOfReadLine(copy));
 }
 
 Line DefinitionText(const RunState& rs) {

@@ -42,3 +42,45 @@ TEST(ClassifyLine, TheFirstOrdinaryLineClosesAMenuLevel) {
   ClassifyLine(*rs, "y = 1");
   EXPECT_EQ(rs->block.blockDepth, 0);
 }
+
+// Lines of 15, 16 and 17 bytes (either side of one 16-byte look), of 64 and 65 (either side of
+// the inline shape) and the longest, 255. The bytes after each line are no blanks and say
+// marks, which must count for nothing.
+TEST(ShapeOfReadLine, TrimsAndFindsSayMarksInTheLineOnly) {
+  const std::string b15(15, ' '), b16(16, ' '), b63(63, ' '), b64(64, ' ');
+  struct Case {
+    std::string line;
+    size_t from, length;  // where the trimmed text lies in the line
+    bool sayMark;
+  } cases[] = {
+      {"", 0, 0, false},
+      {"   ", 0, 0, false},
+      {"x", 0, 1, false},
+      {"  SKIP         ", 2, 4, false},  // 15 bytes
+      {"@" + b15, 0, 1, true},           // 16
+      {b16 + "?", 16, 1, true},          // 17
+      {b15 + "x", 15, 1, false},         // 16
+      {b16, 0, 0, false},
+      {b16 + " ", 0, 0, false},
+      {"  ? x  ", 2, 3, true},
+      {"a" + std::string(30, ' ') + "b", 0, 32, false},
+      {" a" + std::string(30, ' ') + "b", 1, 32, false},  // 33
+      {b63 + "z", 63, 1, false},                          // 64
+      {b64 + "z", 64, 1, false},                          // 65
+      {"z" + b64, 0, 1, false},                           // 65
+      {b64 + "@" + b64, 64, 1, true},                     // 129
+      {"a" + std::string(253, ' ') + "b", 0, 255, false},
+      {std::string(200, ' ') + "?" + std::string(54, ' '), 200, 1, true},  // 255
+  };
+  for (const Case& c : cases) {
+    std::string bytes = c.line + std::string(kTextViewSlack, '@');
+    bytes[c.line.size()] = 'x';
+    const std::string_view line(bytes.data(), c.line.size());
+    const LineShape shape = ShapeOfReadLine(line);
+    EXPECT_EQ(shape.trimmed, line.substr(c.from, c.length)) << '"' << c.line << '"';
+    if (c.length > 0) {
+      EXPECT_EQ(shape.trimmed.data(), line.data() + c.from) << c.line;
+    }
+    EXPECT_EQ(shape.sayMark, c.sayMark) << '"' << c.line << '"';
+  }
+}

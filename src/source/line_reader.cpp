@@ -2,6 +2,8 @@
 // fetching, numbering, classifying and listing of lines and the status line.
 #include "source/line_reader.h"
 
+#include <algorithm>
+
 #include "common/abort_key.h"
 #include "common/status_rows.h"
 #include "listing/listing_line.h"
@@ -13,7 +15,30 @@
 #include "run/totals.h"
 #include "source/line_class.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Puts `text` (at most 255 bytes, with kTextViewSlack readable bytes after it, as the reader
+// gives) into both lines, 16 bytes at a time where the last 16 still fit.
+void CopyLineText(std::string_view text, Line& first, Line& second) {
+  const size_t size = std::min(text.size(), size_t(255));
+#if defined(__SSE2__)
+  if (size <= 240) {
+    for (size_t from = 0; from < size; from += 16) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(first.chars + from), bytes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(second.chars + from), bytes);
+    }
+    first.len = second.len = uint8_t(size);
+    return;
+  }
+#endif
+  first.assign(text.substr(0, size));
+  second.assign(text.substr(0, size));
+}
 
 // A new procedure may not start at the foot of a page.
 void KeepRoomAfterSeparator(RunState& rs) {
@@ -30,22 +55,25 @@ void ShowLineCount(RunState& rs, char marker) {
   ConsoleWrite(console, std::string_view(&marker, 1));
 }
 
-// Reads the next line of `file` into lineText, trimmed, and marks it pending.
+// Reads the next line of `file` into lineText, trimmed, puts it in pendingLine to be listed
+// and marks it pending.
 void ReadLine(RunState& rs, TextReader& file, char marker) {
+  SourceState& src = rs.source;
   ResetStatementFlags(rs);
   if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   std::string_view raw = TextReadLineView(file);  // held until the next read from `file`
-  ClassifyLine(rs, raw);
-  std::string_view trimmed = TrimmedLine(raw);
+  LineShape shape = ShapeOfReadLine(raw);
+  ClassifyLine(rs, raw, shape);
   if (rs.block.procHeaderPending) {
-    rs.source.lineText = rs.names.procHeaderWord;
-    rs.source.lineText += trimmed;
+    src.lineText = rs.names.procHeaderWord;
+    src.lineText += shape.trimmed;
+    src.pendingLine = src.lineText;
   } else {
-    rs.source.lineText = trimmed;
+    CopyLineText(shape.trimmed, src.lineText, src.pendingLine);
   }
   PollAbortKey(rs);  // once for each line read
   ShowLineCount(rs, marker);
-  rs.source.linePending = true;
+  src.linePending = true;
 }
 
 // The called file has ended: close its procedure, write its end line and fall back to the main
@@ -110,13 +138,13 @@ void FetchLine(RunState& rs) {
     else
       ReadLine(rs, rs.files.includeFile, 'I');
   } else {
-    if (TextAtEnd(rs.files.sourceFile))
+    if (TextAtEnd(rs.files.sourceFile)) {
       EndMainFile(rs);
-    else
+      src.pendingLine = src.lineText;
+    } else {
       ReadLine(rs, rs.files.sourceFile, ' ');
+    }
   }
-  src.pendingLine = src.lineText;
-  src.curCol = 0;
   // The first character of every line is a blank that parts it from the previous line.
   src.curChar = ' ';
   src.curCol = 1;

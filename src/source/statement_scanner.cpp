@@ -117,54 +117,73 @@ void ScanMemoryName(RunState& rs) {
   ActOnMemoryName(rs, name);
 }
 
-#if defined(__SSE2__)
-// The number of word bytes at the start of the sixteen bytes at `text`, and in `capitals`
-// those bytes in capitals with zeros after them.
-int WordBytesOf16(const uint8_t* text, __m128i& capitals) {
+// A word of at most sixteen bytes as the keyword hash takes it: bytes 1-8 and 9-16, zeros
+// after its end.
+struct WordKey {
+  uint64_t head = 0;
+  uint64_t tail = 0;
+};
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The first n bytes of a register kept, the rest zeroed: the sixteen bytes at kKept + 16 - n.
+alignas(16) constexpr uint8_t kKept[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+
+// The word bytes at the start of the sixteen bytes at `text`, of which only the first `room`
+// belong to the line: their number (16 when the word may go on), and in `capitals` those
+// bytes in capitals with zeros after them.
+inline int WordBytesOf16(const uint8_t* text, int room, __m128i& capitals) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   // Bytes from 128 up are negative to the signed comparisons, so they fall in no range.
-  auto within = [&](__m128i v, char low, char high) {
+  auto within = [](__m128i v, char low, char high) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(low - 1))),
                          _mm_cmplt_epi8(v, _mm_set1_epi8(char(high + 1))));
   };
-  const __m128i small = within(bytes, 'a', 'z');
+  // A letter of either case is a small letter once 0x20 is set.
+  const __m128i letter = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
   const __m128i word = _mm_or_si128(
-      _mm_or_si128(small, within(bytes, 'A', 'Z')),
-      _mm_or_si128(within(bytes, '0', '9'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
-  const int n = __builtin_ctz(~unsigned(_mm_movemask_epi8(word)) | 0x10000u);
-  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i kept = _mm_cmplt_epi8(index, _mm_set1_epi8(char(n)));
-  capitals = _mm_and_si128(_mm_sub_epi8(bytes, _mm_and_si128(small, _mm_set1_epi8(0x20))), kept);
+      letter, _mm_or_si128(within(bytes, '0', '9'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+  const int found = __builtin_ctz(~unsigned(_mm_movemask_epi8(word)) | 0x10000u);
+  const int n = found < room ? found : room;  // the line's end ends the word too
+  const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKept + 16 - n));
+  capitals =
+      _mm_and_si128(_mm_andnot_si128(_mm_and_si128(letter, _mm_set1_epi8(0x20)), bytes), kept);
   return n;
 }
 #endif
 
 // The rest of a word that began with the character just delivered: its letters, digits and
-// "_" are found in the line itself and the first 32 kept in capitals, then NextChar delivers
-// what follows, the character after the word or the blank at the line's end.
-void CollectWord(RunState& rs, Word& word) {
+// "_" are found in the line itself and the first 32 kept in capitals, then the character
+// after the word is delivered, or the blank at the line's end. Returns true when the word has
+// at most sixteen bytes, with its key in `key`.
+bool CollectWord(RunState& rs, Word& word, WordKey& key) {
   SourceState& src = rs.source;
   const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars) + src.curCol - 1;
   const int room = src.lineText.length() - src.curCol + 1;  // bytes left on the line
   word.chars[0] = char(src.curChar);
   int n = 0;
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   // Sixteen bytes at a time while they lie inside the line's buffer; a word that ends within
   // them, the usual case, needs no loop.
-  if (src.curCol - 1 + 16 <= int(sizeof(src.lineText.chars))) {
+  if (room >= 0 && src.curCol - 1 + 16 <= int(sizeof(src.lineText.chars))) {
     __m128i capitals;
-    const int found = WordBytesOf16(text, capitals);
-    if (found < 16 && found <= room) {
-      // The first byte goes in with the rest, so that the word is one store that the
-      // keyword lookup's loads can be served from.
+    n = WordBytesOf16(text, room, capitals);
+    if (n < 16) {
+      // The first byte goes in with the rest: the word is one store, and its key is taken
+      // from the register.
       const __m128i all =
           _mm_or_si128(_mm_slli_si128(capitals, 1), _mm_cvtsi32_si128(int(src.curChar)));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(word.chars), all);
-      word.len = uint8_t(found + 1);
-      src.curCol += found;
-      NextChar(rs);
-      return;
+      word.len = uint8_t(n + 1);
+      key.head = uint64_t(_mm_cvtsi128_si64(all));
+      key.tail = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(all, all)));
+      // What NextChar would deliver after the word: the byte after it, or the end blank.
+      src.curChar = n < room ? kBytes.upper[text[n]] : uint8_t(' ');
+      src.curCol += n + 1;
+      return true;
     }
+    n = 0;
   }
 #endif
   for (; n < room && n < kWordMax - 1 && IsWordByte(text[n]); ++n)
@@ -173,7 +192,52 @@ void CollectWord(RunState& rs, Word& word) {
   while (n < room && IsWordByte(text[n])) ++n;  // the rest of a long name
   src.curCol += n;
   NextChar(rs);
+  return false;
 }
+
+// A word that begins with the letter just delivered and has at most sixteen bytes (fifteen
+// unless the line ends it), in a dialect without members: collected from the line in one
+// register, looked up by its key and acted on. Returns false, having changed nothing, for any
+// other word.
+inline bool ScanShortWord(RunState& rs) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  SourceState& src = rs.source;
+  const int col = src.curCol;  // just past the word's first letter
+  if (col < 2 || col - 2 + 16 > int(sizeof(src.lineText.chars)) || rs.dialect->memberDots)
+    return false;
+  const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars) + col - 2;
+  const int room = src.lineText.length() - col + 2;  // the word's bytes to the line's end
+  if (room < 1) return false;
+  __m128i capitals;
+  const int n = WordBytesOf16(text, room, capitals);
+  const uint64_t head = uint64_t(_mm_cvtsi128_si64(capitals));
+  // The letter delivered is the line's byte before curCol.
+  if ((n == 16 && room > 16) || n == 0 || uint8_t(head) != src.curChar) return false;
+  Word word;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word.chars), capitals);
+  word.len = uint8_t(n);
+  rs.listing.barText = "";
+  src.wordStart = col - 1;
+  // What NextChar would deliver after the word: the byte after it, or the end blank.
+  src.curChar = n < room ? kBytes.upper[text[n]] : uint8_t(' ');
+  src.curCol = col + n;
+  const uint64_t tail = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(capitals, capitals)));
+  int k = FindKeywordKey(head, tail, n);
+  if (k == 0) {
+    if (rs.statement.inTextBlock)
+      k = LookupWordInText(word.view());
+    else if (!rs.dialect->keywords.empty())
+      k = FindDialectKeyword(*rs.dialect, word.view());
+  }
+  ActOnWord(rs, word, k);
+  return true;
+#else
+  (void)rs;
+  return false;
+#endif
+}
+
+[[gnu::noinline]] void ScanAnyWord(RunState& rs);
 
 bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
@@ -293,14 +357,37 @@ bool ScanDialectMark(RunState& rs) {
 }  // namespace
 
 void ScanStatements(RunState& rs) {
+  SourceState& src = rs.source;
   const std::array<bool, 256>& marks = rs.dialect->marks;
+  // The bytes a plain run goes on over: plain bytes that are no mark of the dialect.
+  std::array<bool, 256> runs;
+  for (int c = 0; c < 256; ++c) runs[size_t(c)] = IsPlainByte(uint8_t(c)) && !marks[size_t(c)];
   while (!Stopped(rs)) {
-    // Blanks, digits and operators start nothing: stepped over in runs, line ends included.
-    const uint8_t c = rs.source.curChar;
-    if (IsPlainByte(c) && !marks[c])
-      SkipPlainRun(rs);
-    else
+    uint8_t c = src.curChar;
+    if (runs[c]) {
+      // Blanks, digits and operators start nothing: the run and the line's end blank after it
+      // are stepped over here, and the next line fetched.
+      const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars);
+      const uint8_t* end = text + src.lineText.length();
+      const uint8_t* p = text + src.curCol - 1;  // the next byte to deliver
+      while (p < end && runs[*p]) ++p;
+      if (p >= end) {
+        src.curChar = ' ';
+        src.curCol = int(end - text) + 2;
+        NextCharPastLine(rs);
+        continue;
+      }
+      // The byte after the run is none of the run: on to what it begins.
+      c = kBytes.upper[*p];
+      src.curChar = c;
+      src.curCol = int(p - text) + 2;
+    }
+    if (IsCapitalLetter(c)) {
+      rs.statement.wordOnLine = true;
+      ScanWord(rs);
+    } else {
       ScanElement(rs);
+    }
   }
 }
 
@@ -318,11 +405,20 @@ void ScanElement(RunState& rs) {
 }
 
 void ScanWord(RunState& rs) {
+  if (!ScanShortWord(rs)) ScanAnyWord(rs);
+}
+
+namespace {
+
+// Every other word: "!", "&" and "." words, long words, FoxPro's members.
+void ScanAnyWord(RunState& rs) {
   SourceState& src = rs.source;
   rs.listing.barText = "";
   src.wordStart = src.curCol - 1;
   bool dotted = src.curChar == '.';  // ".AND." and the like take their closing dot
   Word word;
+  WordKey key;
+  bool keyed = false;  // `key` holds the word
   if (dotted) {
     int count = 0;
     do {
@@ -337,27 +433,30 @@ void ScanWord(RunState& rs) {
       }
     } while (IsWordContinuation(src.curChar) && !rs.flags.inputEnded);
   } else {
-    CollectWord(rs, word);
+    keyed = CollectWord(rs, word, key);
   }
   // Clipper: "!" before a name is the operator.
   if (word.at(1) == '!' && word.length() > 1 && rs.dialect->bangIsNot) {
     word.erase(1, 1);
     src.wordStart += 1;
+    keyed = false;
   }
   // FoxPro: "m.name" is the name; ".member", also inside WITH, is no name of its own.
   if (rs.dialect->memberDots) {
     if (dotted && word.view().back() != '.') return;
     if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
   }
-  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
-  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
-  int k = FindScannedKeyword(word);
+  // Inside TEXT only ENDTEXT counts, and ENDTEXTS and the like end the block as it does;
+  // elsewhere a word is a keyword or not.
+  int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
   ActOnWord(rs, word, k);
   if (rs.dialect->memberDots) SkipMembers(rs);
 }
+
+}  // namespace

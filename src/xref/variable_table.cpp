@@ -233,13 +233,14 @@ void ResetVariableTable(RunState& rs) {
   NewPool(rs);
 }
 
-void InsertVariable(RunState& rs, std::string_view given) {
+namespace {
+
+// The reference recorded in the table, under the name as given or with the marker before it.
+[[gnu::noinline]] void RecordVariable(RunState& rs, std::string_view given, bool marked) {
   Word name;
-  if (rs.block.procHeaderPending) name.append(char(kHeaderMarker));
+  if (marked) name.append(char(kHeaderMarker));
   name.append(given);
   XrefState& x = rs.xref;
-  if (name.length() > x.longestName) x.longestName = name.length();
-  if (!rs.options.crossReferenceOn) return;
   if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
   const NameKey key = KeyOf(name);
@@ -256,6 +257,19 @@ void InsertVariable(RunState& rs, std::string_view given) {
         found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)]) : AddName(rs, slot, key);
     if (done) return;
   }
+}
+
+}  // namespace
+
+void InsertVariable(RunState& rs, std::string_view given) {
+  // The indexes size their name column by the longest name also without the cross reference,
+  // so the length is taken first; the name itself is built only for the table.
+  const bool marked = rs.block.procHeaderPending;
+  constexpr size_t kNameRoom = sizeof(Word::chars);
+  const int length = int(std::min(given.size() + (marked ? 1 : 0), kNameRoom));
+  XrefState& x = rs.xref;
+  if (length > x.longestName) x.longestName = length;
+  if (rs.options.crossReferenceOn) RecordVariable(rs, given, marked);
 }
 
 void SpillVariables(RunState& rs) {

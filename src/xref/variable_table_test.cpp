@@ -150,6 +150,23 @@ TEST(VariableTable, CrossReferenceOffStoresNothingButMeasuresNames) {
   EXPECT_EQ(rs->xref.firstUsedSlot, kNoSlot);
   EXPECT_EQ(rs->counters.variableUses, 0);
   EXPECT_EQ(rs->xref.longestName, 11);
+  // The length is the name's as the table would keep it: marked, and cut at 32 characters.
+  struct Case {
+    bool marked;
+    std::string name;
+    int longest;
+  };
+  for (const Case& c : {Case{true, "ABC", 4}, Case{true, std::string(31, 'R'), 32},
+                        Case{true, std::string(32, 'R'), 32}, Case{false, std::string(32, 'Q'), 32},
+                        Case{false, std::string(40, 'Q'), 32}}) {
+    auto off = TableState();
+    off->options.crossReferenceOn = false;
+    off->xref.longestName = 1;
+    off->block.procHeaderPending = c.marked;
+    Reference(*off, c.name, 1);
+    EXPECT_EQ(off->xref.longestName, c.longest) << c.name.size() << (c.marked ? " marked" : "");
+    EXPECT_EQ(off->xref.firstUsedSlot, kNoSlot);
+  }
 }
 
 TEST(VariableTable, APoolBlockHoldsAtMost254Characters) {
