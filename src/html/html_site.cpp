@@ -197,12 +197,7 @@ struct Site {
   std::vector<uint32_t> pageBlocks;  // where the search for a line's page begins
   std::vector<XrefPage> xrefPages;
   std::vector<int> xrefPageOfName;
-  NameTable nameIndex;  // printed name -> index into map.names
-  // The names the cross reference lists at each listing line l, in the report's order:
-  // lineNames[lineNameStart[l] .. lineNameStart[l + 1]). A word of the listing links to a name
-  // only where the cross reference lists that name.
-  std::vector<uint32_t> lineNameStart;
-  std::vector<uint32_t> lineNames;
+  NameTable nameIndex;                // printed name -> index into map.names
   std::vector<std::string> nameHref;  // the address of each name's entry
   std::string nameHrefs;              // the same addresses end to end
   std::vector<NameKey> nameKeys;      // each name as words are matched against it
@@ -350,27 +345,43 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-// The names listed at each line, in the report's order: a counting sort on the line, as the
-// names are taken in order.
-void FindNamesByLine(Site& site) {
-  const RunMap& map = site.map;
-  auto lineOf = [](MapRef ref) { return size_t(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
-  size_t lines = size_t(std::max(map.lastListed, 0L)) + 2;
-  for (MapRef ref : map.refs) lines = std::max(lines, lineOf(ref) + 2);
-  std::vector<uint32_t>& start = site.lineNameStart;
-  start.assign(lines, 0);
+// The names the cross reference lists at each listing line l of [first, first + start.size()
+// - 1), in the report's order: names[start[l - first] .. start[l - first + 1]). A word of the
+// listing links to a name only where the cross reference lists that name.
+struct LineNames {
+  long first = 0;
+  std::vector<uint32_t> start;
+  std::vector<uint32_t> names;
+};
+
+// The names listed at the lines [first, end) that are listed: a counting sort on the line, as
+// the names are taken in order.
+LineNames FindNamesByLine(const RunMap& map, long first, long end) {
+  LineNames found;
+  found.first = first;
+  const long last = std::min(end - 1, map.lastListed);
+  if (last < first) return found;
+  auto lineOf = [](MapRef ref) { return long(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
+  std::vector<uint32_t>& start = found.start;
+  start.assign(size_t(last - first) + 2, 0);
   for (const MapName& name : map.names) {
     const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) ++start[lineOf(refs[r]) + 1];
+    for (size_t r = 0; r < name.refCount; ++r) {
+      const long line = lineOf(refs[r]);
+      if (line >= first && line <= last) ++start[size_t(line - first) + 1];
+    }
   }
   for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
-  site.lineNames.resize(start.back());
+  found.names.resize(start.back());
   std::vector<uint32_t> next(start.begin(), start.end() - 1);  // where each line's next goes
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r)
-      site.lineNames[next[lineOf(refs[r])]++] = uint32_t(i);
+    for (size_t r = 0; r < map.names[i].refCount; ++r) {
+      const long line = lineOf(refs[r]);
+      if (line >= first && line <= last) found.names[next[size_t(line - first)]++] = uint32_t(i);
+    }
   }
+  return found;
 }
 
 void FindNameHrefs(Site& site) {
@@ -1198,6 +1209,8 @@ class ListingWriter {
     endPage_ = endPage;
     const long stop = endPage < site_.pages.size() ? site_.pages[endPage].firstLine
                                                    : std::numeric_limits<long>::max();
+    lineNames_ =
+        FindNamesByLine(site_.map, firstPage > 0 ? site_.pages[firstPage].firstLine : 0, stop);
     size_t next = kNoMoreLines;
     if (start != kNoMoreLines) {
       if (pageOpen) OpenPage(firstPage);
@@ -1301,10 +1314,11 @@ class ListingWriter {
     open_ = true;
     added_ = AddedLine(number);
     links_.clear();
-    const std::vector<uint32_t>& start = site_.lineNameStart;
-    const bool listed = size_t(number) + 1 < start.size();
-    names_ = listed ? start[size_t(number)] : 0;
-    namesEnd_ = listed ? start[size_t(number) + 1] : 0;
+    const std::vector<uint32_t>& start = lineNames_.start;
+    const bool listed =
+        number >= lineNames_.first && number - lineNames_.first + 1 < long(start.size());
+    names_ = listed ? start[size_t(number - lineNames_.first)] : 0;
+    namesEnd_ = listed ? start[size_t(number - lineNames_.first) + 1] : 0;
     const std::vector<MapCall>& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
@@ -1363,8 +1377,8 @@ class ListingWriter {
       o += "</span>";
       return;
     }
-    const uint32_t* names = site_.lineNames.data();
-    statement_->SetLineNames(names + names_, names + namesEnd_, names + site_.lineNames.size());
+    const uint32_t* names = lineNames_.names.data();
+    statement_->SetLineNames(names + names_, names + namesEnd_, names + lineNames_.names.size());
     statement_->Write(line.rest.substr(bars), links_);
   }
 
@@ -1372,6 +1386,7 @@ class ListingWriter {
   PageOut& out_;
   const bool passOn_;
   std::unordered_map<std::string, CallTarget> callTargets_;
+  LineNames lineNames_;  // the names listed at the lines of the pages
   std::unique_ptr<Page> page_;
   std::unique_ptr<StatementWriter> statement_;
   size_t pageIndex_ = 0;
@@ -1502,7 +1517,6 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const std::s
     out.queue = &site.callQueue;
     WriteCallPages(site, out);
   });
-  if (rs.options.listingOn) FindNamesByLine(site);
   WriteFile(folder, "quillon.css", kStyle);
   WriteFile(folder, kHtmlMarkerFile, "Quillon HTML output\n");
   WriteIndexPage(site, site.out);

@@ -751,6 +751,15 @@ void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* byte
   b.changed = true;
 }
 
+void PrefetchRecordPart(const RecordFile& f, long record, size_t offset) {
+  if (record < 0 || !f.blocks) return;
+  const RecordBlocks& rb = *f.blocks;
+  const size_t number = size_t(record) / rb.perBlock;
+  if (number >= rb.where.size() || rb.where[number] < 0) return;
+  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes.data();
+  __builtin_prefetch(bytes + (size_t(record) % rb.perBlock) * f.recordSize + offset, 1);
+}
+
 long RecordCount(RecordFile& f) {
   return long(f.blocks->size / off_t(f.recordSize));
 }

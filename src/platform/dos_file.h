@@ -255,6 +255,9 @@ void* WriteRecordInPlace(RecordFile& f);
 // Writes `size` bytes at `offset` inside record `record`, which must exist; the position stays.
 void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size);
 long RecordCount(RecordFile& f);
+// Asks the processor to bring in the bytes at `offset` inside record `record` when its block is
+// held, ahead of a WriteRecordPart there; does nothing else.
+void PrefetchRecordPart(const RecordFile& f, long record, size_t offset);
 // Writes every changed block to the file: after it the file holds every record written.
 void FlushRecordFile(RecordFile& f);
 // Writes what is left (not for a private file, which goes with its descriptor) and closes.

@@ -125,25 +125,30 @@ struct WordKey {
 };
 
 #if defined(__SSE2__) && defined(__x86_64__)
+// The first n bytes of a register kept, the rest zeroed: the sixteen bytes at kKept + 16 - n.
+alignas(16) constexpr uint8_t kKept[32] = {
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+};
+
 // The word bytes at the start of the sixteen bytes at `text`, of which only the first `room`
 // belong to the line: their number (16 when the word may go on), and in `capitals` those
 // bytes in capitals with zeros after them.
-int WordBytesOf16(const uint8_t* text, int room, __m128i& capitals) {
+inline int WordBytesOf16(const uint8_t* text, int room, __m128i& capitals) {
   const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   // Bytes from 128 up are negative to the signed comparisons, so they fall in no range.
-  auto within = [&](__m128i v, char low, char high) {
+  auto within = [](__m128i v, char low, char high) {
     return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(low - 1))),
                          _mm_cmplt_epi8(v, _mm_set1_epi8(char(high + 1))));
   };
-  const __m128i small = within(bytes, 'a', 'z');
+  // A letter of either case is a small letter once 0x20 is set.
+  const __m128i letter = within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 'z');
   const __m128i word = _mm_or_si128(
-      _mm_or_si128(small, within(bytes, 'A', 'Z')),
-      _mm_or_si128(within(bytes, '0', '9'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
+      letter, _mm_or_si128(within(bytes, '0', '9'), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('_'))));
   const int found = __builtin_ctz(~unsigned(_mm_movemask_epi8(word)) | 0x10000u);
   const int n = found < room ? found : room;  // the line's end ends the word too
-  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  const __m128i kept = _mm_cmplt_epi8(index, _mm_set1_epi8(char(n)));
-  capitals = _mm_and_si128(_mm_sub_epi8(bytes, _mm_and_si128(small, _mm_set1_epi8(0x20))), kept);
+  const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKept + 16 - n));
+  capitals =
+      _mm_and_si128(_mm_andnot_si128(_mm_and_si128(letter, _mm_set1_epi8(0x20)), bytes), kept);
   return n;
 }
 #endif
@@ -189,6 +194,50 @@ bool CollectWord(RunState& rs, Word& word, WordKey& key) {
   NextChar(rs);
   return false;
 }
+
+// A word that begins with the letter just delivered and has at most sixteen bytes (fifteen
+// unless the line ends it), in a dialect without members: collected from the line in one
+// register, looked up by its key and acted on. Returns false, having changed nothing, for any
+// other word.
+inline bool ScanShortWord(RunState& rs) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  SourceState& src = rs.source;
+  const int col = src.curCol;  // just past the word's first letter
+  if (col < 2 || col - 2 + 16 > int(sizeof(src.lineText.chars)) || rs.dialect->memberDots)
+    return false;
+  const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars) + col - 2;
+  const int room = src.lineText.length() - col + 2;  // the word's bytes to the line's end
+  if (room < 1) return false;
+  __m128i capitals;
+  const int n = WordBytesOf16(text, room, capitals);
+  const uint64_t head = uint64_t(_mm_cvtsi128_si64(capitals));
+  // The letter delivered is the line's byte before curCol.
+  if ((n == 16 && room > 16) || n == 0 || uint8_t(head) != src.curChar) return false;
+  Word word;
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(word.chars), capitals);
+  word.len = uint8_t(n);
+  rs.listing.barText = "";
+  src.wordStart = col - 1;
+  // What NextChar would deliver after the word: the byte after it, or the end blank.
+  src.curChar = n < room ? kBytes.upper[text[n]] : uint8_t(' ');
+  src.curCol = col + n;
+  const uint64_t tail = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(capitals, capitals)));
+  int k = FindKeywordKey(head, tail, n);
+  if (k == 0) {
+    if (rs.statement.inTextBlock)
+      k = LookupWordInText(word.view());
+    else if (!rs.dialect->keywords.empty())
+      k = FindDialectKeyword(*rs.dialect, word.view());
+  }
+  ActOnWord(rs, word, k);
+  return true;
+#else
+  (void)rs;
+  return false;
+#endif
+}
+
+[[gnu::noinline]] void ScanAnyWord(RunState& rs);
 
 bool IsQuote(uint8_t c) {
   return c == '\'' || c == '"';
@@ -314,23 +363,26 @@ void ScanStatements(RunState& rs) {
   std::array<bool, 256> runs;
   for (int c = 0; c < 256; ++c) runs[size_t(c)] = IsPlainByte(uint8_t(c)) && !marks[size_t(c)];
   while (!Stopped(rs)) {
-    const uint8_t c = src.curChar;
+    uint8_t c = src.curChar;
     if (runs[c]) {
       // Blanks, digits and operators start nothing: the run and the line's end blank after it
       // are stepped over here, and the next line fetched.
       const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars);
-      const int length = src.lineText.length();
-      int col = src.curCol;  // the next byte to deliver
-      while (col <= length && runs[text[col - 1]]) ++col;
-      if (col <= length) {
-        src.curChar = kBytes.upper[text[col - 1]];
-        src.curCol = col + 1;
-      } else {
+      const uint8_t* end = text + src.lineText.length();
+      const uint8_t* p = text + src.curCol - 1;  // the next byte to deliver
+      while (p < end && runs[*p]) ++p;
+      if (p >= end) {
         src.curChar = ' ';
-        src.curCol = length + 2;
+        src.curCol = int(end - text) + 2;
         NextCharPastLine(rs);
+        continue;
       }
-    } else if (IsCapitalLetter(c)) {
+      // The byte after the run is none of the run: on to what it begins.
+      c = kBytes.upper[*p];
+      src.curChar = c;
+      src.curCol = int(p - text) + 2;
+    }
+    if (IsCapitalLetter(c)) {
       rs.statement.wordOnLine = true;
       ScanWord(rs);
     } else {
@@ -353,6 +405,13 @@ void ScanElement(RunState& rs) {
 }
 
 void ScanWord(RunState& rs) {
+  if (!ScanShortWord(rs)) ScanAnyWord(rs);
+}
+
+namespace {
+
+// Every other word: "!", "&" and "." words, long words, FoxPro's members.
+void ScanAnyWord(RunState& rs) {
   SourceState& src = rs.source;
   rs.listing.barText = "";
   src.wordStart = src.curCol - 1;
@@ -387,15 +446,17 @@ void ScanWord(RunState& rs) {
     if (dotted && word.view().back() != '.') return;
     if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
   }
-  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
-  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  // Inside TEXT only ENDTEXT counts, and ENDTEXTS and the like end the block as it does;
+  // elsewhere a word is a keyword or not.
   int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
   ActOnWord(rs, word, k);
   if (rs.dialect->memberDots) SkipMembers(rs);
 }
+
+}  // namespace

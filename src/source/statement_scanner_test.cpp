@@ -97,6 +97,33 @@ TEST(ScanWord, AWordEndsWhereItsLineEnds) {
   }
 }
 
+TEST(ScanWord, TheCursorStopsJustPastAWordThatEndsTheLine) {
+  // Longer text of the line before stays in the buffer after the shorter line. A word that
+  // ends the line leaves the cursor on the line's end blank (curCol is the length plus 2);
+  // read too far, it would stop later.
+  const std::string stale = "x = abcdefghijklmnopqrstuvwxyz_0123456789";
+  const std::string digits(236, '1');
+  struct {
+    std::string line;
+    int wordStart;
+  } cases[] = {
+      {"x = a", 5},
+      {"x = abcdefghijklmno", 5},    // fifteen bytes
+      {"x = abcdefghijklmnop", 5},   // sixteen: the whole register
+      {"x = abcdefghijklmnopq", 5},  // seventeen
+      {"x = ab_1", 5},
+      {digits + " abcdefghijklmnopq", 238},  // the register would reach past the buffer
+  };
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    ScanLine(*rs, stale);
+    ScanLine(*rs, c.line);
+    EXPECT_EQ(rs->source.wordStart, c.wordStart) << c.line;
+    EXPECT_EQ(rs->source.curCol, int(c.line.size()) + 2) << c.line;
+    EXPECT_EQ(rs->source.curChar, ' ') << c.line;
+  }
+}
+
 TEST(ScanWord, BarTextIsEmptiedForEveryWord) {
   auto rs = NewScanState();
   rs->listing.barText = "| |";
