@@ -363,6 +363,33 @@ TEST(WriteListingLine, NumbersAcrossCarriesAndJumps) {
             "    1 :   0   x \r\n");
 }
 
+// The D column is the depth right-aligned in two columns, wider where the depth needs it, and
+// a blank; it follows the marker's column.
+TEST(WriteListingLine, DepthColumnTakesTwoColumnsOrMore) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {-1000, "    1 :  -1000 "}, {-100, "    1 :  -100 "}, {-99, "    1 :  -99 "},
+      {-10, "    1 :  -10 "},     {-9, "    1 :  -9 "},     {-1, "    1 :  -1 "},
+      {0, "    1 :   0 "},        {9, "    1 :   9 "},      {10, "    1 :  10 "},
+      {99, "    1 :  99 "},       {100, "    1 :  100 "},   {4321, "    1 :  4321 "},
+  };
+  for (bool include : {false, true}) {
+    for (const auto& [depth, front] : cases) {
+      SCOPED_TRACE("depth " + std::to_string(depth) + (include ? " in a called file" : ""));
+      ListingFixture f;
+      RunState& rs = *f.rs;
+      rs.options.lineWidth = 1000;
+      rs.block.blockDepth = rs.block.previousDepth = depth;
+      rs.flags.inIncludeFile = include;
+      rs.counters.lineNumber = 1;
+      rs.source.pendingLine = "x";
+      WriteListingLine(rs);
+      std::string expected = front;
+      if (include) expected[8] = '+';
+      EXPECT_EQ(f.Bytes().substr(0, expected.size()), expected);
+    }
+  }
+}
+
 TEST(WriteListingLine, LevelsAboveFiftyAndBelowOneAreDrawnSafely) {
   ListingFixture f;
   RunState& rs = *f.rs;
@@ -490,6 +517,28 @@ TEST(EmphasizeKeyword, PutsCodesAndCapitals) {
     EXPECT_EQ(rs->source.emphasisShift, c.shift);
     EXPECT_EQ(rs->source.invisibleCount, c.shift);
   }
+}
+
+TEST(EmphasizeKeyword, CapitalsOverwriteTheKeywordsOwnBytesOnly) {
+  // Keywords of every length a word can have, between a blank and " y"; the words need not be
+  // real keywords here.
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzabcdef";
+  for (size_t n = 1; n <= 32; ++n) {
+    auto rs = NewRunState();
+    std::string lower = letters.substr(0, n);
+    std::string upper = lower;
+    for (char& c : upper) c = char(c - 'a' + 'A');
+    rs->source.pendingLine = "x " + lower + " y";
+    rs->source.wordStart = 3;
+    EmphasizeKeyword(*rs, Word(upper));
+    EXPECT_EQ(rs->source.pendingLine.view(), "x " + upper + " y") << n;
+  }
+  // A line that ends inside the keyword's place keeps its length.
+  auto rs = NewRunState();
+  rs->source.pendingLine = "x en";
+  rs->source.wordStart = 3;
+  EmphasizeKeyword(*rs, "ENDDO");
+  EXPECT_EQ(rs->source.pendingLine.view(), "x EN");
 }
 
 TEST(EmphasizeKeyword, LaterKeywordsAreFoundPastEarlierCodes) {

@@ -291,9 +291,8 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   return true;
 }
 
-}  // namespace
-
-void ActOnWord(RunState& rs, const Word& word, int k) {
+// ActOnWord for all but a plain name.
+[[gnu::noinline]] void ActOnAnyWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
   // Outside TEXT the lookup is exact: any k but 0 is the word itself. Inside TEXT ... ENDTEXT
   // only a search that ends on ENDTEXT counts, and it may rest there for ENDTEXTS and the like.
@@ -330,6 +329,19 @@ void ActOnWord(RunState& rs, const Word& word, int k) {
   }
   if (rs.options.listingOn) EmphasizeKeyword(rs, word);
   TrackBlocks(rs, k);
+}
+
+}  // namespace
+
+void ActOnWord(RunState& rs, const Word& word, int k) {
+  // Most words are names outside TEXT and outside a dialect's two-word block words.
+  StatementState& st = rs.statement;
+  if (k == 0 && !st.inTextBlock && !st.dialectWatch) {
+    st.endcaseSeen = false;
+    ActOnName(rs, word);
+    return;
+  }
+  ActOnAnyWord(rs, word, k);
 }
 
 void ActOnMemoryName(RunState& rs, const Word& name) {

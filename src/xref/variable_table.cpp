@@ -194,11 +194,7 @@ bool AddName(RunState& rs, int slot, const NameKey& key) {
 
 // The table's own part of the memory area, emptied.
 void EmptyTable(XrefState& x) {
-  for (int s = x.firstUsedSlot; s != kNoSlot;) {
-    VariableSlot& slot = x.slots[size_t(s)];
-    s = slot.nextUsed;
-    slot = VariableSlot{};
-  }
+  for (int s : x.entrySlots) x.slots[size_t(s)] = VariableSlot{};
   x.firstUsedSlot = kNoSlot;
   x.usedSlots = 0;
   x.poolsTaken = 0;
@@ -223,7 +219,7 @@ int HomeSlot(std::string_view name, int size) {
 void InitVariableTable(RunState& rs) {
   XrefState& x = rs.xref;
   x.slots.assign(kVariableSlots, VariableSlot{});
-  x.firstUsedSlot = kNoSlot;
+  x.entrySlots.clear();
   EmptyTable(x);
   x.heapMark = ArenaMark(rs.machine.memory);
   NewPool(rs);
@@ -237,18 +233,14 @@ void ResetVariableTable(RunState& rs) {
   NewPool(rs);
 }
 
-void InsertVariable(RunState& rs, std::string_view given) {
-  // The indexes size their name column by the longest name also without the cross reference,
-  // so the length is taken first; the name itself is built only for the table.
-  const bool marked = rs.block.procHeaderPending;
-  constexpr size_t kNameRoom = sizeof(Word::chars);
-  const int length = int(std::min(given.size() + (marked ? 1 : 0), kNameRoom));
-  XrefState& x = rs.xref;
-  if (length > x.longestName) x.longestName = length;
-  if (!rs.options.crossReferenceOn) return;
+namespace {
+
+// The reference recorded in the table, under the name as given or with the marker before it.
+[[gnu::noinline]] void RecordVariable(RunState& rs, std::string_view given, bool marked) {
   Word name;
   if (marked) name.append(char(kHeaderMarker));
   name.append(given);
+  XrefState& x = rs.xref;
   if (!x.currentPool) InitVariableTable(rs);  // a table that was never set up starts now
   ++rs.counters.variableUses;
   const NameKey key = KeyOf(name);
@@ -265,6 +257,19 @@ void InsertVariable(RunState& rs, std::string_view given) {
         found == Probe::Known ? AddReference(rs, x.slots[size_t(slot)]) : AddName(rs, slot, key);
     if (done) return;
   }
+}
+
+}  // namespace
+
+void InsertVariable(RunState& rs, std::string_view given) {
+  // The indexes size their name column by the longest name also without the cross reference,
+  // so the length is taken first; the name itself is built only for the table.
+  const bool marked = rs.block.procHeaderPending;
+  constexpr size_t kNameRoom = sizeof(Word::chars);
+  const int length = int(std::min(given.size() + (marked ? 1 : 0), kNameRoom));
+  XrefState& x = rs.xref;
+  if (length > x.longestName) x.longestName = length;
+  if (rs.options.crossReferenceOn) RecordVariable(rs, given, marked);
 }
 
 void SpillVariables(RunState& rs) {
