@@ -162,6 +162,7 @@ void WriteCrossReference(RunState& rs) {
   x.slots.assign(x.slots.size(), VariableSlot{});
   x.firstUsedSlot = kNoSlot;
   x.usedSlots = 0;
+  x.entrySlots.clear();
   x.currentPool = nullptr;
 }
 
