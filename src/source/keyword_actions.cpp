@@ -3,6 +3,7 @@
 #include "source/keyword_actions.h"
 
 #include <algorithm>
+#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -291,7 +292,30 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   return true;
 }
 
-// ActOnWord for all but a plain name.
+// The keywords with an action of their own, besides their block flags: all others only end a
+// CASE arm's line and are shown as keywords.
+constexpr std::array<bool, kKeywordCount + 1> kOwnAction = [] {
+  std::array<bool, kKeywordCount + 1> own{};
+  for (int k : {kBegin, kCase, kClose, kDo, kElse, kEnd, kEndcase, kEnddo, kFunction, kMenu, kNote,
+                kOtherwise, kPopup, kProcedure, kSet, kText, kTo, kWhile, kWith})
+    own[size_t(k)] = true;
+  return own;
+}();
+
+// Keyword k (a word that is one) has no action of its own and no block flags, and takes no
+// name's place after DO or SET PROCEDURE TO: it is only shown (most keywords).
+bool OnlyShown(const RunState& rs, int k) {
+  const StatementState& st = rs.statement;
+  return k <= kKeywordCount && !kOwnAction[size_t(k)] && st.blockFlags[size_t(k)] == 0 &&
+         !st.afterDo && !st.procedureFileNext;
+}
+
+void ShowPlainKeyword(RunState& rs, const Word& word) {
+  if (rs.map.on) MapKeywordScanned(rs.map, false);
+  ShowKeyword(rs, word);
+}
+
+// ActOnWord for the words that are neither a plain name nor a plain keyword.
 [[gnu::noinline]] void ActOnAnyWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
   // Outside TEXT the lookup is exact: any k but 0 is the word itself. Inside TEXT ... ENDTEXT
@@ -305,6 +329,10 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   }
   st.endcaseSeen = false;
   if (st.dialectWatch && ActOnDialectWord(rs, word, keyword)) return;
+  if (keyword && OnlyShown(rs, k)) {
+    ShowPlainKeyword(rs, word);
+    return;
+  }
   bool beginOrEnd = k == kBegin || k == kEnd;
   bool transaction = beginOrEnd && TransactionFollows(rs, rs.source.curCol);
   bool isName = !keyword || (st.afterDo && k != kWith && k != kWhile && k != kCase) ||
@@ -334,12 +362,21 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
 }  // namespace
 
 void ActOnWord(RunState& rs, const Word& word, int k) {
-  // Most words are names outside TEXT and outside a dialect's two-word block words.
+  // Most words are plain names and plain keywords, outside TEXT and outside a dialect's two-word
+  // block words.
   StatementState& st = rs.statement;
-  if (k == 0 && !st.inTextBlock && !st.dialectWatch) {
+  if (!st.inTextBlock && !st.dialectWatch) {
     st.endcaseSeen = false;
-    ActOnName(rs, word);
-    return;
+    if (k == 0) {
+      ActOnName(rs, word);
+      return;
+    }
+    if (OnlyShown(rs, k)) {
+      ShowPlainKeyword(rs, word);
+      return;
+    }
+  } else if (st.inTextBlock && k != kEndtext) {
+    return;  // inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts
   }
   ActOnAnyWord(rs, word, k);
 }
