@@ -21,6 +21,58 @@
 
 namespace {
 
+#if defined(__SSE2__)
+
+// Sixteen set bytes, then sixteen clear ones: sixteen bytes loaded from kLanesBelow + 16 - n
+// have their first n bytes set.
+alignas(32) constexpr uint8_t kLanesBelow[32] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                 255, 255, 255, 255, 255, 255, 255, 255};
+
+__m128i LanesBelow(int n) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + 16 - n));
+}
+
+// The bytes that are a to z; with the case bit set first, the letters of either case.
+__m128i LowerLetters(__m128i bytes) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'a')));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(char(-0x80 + 26)), shifted);
+}
+
+// Capitalises those of the sixteen bytes from p that are in range, a to z and after a byte that
+// is no letter; the other bytes are written back as they were.
+void CapitalizeWindow(char* p, __m128i inRange) {
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+  const __m128i letterBefore = LowerLetters(_mm_or_si128(before, caseBit));
+  const __m128i change =
+      _mm_andnot_si128(letterBefore, _mm_and_si128(LowerLetters(bytes), inRange));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_sub_epi8(bytes, _mm_and_si128(change, caseBit)));
+}
+
+#endif
+
+// CapitalizeName, for a name of `length` bytes.
+void CapitalizeNameIn(SourceState& src, int length) {
+  Line& out = src.pendingLine;
+  const int used = out.length();
+  if (used == 0) return;
+  char* text = out.chars;
+  text[0] = char(kBytes.upper[uint8_t(text[0])]);
+  // The name and the character after it, where the listing text holds them.
+  const int last = src.curCol - 1 + src.emphasisShift;
+  const int from = std::max(2, last - length);
+  const int to = std::min(used, last);
+#if defined(__SSE2__)
+  if (to - from < 16 && from + 15 <= int(sizeof out.chars)) {
+    if (to >= from) CapitalizeWindow(text + from - 1, LanesBelow(to - from + 1));
+    return;
+  }
+#endif
+  CapitalizeInitials(text, int(sizeof out.chars), from - 1, to);
+}
+
 bool IsAsciiLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
@@ -64,7 +116,7 @@ void ActOnName(RunState& rs, const Word& word) {
   } else if (rs.dialect->parenCalls && rs.source.curChar == '(' && rs.options.expandFiles) {
     RecordCalledFile(rs, word, false);  // Clipper: a function, which may be a program's name
   }
-  if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
+  if (rs.options.formattingOn && rs.options.listingOn) CapitalizeNameIn(rs.source, word.length());
 }
 
 // A PROCEDURE or FUNCTION definition.
@@ -411,40 +463,6 @@ void NoteProcedureName(RunState& rs) {
   if (rs.names.currentProcName.empty()) rs.names.currentProcName = rs.names.nextProcName;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// Sixteen set bytes, then sixteen clear ones: sixteen bytes loaded from kLanesBelow + 16 - n
-// have their first n bytes set.
-alignas(32) constexpr uint8_t kLanesBelow[32] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                                 255, 255, 255, 255, 255, 255, 255, 255};
-
-__m128i LanesBelow(int n) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + 16 - n));
-}
-
-// The bytes that are a to z; with the case bit set first, the letters of either case.
-__m128i LowerLetters(__m128i bytes) {
-  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'a')));
-  return _mm_cmpgt_epi8(_mm_set1_epi8(char(-0x80 + 26)), shifted);
-}
-
-// Capitalises those of the sixteen bytes from p that are in range, a to z and after a byte that
-// is no letter; the other bytes are written back as they were.
-void CapitalizeWindow(char* p, __m128i inRange) {
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-  const __m128i letterBefore = LowerLetters(_mm_or_si128(before, caseBit));
-  const __m128i change =
-      _mm_andnot_si128(letterBefore, _mm_and_si128(LowerLetters(bytes), inRange));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                   _mm_sub_epi8(bytes, _mm_and_si128(change, caseBit)));
-}
-
-}  // namespace
-#endif
-
 void CapitalizeInitials(char* text, int size, int begin, int end) {
   if (end > size) end = size;
   if (begin < 1) begin = 1;
@@ -471,21 +489,5 @@ void CapitalizeInitials(char* text, int size, int begin, int end) {
 // The name keeps its own letter case, except that its first letter and every letter after a
 // non-letter become capitals.
 void CapitalizeName(RunState& rs, const Word& name) {
-  SourceState& src = rs.source;
-  Line& out = src.pendingLine;
-  const int length = out.length();
-  if (length == 0) return;
-  char* text = out.chars;
-  text[0] = char(kBytes.upper[uint8_t(text[0])]);
-  // The name and the character after it, where the listing text holds them.
-  const int last = src.curCol - 1 + src.emphasisShift;
-  const int from = std::max(2, last - name.length());
-  const int to = std::min(length, last);
-#if defined(__SSE2__)
-  if (to - from < 16 && from + 15 <= int(sizeof out.chars)) {
-    if (to >= from) CapitalizeWindow(text + from - 1, LanesBelow(to - from + 1));
-    return;
-  }
-#endif
-  CapitalizeInitials(text, int(sizeof out.chars), from - 1, to);
+  CapitalizeNameIn(rs.source, name.length());
 }
