@@ -18,6 +18,16 @@ namespace {
 // Columns in front of the statement on every physical line: number, " :", marker, D, blank.
 constexpr int kFrontColumns = 12;
 
+// The columns in front of the bars take at most a count of 63 digits, " :", the marker, a depth
+// of 20 and a blank; a whole listing line adds 255 bytes of bars, 255 of statement and " " CR LF.
+constexpr size_t kLongestFront = 64 + 4 + 21;
+constexpr size_t kLongestLine = kLongestFront + 255 + 255 + 3;
+
+char* PutText(char* out, std::string_view text) {
+  if (!text.empty()) std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
 // The characters after which a long line may be broken: control characters but ESC, which
 // starts printer codes, and blank ( , ; { ~ DEL.
 bool IsBreakChar(uint8_t c) {
@@ -35,9 +45,13 @@ std::string_view IncludeMarker(const RunState& rs) {
   return rs.flags.inIncludeFile ? " +" : "  ";
 }
 
+char* PutDepthColumn(char* p, int depth);
+
 void WriteDepthColumn(RunState& rs) {
-  TextWriteInt(rs.files.listingFile, rs.block.blockDepth, 2);
-  TextWriteChar(rs.files.listingFile, ' ');
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, 24)) return TextCommit(out, PutDepthColumn(p, rs.block.blockDepth));
+  TextWriteInt(out, rs.block.blockDepth, 2);
+  TextWriteChar(out, ' ');
 }
 
 // Print columns the line takes; printer codes take none.
@@ -72,11 +86,28 @@ void WriteStatementText(RunState& rs, std::string_view piece, int from) {
   TextWrite(out, piece.substr(size_t(at - from)));
 }
 
-// The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
-void WriteBarsAndStatement(RunState& rs, std::string_view text, int barLength) {
-  size_t bars = std::min(size_t(std::max(barLength, 0)), text.size());
-  TextWriteDrawn(rs.files.listingFile, text.substr(0, bars));
-  WriteStatementText(rs, text.substr(bars), 1 - rs.listing.textShift);
+// The D column, the bars drawn, a piece of the statement whose first byte stands at `from` in
+// the scanned line, and the line end: the rest of a physical line after its front. The DOS
+// bytes are composed in the buffer at once.
+void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view text, int from) {
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, kLongestLine)) {
+    p = PutText(PutText(PutDepthColumn(p, rs.block.blockDepth), bars), text);
+    std::memcpy(p, "\r\n", 2);
+    return TextCommit(out, p + 2);
+  }
+  WriteDepthColumn(rs);
+  TextWriteDrawn(out, bars);
+  WriteStatementText(rs, text, from);
+  TextWriteLine(out);
+}
+
+// The front of a continued line: blanks under the number and " :", then the include marker.
+void WriteContinuedFront(RunState& rs) {
+  TextWriter& out = rs.files.listingFile;
+  std::string_view front = rs.flags.inIncludeFile ? "        +" : "         ";
+  if (char* p = TextRoom(out, 16)) return TextCommit(out, PutText(p, front));
+  TextWrite(out, front);
 }
 
 // One physical line of a wrapped statement: up to the break, bars included; the rest is kept,
@@ -93,9 +124,10 @@ void WriteWrapStep(RunState& rs) {
   if (cut < barLength + 3) cut = joined.length();
   pending = Piece(joined, 1, cut);
   pending.append(' ');
-  WriteDepthColumn(rs);
-  WriteBarsAndStatement(rs, pending.view(), barLength);
-  TextWriteLine(rs.files.listingFile);
+  // The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
+  std::string_view text = pending.view();
+  size_t drawn = std::min(size_t(std::max(barLength, 0)), text.size());
+  WritePhysicalLine(rs, text.substr(0, drawn), text.substr(drawn), 1 - rs.listing.textShift);
   // The rest starts two blanks in, after the bytes up to the break.
   rs.listing.textShift += 2 + barLength - cut;
 
@@ -106,20 +138,14 @@ void WriteWrapStep(RunState& rs) {
   pending.append(Piece(joined, cut + 1, 255));
   pending.append(' ');
   pending = TrimRightView(pending);
-  if (HoldsText(pending)) {
-    TextWrite(rs.files.listingFile, "       ");
-    TextWrite(rs.files.listingFile, IncludeMarker(rs));
-  }
+  if (HoldsText(pending)) WriteContinuedFront(rs);
 }
 
 void WriteWrappedLine(RunState& rs) {
   Line& pending = rs.source.pendingLine;
   while (VisibleWidth(rs) > rs.options.lineWidth && pending.length() > 1) WriteWrapStep(rs);
   if (HoldsText(pending)) {
-    WriteDepthColumn(rs);
-    TextWriteDrawn(rs.files.listingFile, rs.listing.barText.view());
-    WriteStatementText(rs, pending.view(), 1 - rs.listing.textShift);
-    TextWriteLine(rs.files.listingFile);
+    WritePhysicalLine(rs, rs.listing.barText.view(), pending.view(), 1 - rs.listing.textShift);
   } else {
     rs.listing.barText = "";
   }
@@ -133,47 +159,50 @@ struct StatementText {
   int length() const { return lead + int(body.size()); }
 };
 
-StatementText PendingStatement(const RunState& rs) {
-  std::string_view pending = rs.source.pendingLine.view();
-  size_t first = pending.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {int(pending.size()), {}};
-  return {int(first), pending.substr(first)};
-}
-
-// Two blanks in front, the whole cut to the 255 bytes of a counted line.
-void PutTwoBlanksInFront(StatementText& text) {
-  text.lead += 2;
-  text.body = text.body.substr(0, size_t(std::max(0, 255 - text.lead)));
-}
-
-void TrimRightOfStatement(StatementText& text) {
-  text.body = TrimRightView(text.body);
-  if (text.body.empty()) text.lead = 0;
-}
-
 // The statement moved to its place under the bars: two blanks in from them, the leading blanks
 // given up on a line at the same level, and on the first line of a new level the blanks
 // recorded for the level take the place of as many leading blanks (the level's entry is spent).
+// Each step of two blanks in front cuts the whole to the 255 bytes of a counted line; then the
+// trailing blanks go.
 StatementText IndentedStatement(RunState& rs) {
-  StatementText text = PendingStatement(rs);
-  const int leadAsScanned = text.lead;
+  const Line& pending = rs.source.pendingLine;
+  const char* chars = pending.chars;
+  const int length = pending.length();
+  int first = 0;
+  while (first < length && chars[first] == ' ') ++first;
+  int lead = first;
+  int room = 255;  // the most bytes of the body that the steps leave
+  auto twoBlanksInFront = [&] {
+    lead += 2;
+    room = std::min(room, 255 - lead);
+  };
   BlockState& block = rs.block;
-  if (block.previousDepth == block.blockDepth) text.lead = 0;
-  PutTwoBlanksInFront(text);
+  if (block.previousDepth == block.blockDepth) lead = 0;
+  twoBlanksInFront();
   if (block.previousDepth > block.blockDepth) {
-    text.lead = 0;
-    PutTwoBlanksInFront(text);
+    lead = 0;
+    twoBlanksInFront();
   }
   if (block.previousDepth < block.blockDepth) {
     int& entry = BarOffset(rs, block.previousDepth + 1);
     int steps = std::max(0, entry + 2);
-    text.lead -= std::min(steps, text.lead);
+    lead -= std::min(steps, lead);
     entry = entry - steps + 2;
-    PutTwoBlanksInFront(text);
+    twoBlanksInFront();
   }
-  rs.listing.textShift = text.lead - leadAsScanned;
-  TrimRightOfStatement(text);
-  return text;
+  rs.listing.textShift = lead - first;
+  int end = first + std::clamp(room, 0, length - first);
+  while (end > first && chars[end - 1] == ' ') --end;
+  if (end == first) return {0, {}};
+  return {lead, std::string_view(chars + first, size_t(end - first))};
+}
+
+// The column recorded for a level, read where it is when the level has its entry.
+int LevelEntry(RunState& rs, int level) {
+  const LevelColumns& columns = rs.block.barOffset;
+  size_t index = size_t(level - columns.lowest);
+  if (level >= columns.lowest && index < columns.entries.size()) return columns.entries[index];
+  return BarOffset(rs, level);
 }
 
 // The bars of levels 1 to `levels` joined, cut to 255 bytes. Each level's bar stands after
@@ -190,7 +219,7 @@ std::string_view BarsOfLevels(RunState& rs, int levels) {
   }
   int level = 1;
   for (;; ++level) {
-    int column = std::clamp(BarOffset(rs, level), 1, 255);
+    int column = std::clamp(LevelEntry(rs, level), 1, 255);
     if (size_t(level) > ls.barColumns.size() || ls.barColumns[size_t(level - 1)] != column) {
       ls.barColumns.resize(size_t(level - 1));
       ls.barEnds.resize(size_t(level - 1));
@@ -223,24 +252,54 @@ std::string_view DrawnBars(RunState& rs) {
   return TrimRightView(bars);
 }
 
-// The columns in front of the bars take at most a count of 63 digits, " :", the marker, a depth
-// of 20 and a blank; a whole listing line adds 255 bytes of bars, 255 of statement and " " CR LF.
-constexpr size_t kLongestFront = 64 + 4 + 21;
-constexpr size_t kLongestLine = kLongestFront + 255 + 255 + 3;
-
-char* PutText(char* out, std::string_view text) {
-  if (!text.empty()) std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
-// The blanks in front of a statement are a few: put one by one, with no call.
+// The blanks in front of a statement are a few: put as one block of 16 where they fit in it
+// (the room for a line holds 16 bytes more than the front and the bars).
 char* PutBlanks(char* out, int count) {
-  for (; count > 0; --count) *out++ = ' ';
-  return out;
+  if (count <= 0) return out;
+  if (count <= 16) {
+    std::memcpy(out, "                ", 16);
+  } else {
+    std::memset(out, ' ', size_t(count));
+  }
+  return out + count;
 }
 
-// Adds one to a field of digits with blanks in front.
-void CountOn(ListingState& ls) {
+// The D column as PutInt gives the depth in two columns, and a blank. The depths from -99 to 99
+// come from a table: each entry is the column with its blank, in four bytes or three.
+constexpr int kTabledDepth = 99;
+struct DepthColumns {
+  char chars[4 * (2 * kTabledDepth + 1)];
+};
+constexpr DepthColumns MakeDepthColumns() {
+  DepthColumns columns{};
+  for (int depth = -kTabledDepth; depth <= kTabledDepth; ++depth) {
+    char* column = columns.chars + 4 * (depth + kTabledDepth);
+    int magnitude = depth < 0 ? -depth : depth;
+    if (magnitude >= 10) {
+      *column++ = depth < 0 ? '-' : char('0' + magnitude / 10);
+      if (depth < 0) *column++ = char('0' + magnitude / 10);
+    } else {
+      *column++ = depth < 0 ? '-' : ' ';
+    }
+    *column++ = char('0' + magnitude % 10);
+    *column = ' ';
+  }
+  return columns;
+}
+constexpr DepthColumns kDepthColumns = MakeDepthColumns();
+
+char* PutDepthColumn(char* p, int depth) {
+  if (depth >= -kTabledDepth && depth <= kTabledDepth) {
+    std::memcpy(p, kDepthColumns.chars + 4 * (depth + kTabledDepth), 4);
+    return p + (depth <= -10 ? 4 : 3);
+  }
+  p = PutInt(p, depth, 2);
+  *p = ' ';
+  return p + 1;
+}
+
+// Adds one to a field of digits with blanks in front, carrying over its nines.
+[[gnu::noinline]] void CountOnCarrying(ListingState& ls) {
   int i = ls.numberLength - 1;
   for (; i >= 0 && ls.numberField[i] == '9'; --i) ls.numberField[i] = '0';
   if (i < 0) {
@@ -252,59 +311,76 @@ void CountOn(ListingState& ls) {
   }
 }
 
-// The line number in five columns or more: the last line's field counted on by one where the
-// lines follow each other, else made anew.
-std::string_view LineNumberField(ListingState& ls, double number) {
-  if (ls.numberShown >= 0 && number == ls.numberShown + 1 && number < 1e15) {
-    CountOn(ls);
-  } else {
-    ls.numberLength = int(PutCount(ls.numberField, number, 5) - ls.numberField);
-    bool whole = number >= 0 && number < 1e15 && number == double(static_cast<long long>(number));
-    if (!whole) number = -1;
-  }
-  ls.numberShown = number;
-  return std::string_view(ls.numberField, size_t(ls.numberLength));
+// The field made anew for a number that does not follow the last one shown.
+[[gnu::noinline]] void MakeNumberField(ListingState& ls, double number) {
+  ls.numberLength = int(PutCount(ls.numberField, number, 5) - ls.numberField);
+  bool whole = number >= 0 && number < 1e15 && number == double(static_cast<long long>(number));
+  ls.numberShown = whole ? number : -1;
 }
 
-char* PutLineFront(char* p, RunState& rs) {
-  std::string_view number = LineNumberField(rs.listing, rs.counters.lineNumber);
-  // Most fields fit in 16 bytes: copied as one block (the room and the field hold more).
-  if (number.size() <= 16) {
-    std::memcpy(p, number.data(), 16);
-    p += number.size();
+// The line number in five columns or more, put at `p`: the last line's field counted on by one
+// where the lines follow each other, else made anew. A field that was counted on ends in a
+// digit. The field is copied out before its last digit is raised: reading back at once the byte
+// just stored would hold up the copy.
+[[gnu::always_inline]] inline char* PutNumberField(char* p, ListingState& ls, double number) {
+  if (ls.numberShown >= 0 && number == ls.numberShown + 1 && number < 1e15) {
+    const int last = ls.numberLength - 1;
+    const char digit = ls.numberField[last];
+    if (digit != '9' && ls.numberLength <= 16) {
+      std::memcpy(p, ls.numberField, 16);
+      ls.numberField[last] = p[last] = char(digit + 1);
+      ls.numberShown = number;
+      return p + ls.numberLength;
+    }
+    CountOnCarrying(ls);
+    ls.numberShown = number;
   } else {
-    p = PutText(p, number);
+    MakeNumberField(ls, number);
   }
+  return PutText(p, std::string_view(ls.numberField, size_t(ls.numberLength)));
+}
+
+// The number field, " :" and the include marker.
+[[gnu::always_inline]] inline char* PutLineStart(char* p, RunState& rs) {
+  p = PutNumberField(p, rs.listing, rs.counters.lineNumber);
   std::memcpy(p, rs.flags.inIncludeFile ? " : +" : " :  ", 4);
-  p += 4;
-  const int depth = rs.block.blockDepth;
-  if (depth >= 0 && depth <= 9) {
-    std::memcpy(p, " 0 ", 3);
-    p[1] = char('0' + depth);
-    return p + 3;
-  }
-  p = PutInt(p, depth, 2);
-  *p = ' ';
-  return p + 1;
+  return p + 4;
+}
+
+[[gnu::always_inline]] inline char* PutLineFront(char* p, RunState& rs) {
+  return PutDepthColumn(PutLineStart(p, rs), rs.block.blockDepth);
 }
 
 void WriteLineStart(RunState& rs) {
-  TextWriteCount(rs.files.listingFile, rs.counters.lineNumber, 5);
-  TextWrite(rs.files.listingFile, " :");
-  TextWrite(rs.files.listingFile, IncludeMarker(rs));
+  TextWriter& out = rs.files.listingFile;
+  if (char* p = TextRoom(out, kLongestFront)) return TextCommit(out, PutLineStart(p, rs));
+  TextWriteCount(out, rs.counters.lineNumber, 5);
+  TextWrite(out, " :");
+  TextWrite(out, IncludeMarker(rs));
 }
 
 // A listing line that needs no break: number, marker, D column, bars, the statement and a
 // blank. The DOS bytes are composed in the output's buffer at once. A format takes the bars,
 // the emphasis and the line end its own way, and the rest as it is where it can.
-void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& text, bool withBars) {
+[[gnu::noinline]] void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars,
+                                                   const StatementText& text, bool withBars);
+
+[[gnu::always_inline]] inline void WriteWholeLine(RunState& rs, std::string_view bars,
+                                                  const StatementText& text, bool withBars) {
   TextWriter& out = rs.files.listingFile;
-  if (char* p = TextRoom(out, kLongestLine)) {
-    p = PutBlanks(PutText(PutLineFront(p, rs), bars), text.lead);
-    p = PutText(p, text.body);
-    std::memcpy(p, " \r\n", 3);
-    return TextCommit(out, p + 3);
-  }
+  char* p = TextRoom(out, kLongestLine);
+  if (!p) [[unlikely]]
+    return WriteWholeLineThroughFormat(rs, bars, text, withBars);
+  p = PutBlanks(PutText(PutLineFront(p, rs), bars), text.lead);
+  p = PutText(p, text.body);
+  std::memcpy(p, " \r\n", 3);
+  TextCommit(out, p + 3);
+}
+
+// The same line for a format, or where the buffer has too little room left.
+void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars, const StatementText& text,
+                                 bool withBars) {
+  TextWriter& out = rs.files.listingFile;
   // Plain ASCII is shown alike whether it is drawn or text: with plain bars and no emphasis to
   // mark, a format that takes text as it is gets the line in one piece, and ends it.
   const uint8_t bar = rs.options.formatChar;
@@ -341,6 +417,17 @@ void WriteWholeLine(RunState& rs, std::string_view bars, const StatementText& te
   TextWriteLine(out, " ");
 }
 
+// A line wider than the listing: its physical lines are written one by one.
+[[gnu::noinline]] void WriteBrokenStatement(RunState& rs, std::string_view bars,
+                                            const StatementText& text) {
+  Line statement(BlankRun(text.lead));
+  statement.append(text.body);
+  rs.listing.barText = bars;
+  rs.source.pendingLine = statement;
+  WriteLineStart(rs);
+  WriteWrappedLine(rs);
+}
+
 void WriteFormattedStatement(RunState& rs) {
   const StatementText text = IndentedStatement(rs);
   const std::string_view bars = DrawnBars(rs);
@@ -349,12 +436,7 @@ void WriteFormattedStatement(RunState& rs) {
   int visibleWidth = text.length() + int(bars.size()) + kFrontColumns - rs.source.invisibleCount;
   if (visibleWidth <= rs.options.lineWidth || text.length() <= 1)
     return WriteWholeLine(rs, bars, text, true);
-  Line statement(BlankRun(text.lead));
-  statement.append(text.body);
-  rs.listing.barText = bars;
-  rs.source.pendingLine = statement;
-  WriteLineStart(rs);
-  WriteWrappedLine(rs);
+  WriteBrokenStatement(rs, bars, text);
 }
 
 void WritePlainStatement(RunState& rs) {

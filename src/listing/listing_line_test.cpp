@@ -363,6 +363,33 @@ TEST(WriteListingLine, NumbersAcrossCarriesAndJumps) {
             "    1 :   0   x \r\n");
 }
 
+// The D column is the depth right-aligned in two columns, wider where the depth needs it, and
+// a blank; it follows the marker's column.
+TEST(WriteListingLine, DepthColumnTakesTwoColumnsOrMore) {
+  const std::vector<std::pair<int, std::string>> cases = {
+      {-1000, "    1 :  -1000 "}, {-100, "    1 :  -100 "}, {-99, "    1 :  -99 "},
+      {-10, "    1 :  -10 "},     {-9, "    1 :  -9 "},     {-1, "    1 :  -1 "},
+      {0, "    1 :   0 "},        {9, "    1 :   9 "},      {10, "    1 :  10 "},
+      {99, "    1 :  99 "},       {100, "    1 :  100 "},   {4321, "    1 :  4321 "},
+  };
+  for (bool include : {false, true}) {
+    for (const auto& [depth, front] : cases) {
+      SCOPED_TRACE("depth " + std::to_string(depth) + (include ? " in a called file" : ""));
+      ListingFixture f;
+      RunState& rs = *f.rs;
+      rs.options.lineWidth = 1000;
+      rs.block.blockDepth = rs.block.previousDepth = depth;
+      rs.flags.inIncludeFile = include;
+      rs.counters.lineNumber = 1;
+      rs.source.pendingLine = "x";
+      WriteListingLine(rs);
+      std::string expected = front;
+      if (include) expected[8] = '+';
+      EXPECT_EQ(f.Bytes().substr(0, expected.size()), expected);
+    }
+  }
+}
+
 TEST(WriteListingLine, LevelsAboveFiftyAndBelowOneAreDrawnSafely) {
   ListingFixture f;
   RunState& rs = *f.rs;

@@ -179,3 +179,11 @@ int LookupKeyword(std::string_view word) {
   }
   return middle;
 }
+
+// The search rests on entry m only for a word between entries m - 1 and m + 1, and every word
+// between ENDSCAN and ENVIRONMENT begins with "EN": any other word cannot rest on ENDTEXT.
+int LookupWordInText(std::string_view word) {
+  static_assert(kEndtext == 133, "ENDSCAN and ENVIRONMENT are the entries either side");
+  if (word.size() < 2 || word[0] != 'E' || word[1] != 'N') return 0;
+  return LookupKeyword(word) == kEndtext ? kEndtext : 0;
+}

@@ -59,3 +59,6 @@ int FindDialectKeyword(const Dialect& dialect, std::string_view word);
 // Where the binary search for `word` comes to rest; the word is a keyword exactly when
 // KeywordAt of the result equals it.
 int LookupKeyword(std::string_view word);
+// Inside TEXT, where only ENDTEXT counts: kEndtext when the binary search for `word` comes
+// to rest on ENDTEXT (ENDTEXT itself, ENDTEXTS and the like), else 0.
+int LookupWordInText(std::string_view word);

@@ -144,3 +144,22 @@ TEST(LookupKeyword, RestsWhereAByteComparisonRests) {
   }
   for (const std::string& word : words) EXPECT_EQ(Lookup(word), RestingPlace(word)) << word;
 }
+
+TEST(LookupWordInText, EndtextExactlyWhereTheSearchRestsOnIt) {
+  // Every keyword with a byte added, taken off or changed, and names near ENDTEXT: the answer
+  // is ENDTEXT's position exactly where a plain byte search rests on ENDTEXT.
+  std::vector<std::string> words = {"ENDTEXTS", "ENDU",     "ENDT", "ENDTEXU", "ENE", "ENVIRONMENT",
+                                    "ENV",      "ENDSCANS", "EN",   "E",       "END", "ENDTEXT"};
+  for (int k = 1; k < kKeywordCount; ++k) {
+    std::string keyword(KeywordAt(k));
+    words.push_back(keyword + "A");
+    words.push_back(keyword.substr(0, keyword.size() - 1));
+    words.push_back(keyword.substr(0, keyword.size() - 1) + "Z");
+  }
+  for (const std::string& word : words) {
+    int expected = RestingPlace(word) == kEndtext ? kEndtext : 0;
+    EXPECT_EQ(LookupWordInText(word), expected) << word;
+  }
+  EXPECT_EQ(LookupWordInText("ENDTEXTS"), kEndtext);
+  EXPECT_EQ(LookupWordInText("CUSTOMER"), 0);
+}

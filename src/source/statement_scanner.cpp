@@ -225,7 +225,7 @@ inline bool ScanShortWord(RunState& rs) {
   int k = FindKeywordKey(head, tail, n);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
@@ -363,23 +363,26 @@ void ScanStatements(RunState& rs) {
   std::array<bool, 256> runs;
   for (int c = 0; c < 256; ++c) runs[size_t(c)] = IsPlainByte(uint8_t(c)) && !marks[size_t(c)];
   while (!Stopped(rs)) {
-    const uint8_t c = src.curChar;
+    uint8_t c = src.curChar;
     if (runs[c]) {
       // Blanks, digits and operators start nothing: the run and the line's end blank after it
       // are stepped over here, and the next line fetched.
       const uint8_t* text = reinterpret_cast<const uint8_t*>(src.lineText.chars);
-      const int length = src.lineText.length();
-      int col = src.curCol;  // the next byte to deliver
-      while (col <= length && runs[text[col - 1]]) ++col;
-      if (col <= length) {
-        src.curChar = kBytes.upper[text[col - 1]];
-        src.curCol = col + 1;
-      } else {
+      const uint8_t* end = text + src.lineText.length();
+      const uint8_t* p = text + src.curCol - 1;  // the next byte to deliver
+      while (p < end && runs[*p]) ++p;
+      if (p >= end) {
         src.curChar = ' ';
-        src.curCol = length + 2;
+        src.curCol = int(end - text) + 2;
         NextCharPastLine(rs);
+        continue;
       }
-    } else if (IsCapitalLetter(c)) {
+      // The byte after the run is none of the run: on to what it begins.
+      c = kBytes.upper[*p];
+      src.curChar = c;
+      src.curCol = int(p - text) + 2;
+    }
+    if (IsCapitalLetter(c)) {
       rs.statement.wordOnLine = true;
       ScanWord(rs);
     } else {
@@ -443,12 +446,12 @@ void ScanAnyWord(RunState& rs) {
     if (dotted && word.view().back() != '.') return;
     if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
   }
-  // Where the binary search comes to rest matters only inside TEXT, where ENDTEXTS and the
-  // like end the block as ENDTEXT does; elsewhere a word is a keyword or not.
+  // Inside TEXT only ENDTEXT counts, and ENDTEXTS and the like end the block as it does;
+  // elsewhere a word is a keyword or not.
   int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
   if (k == 0) {
     if (rs.statement.inTextBlock)
-      k = LookupKeyword(word.view());
+      k = LookupWordInText(word.view());
     else if (!rs.dialect->keywords.empty())
       k = FindDialectKeyword(*rs.dialect, word.view());
   }
