@@ -727,6 +727,13 @@ void ReadRecord(RecordFile& f, void* record) {
   ++f.position;
 }
 
+const void* ReadRecordInPlace(RecordFile& f, long record) {
+  if (record < 0) RaiseRuntimeError(131, "record number out of range", f.name);
+  if (RecordOffset(f, record + 1) > f.blocks->size)
+    RaiseRuntimeError(100, "read past the end of the file", f.name);
+  return RecordBytes(f, BlockOf(f, record), record);
+}
+
 void WriteRecord(RecordFile& f, const void* record) {
   RecordBlocks::Block& b = BlockOf(f, f.position);
   std::memcpy(RecordBytes(f, b, f.position), record, f.recordSize);

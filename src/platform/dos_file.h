@@ -247,7 +247,10 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize); 
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
-void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
+void ReadRecord(RecordFile& f, void* record);  // reads at the position, advances
+// The bytes of record `record` inside its block, for reading in place of a ReadRecord; they hold
+// until the file is next used. The position stays.
+const void* ReadRecordInPlace(RecordFile& f, long record);
 void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
 // The bytes of the record at the position, for the caller to fill whole (every byte) in place of
 // a WriteRecord; the position advances. They hold until the file is next used.

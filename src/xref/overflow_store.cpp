@@ -3,6 +3,7 @@
 #include "xref/overflow_store.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -75,29 +76,52 @@ size_t WholeLineDigits(double magnitude, char* end) {
   return count;
 }
 
+namespace {
+
+// The two digits of 0 to 99 as the bytes of a number, the tens first in memory.
+constexpr std::array<uint16_t, 100> DigitPairs() {
+  std::array<uint16_t, 100> pairs{};
+  for (int n = 0; n < 100; ++n) pairs[size_t(n)] = uint16_t(('0' + n / 10) | ('0' + n % 10) << 8);
+  return pairs;
+}
+constexpr std::array<uint16_t, 100> kDigitPairs = DigitPairs();
+
+// How many of the first `count` bytes of `text`, from the lowest, are the digit 0 before any
+// other byte.
+size_t LeadingZeroDigits(uint64_t text, size_t count) {
+  const uint64_t notZero = text ^ 0x3030303030303030u;  // a zero digit becomes a zero byte
+  if (notZero == 0) return count;
+  return std::min<size_t>(count, size_t(std::countr_zero(notZero)) / 8);
+}
+
+}  // namespace
+
 void PutLineField(RefText& field, double line) {
   static_assert(sizeof(RefText) == 18 && offsetof(RefText, chars) == 1);
   const double magnitude = std::fabs(line);
   if constexpr (std::endian::native == std::endian::little) {
     if (magnitude < 1e7 && magnitude == double(uint32_t(magnitude))) {
-      // Up to 7 digits and the marker: the text fits one word, composed in a register and
-      // stored with the length before it and the zero bytes after it in three stores.
-      uint32_t value = uint32_t(magnitude);
-      size_t count = 1;
-      for (uint32_t rest = value / 10; rest > 0; rest /= 10) ++count;
-      const size_t width = count < 5 ? 5 : count;
-      uint64_t text = 0x2020202020u & ((uint64_t(1) << 8 * (width - count)) - 1);  // blanks
-      size_t at = width;
-      do {
-        text |= uint64_t('0' + value % 10) << 8 * --at;
-        value /= 10;
-      } while (value > 0);
-      text |= uint64_t(line < 0 ? '*' : ' ') << 8 * width;
-      const uint64_t low = (width + 1) | text << 8, high = text >> 56;
+      // Up to 7 digits and the marker: the text fits one word, composed in a register from
+      // pairs of digits and stored with the length before it and the zero bytes after it in
+      // three stores.
+      const uint32_t value = uint32_t(magnitude);
+      const size_t count = value < 100000 ? 5 : value < 1000000 ? 6 : 7;  // at least 5 wide
+      const uint32_t high = value / 10000, low = value % 10000;
+      // All 8 digits with leading zeros, the first in the lowest byte.
+      const uint64_t digits =
+          uint64_t(kDigitPairs[high / 100]) | uint64_t(kDigitPairs[high % 100]) << 16 |
+          uint64_t(kDigitPairs[low / 100]) << 32 | uint64_t(kDigitPairs[low % 100]) << 48;
+      uint64_t text = digits >> 8 * (8 - count);
+      // Zeros before the first digit that counts (never the last digit) become blanks.
+      const size_t zeros = std::min<size_t>(count - 1, LeadingZeroDigits(text, count));
+      const uint64_t blanks = (uint64_t(1) << 8 * zeros) - 1;
+      text = (text & ~blanks) | (0x2020202020202020u & blanks);
+      text |= uint64_t(line < 0 ? '*' : ' ') << 8 * count;
+      const uint64_t first = (count + 1) | text << 8, rest = text >> 56;
       const uint16_t tail = 0;
       char* bytes = reinterpret_cast<char*>(&field);
-      std::memcpy(bytes, &low, 8);
-      std::memcpy(bytes + 8, &high, 8);
+      std::memcpy(bytes, &first, 8);
+      std::memcpy(bytes + 8, &rest, 8);
       std::memcpy(bytes + 16, &tail, 2);
       return;
     }

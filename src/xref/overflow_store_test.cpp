@@ -267,6 +267,8 @@ TEST(OverflowStore, LineFieldsKeepEveryDigitAndTheMarker) {
   };
   for (Case c : {Case{123, "  123 "}, Case{-123, "  123*"}, Case{7, "    7 "},
                  Case{-99999, "99999*"}, Case{-123456, "123456*"}, Case{1234567, "1234567 "},
+                 Case{100, "  100 "}, Case{-10000, "10000*"}, Case{100005, "100005 "},
+                 Case{1000000, "1000000 "}, Case{-9999999, "9999999*"}, Case{10000000, "10000000 "},
                  Case{-9007199254740992, "9007199254740992*"}, Case{0, "    0 "},
                  Case{-1e16, "10000000000000000"}})  // 17 digits fill the field
     EXPECT_EQ(LineFieldText(c.line).str(), c.field) << c.line;
