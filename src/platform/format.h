@@ -1,6 +1,7 @@
 // Number and padding texts as DOS Pascal's Write with a field width gives them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ std::string_view CountDigits(double value, char (&buffer)[64]);
 // the end of what it put. A count takes at most 63 bytes besides its padding, a whole number 20.
 char* PutInt(char* out, long long value, int width);
 char* PutCount(char* out, double value, int width);
+// A whole number below 100000 as PutInt gives it in five columns; it puts eight bytes at `out`
+// (the room must hold them) and returns the end of the five.
+char* PutFiveColumns(char* out, uint32_t value);
 // `text` right-aligned in `width` columns (a longer text is kept whole).
 std::string PadLeft(std::string_view text, int width);
 // `text` followed by blanks up to `width` columns (a longer text is kept whole).

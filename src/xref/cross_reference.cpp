@@ -81,6 +81,20 @@ void WriteReference(RunState& rs, double line) {
   TextWriteChar(rs.files.listingFile, marker);
 }
 
+// The same for a reference coded as in the log (not a wide one), composed in the buffer where
+// the output takes text as it is; false where it does not. A line 0 carries no "*".
+bool PutReference(RunState& rs, uint32_t code) {
+  TextWriter& out = rs.files.listingFile;
+  char* p = TextRoomAsIs(out, 24);
+  if (!p) return false;
+  const uint32_t line = code >> 1;
+  const char marker = (code & 1) && line != 0 ? '*' : ' ';
+  p = line < 100000 ? PutFiveColumns(p, line) : PutInt(p, line, 5);
+  *p = marker;
+  TextCommit(out, p + 1);
+  return true;
+}
+
 // Starts a new row when this one is full, and counts the number about to be written.
 void MakeRoomForNumber(RunState& rs) {
   if (rs.xref.rowCount == rs.xref.refsPerRow) RowBreak(rs);
@@ -176,11 +190,15 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
   }
   if (!rowOpen) StartName(rs, name.view(), name.length());
 
+  const size_t held = table.first[table.from];
   for (size_t i = table.first[k]; i < table.first[k + 1]; ++i) {
     MakeRoomForNumber(rs);
-    const double line = ReferenceLine(table, i);
-    WriteReference(rs, line);
-    if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
+    const uint32_t code = table.lines[i - held];
+    if (code == kWideLine || !PutReference(rs, code)) WriteReference(rs, ReferenceLine(table, i));
+    if (rs.map.on) {
+      const double line = ReferenceLine(table, i);
+      MapXrefRef(rs.map, line, line < 0);
+    }
   }
   EndRow(rs);
 }
