@@ -36,7 +36,7 @@ constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays we
 constexpr size_t kFlushBytes = 1 << 20;
 constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
-constexpr size_t kListingThreads = 4;  // the listing pages are made in up to this many threads
+constexpr size_t kListingThreads = 6;  // the listing pages are made in up to this many threads
 constexpr size_t kPagesPerRun = 1;     // each of them making this many pages at least
 
 // Where pages are made: a block to make them in, the writer of this thread's pages, and the
@@ -756,6 +756,9 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
 // The spool, mapped whole and followed by kSpoolSlack zero bytes of its own, so that a word of
 // a line can be read eight bytes at a time.
 constexpr size_t kSpoolSlack = 16;
+// What a run has read of the spool is given back in pieces of this size, so that the spool
+// costs no memory for long.
+constexpr size_t kReleaseBytes = 1 << 20;
 
 class MappedSpool {
  public:
@@ -790,6 +793,15 @@ class MappedSpool {
   const char* base_ = nullptr;
   size_t size_ = 0, mapped_ = 0;
 };
+
+// Gives back the memory of the spool's pages that lie wholly in [from, to): read again, they
+// come back from the file. The spool begins on a page of its own.
+void ReleaseSpoolBytes(std::string_view spool, size_t from, size_t to) {
+  const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+  from = (from + page - 1) / page * page;
+  to = to / page * page;
+  if (from < to) ::madvise(const_cast<char*>(spool.data()) + from, to - from, MADV_DONTNEED);
+}
 
 // The line at `pos` without its CR LF (a last line without LF keeps what it has), `pos` moved
 // to the next; false at the end.
@@ -1217,7 +1229,12 @@ class ListingWriter {
       std::string_view line;
       SpoolLine parsed;
       bool inListing = false;
+      size_t released = start;  // the bytes before it were read
       for (size_t pos = start, at = pos; NextSpoolLine(spool, pos, line); at = pos) {
+        if (at - released >= kReleaseBytes) {
+          ReleaseSpoolBytes(spool, released, at);
+          released = at;
+        }
         if (!ParseSpoolLine(line, parsed)) {
           if (inListing) break;  // the reports follow the listing
           continue;
@@ -1425,7 +1442,8 @@ void WriteListingPages(Site& site, const std::string& spoolPath) {
   const std::string_view spool = mapped.bytes();
   const size_t pages = site.pages.size();
   const long lastListed = site.map.lastListed;
-  size_t runs = std::min(kListingThreads, pages / kPagesPerRun);
+  size_t runs = std::min({kListingThreads, size_t(std::thread::hardware_concurrency()),
+                          pages / kPagesPerRun});
   // The runs rely on a page being open when their first line comes: the listing's first line
   // lies on its first page.
   const long firstListed = FirstListedNumber(spool, lastListed);

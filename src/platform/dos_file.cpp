@@ -13,9 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/exit_cleanup.h"
 #include "platform/format.h"
@@ -32,28 +29,6 @@ constexpr char kNoText[kTextViewSlack] = {};
 bool PathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
-}
-
-// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
-// 16 bytes at a time, so up to 15 bytes past `end` are read: the buffer's slack.
-size_t FindLineStop(const uint8_t* data, size_t from, size_t end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
-  for (size_t at = from; at < end; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_cmpeq_epi8(bytes, ctrlZ));
-    if (const unsigned found = unsigned(_mm_movemask_epi8(stops)))
-      return std::min(end, at + size_t(__builtin_ctz(found)));
-  }
-  return end;
-#else
-  for (size_t at = from; at < end; ++at)
-    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
-  return end;
-#endif
 }
 
 // Appends to the carried line as much of `text` as fits in 255 bytes.
@@ -292,17 +267,13 @@ void TextReadLineInto(TextReader& r, Line& line) {
   line = TextReadLineView(r);
 }
 
-namespace {
-
-// TextReadLineView for a line that does not end well inside the buffer: it goes on past the
-// buffer's end or ends with its last byte, or the buffer is used up or ends in Ctrl-Z.
 std::string_view TextReadLineViewAcross(TextReader& r) {
   if (!TextIsOpen(r)) return std::string_view(kNoText, 0);
   ++r.linesRead;
   bool carried = false;  // the line's first bytes are in r.carried
   for (;;) {
     if (!FillBuffer(r)) return carried ? CarriedView(r) : std::string_view(kNoText, 0);
-    const size_t stop = FindLineStop(r.buffer.data(), r.pos, r.filled);
+    const size_t stop = TextLineStop(r.buffer.data(), r.pos, r.filled);
     std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos, stop - r.pos);
     r.pos = stop;
     if (carried || stop == r.filled) {
@@ -333,25 +304,6 @@ std::string_view TextReadLineViewAcross(TextReader& r) {
     }
     return text;
   }
-}
-
-}  // namespace
-
-std::string_view TextReadLineView(TextReader& r) {
-  // Most lines end in the buffer, in a LF or a CR whose next byte is in the buffer too.
-  if (!r.endOfData && r.pos < r.filled) {
-    const size_t stop = FindLineStop(r.buffer.data(), r.pos, r.filled);
-    const uint8_t c = r.buffer[stop];
-    if (stop + 1 < r.filled && (c == '\n' || c == '\r')) {
-      ++r.linesRead;
-      const std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos,
-                                  std::min(stop - r.pos, size_t(255)));
-      r.pos = stop + 1;
-      if (c == '\r' && r.buffer[r.pos] == '\n') ++r.pos;
-      return text;
-    }
-  }
-  return TextReadLineViewAcross(r);
 }
 
 void CloseTextReader(TextReader& r) {
@@ -780,6 +732,13 @@ void ReadRecord(RecordFile& f, void* record) {
   ++f.position;
 }
 
+const void* ReadRecordInPlace(RecordFile& f, long record) {
+  if (record < 0) RaiseRuntimeError(131, "record number out of range", f.name);
+  if (RecordOffset(f, record + 1) > f.blocks->size)
+    RaiseRuntimeError(100, "read past the end of the file", f.name);
+  return RecordBytes(f, BlockOf(f, record), record);
+}
+
 void WriteRecord(RecordFile& f, const void* record) {
   RecordBlocks::Block& b = BlockOf(f, f.position);
   std::memcpy(RecordBytes(f, b, f.position), record, f.recordSize);
@@ -802,6 +761,15 @@ void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* byte
   RecordBlocks::Block& b = BlockOf(f, record);
   std::memcpy(RecordBytes(f, b, record) + offset, bytes, size);
   b.changed = true;
+}
+
+void PrefetchRecordPart(const RecordFile& f, long record, size_t offset) {
+  if (record < 0 || !f.blocks) return;
+  const RecordBlocks& rb = *f.blocks;
+  const size_t number = size_t(record) / rb.perBlock;
+  if (number >= rb.where.size() || rb.where[number] < 0) return;
+  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes.data();
+  __builtin_prefetch(bytes + (size_t(record) % rb.perBlock) * f.recordSize + offset, 1);
 }
 
 long RecordCount(RecordFile& f) {

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/printer_device.h"
 #include "platform/short_string.h"
@@ -58,8 +61,53 @@ Line TextReadLine(TextReader& r);
 void TextReadLineInto(TextReader& r, Line& line);
 // The same without a copy where it can be: a view into the reader's buffer, or into its own
 // carried bytes when the line lies across two blocks. It holds until the next read from `r`,
-// and kTextViewSlack bytes after its end may be read.
-std::string_view TextReadLineView(TextReader& r);
+// and kTextViewSlack bytes after its end may be read. Inline for a line that ends in the buffer
+// in a LF, or in a CR whose next byte is in the buffer too: most lines.
+inline std::string_view TextReadLineView(TextReader& r);
+// TextReadLineView for the other lines: one that goes on past the buffer's end or ends with its
+// last byte, or the buffer is used up or ends in Ctrl-Z.
+std::string_view TextReadLineViewAcross(TextReader& r);
+
+// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
+// 16 bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
+inline size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
+  for (size_t at = from; at < end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
+      const size_t stop = at + size_t(__builtin_ctz(found));
+      return stop < end ? stop : end;
+    }
+  }
+  return end;
+#else
+  for (size_t at = from; at < end; ++at)
+    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
+  return end;
+#endif
+}
+
+inline std::string_view TextReadLineView(TextReader& r) {
+  if (!r.endOfData && r.pos < r.filled) {
+    const size_t stop = TextLineStop(r.buffer.data(), r.pos, r.filled);
+    const uint8_t c = r.buffer[stop];
+    if (stop + 1 < r.filled && (c == '\n' || c == '\r')) {
+      ++r.linesRead;
+      const size_t length = stop - r.pos;
+      const std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos,
+                                  length < 255 ? length : 255);
+      r.pos = stop + 1;
+      if (c == '\r' && r.buffer[r.pos] == '\n') ++r.pos;
+      return text;
+    }
+  }
+  return TextReadLineViewAcross(r);
+}
 void CloseTextReader(TextReader& r);
 
 struct TextWriter;
@@ -199,7 +247,10 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize); 
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
-void ReadRecord(RecordFile& f, void* record);         // reads at the position, advances
+void ReadRecord(RecordFile& f, void* record);  // reads at the position, advances
+// The bytes of record `record` inside its block, for reading in place of a ReadRecord; they hold
+// until the file is next used. The position stays.
+const void* ReadRecordInPlace(RecordFile& f, long record);
 void WriteRecord(RecordFile& f, const void* record);  // writes at the position, advances
 // The bytes of the record at the position, for the caller to fill whole (every byte) in place of
 // a WriteRecord; the position advances. They hold until the file is next used.
@@ -207,6 +258,9 @@ void* WriteRecordInPlace(RecordFile& f);
 // Writes `size` bytes at `offset` inside record `record`, which must exist; the position stays.
 void WriteRecordPart(RecordFile& f, long record, size_t offset, const void* bytes, size_t size);
 long RecordCount(RecordFile& f);
+// Asks the processor to bring in the bytes at `offset` inside record `record` when its block is
+// held, ahead of a WriteRecordPart there; does nothing else.
+void PrefetchRecordPart(const RecordFile& f, long record, size_t offset);
 // Writes every changed block to the file: after it the file holds every record written.
 void FlushRecordFile(RecordFile& f);
 // Writes what is left (not for a private file, which goes with its descriptor) and closes.

@@ -265,6 +265,8 @@ TEST(StatementContext, SetProcedureToNamesAProcedureFile) {
   EXPECT_EQ(rs->block.blockDepth, 0);
   ScanLine(*rs, "SET TALK TO x");  // TO without PROCEDURE
   EXPECT_FALSE(rs->statement.procedureFileNext);
+  ScanLine(*rs, "SET PROCEDURE TO report");  // a keyword there is the file's name
+  EXPECT_EQ(rs->source.pendingLine, "SET PROCEDURE TO Report");
 }
 
 TEST(StatementContext, SetFunctionDefinesNothing) {

@@ -16,8 +16,10 @@ KeywordHash::KeywordHash(std::span<const std::string_view> words, int first)
   slotMask_ = slots - 1;
   // A seed for which two words of one bucket share their low half, or the words collide
   // whole, cannot be displaced apart; the next seed is tried.
-  for (seed_ = 0; seed_ < 1000; ++seed_)
+  for (seed_ = 0; seed_ < 1000; ++seed_) {
+    headMix_ = seed_ ^ 0x9E3779B97F4A7C15u;
     if (Build(words)) return;
+  }
   throw std::logic_error("KeywordHash: no perfect hash for this word table");
 }
 

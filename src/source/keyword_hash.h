@@ -91,8 +91,8 @@ class KeywordHash {
   // One 64 x 64 -> 128 bit product of the two halves, folded: every bit of the key reaches
   // the middle bits, where the bucket and the slot are taken.
   uint64_t Hash(const Key& key) const {
-    unsigned __int128 product = (unsigned __int128)(key.head ^ seed_ ^ 0x9E3779B97F4A7C15u) *
-                                (key.tail ^ (0xD6E8FEB86659FD93u + key.length));
+    unsigned __int128 product =
+        (unsigned __int128)(key.head ^ headMix_) * (key.tail ^ (0xD6E8FEB86659FD93u + key.length));
     return uint64_t(product) ^ uint64_t(product >> 64);
   }
   bool Build(std::span<const std::string_view> words);
@@ -101,6 +101,7 @@ class KeywordHash {
   std::vector<uint32_t> displacement_;  // one for each bucket
   std::vector<Slot> slots_;
   uint64_t seed_ = 0;
+  uint64_t headMix_ = 0;  // what the first half of a key is mixed with: the seed's own number
   uint64_t bucketMask_ = 0;
   uint64_t slotMask_ = 0;
   size_t longest_ = 0;

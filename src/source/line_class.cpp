@@ -11,34 +11,6 @@
 #include "source/byte_class.h"
 #include "source/dialect.h"
 
-namespace {
-
-// `text` begins with `capitals` in any letter case.
-bool StartsInCapitals(std::string_view text, std::string_view capitals) {
-  if (text.size() < capitals.size()) return false;
-  for (size_t i = 0; i < capitals.size(); ++i)
-    if (kBytes.upper[uint8_t(text[i])] != uint8_t(capitals[i])) return false;
-  return true;
-}
-
-// A comment line: "&&", "NOTE " or "*" first. This runs for every line.
-bool StartsComment(std::string_view start) {
-  if (start.empty()) return false;
-  switch (start[0]) {
-    case '*':
-      return true;
-    case '&':
-      return start.size() > 1 && start[1] == '&';
-    case 'N':
-    case 'n':
-      return StartsInCapitals(start, "NOTE ");
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
 LineShape ShapeOfLongReadLine(std::string_view line) {
 #if defined(__SSE2__)
   const size_t size = line.size();
@@ -57,20 +29,6 @@ LineShape ShapeOfLongReadLine(std::string_view line) {
 #else
   return {TrimmedLine(line), line.find_first_of("@?") != std::string_view::npos};
 #endif
-}
-
-void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape) {
-  StatementState& st = rs.statement;
-  if (!st.lineContinues) {
-    st.sayLine = shape.sayMark;
-    if (!StartsComment(shape.trimmed)) st.defineLine = StartsInCapitals(shape.trimmed, "DEFINE ");
-  }
-  if (!st.defineLine) {
-    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
-    st.popupLevelOpen = false;
-    st.menuLevelOpen = false;
-  }
-  st.lineContinues = !line.empty() && line.back() == ';';
 }
 
 void ClassifyLine(RunState& rs, std::string_view line) {

@@ -9,8 +9,8 @@
 
 #include "platform/dos_file.h"
 #include "platform/short_string.h"
-
-struct RunState;
+#include "run/run_state.h"
+#include "source/byte_class.h"
 
 // The line without its leading and trailing blanks; a line as read is at most 255 bytes, so
 // this is what TrimBlanksView gives, found with two plain loops.
@@ -75,9 +75,48 @@ inline LineShape ShapeOfReadLine(std::string_view line) {
 // "@" or "?" in the statement's first line), defineLine and lineContinues (";" as the last
 // byte), and closes an open menu or popup level (block.blockDepth) on the first line that is
 // no DEFINE line.
-void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape);
+inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape);
 // The same for a line from anywhere, which needs no readable bytes after it.
 void ClassifyLine(RunState& rs, std::string_view line);
 // The definition line as RecordProcedure and the procedure's name read it: the line, or in a
 // dialect that names after the keyword the line from the keyword on, "(" parting the name.
 Line DefinitionText(const RunState& rs);
+
+// `text` begins with `capitals` in any letter case.
+inline bool BeginsInCapitals(std::string_view text, std::string_view capitals) {
+  if (text.size() < capitals.size()) return false;
+  for (size_t i = 0; i < capitals.size(); ++i)
+    if (kBytes.upper[uint8_t(text[i])] != uint8_t(capitals[i])) return false;
+  return true;
+}
+
+// A comment line: "&&", "NOTE " or "*" first.
+inline bool BeginsComment(std::string_view start) {
+  if (start.empty()) return false;
+  switch (start[0]) {
+    case '*':
+      return true;
+    case '&':
+      return start.size() > 1 && start[1] == '&';
+    case 'N':
+    case 'n':
+      return BeginsInCapitals(start, "NOTE ");
+    default:
+      return false;
+  }
+}
+
+// Inline: it runs for every line, and most lines are no DEFINE and no comment.
+inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape) {
+  StatementState& st = rs.statement;
+  if (!st.lineContinues) {
+    st.sayLine = shape.sayMark;
+    if (!BeginsComment(shape.trimmed)) st.defineLine = BeginsInCapitals(shape.trimmed, "DEFINE ");
+  }
+  if (!st.defineLine) {
+    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
+    st.popupLevelOpen = false;
+    st.menuLevelOpen = false;
+  }
+  st.lineContinues = !line.empty() && line.back() == ';';
+}

@@ -76,8 +76,8 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   src.linePending = true;
 }
 
-// The called file has ended: close its procedure, write its end line and fall back to the main
-// file, which yields one empty line during the expansion pass.
+// The called file has ended: close its procedure and write its end line. The main file is read
+// next, which yields one empty line during the expansion pass.
 void EndIncludeFile(RunState& rs) {
   rs.flags.inIncludeFile = false;
   CloseTextReader(rs.files.includeFile);
@@ -95,7 +95,6 @@ void EndIncludeFile(RunState& rs) {
   }
   if (rs.map.on) MapEndFile(rs.map);
   ClearStepRowFrom(rs, kIncludeNameColumn);
-  ReadLine(rs, rs.files.sourceFile, ' ');
 }
 
 // The main file has ended: close its procedure, write the end-of-main line the first time only,
@@ -132,19 +131,22 @@ void FetchLine(RunState& rs) {
   }
   src.emphasisShift = 0;
   src.emphasis.clear();
+  // One place reads, so that the reading is inline here.
+  TextReader* file = &rs.files.sourceFile;
+  char marker = ' ';
   if (rs.flags.inIncludeFile) {
-    if (TextAtEnd(rs.files.includeFile))
+    if (TextAtEnd(rs.files.includeFile)) {
       EndIncludeFile(rs);
-    else
-      ReadLine(rs, rs.files.includeFile, 'I');
-  } else {
-    if (TextAtEnd(rs.files.sourceFile)) {
-      EndMainFile(rs);
-      src.pendingLine = src.lineText;
     } else {
-      ReadLine(rs, rs.files.sourceFile, ' ');
+      file = &rs.files.includeFile;
+      marker = 'I';
     }
+  } else if (TextAtEnd(rs.files.sourceFile)) {
+    EndMainFile(rs);
+    file = nullptr;
+    src.pendingLine = src.lineText;
   }
+  if (file) ReadLine(rs, *file, marker);
   // The first character of every line is a blank that parts it from the previous line.
   src.curChar = ' ';
   src.curCol = 1;

@@ -195,11 +195,10 @@ bool CollectWord(RunState& rs, Word& word, WordKey& key) {
   return false;
 }
 
-// A word that begins with the letter just delivered and has at most sixteen bytes (fifteen
-// unless the line ends it), in a dialect without members: collected from the line in one
-// register, looked up by its key and acted on. Returns false, having changed nothing, for any
-// other word.
-inline bool ScanShortWord(RunState& rs) {
+// A word that begins with the letter just delivered and has at most fifteen bytes, in a
+// dialect without members: collected from the line in one register, looked up by its key and
+// acted on. Returns false, having changed nothing, for any other word.
+[[gnu::always_inline]] inline bool ScanShortWord(RunState& rs) {
 #if defined(__SSE2__) && defined(__x86_64__)
   SourceState& src = rs.source;
   const int col = src.curCol;  // just past the word's first letter
@@ -211,8 +210,9 @@ inline bool ScanShortWord(RunState& rs) {
   __m128i capitals;
   const int n = WordBytesOf16(text, room, capitals);
   const uint64_t head = uint64_t(_mm_cvtsi128_si64(capitals));
-  // The letter delivered is the line's byte before curCol.
-  if ((n == 16 && room > 16) || n == 0 || uint8_t(head) != src.curChar) return false;
+  // Sixteen word bytes may go on past the register; the letter delivered is the line's byte
+  // before curCol.
+  if (unsigned(n - 1) >= 15u || uint8_t(head) != src.curChar) return false;
   Word word;
   _mm_storeu_si128(reinterpret_cast<__m128i*>(word.chars), capitals);
   word.len = uint8_t(n);
@@ -384,7 +384,7 @@ void ScanStatements(RunState& rs) {
     }
     if (IsCapitalLetter(c)) {
       rs.statement.wordOnLine = true;
-      ScanWord(rs);
+      if (!ScanShortWord(rs)) ScanAnyWord(rs);  // ScanWord, inline
     } else {
       ScanElement(rs);
     }

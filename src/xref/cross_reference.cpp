@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -108,6 +109,16 @@ void MakeRoomForNumber(RunState& rs) {
   ++rs.xref.rowCount;
 }
 
+// Record `record` of the variables overflow file, read in place. The record after it in the
+// file most often holds the next names' references from the same spill, so its fields are
+// fetched ahead.
+const OverflowRecord* ReadStoredRecord(RecordFile& file, int record) {
+  const auto* r = static_cast<const OverflowRecord*>(ReadRecordInPlace(file, record));
+  PrefetchRecordPart(file, record + 1, offsetof(OverflowRecord, lineFields));
+  PrefetchRecordPart(file, record + 1, offsetof(OverflowRecord, moreRefs));
+  return r;
+}
+
 bool IsReported(std::string_view name) {
   return !name.empty() && name[0] == kReportedMark;
 }
@@ -183,6 +194,7 @@ void WriteCrossReference(RunState& rs) {
   x.slots.assign(x.slots.size(), VariableSlot{});
   x.firstUsedSlot = kNoSlot;
   x.usedSlots = 0;
+  x.entrySlots.clear();
   x.currentPool = nullptr;
 }
 
@@ -242,11 +254,11 @@ bool WriteStoredNamesUpTo(RunState& rs, const Word* limit) {
 
 void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
   XrefState& x = rs.xref;
-  OverflowRecord r;
-  ReadOverflowRecord(rs, headRecord, r);
-  Word name = r.name;
-  r.name.chars[0] = kReportedMark;
-  WriteOverflowRecord(rs, headRecord, r);
+  RecordFile& file = x.overflowFile;
+  const OverflowRecord* r = ReadStoredRecord(file, headRecord);
+  Word name = r->name;
+  WriteRecordPart(file, headRecord, offsetof(OverflowRecord, name.chars), &kReportedMark, 1);
+  r = ReadStoredRecord(file, headRecord);
   const int entry = FindStoredName(x, name.view());
   if (entry >= 0 && !x.storedNames[size_t(entry)].reported) {
     x.storedNames[size_t(entry)].reported = true;
@@ -259,15 +271,15 @@ void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
   StartName(rs, shown.view(), name.length());
 
   for (;;) {
-    for (const RefText& field : r.lineFields) {
+    for (const RefText& field : r->lineFields) {
       if (field == kEmptyLineField) continue;
       MakeRoomForNumber(rs);
       Write(rs, field.view());
       if (rs.map.on) MapXrefRefText(rs.map, field.view());
     }
-    int more = GetRecordNumber(r.moreRefs);
+    int more = GetRecordNumber(r->moreRefs);
     if (more <= 0) break;
-    ReadOverflowRecord(rs, more, r);
+    r = ReadStoredRecord(file, more);
   }
   if (!(limit && name == *limit)) EndRow(rs);
 }

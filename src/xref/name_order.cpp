@@ -2,6 +2,7 @@
 #include "xref/name_order.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "platform/short_string.h"
 #include "run/run_state.h"
@@ -10,11 +11,11 @@
 namespace {
 
 // The first eight bytes of a name as one number, so that most comparisons of the sort need
-// only these: shorter names are filled with zero bytes, and equal numbers compare the names.
-uint64_t OrderKey(std::string_view name) {
-  uint64_t key = 0;
-  for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < name.size() ? uint8_t(name[i]) : 0u);
-  return key;
+// only these: shorter names are filled with zero bytes, and equal numbers compare the names. A
+// slot keeps those bytes itself, so its name is not read.
+uint64_t OrderKey(const VariableSlot& s) {
+  if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(s.head[0]);
+  return s.head[0];
 }
 
 struct KeyedSlot {
@@ -48,10 +49,12 @@ void SortByKey(std::vector<KeyedSlot>& keyed) {
 
 std::vector<int> SlotsInNameOrder(const RunState& rs) {
   const XrefState& x = rs.xref;
-  std::vector<KeyedSlot> keyed;
-  keyed.reserve(size_t(x.usedSlots));
-  for (int s = x.firstUsedSlot; s != kNoSlot; s = x.slots[size_t(s)].nextUsed)
-    keyed.push_back(KeyedSlot{OrderKey(SlotName(x.slots[size_t(s)])), s});
+  // The slots by entry, not along the chain of used slots: the loads do not wait on each other.
+  std::vector<KeyedSlot> keyed(x.entrySlots.size());
+  for (size_t e = 0; e < keyed.size(); ++e) {
+    const int s = x.entrySlots[e];
+    keyed[e] = KeyedSlot{OrderKey(x.slots[size_t(s)]), s};
+  }
   SortByKey(keyed);
   // Names alike in their first eight bytes are ordered by all their bytes.
   for (size_t from = 0; from < keyed.size();) {

@@ -3,6 +3,7 @@
 #include "xref/overflow_store.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -39,7 +40,9 @@ void OpenVariablesFile(RunState& rs) {
   x.nextFree = 1;
   x.lastHeadRecord = 0;
   x.storedNames.clear();
+  x.lastRecords.clear();
   x.storedByName = StoredNameIndex{};
+  x.storedInOrder.clear();
 }
 
 // Record numbers are 32-bit fields: a spill that would need a number above the largest (the
@@ -73,29 +76,52 @@ size_t WholeLineDigits(double magnitude, char* end) {
   return count;
 }
 
+namespace {
+
+// The two digits of 0 to 99 as the bytes of a number, the tens first in memory.
+constexpr std::array<uint16_t, 100> DigitPairs() {
+  std::array<uint16_t, 100> pairs{};
+  for (int n = 0; n < 100; ++n) pairs[size_t(n)] = uint16_t(('0' + n / 10) | ('0' + n % 10) << 8);
+  return pairs;
+}
+constexpr std::array<uint16_t, 100> kDigitPairs = DigitPairs();
+
+// How many of the first `count` bytes of `text`, from the lowest, are the digit 0 before any
+// other byte.
+size_t LeadingZeroDigits(uint64_t text, size_t count) {
+  const uint64_t notZero = text ^ 0x3030303030303030u;  // a zero digit becomes a zero byte
+  if (notZero == 0) return count;
+  return std::min<size_t>(count, size_t(std::countr_zero(notZero)) / 8);
+}
+
+}  // namespace
+
 void PutLineField(RefText& field, double line) {
   static_assert(sizeof(RefText) == 18 && offsetof(RefText, chars) == 1);
   const double magnitude = std::fabs(line);
   if constexpr (std::endian::native == std::endian::little) {
     if (magnitude < 1e7 && magnitude == double(uint32_t(magnitude))) {
-      // Up to 7 digits and the marker: the text fits one word, composed in a register and
-      // stored with the length before it and the zero bytes after it in three stores.
-      uint32_t value = uint32_t(magnitude);
-      size_t count = 1;
-      for (uint32_t rest = value / 10; rest > 0; rest /= 10) ++count;
-      const size_t width = count < 5 ? 5 : count;
-      uint64_t text = 0x2020202020u & ((uint64_t(1) << 8 * (width - count)) - 1);  // blanks
-      size_t at = width;
-      do {
-        text |= uint64_t('0' + value % 10) << 8 * --at;
-        value /= 10;
-      } while (value > 0);
-      text |= uint64_t(line < 0 ? '*' : ' ') << 8 * width;
-      const uint64_t low = (width + 1) | text << 8, high = text >> 56;
+      // Up to 7 digits and the marker: the text fits one word, composed in a register from
+      // pairs of digits and stored with the length before it and the zero bytes after it in
+      // three stores.
+      const uint32_t value = uint32_t(magnitude);
+      const size_t count = value < 100000 ? 5 : value < 1000000 ? 6 : 7;  // at least 5 wide
+      const uint32_t high = value / 10000, low = value % 10000;
+      // All 8 digits with leading zeros, the first in the lowest byte.
+      const uint64_t digits =
+          uint64_t(kDigitPairs[high / 100]) | uint64_t(kDigitPairs[high % 100]) << 16 |
+          uint64_t(kDigitPairs[low / 100]) << 32 | uint64_t(kDigitPairs[low % 100]) << 48;
+      uint64_t text = digits >> 8 * (8 - count);
+      // Zeros before the first digit that counts (never the last digit) become blanks.
+      const size_t zeros = std::min<size_t>(count - 1, LeadingZeroDigits(text, count));
+      const uint64_t blanks = (uint64_t(1) << 8 * zeros) - 1;
+      text = (text & ~blanks) | (0x2020202020202020u & blanks);
+      text |= uint64_t(line < 0 ? '*' : ' ') << 8 * count;
+      const uint64_t first = (count + 1) | text << 8, rest = text >> 56;
       const uint16_t tail = 0;
       char* bytes = reinterpret_cast<char*>(&field);
-      std::memcpy(bytes, &low, 8);
-      std::memcpy(bytes + 8, &high, 8);
+      std::memcpy(bytes, &first, 8);
+      std::memcpy(bytes + 8, &rest, 8);
       std::memcpy(bytes + 16, &tail, 2);
       return;
     }
@@ -203,22 +229,20 @@ OverflowRecord* NewRecordInPlace(RecordFile& file) {
   return new (WriteRecordInPlace(file)) OverflowRecord(kEmpty);
 }
 
-// The k-th name of `table`.
-void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
+// The k-th name of `table`, stored before in entry `known` of storedNames or new (-1); gives
+// its entry.
+int SpillEntry(RunState& rs, const ReferencesByName& table, size_t k, int known) {
   XrefState& x = rs.xref;
-  const VariableSlot& slot = x.slots[size_t(table.slots[k])];
-  const std::string_view name = SlotName(slot);
   int nextFree = x.nextFree;
 
   // A name stored before gets continuation records behind its last record; a new name is
   // linked behind the last head record.
-  const int known = FindStoredName(x, name);
   const bool storedBefore = known >= 0;
   int entry = storedBefore ? known : int(x.storedNames.size());
   RecordNumberLE link;
   SetRecordNumber(link, nextFree);
   if (storedBefore) {
-    WriteRecordPart(x.overflowFile, x.storedNames[size_t(entry)].lastRecord,
+    WriteRecordPart(x.overflowFile, x.lastRecords[size_t(entry)],
                     offsetof(OverflowRecord, moreRefs), link.bytes, sizeof link.bytes);
   } else {
     WriteRecordPart(x.overflowFile, x.lastHeadRecord, offsetof(OverflowRecord, nextName),
@@ -232,9 +256,11 @@ void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
   if (storedBefore) {
     r->name = kContinuationName;
   } else {
+    const std::string_view name = SlotName(x.slots[size_t(table.slots[k])]);
     r->name = name;
     x.lastHeadRecord = nextFree;
-    x.storedNames.push_back(StoredName{Word(name), nextFree, nextFree, false});
+    x.storedNames.push_back(StoredName{Word(name), nextFree, false});
+    x.lastRecords.push_back(nextFree);
     AddStoredName(x, name, entry);
   }
 
@@ -254,8 +280,100 @@ void SpillEntry(RunState& rs, const ReferencesByName& table, size_t k) {
       field = 0;
     }
   }
-  x.storedNames[size_t(entry)].lastRecord = record;
+  x.lastRecords[size_t(entry)] = record;
   x.nextFree = record + 1;
+  return entry;
+}
+
+// The key of a name of `length` bytes whose first 16 bytes (zero bytes after its end) are
+// `head`, read as stored in memory.
+StoredKey KeyOfHead(const uint64_t head[2], size_t length, int entry) {
+  StoredKey key;
+  for (int i = 0; i < 2; ++i)
+    key.order[i] =
+        std::endian::native == std::endian::little ? __builtin_bswap64(head[i]) : head[i];
+  key.length = uint32_t(length);
+  key.entry = entry;
+  return key;
+}
+
+StoredKey KeyOfStored(const XrefState& x, int entry) {
+  const Word& name = x.storedNames[size_t(entry)].name;
+  uint64_t head[2] = {};
+  std::memcpy(head, name.chars, std::min<size_t>(sizeof head, size_t(name.length())));
+  return KeyOfHead(head, size_t(name.length()), entry);
+}
+
+// Below 0, 0 or above 0 as the stored name of `stored` sorts before, with or after the name
+// whose key is `key`; `name()` gives that name's bytes, asked for only where a name is longer
+// than 16 and the first 16 bytes do not decide.
+template <typename Name>
+int CompareStored(const XrefState& x, const StoredKey& stored, const StoredKey& key, Name name) {
+  for (int i = 0; i < 2; ++i)
+    if (stored.order[i] != key.order[i]) return stored.order[i] < key.order[i] ? -1 : 1;
+  if (stored.length <= 16 && key.length <= 16)
+    return stored.length < key.length ? -1 : stored.length > key.length ? 1 : 0;
+  return CompareBytes(x.storedNames[size_t(stored.entry)].name.view(), name());
+}
+
+bool StoredBefore(const XrefState& x, const StoredKey& a, const StoredKey& b) {
+  return CompareStored(x, a, b, [&] { return x.storedNames[size_t(b.entry)].name.view(); }) < 0;
+}
+
+// Puts `added`, in byte order, among storedInOrder: merged from the back, in place, so that
+// only the stored names after the first one added move.
+void MergeIntoOrder(XrefState& x, const std::vector<StoredKey>& added) {
+  if (added.empty()) return;
+  std::vector<StoredKey>& order = x.storedInOrder;
+  size_t from = order.size();
+  order.resize(order.size() + added.size());
+  size_t to = order.size(), more = added.size();
+  while (more > 0) {
+    if (from > 0 && StoredBefore(x, added[more - 1], order[from - 1])) {
+      order[--to] = order[--from];
+    } else {
+      order[--to] = added[--more];
+    }
+  }
+}
+
+// A spill of `names` names finds them among the stored names by one walk of storedInOrder beside
+// its own names in byte order, unless the stored names are many more: then each is looked up.
+// Names stored by lookups are put in order before a walk.
+bool WalkStoredNames(XrefState& x, size_t names) {
+  if (x.storedNames.size() > 8 * names + 64) return false;
+  if (x.storedInOrder.size() < x.storedNames.size()) {
+    std::vector<StoredKey> late;
+    for (size_t e = x.storedInOrder.size(); e < x.storedNames.size(); ++e)
+      late.push_back(KeyOfStored(x, int(e)));
+    std::sort(late.begin(), late.end(),
+              [&](const StoredKey& a, const StoredKey& b) { return StoredBefore(x, a, b); });
+    MergeIntoOrder(x, late);
+  }
+  return true;
+}
+
+// The entry of storedNames of each name of `table`, or -1 for a name not stored before: by a
+// walk of storedInOrder, or looked up one by one.
+std::vector<int> StoredEntries(XrefState& x, const ReferencesByName& table, bool walk) {
+  std::vector<int> known(table.slots.size(), -1);
+  if (x.storedNames.empty()) return known;
+  if (!walk) {
+    for (size_t k = 0; k < known.size(); ++k)
+      known[k] = FindStoredName(x, SlotName(x.slots[size_t(table.slots[k])]));
+    return known;
+  }
+  const std::vector<StoredKey>& stored = x.storedInOrder;
+  size_t next = 0;  // the first stored name not before the name
+  for (size_t k = 0; k < known.size(); ++k) {
+    const VariableSlot& slot = x.slots[size_t(table.slots[k])];
+    const StoredKey key = KeyOfHead(slot.head, SlotNameLength(slot), -1);
+    const auto name = [&] { return SlotName(slot); };
+    int order = 1;
+    while (next < stored.size() && (order = CompareStored(x, stored[next], key, name)) < 0) ++next;
+    if (next < stored.size() && order == 0) known[k] = stored[next].entry;
+  }
+  return known;
 }
 
 }  // namespace
@@ -270,11 +388,25 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   // The names go out in ascending byte order. The header, written from a copy of the last record
   // written, keeps where the next spill goes on; the file is the run's own, so it is written
   // once, after the last name.
+  // First the stored entry of every name, then the records: the link of a name stored before
+  // goes into its last record, held in the memory of the file's blocks some names ahead.
+  const bool walk = WalkStoredNames(x, table.slots.size());
+  const std::vector<int> known = StoredEntries(x, table, walk);
+  constexpr size_t kAhead = 8;
+  std::vector<StoredKey> added;  // the new names, in byte order
   for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
+    if (k + kAhead < known.size() && known[k + kAhead] >= 0)
+      PrefetchRecordPart(x.overflowFile, x.lastRecords[size_t(known[k + kAhead])],
+                         offsetof(OverflowRecord, moreRefs));
     HoldReferences(rs, table, k);
-    SpillEntry(rs, table, k);
+    const int entry = SpillEntry(rs, table, k, known[k]);
+    if (known[k] < 0 && walk) {
+      const VariableSlot& slot = x.slots[size_t(table.slots[k])];
+      added.push_back(KeyOfHead(slot.head, SlotNameLength(slot), entry));
+    }
   }
+  if (walk) MergeIntoOrder(x, added);
   if (!table.slots.empty()) {
     OverflowRecord r;
     ReadOverflowRecord(rs, x.nextFree - 1, r);

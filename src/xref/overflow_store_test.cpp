@@ -196,6 +196,70 @@ TEST(OverflowStore, RecordNumbersGoPast32767) {
   EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), before);
 }
 
+// The line fields of the chain of records that starts at record `head`, in chain order.
+std::vector<std::string> ChainFields(const std::vector<RawRecord>& records, int head) {
+  std::vector<std::string> fields;
+  for (int r = head; r > 0; r = records[size_t(r)].a())
+    for (int k = 1; k <= 5; ++k)
+      if (records[size_t(r)].field(k) != kEmpty) fields.push_back(records[size_t(r)].field(k));
+  return fields;
+}
+
+TEST(OverflowStore, EveryNameHasOneChainHoweverManyNamesWereStoredBefore) {
+  // Names alike in their first 16 bytes, names that begin others, a zero byte, the marker:
+  // each must be told from the others when a later spill finds it among the stored names.
+  const std::string sixteen = "ABCDEFGHIJKLMNOP";
+  const std::vector<std::string> alike = {
+      "AB",
+      std::string("AB\0", 3),
+      "ABC",
+      sixteen,
+      sixteen + "Q",
+      sixteen + "R",
+      sixteen + "QQ",
+      "\xfe"
+      "AB",
+  };
+  std::vector<std::string> fillers;
+  for (int i = 0; i < 100; ++i) fillers.push_back("N" + std::to_string(100 + i));
+  const std::string late = sixteen + "QR";  // stored by the spill of few names
+
+  TempDir dir;
+  auto rs = BigTable();
+  // Spill 1: every name at line 1. Spill 2: two names at line 2, far fewer than those stored.
+  // Spill 3: every name again at line 3.
+  for (const std::string& n : fillers) Reference(*rs, n, 1);
+  for (const std::string& n : alike) Reference(*rs, n, 1);
+  SpillVariables(*rs);
+  Reference(*rs, late, 2);
+  Reference(*rs, "N150", 2);
+  SpillVariables(*rs);
+  for (const std::string& n : alike) Reference(*rs, n, 3);
+  Reference(*rs, late, 3);
+  for (const std::string& n : fillers) Reference(*rs, n, 3);
+  SpillVariables(*rs);
+
+  // The head records, in the order of their chain: the first spill's names in byte order (the
+  // names beginning with capitals, then the fillers, then the marked name), then the late one.
+  std::vector<std::string> heads = {"AB",          std::string("AB\0", 3), "ABC",        sixteen,
+                                    sixteen + "Q", sixteen + "QQ",         sixteen + "R"};
+  heads.insert(heads.end(), fillers.begin(), fillers.end());
+  heads.push_back(
+      "\xfe"
+      "AB");
+  heads.push_back(late);
+  const auto records = RecordsOf(RecordFileBytes(rs->xref.overflowFile));
+  std::vector<std::string> found;
+  for (int r = 1; r > 0; r = records[size_t(r)].b()) {
+    found.push_back(records[size_t(r)].name());
+    std::vector<std::string> lines = {"    1 ", "    3 "};
+    if (found.back() == "N150") lines = {"    1 ", "    2 ", "    3 "};
+    if (found.back() == late) lines = {"    2 ", "    3 "};
+    EXPECT_EQ(ChainFields(records, r), lines) << found.back();
+  }
+  EXPECT_EQ(found, heads);
+}
+
 TEST(OverflowStore, LineFieldsKeepEveryDigitAndTheMarker) {
   struct Case {
     double line;
@@ -203,6 +267,8 @@ TEST(OverflowStore, LineFieldsKeepEveryDigitAndTheMarker) {
   };
   for (Case c : {Case{123, "  123 "}, Case{-123, "  123*"}, Case{7, "    7 "},
                  Case{-99999, "99999*"}, Case{-123456, "123456*"}, Case{1234567, "1234567 "},
+                 Case{100, "  100 "}, Case{-10000, "10000*"}, Case{100005, "100005 "},
+                 Case{1000000, "1000000 "}, Case{-9999999, "9999999*"}, Case{10000000, "10000000 "},
                  Case{-9007199254740992, "9007199254740992*"}, Case{0, "    0 "},
                  Case{-1e16, "10000000000000000"}})  // 17 digits fill the field
     EXPECT_EQ(LineFieldText(c.line).str(), c.field) << c.line;

@@ -9,6 +9,10 @@
 inline std::string_view SlotName(const VariableSlot& s) {
   return std::string_view(reinterpret_cast<const char*>(s.name + 1), s.name[0]);
 }
+// The length of that name, known without reading it.
+inline size_t SlotNameLength(const VariableSlot& s) {
+  return s.check & 0xff;
+}
 // The blocks of five references a slot is charged for, one record each when it is spilled.
 inline long BlockCount(const VariableSlot& s) {
   return long((s.references + kRefsPerBlock - 1) / kRefsPerBlock);

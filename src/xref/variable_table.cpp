@@ -194,11 +194,7 @@ bool AddName(RunState& rs, int slot, const NameKey& key) {
 
 // The table's own part of the memory area, emptied.
 void EmptyTable(XrefState& x) {
-  for (int s = x.firstUsedSlot; s != kNoSlot;) {
-    VariableSlot& slot = x.slots[size_t(s)];
-    s = slot.nextUsed;
-    slot = VariableSlot{};
-  }
+  for (int s : x.entrySlots) x.slots[size_t(s)] = VariableSlot{};
   x.firstUsedSlot = kNoSlot;
   x.usedSlots = 0;
   x.poolsTaken = 0;
@@ -223,7 +219,7 @@ int HomeSlot(std::string_view name, int size) {
 void InitVariableTable(RunState& rs) {
   XrefState& x = rs.xref;
   x.slots.assign(kVariableSlots, VariableSlot{});
-  x.firstUsedSlot = kNoSlot;
+  x.entrySlots.clear();
   EmptyTable(x);
   x.heapMark = ArenaMark(rs.machine.memory);
   NewPool(rs);

@@ -55,8 +55,15 @@ struct StoredNameIndex {
 struct StoredName {
   Word name;
   int headRecord = 0;
-  int lastRecord = 0;  // the last record of its chain of references
   bool reported = false;
+};
+
+// A stored name as a spill's merge compares it: its first 16 bytes as two numbers that order as
+// the bytes do (zero bytes after its end), its length, and its entry of storedNames.
+struct StoredKey {
+  uint64_t order[2] = {};
+  uint32_t length = 0;
+  int entry = -1;
 };
 
 struct XrefState {
@@ -80,7 +87,11 @@ struct XrefState {
   int nextFree = 1;  // the header's record where the next spill writes
   RecordFile overflowFile;
   std::vector<StoredName> storedNames;  // in the order of the head chain
+  std::vector<int> lastRecords;         // by entry of storedNames: the last record of its chain
   StoredNameIndex storedByName;         // name -> entry of storedNames
+  // Entries 0 to storedInOrder.size() - 1 of storedNames in byte order of their names; the
+  // entries after them were stored by spills that looked their names up one by one.
+  std::vector<StoredKey> storedInOrder;
 
   // The merge of the report: stored names in byte order, and how far it has come.
   OverflowRecord header;
