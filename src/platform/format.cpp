@@ -101,17 +101,17 @@ char* PutInt(char* out, long long value, int width) {
     uint32_t rest = uint32_t(magnitude);
     for (; rest >= 100; rest /= 100) {
       end -= 2;
-      std::memcpy(end, kDigitPairs + 2 * (rest % 100), 2);
+      std::memcpy(end, kDecimalPairs + 2 * (rest % 100), 2);
     }
     if (rest >= 10)
-      std::memcpy(end - 2, kDigitPairs + 2 * rest, 2);
+      std::memcpy(end - 2, kDecimalPairs + 2 * rest, 2);
     else
       end[-1] = char('0' + rest);
     return out + digits;
   }
   for (; magnitude >= 10; magnitude /= 100) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
+    std::memcpy(end, kDecimalPairs + 2 * (magnitude % 100), 2);
   }
   if (end > out) *--end = char('0' + magnitude);
   return out + digits;

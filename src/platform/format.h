@@ -32,7 +32,7 @@ std::string_view BlankRun(int n);
 bool ParseInteger(std::string_view text, long& value);
 
 // "00" to "99": the digits of a number are put two at a time.
-inline constexpr char kDigitPairs[] =
+inline constexpr char kDecimalPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
@@ -45,8 +45,8 @@ inline char* PutFiveColumns(char* out, uint32_t value) {
   const uint32_t high = value / 1000, low = value % 1000;
   const uint32_t hundreds = low / 100, rest = low % 100;
   uint16_t highPair, restPair;
-  std::memcpy(&highPair, kDigitPairs + 2 * high, 2);
-  std::memcpy(&restPair, kDigitPairs + 2 * rest, 2);
+  std::memcpy(&highPair, kDecimalPairs + 2 * high, 2);
+  std::memcpy(&restPair, kDecimalPairs + 2 * rest, 2);
   uint64_t word = uint64_t(highPair) | uint64_t('0' + hundreds) << 16 | uint64_t(restPair) << 24 |
                   0x202020ULL << 40;
   // The leading zeros (at most four: a last zero stays) become blanks.
