@@ -551,7 +551,7 @@ void CopyShort(char* to, const char* from, size_t n) {
 }
 
 // The keyword's capitals over the keyword at p, as far as the listing text reaches.
-void CapitalizeKeyword(Line& pending, int p, const Word& keyword) {
+[[gnu::always_inline]] inline void CapitalizeKeyword(Line& pending, int p, const Word& keyword) {
   const int first = std::max(p, 1);
   const int last = std::min(p + keyword.length() - 1, pending.length());
   if (first <= last)
