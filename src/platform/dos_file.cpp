@@ -442,11 +442,16 @@ void TextWriteLine(TextWriter& w, std::string_view bytes) {
     if (!bytes.empty()) TextWrite(w, bytes);
     return w.format->LineEnd(w);
   }
-  TextWrite(w, bytes);
+  if (!bytes.empty()) TextWrite(w, bytes);
   TextWrite(w, "\r\n");
 }
 
 void TextWriteBlanks(TextWriter& w, int n) {
+  if (n > 0 && TextFitsAsIs(w, size_t(n))) {
+    std::memset(w.buffer.data() + w.used, ' ', size_t(n));
+    w.used += size_t(n);
+    return;
+  }
   for (; n > 0; n -= 255) TextWrite(w, BlankRun(n));
 }
 

@@ -3,6 +3,7 @@
 #include "source/keyword_actions.h"
 
 #include <algorithm>
+#include <array>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,6 +20,58 @@
 #include "xref/variable_table.h"
 
 namespace {
+
+#if defined(__SSE2__)
+
+// Sixteen set bytes, then sixteen clear ones: sixteen bytes loaded from kLanesBelow + 16 - n
+// have their first n bytes set.
+alignas(32) constexpr uint8_t kLanesBelow[32] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                                 255, 255, 255, 255, 255, 255, 255, 255};
+
+__m128i LanesBelow(int n) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + 16 - n));
+}
+
+// The bytes that are a to z; with the case bit set first, the letters of either case.
+__m128i LowerLetters(__m128i bytes) {
+  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'a')));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(char(-0x80 + 26)), shifted);
+}
+
+// Capitalises those of the sixteen bytes from p that are in range, a to z and after a byte that
+// is no letter; the other bytes are written back as they were.
+void CapitalizeWindow(char* p, __m128i inRange) {
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
+  const __m128i letterBefore = LowerLetters(_mm_or_si128(before, caseBit));
+  const __m128i change =
+      _mm_andnot_si128(letterBefore, _mm_and_si128(LowerLetters(bytes), inRange));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                   _mm_sub_epi8(bytes, _mm_and_si128(change, caseBit)));
+}
+
+#endif
+
+// CapitalizeName, for a name of `length` bytes.
+void CapitalizeNameIn(SourceState& src, int length) {
+  Line& out = src.pendingLine;
+  const int used = out.length();
+  if (used == 0) return;
+  char* text = out.chars;
+  text[0] = char(kBytes.upper[uint8_t(text[0])]);
+  // The name and the character after it, where the listing text holds them.
+  const int last = src.curCol - 1 + src.emphasisShift;
+  const int from = std::max(2, last - length);
+  const int to = std::min(used, last);
+#if defined(__SSE2__)
+  if (to - from < 16 && from + 15 <= int(sizeof out.chars)) {
+    if (to >= from) CapitalizeWindow(text + from - 1, LanesBelow(to - from + 1));
+    return;
+  }
+#endif
+  CapitalizeInitials(text, int(sizeof out.chars), from - 1, to);
+}
 
 bool IsAsciiLetter(uint8_t c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -53,7 +106,9 @@ void RecordBarColumn(RunState& rs) {
 
 // A name: a variable reference, after DO or SET PROCEDURE TO also a called file.
 void ActOnName(RunState& rs, const Word& word) {
-  InsertVariable(rs, word.view());
+  // The table takes the name with the cross reference on, and the indexes size their name
+  // column by the longest name also without it; with neither, nothing reads either.
+  if (rs.options.crossReferenceOn || IndexesWanted(rs)) InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',
@@ -63,7 +118,7 @@ void ActOnName(RunState& rs, const Word& word) {
   } else if (rs.dialect->parenCalls && rs.source.curChar == '(' && rs.options.expandFiles) {
     RecordCalledFile(rs, word, false);  // Clipper: a function, which may be a program's name
   }
-  if (rs.options.formattingOn && rs.options.listingOn) CapitalizeName(rs, word);
+  if (rs.options.formattingOn && rs.options.listingOn) CapitalizeNameIn(rs.source, word.length());
 }
 
 // A PROCEDURE or FUNCTION definition.
@@ -291,7 +346,30 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   return true;
 }
 
-// ActOnWord for all but a plain name.
+// The keywords with an action of their own, besides their block flags: all others only end a
+// CASE arm's line and are shown as keywords.
+constexpr std::array<bool, kKeywordCount + 1> kOwnAction = [] {
+  std::array<bool, kKeywordCount + 1> own{};
+  for (int k : {kBegin, kCase, kClose, kDo, kElse, kEnd, kEndcase, kEnddo, kFunction, kMenu, kNote,
+                kOtherwise, kPopup, kProcedure, kSet, kText, kTo, kWhile, kWith})
+    own[size_t(k)] = true;
+  return own;
+}();
+
+// Keyword k (a word that is one) has no action of its own and no block flags, and takes no
+// name's place after DO or SET PROCEDURE TO: it is only shown (most keywords).
+bool OnlyShown(const RunState& rs, int k) {
+  const StatementState& st = rs.statement;
+  return k <= kKeywordCount && !kOwnAction[size_t(k)] && st.blockFlags[size_t(k)] == 0 &&
+         !st.afterDo && !st.procedureFileNext;
+}
+
+void ShowPlainKeyword(RunState& rs, const Word& word) {
+  if (rs.map.on) MapKeywordScanned(rs.map, false);
+  ShowKeyword(rs, word);
+}
+
+// ActOnWord for the words that are neither a plain name nor a plain keyword.
 [[gnu::noinline]] void ActOnAnyWord(RunState& rs, const Word& word, int k) {
   StatementState& st = rs.statement;
   // Outside TEXT the lookup is exact: any k but 0 is the word itself. Inside TEXT ... ENDTEXT
@@ -305,6 +383,10 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
   }
   st.endcaseSeen = false;
   if (st.dialectWatch && ActOnDialectWord(rs, word, keyword)) return;
+  if (keyword && OnlyShown(rs, k)) {
+    ShowPlainKeyword(rs, word);
+    return;
+  }
   bool beginOrEnd = k == kBegin || k == kEnd;
   bool transaction = beginOrEnd && TransactionFollows(rs, rs.source.curCol);
   bool isName = !keyword || (st.afterDo && k != kWith && k != kWhile && k != kCase) ||
@@ -334,12 +416,21 @@ bool ActOnDialectWord(RunState& rs, const Word& word, bool keyword) {
 }  // namespace
 
 void ActOnWord(RunState& rs, const Word& word, int k) {
-  // Most words are names outside TEXT and outside a dialect's two-word block words.
+  // Most words are plain names and plain keywords, outside TEXT and outside a dialect's two-word
+  // block words.
   StatementState& st = rs.statement;
-  if (k == 0 && !st.inTextBlock && !st.dialectWatch) {
+  if (!st.inTextBlock && !st.dialectWatch) {
     st.endcaseSeen = false;
-    ActOnName(rs, word);
-    return;
+    if (k == 0) {
+      ActOnName(rs, word);
+      return;
+    }
+    if (OnlyShown(rs, k)) {
+      ShowPlainKeyword(rs, word);
+      return;
+    }
+  } else if (st.inTextBlock && k != kEndtext) {
+    return;  // inside TEXT ... ENDTEXT only a search that ends on ENDTEXT counts
   }
   ActOnAnyWord(rs, word, k);
 }
@@ -374,40 +465,6 @@ void NoteProcedureName(RunState& rs) {
   if (rs.names.currentProcName.empty()) rs.names.currentProcName = rs.names.nextProcName;
 }
 
-#if defined(__SSE2__)
-namespace {
-
-// Sixteen set bytes, then sixteen clear ones: sixteen bytes loaded from kLanesBelow + 16 - n
-// have their first n bytes set.
-alignas(32) constexpr uint8_t kLanesBelow[32] = {255, 255, 255, 255, 255, 255, 255, 255,
-                                                 255, 255, 255, 255, 255, 255, 255, 255};
-
-__m128i LanesBelow(int n) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanesBelow + 16 - n));
-}
-
-// The bytes that are a to z; with the case bit set first, the letters of either case.
-__m128i LowerLetters(__m128i bytes) {
-  const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(char(0x80 - 'a')));
-  return _mm_cmpgt_epi8(_mm_set1_epi8(char(-0x80 + 26)), shifted);
-}
-
-// Capitalises those of the sixteen bytes from p that are in range, a to z and after a byte that
-// is no letter; the other bytes are written back as they were.
-void CapitalizeWindow(char* p, __m128i inRange) {
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 1));
-  const __m128i letterBefore = LowerLetters(_mm_or_si128(before, caseBit));
-  const __m128i change =
-      _mm_andnot_si128(letterBefore, _mm_and_si128(LowerLetters(bytes), inRange));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
-                   _mm_sub_epi8(bytes, _mm_and_si128(change, caseBit)));
-}
-
-}  // namespace
-#endif
-
 void CapitalizeInitials(char* text, int size, int begin, int end) {
   if (end > size) end = size;
   if (begin < 1) begin = 1;
@@ -434,21 +491,5 @@ void CapitalizeInitials(char* text, int size, int begin, int end) {
 // The name keeps its own letter case, except that its first letter and every letter after a
 // non-letter become capitals.
 void CapitalizeName(RunState& rs, const Word& name) {
-  SourceState& src = rs.source;
-  Line& out = src.pendingLine;
-  const int length = out.length();
-  if (length == 0) return;
-  char* text = out.chars;
-  text[0] = char(kBytes.upper[uint8_t(text[0])]);
-  // The name and the character after it, where the listing text holds them.
-  const int last = src.curCol - 1 + src.emphasisShift;
-  const int from = std::max(2, last - name.length());
-  const int to = std::min(length, last);
-#if defined(__SSE2__)
-  if (to - from < 16 && from + 15 <= int(sizeof out.chars)) {
-    if (to >= from) CapitalizeWindow(text + from - 1, LanesBelow(to - from + 1));
-    return;
-  }
-#endif
-  CapitalizeInitials(text, int(sizeof out.chars), from - 1, to);
+  CapitalizeNameIn(rs.source, name.length());
 }

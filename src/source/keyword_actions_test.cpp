@@ -265,6 +265,8 @@ TEST(StatementContext, SetProcedureToNamesAProcedureFile) {
   EXPECT_EQ(rs->block.blockDepth, 0);
   ScanLine(*rs, "SET TALK TO x");  // TO without PROCEDURE
   EXPECT_FALSE(rs->statement.procedureFileNext);
+  ScanLine(*rs, "SET PROCEDURE TO report");  // a keyword there is the file's name
+  EXPECT_EQ(rs->source.pendingLine, "SET PROCEDURE TO Report");
 }
 
 TEST(StatementContext, SetFunctionDefinesNothing) {
@@ -354,6 +356,26 @@ TEST(InitBlockFlags, OpenAndCloseKeywords) {
   int flagged = 0;
   for (uint8_t f : flags) flagged += f != 0;
   EXPECT_EQ(flagged, 13);
+}
+
+TEST(StatementContext, NamesAreMeasuredForTheCrossReferenceAndTheIndexes) {
+  // The cross reference and either index size their name column by the longest name.
+  struct {
+    bool xref, numeric, alpha, both;
+  } cases[] = {{true, false, false, false},
+               {false, true, false, false},
+               {false, false, true, false},
+               {false, false, false, true}};
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    rs->options.crossReferenceOn = c.xref;
+    rs->options.indexNumeric = c.numeric;
+    rs->options.indexAlpha = c.alpha;
+    rs->options.indexBoth = c.both;
+    rs->xref.longestName = 5;
+    ScanLine(*rs, "x = customer_total");
+    EXPECT_EQ(rs->xref.longestName, 14) << c.xref << c.numeric << c.alpha << c.both;
+  }
 }
 
 TEST(CapitalizeName, InitialsAndLettersAfterNonLetters) {

@@ -1,6 +1,7 @@
 // What kind of line a source line is, decided before it is scanned.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #if defined(__SSE2__)
@@ -62,10 +63,10 @@ inline LineShape ShapeOfReadLine(std::string_view line) {
   if (line.size() > 64) return ShapeOfLongReadLine(line);
   if (line.empty()) return {line, false};
   const ByteBits bits = BitsOfBytes(line.data(), line.size());
-  if (bits.text == 0) return {line.substr(0, 0), bits.marks != 0};
+  if (bits.text == 0) return {std::string_view(line.data(), 0), bits.marks != 0};
   const size_t first = size_t(__builtin_ctzll(bits.text));
   const size_t end = 64 - size_t(__builtin_clzll(bits.text));
-  return {line.substr(first, end - first), bits.marks != 0};
+  return {std::string_view(line.data() + first, end - first), bits.marks != 0};
 #else
   return {TrimmedLine(line), line.find_first_of("@?") != std::string_view::npos};
 #endif
@@ -90,19 +91,34 @@ inline bool BeginsInCapitals(std::string_view text, std::string_view capitals) {
   return true;
 }
 
-// A comment line: "&&", "NOTE " or "*" first.
-inline bool BeginsComment(std::string_view start) {
-  if (start.empty()) return false;
-  switch (start[0]) {
-    case '*':
-      return true;
-    case '&':
-      return start.size() > 1 && start[1] == '&';
-    case 'N':
-    case 'n':
-      return BeginsInCapitals(start, "NOTE ");
+// What a line's first byte may begin: a comment ("*", "&&", "NOTE ") or "DEFINE ". Most
+// bytes begin neither, which one look in this table tells.
+enum LineHead : uint8_t { kNoHead, kStarHead, kAmpersandHead, kNoteHead, kDefineHead };
+constexpr std::array<uint8_t, 256> kLineHeads = [] {
+  std::array<uint8_t, 256> heads{};
+  heads['*'] = kStarHead;
+  heads['&'] = kAmpersandHead;
+  heads['N'] = heads['n'] = kNoteHead;
+  heads['D'] = heads['d'] = kDefineHead;
+  return heads;
+}();
+
+// Whether a line's text (trimmed) is a DEFINE line; a comment line leaves `define` as it was.
+inline void NoteDefineLine(std::string_view text, bool& define) {
+  switch (text.empty() ? uint8_t(kNoHead) : kLineHeads[uint8_t(text[0])]) {
+    case kNoHead:
+      define = false;
+      return;
+    case kStarHead:
+      return;
+    case kAmpersandHead:
+      if (text.size() < 2 || text[1] != '&') define = false;
+      return;
+    case kNoteHead:
+      if (!BeginsInCapitals(text, "NOTE ")) define = false;
+      return;
     default:
-      return false;
+      define = BeginsInCapitals(text, "DEFINE ");
   }
 }
 
@@ -111,7 +127,7 @@ inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& s
   StatementState& st = rs.statement;
   if (!st.lineContinues) {
     st.sayLine = shape.sayMark;
-    if (!BeginsComment(shape.trimmed)) st.defineLine = BeginsInCapitals(shape.trimmed, "DEFINE ");
+    NoteDefineLine(shape.trimmed, st.defineLine);
   }
   if (!st.defineLine) {
     if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;

@@ -69,6 +69,10 @@ TEST(ShapeOfReadLine, TrimsAndFindsSayMarksInTheLineOnly) {
       {b64 + "z", 64, 1, false},                          // 65
       {"z" + b64, 0, 1, false},                           // 65
       {b64 + "@" + b64, 64, 1, true},                     // 129
+      {b64 + "?", 64, 1, true},                           // 65: the mark in the last 16 only
+      {std::string(100, ' '), 0, 0, false},
+      {"x" + std::string(99, ' '), 0, 1, false},
+      {std::string(99, ' ') + "x", 99, 1, false},
       {"a" + std::string(253, ' ') + "b", 0, 255, false},
       {std::string(200, ' ') + "?" + std::string(54, ' '), 200, 1, true},  // 255
   };

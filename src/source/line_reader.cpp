@@ -59,9 +59,9 @@ void ShowLineCount(RunState& rs, char marker) {
 // and marks it pending.
 void ReadLine(RunState& rs, TextReader& file, char marker) {
   SourceState& src = rs.source;
-  ResetStatementFlags(rs);
   if (rs.map.on) MapLineRead(rs.map, TextAtEnd(file));
   std::string_view raw = TextReadLineView(file);  // held until the next read from `file`
+  ResetStatementFlags(rs);  // before the classes of this line replace those of the last
   LineShape shape = ShapeOfReadLine(raw);
   ClassifyLine(rs, raw, shape);
   if (rs.block.procHeaderPending) {
