@@ -729,7 +729,8 @@ void WriteCallPages(const Site& site, PageOut& out) {
 // long statement continues on), the marker, the D column, and the rest.
 struct SpoolLine {
   long number = 0;
-  std::string_view front;  // number, " :", marker, D column and its blank
+  std::string_view digits;  // the number as it stands in the line
+  std::string_view front;   // number, " :", marker, D column and its blank
   std::string_view rest;
 };
 
@@ -737,13 +738,15 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   size_t p = 0;
   while (p < line.size() && line[p] == ' ') ++p;
   long number = 0;
+  std::string_view digits;
   if (p >= 7) {
     p = 7;  // a continued statement: seven blanks in place of the number (five digits at least)
   } else {
-    size_t digits = p;
+    const size_t first = p;
     while (p < line.size() && line[p] >= '0' && line[p] <= '9')
       number = number * 10 + (line[p++] - '0');
-    if (p == digits || line.substr(p, 2) != " :") return false;
+    if (p == first || line.substr(p, 2) != " :") return false;
+    digits = line.substr(first, p - first);
     p += 2;
   }
   p += 2;  // the include marker
@@ -752,6 +755,7 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   if (p >= line.size()) return false;
   ++p;
   out.number = number;
+  out.digits = digits;
   out.front = line.substr(0, p);
   out.rest = line.substr(p);
   return true;
@@ -1274,7 +1278,7 @@ class ListingWriter {
         }
         inListing = true;
         if (parsed.number > 0)
-          StartLine(parsed.number);
+          StartLine(parsed.number, parsed.digits);
         else
           page_->text += '\n';
         WriteLine(parsed);
@@ -1334,7 +1338,8 @@ class ListingWriter {
     page_.reset();
   }
 
-  void StartLine(long number) {
+  // `digits`: the number as the line shows it.
+  void StartLine(long number, std::string_view digits) {
     if (open_) EndLineElement();
     while (pageIndex_ + 1 < endPage_ && number >= site_.pages[pageIndex_ + 1].firstLine) {
       ClosePage();
@@ -1353,7 +1358,12 @@ class ListingWriter {
     }
     last_ = number;
     char* p = Put(o.Room(64), "<span class=\"l\" id=\"L");
-    p = PutNumber(p, number);
+    // The digits as they stand, where they are the number's own (no leading zero, no more
+    // than a long holds).
+    if (digits.size() <= 18 && digits.front() != '0')
+      p = Put(p, digits);
+    else
+      p = PutNumber(p, number);
     o.End(Put(p, "\">"));
     open_ = true;
     added_ = AddedLine(number);
