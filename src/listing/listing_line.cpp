@@ -54,17 +54,6 @@ void WriteDepthColumn(RunState& rs) {
   TextWriteChar(out, ' ');
 }
 
-// Print columns the line takes; printer codes take none.
-int VisibleWidth(const RunState& rs) {
-  return rs.source.pendingLine.length() + rs.listing.barText.length() + kFrontColumns -
-         rs.source.invisibleCount;
-}
-
-// True when the text holds something besides blanks (it sorts after a single blank).
-bool HoldsText(const Line& text) {
-  return CompareBytes(text.view(), " ") > 0;
-}
-
 // A piece of the statement whose first byte stands at `from` in the scanned line, with the
 // emphasised keywords in it marked for an output format (the DOS output has its printer codes
 // in the text). Blanks that wrapping put in front of a keyword's rest are not marked.
@@ -110,45 +99,41 @@ void WriteContinuedFront(RunState& rs) {
   TextWrite(out, front);
 }
 
-// One physical line of a wrapped statement: up to the break, bars included; the rest is kept,
-// two blanks in from the bars, for the next physical line.
-void WriteWrapStep(RunState& rs) {
-  Line& pending = rs.source.pendingLine;
-  const Line& bars = rs.listing.barText;
-  pending = TrimRightView(pending);
-  int cut = FindLineBreak(bars, pending, rs.options.lineWidth);
-  const int barLength = bars.length();
-  Line joined = bars;
-  joined.append(pending.view());
-  // A break inside the bars or the indent would leave a rest as long as the line: end here.
-  if (cut < barLength + 3) cut = joined.length();
-  pending = Piece(joined, 1, cut);
-  pending.append(' ');
-  // The pending line as it now stands: bars (the first `barLength` bytes), then statement text.
-  std::string_view text = pending.view();
-  size_t drawn = std::min(size_t(std::max(barLength, 0)), text.size());
-  WritePhysicalLine(rs, text.substr(0, drawn), text.substr(drawn), 1 - rs.listing.textShift);
-  // The rest starts two blanks in, after the bytes up to the break.
-  rs.listing.textShift += 2 + barLength - cut;
-
-  if (rs.page.line >= rs.options.pageLength) NewPage(rs);
-  rs.page.line += 1;
-
-  pending = "  ";
-  pending.append(Piece(joined, cut + 1, 255));
-  pending.append(' ');
-  pending = TrimRightView(pending);
-  if (HoldsText(pending)) WriteContinuedFront(rs);
+// True when the text holds something besides blanks (it sorts after a single blank).
+bool HoldsText(std::string_view text) {
+  return CompareBytes(text, " ") > 0;
 }
 
-void WriteWrappedLine(RunState& rs) {
-  Line& pending = rs.source.pendingLine;
-  while (VisibleWidth(rs) > rs.options.lineWidth && pending.length() > 1) WriteWrapStep(rs);
-  if (HoldsText(pending)) {
-    WritePhysicalLine(rs, rs.listing.barText.view(), pending.view(), 1 - rs.listing.textShift);
-  } else {
-    rs.listing.barText = "";
+// FindLineBreak over the bars and the statement joined (and cut to 255 bytes) in `joined`.
+int BreakIn(const char* joined, int joinedLength, int barLength, int pendingLength, int width) {
+  // Count down from the last column that fits to a break character; positions beyond the
+  // text hold none, and the search stops at position 1.
+  int p = std::min(width - 12, joinedLength + 1);
+  int cut = 0;
+  for (;;) {
+    if (p >= 1 && p <= joinedLength && IsBreakChar(uint8_t(joined[p - 1]))) {
+      cut = p;
+      break;
+    }
+    p -= 1;
+    if (p <= 1) break;
   }
+  if (cut <= barLength + 2) cut = width - 12;
+  if (cut <= barLength && barLength > width)
+    cut = pendingLength + barLength;
+  else if (cut <= barLength + 2)
+    cut = width;
+  if (cut > 255) cut = 254;
+  if (cut > width && cut > barLength) cut = width - 12;
+  return cut;
+}
+
+// `bars` and `statement` joined in `joined` (room for 255 bytes), cut to 255; returns the length.
+int JoinBars(char* joined, std::string_view bars, std::string_view statement) {
+  const size_t barLength = std::min(bars.size(), size_t(255));
+  const size_t rest = std::min(statement.size(), 255 - barLength);
+  PutText(PutText(joined, bars.substr(0, barLength)), statement.substr(0, rest));
+  return int(barLength + rest);
 }
 
 // The statement as the listing shows it: `lead` blanks, then `body`, a view into the pending
@@ -417,15 +402,64 @@ void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars, const Stat
   TextWriteLine(out, " ");
 }
 
-// A line wider than the listing: its physical lines are written one by one.
+// A statement too wide for the line, in physical lines: up to each break, bars included, then
+// the rest two blanks in from the bars on the next, until the rest fits. The pending line is
+// left holding the last rest, as the listing left it.
 [[gnu::noinline]] void WriteBrokenStatement(RunState& rs, std::string_view bars,
                                             const StatementText& text) {
-  Line statement(BlankRun(text.lead));
-  statement.append(text.body);
+  char pending[256];  // the statement as it now stands: bars not included
+  int length = std::min(text.lead, 255);
+  std::memset(pending, ' ', size_t(length));
+  const size_t bodyLength = std::min(text.body.size(), size_t(255 - length));
+  PutText(pending + length, text.body.substr(0, bodyLength));
+  length += int(bodyLength);
   rs.listing.barText = bars;
-  rs.source.pendingLine = statement;
+  bars = rs.listing.barText.view();  // cut to 255 as the bars of a counted line
+  const int barLength = int(bars.size());
+  const int width = rs.options.lineWidth;
   WriteLineStart(rs);
-  WriteWrappedLine(rs);
+
+  char joined[255];
+  while (length + barLength + kFrontColumns - rs.source.invisibleCount > width && length > 1) {
+    std::string_view statement = TrimRightView(std::string_view(pending, size_t(length)));
+    const int joinedLength = JoinBars(joined, bars, statement);
+    int cut = BreakIn(joined, joinedLength, barLength, int(statement.size()), width);
+    // A break inside the bars or the indent would leave a rest as long as the line: end here.
+    if (cut < barLength + 3) cut = joinedLength;
+    // The physical line: the joined bytes up to the break and a blank, within 255.
+    char line[256];
+    const int shown = std::min(cut, joinedLength);
+    std::memcpy(line, joined, size_t(shown));
+    int lineLength = shown;
+    if (lineLength < 255) line[lineLength++] = ' ';
+    const size_t drawn = size_t(std::min(barLength, lineLength));
+    WritePhysicalLine(rs, std::string_view(line, drawn),
+                      std::string_view(line + drawn, size_t(lineLength) - drawn),
+                      1 - rs.listing.textShift);
+    // The rest starts two blanks in, after the bytes up to the break.
+    rs.listing.textShift += 2 + barLength - cut;
+
+    if (rs.page.line >= rs.options.pageLength) NewPage(rs);
+    rs.page.line += 1;
+
+    pending[0] = pending[1] = ' ';
+    length = 2;
+    if (cut < joinedLength) {
+      const int rest = std::min(joinedLength - cut, 253);
+      std::memcpy(pending + 2, joined + cut, size_t(rest));
+      length += rest;
+    }
+    if (length < 255) pending[length++] = ' ';
+    length = int(TrimRightView(std::string_view(pending, size_t(length))).size());
+    if (HoldsText(std::string_view(pending, size_t(length)))) WriteContinuedFront(rs);
+  }
+  const std::string_view rest(pending, size_t(length));
+  rs.source.pendingLine = rest;
+  if (HoldsText(rest)) {
+    WritePhysicalLine(rs, bars, rest, 1 - rs.listing.textShift);
+  } else {
+    rs.listing.barText = "";
+  }
 }
 
 void WriteFormattedStatement(RunState& rs) {
@@ -464,30 +498,9 @@ void WriteListingLine(RunState& rs) {
 }
 
 int FindLineBreak(const Line& bars, const Line& pending, int width) {
-  const int barLength = bars.length();
-  // The bars and the statement joined and cut to 255 bytes, read where they are.
-  const int joinedLength = std::min(255, barLength + pending.length());
-  auto joinedAt = [&](int p) { return p <= barLength ? bars.at(p) : pending.at(p - barLength); };
-
-  // Count down from the last column that fits to a break character; positions beyond the
-  // text hold none, and the search stops at position 1.
-  int p = std::min(width - 12, joinedLength + 1);
-  int cut = 0;
-  do {
-    if (p >= 1 && p <= joinedLength && IsBreakChar(joinedAt(p)))
-      cut = p;
-    else
-      p -= 1;
-  } while (cut == 0 && p > 1);
-
-  if (cut <= barLength + 2) cut = width - 12;
-  if (cut <= barLength && barLength > width)
-    cut = pending.length() + barLength;
-  else if (cut <= barLength + 2)
-    cut = width;
-  if (cut > 255) cut = 254;
-  if (cut > width && cut > barLength) cut = width - 12;
-  return cut;
+  char joined[255];
+  const int joinedLength = JoinBars(joined, bars.view(), pending.view());
+  return BreakIn(joined, joinedLength, bars.length(), pending.length(), width);
 }
 
 namespace {
@@ -538,7 +551,7 @@ void CopyShort(char* to, const char* from, size_t n) {
 }
 
 // The keyword's capitals over the keyword at p, as far as the listing text reaches.
-void CapitalizeKeyword(Line& pending, int p, const Word& keyword) {
+[[gnu::always_inline]] inline void CapitalizeKeyword(Line& pending, int p, const Word& keyword) {
   const int first = std::max(p, 1);
   const int last = std::min(p + keyword.length() - 1, pending.length());
   if (first <= last)

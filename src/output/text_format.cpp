@@ -37,33 +37,46 @@ uint64_t Load8(const uint8_t* p) {
   return x;
 }
 
-// Sixteen bytes at a time where the processor has them (as signed bytes, a plain one is above 31
-// and below 127), else four words at a time; then single words, and the last bytes as the
-// (overlapping) last word.
+uint32_t Load4(const uint8_t* p) {
+  uint32_t x;
+  std::memcpy(&x, p, 4);
+  return x;
+}
+
+// A short run as one or two (overlapping) words; a longer one sixteen bytes at a time where
+// the processor has them, the last sixteen overlapping the ones before, with one test at the
+// end (a byte that is not plain is rare), else eight bytes at a time.
 bool AllPlain(const uint8_t* p, size_t n) {
   if (n < 8) {
+    if (n >= 4) return PlainWord(Load4(p) | uint64_t(Load4(p + n - 4)) << 32);
     for (; n > 0; --n, ++p)
       if (!PlainByte(char(*p))) return false;
     return true;
   }
   const uint8_t* last = p + n - 8;
 #if defined(__SSE2__)
-  const __m128i above = _mm_set1_epi8(31), below = _mm_set1_epi8(127);
-  for (; n >= 16; p += 16, n -= 16) {
-    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i plain = _mm_and_si128(_mm_cmpgt_epi8(x, above), _mm_cmplt_epi8(x, below));
-    if (_mm_movemask_epi8(plain) != 0xffff) return false;
+  // Adding 96 takes 32 to 126 to the signed bytes -128 to -34, and every other byte above them.
+  const __m128i shift = _mm_set1_epi8(96), limit = _mm_set1_epi8(-34);
+  auto notPlain = [&](__m128i x) { return _mm_cmpgt_epi8(_mm_add_epi8(x, shift), limit); };
+  if (n < 16) {
+    const __m128i x = _mm_set_epi64x(int64_t(Load8(last)), int64_t(Load8(p)));
+    return _mm_movemask_epi8(notPlain(x)) == 0;
   }
+  const uint8_t* last16 = p + n - 16;
+  __m128i bad = notPlain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(last16)));
+  for (; p < last16; p += 16)
+    bad = _mm_or_si128(bad, notPlain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+  return _mm_movemask_epi8(bad) == 0;
 #else
   for (; n >= 32; p += 32, n -= 32) {
     uint64_t bits = NotPlainBits(Load8(p)) | NotPlainBits(Load8(p + 8)) |
                     NotPlainBits(Load8(p + 16)) | NotPlainBits(Load8(p + 24));
     if (bits != 0) return false;
   }
-#endif
   for (; n >= 8; p += 8, n -= 8)
     if (!PlainWord(Load8(p))) return false;
   return PlainWord(Load8(last));
+#endif
 }
 
 // The program's text goes into the writer's buffer as it is, by the same inline copy as the DOS
@@ -211,8 +224,11 @@ class PlainText final : public TextFormat {
   }
 
   void TakeBackBlanks(TextWriter& w) {
-    while (w.used > lineStart_ && w.buffer[w.used - 1] == ' ') --w.used;
-    settled_ = std::min(settled_, w.used);
+    const uint8_t* bytes = w.buffer.data();
+    size_t used = w.used;
+    while (used > lineStart_ && bytes[used - 1] == ' ') --used;
+    w.used = used;
+    settled_ = std::min(settled_, used);
   }
 
   CodePage program_;

@@ -116,6 +116,24 @@ TEST(TextFormat, ABytePastAsciiIsDecodedWhereverItStands) {
   EXPECT_TRUE(got == expected);
 }
 
+// Plain ASCII is 32 to 126: the bytes at both ends of it and just past them, at every place of
+// runs short and long (one or two words, sixteen bytes and more with a remainder).
+TEST(TextFormat, PlainAsciiIsThirtyTwoToOneHundredTwentySix) {
+  struct Byte {
+    char byte;
+    bool plain;
+  } bytes[] = {{' ', true},     {'~', true},     {'\x00', false}, {'\x1f', false}, {'\x7f', false},
+               {'\x80', false}, {'\x9f', false}, {'\xa0', false}, {'\xe0', false}, {'\xff', false}};
+  EXPECT_TRUE(IsPlainAscii(""));
+  for (size_t length = 1; length <= 40; ++length)
+    for (size_t at = 0; at < length; ++at)
+      for (const Byte& b : bytes) {
+        std::string run(length, 'a');
+        run[at] = b.byte;
+        EXPECT_EQ(IsPlainAscii(run), b.plain) << length << " " << at << " " << int(uint8_t(b.byte));
+      }
+}
+
 TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {
   auto write = [](TextWriter& w) {
     TextWrite(w, "x ");

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -476,11 +477,16 @@ void TextWriteLine(TextWriter& w, std::string_view bytes) {
     if (!bytes.empty()) TextWrite(w, bytes);
     return w.format->LineEnd(w);
   }
-  TextWrite(w, bytes);
+  if (!bytes.empty()) TextWrite(w, bytes);
   TextWrite(w, "\r\n");
 }
 
 void TextWriteBlanks(TextWriter& w, int n) {
+  if (n > 0 && TextFitsAsIs(w, size_t(n))) {
+    std::memset(w.buffer.data() + w.used, ' ', size_t(n));
+    w.used += size_t(n);
+    return;
+  }
   for (; n > 0; n -= 255) TextWrite(w, BlankRun(n));
 }
 
@@ -611,8 +617,8 @@ struct RecordBlocks {
   struct Block {
     long number = -1;
     bool changed = false;
-    bool used = false;  // used since the clock hand last passed it
-    std::vector<uint8_t> bytes;
+    bool used = false;         // used since the clock hand last passed it
+    uint8_t* bytes = nullptr;  // blockBytes of them inside `memory`
   };
   size_t perBlock = 1;    // records in a block
   size_t blockBytes = 0;  // perBlock whole records
@@ -623,6 +629,18 @@ struct RecordBlocks {
   size_t current = 0;  // the block used last
   std::vector<Block> held;
   std::vector<int> where;  // for each block of the file, its place in `held`, or -1
+  // The bytes of all `limit` blocks in one piece of memory, taken from the system when the first
+  // block is: block i at i * blockBytes.
+  uint8_t* memory = nullptr;
+  void* mapping = nullptr;
+  size_t mappingBytes = 0;
+
+  RecordBlocks() = default;
+  RecordBlocks(const RecordBlocks&) = delete;
+  RecordBlocks& operator=(const RecordBlocks&) = delete;
+  ~RecordBlocks() {
+    if (mapping) ::munmap(mapping, mappingBytes);
+  }
 };
 
 namespace {
@@ -648,7 +666,7 @@ void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
   for (RecordBlocks::Block* next = &b; next && next->changed && count < kWriteRunBlocks;) {
     const size_t bytes = BlockLength(rb, *next);
     run[count] = next;
-    pieces[count] = iovec{next->bytes.data(), bytes};
+    pieces[count] = iovec{next->bytes, bytes};
     ++count;
     length += bytes;
     if (bytes < rb.blockBytes) break;  // the file's last block
@@ -676,21 +694,38 @@ void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
   for (size_t i = 0; i < count; ++i) run[i]->changed = false;
 }
 
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// The memory of the blocks. Past its first 2 MiB the system is asked for large pages, so that
+// the blocks, used in no order, do not each need their own address translation; a small file
+// never reaches them.
+void TakeBlockMemory(RecordFile& f) {
+  RecordBlocks& rb = *f.blocks;
+  const size_t bytes = rb.limit * rb.blockBytes;
+  const size_t mapped = bytes + kLargePage;  // room to start on a large page's boundary
+  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) RaiseIoError(errno, f.name);
+  rb.mapping = p;
+  rb.mappingBytes = mapped;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kLargePage - 1) & ~(kLargePage - 1);
+  rb.memory = reinterpret_cast<uint8_t*>(start);
+  if (bytes > kLargePage) ::madvise(rb.memory + kLargePage, bytes - kLargePage, MADV_HUGEPAGE);
+}
+
 void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
   RecordBlocks& rb = *f.blocks;
   b.number = -1;
   b.changed = false;
-  b.bytes.resize(rb.blockBytes);
   const off_t start = off_t(number) * off_t(rb.blockBytes);
   size_t done = 0;
   while (done < rb.blockBytes && start + off_t(done) < rb.onDisk) {
-    ssize_t n = ::pread(f.fd, b.bytes.data() + done, rb.blockBytes - done, start + off_t(done));
+    ssize_t n = ::pread(f.fd, b.bytes + done, rb.blockBytes - done, start + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseIoError(errno, f.name);
     if (n == 0) break;  // past the file's end, or a part not yet written back: zero bytes
     done += size_t(n);
   }
-  std::memset(b.bytes.data() + done, 0, rb.blockBytes - done);
+  std::memset(b.bytes + done, 0, rb.blockBytes - done);
   b.number = number;
 }
 
@@ -710,8 +745,10 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
     index = size_t(rb.where[size_t(number)]);
   } else {
     if (rb.held.size() < rb.limit) {
+      if (!rb.memory) TakeBlockMemory(f);
       index = rb.held.size();
       rb.held.emplace_back();
+      rb.held[index].bytes = rb.memory + index * rb.blockBytes;
     } else {
       while (rb.held[rb.hand].used) {
         rb.held[rb.hand].used = false;
@@ -733,7 +770,7 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
 }
 
 uint8_t* RecordBytes(RecordFile& f, RecordBlocks::Block& b, long record) {
-  return b.bytes.data() + (size_t(record) % f.blocks->perBlock) * f.recordSize;
+  return b.bytes + (size_t(record) % f.blocks->perBlock) * f.recordSize;
 }
 
 }  // namespace
@@ -798,7 +835,7 @@ void PrefetchRecordPart(const RecordFile& f, long record, size_t offset) {
   const RecordBlocks& rb = *f.blocks;
   const size_t number = size_t(record) / rb.perBlock;
   if (number >= rb.where.size() || rb.where[number] < 0) return;
-  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes.data();
+  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes;
   __builtin_prefetch(bytes + (size_t(record) % rb.perBlock) * f.recordSize + offset, 1);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -56,23 +57,61 @@ std::string_view CountDigits(double value, char (&buffer)[64]) {
   return std::string_view(buffer);
 }
 
-// "00" to "99": the digits of a number are put two at a time.
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+namespace {
+
+// The digits of a magnitude: most numbers written have fewer than six, counted without a loop.
+int DigitCount(unsigned long long magnitude) {
+  if (magnitude < 100000)
+    return 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000);
+  int digits = 5;
+  for (unsigned long long power = 100000; digits < 20 && magnitude >= power; power *= 10) ++digits;
+  return digits;
+}
+
+// The padding of a field: most often a few blanks, put with no call as two stores that may
+// overlap; none past the field.
+char* PutFieldBlanks(char* out, int count) {
+  if (count <= 0) return out;
+  if (count >= 4) {
+    if (count > 8) {
+      std::memset(out, ' ', size_t(count));
+    } else {
+      std::memcpy(out, "    ", 4);
+      std::memcpy(out + count - 4, "    ", 4);
+    }
+  } else if (count >= 2) {
+    std::memcpy(out, "  ", 2);
+    std::memcpy(out + count - 2, "  ", 2);
+  } else {
+    *out = ' ';
+  }
+  return out + count;
+}
+
+}  // namespace
 
 char* PutInt(char* out, long long value, int width) {
   unsigned long long magnitude = value < 0 ? 0ULL - (unsigned long long)value : value;
-  int digits = 1;
-  for (unsigned long long power = 10; digits < 20 && magnitude >= power; power *= 10) ++digits;
-  // The padding of a field is a few blanks: put one by one, with no call.
-  for (int blanks = width - digits - (value < 0); blanks > 0; --blanks) *out++ = ' ';
+  const int digits = DigitCount(magnitude);
+  out = PutFieldBlanks(out, width - digits - (value < 0));
   if (value < 0) *out++ = '-';
   char* end = out + digits;
+  // Numbers that fit in 32 bits take the shorter 32-bit divisions.
+  if (magnitude <= 0xffffffffULL) {
+    uint32_t rest = uint32_t(magnitude);
+    for (; rest >= 100; rest /= 100) {
+      end -= 2;
+      std::memcpy(end, kDecimalPairs + 2 * (rest % 100), 2);
+    }
+    if (rest >= 10)
+      std::memcpy(end - 2, kDecimalPairs + 2 * rest, 2);
+    else
+      end[-1] = char('0' + rest);
+    return out + digits;
+  }
   for (; magnitude >= 10; magnitude /= 100) {
     end -= 2;
-    std::memcpy(end, kDigitPairs + 2 * (magnitude % 100), 2);
+    std::memcpy(end, kDecimalPairs + 2 * (magnitude % 100), 2);
   }
   if (end > out) *--end = char('0' + magnitude);
   return out + digits;

@@ -1,6 +1,9 @@
 // Number and padding texts as DOS Pascal's Write with a field width gives them.
 #pragma once
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -27,3 +30,30 @@ std::string_view BlankRun(int n);
 // Pascal Val for a 16-bit integer: leading blanks, optional sign, digits or "$" and hex digits.
 // Returns false for an empty or invalid text (value then 0).
 bool ParseInteger(std::string_view text, long& value);
+
+// "00" to "99": the digits of a number are put two at a time.
+inline constexpr char kDecimalPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// A whole number below 100000 as PutInt gives it in five columns; it puts eight bytes at `out`
+// (the room must hold them) and returns the end of the five.
+inline char* PutFiveColumns(char* out, uint32_t value) {
+  if constexpr (std::endian::native != std::endian::little) return PutInt(out, value, 5);
+  // The five digits with their zeros, then three blanks, as the bytes of one word.
+  const uint32_t high = value / 1000, low = value % 1000;
+  const uint32_t hundreds = low / 100, rest = low % 100;
+  uint16_t highPair, restPair;
+  std::memcpy(&highPair, kDecimalPairs + 2 * high, 2);
+  std::memcpy(&restPair, kDecimalPairs + 2 * rest, 2);
+  uint64_t word = uint64_t(highPair) | uint64_t('0' + hundreds) << 16 | uint64_t(restPair) << 24 |
+                  0x202020ULL << 40;
+  // The leading zeros (at most four: a last zero stays) become blanks.
+  const uint64_t digitValues = (word ^ 0x3030303030ULL) | uint64_t(1) << 32;
+  const int leading = std::countr_zero(digitValues) / 8;
+  const uint64_t blanked = (uint64_t(1) << (8 * leading)) - 1;
+  word = (word & ~blanked) | (0x2020202020202020ULL & blanked);
+  std::memcpy(out, &word, 8);
+  return out + 5;
+}

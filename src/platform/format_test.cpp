@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <utility>
 
 TEST(Format, WholeNumbersRightAligned) {
   struct Case {
@@ -15,6 +17,21 @@ TEST(Format, WholeNumbersRightAligned) {
                {123456, 2, "123456"},
                {0, 0, "0"},
                {0, 1, "0"},
+               // Each count of digits, at its edges.
+               {9, 5, "    9"},
+               {10, 5, "   10"},
+               {99, 5, "   99"},
+               {100, 5, "  100"},
+               {999, 5, "  999"},
+               {1000, 5, " 1000"},
+               {9999, 5, " 9999"},
+               {10000, 5, "10000"},
+               {99999, 5, "99999"},
+               {100000, 5, "100000"},
+               {-10000, 5, "-10000"},
+               {-9999, 5, "-9999"},
+               {999999999999999999, 0, "999999999999999999"},
+               {1000000000000000000, 0, "1000000000000000000"},
                {LLONG_MIN, 1, "-9223372036854775808"},
                {LLONG_MAX, 0, "9223372036854775807"}};
   for (const Case& c : cases) {
@@ -53,4 +70,23 @@ TEST(Format, Padding) {
   EXPECT_EQ(PadRight("abc", -1), "abc");
   EXPECT_EQ(Blanks(3), "   ");
   EXPECT_EQ(Blanks(-2), "");
+}
+
+TEST(Format, FiveColumnsForLineNumbersBelow100000) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0, "    0"},     {7, "    7"},     {10, "   10"},    {99, "   99"},
+      {100, "  100"},   {909, "  909"},   {1000, " 1000"},  {9999, " 9999"},
+      {10000, "10000"}, {10203, "10203"}, {99999, "99999"},
+  };
+  for (const auto& [value, text] : cases) {
+    char line[16];
+    char* end = PutFiveColumns(line, value);
+    EXPECT_EQ(std::string(line, end), text) << value;
+  }
+  // Every number of the range as the general field gives it.
+  for (uint32_t value = 0; value < 100000; ++value) {
+    char line[16];
+    char* end = PutFiveColumns(line, value);
+    ASSERT_EQ(std::string(line, end), FormatInt(value, 5)) << value;
+  }
 }

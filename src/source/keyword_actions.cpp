@@ -106,7 +106,9 @@ void RecordBarColumn(RunState& rs) {
 
 // A name: a variable reference, after DO or SET PROCEDURE TO also a called file.
 void ActOnName(RunState& rs, const Word& word) {
-  InsertVariable(rs, word.view());
+  // The table takes the name with the cross reference on, and the indexes size their name
+  // column by the longest name also without it; with neither, nothing reads either.
+  if (rs.options.crossReferenceOn || IndexesWanted(rs)) InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',

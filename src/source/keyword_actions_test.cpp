@@ -358,6 +358,26 @@ TEST(InitBlockFlags, OpenAndCloseKeywords) {
   EXPECT_EQ(flagged, 13);
 }
 
+TEST(StatementContext, NamesAreMeasuredForTheCrossReferenceAndTheIndexes) {
+  // The cross reference and either index size their name column by the longest name.
+  struct {
+    bool xref, numeric, alpha, both;
+  } cases[] = {{true, false, false, false},
+               {false, true, false, false},
+               {false, false, true, false},
+               {false, false, false, true}};
+  for (const auto& c : cases) {
+    auto rs = NewScanState();
+    rs->options.crossReferenceOn = c.xref;
+    rs->options.indexNumeric = c.numeric;
+    rs->options.indexAlpha = c.alpha;
+    rs->options.indexBoth = c.both;
+    rs->xref.longestName = 5;
+    ScanLine(*rs, "x = customer_total");
+    EXPECT_EQ(rs->xref.longestName, 14) << c.xref << c.numeric << c.alpha << c.both;
+  }
+}
+
 TEST(CapitalizeName, InitialsAndLettersAfterNonLetters) {
   auto rs = NewScanState();
   rs->options.capitalizeKeywords = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -80,6 +81,26 @@ void WriteReference(RunState& rs, double line) {
   if (number.size() < 5) TextWriteBlanks(rs.files.listingFile, 5 - int(number.size()));
   TextWrite(rs.files.listingFile, number);
   TextWriteChar(rs.files.listingFile, marker);
+}
+
+// References coded as in the log (none of them wide) as WriteReference puts them, composed in
+// the buffer where the output takes text as it is. Each takes at most 12 bytes. A line 0
+// carries no "*".
+char* PutReferences(char* p, const uint32_t* codes, size_t count) {
+  for (const uint32_t* end = codes + count; codes < end; ++codes) {
+    const uint32_t line = *codes >> 1;
+    const char marker = (*codes & 1) && line != 0 ? '*' : ' ';
+    p = line < 100000 ? PutFiveColumns(p, line) : PutInt(p, line, 5);
+    *p++ = marker;
+  }
+  return p;
+}
+
+// How many references of a row can follow the one just counted before the row is full: none
+// when it is, any number when the row can never be full (a count past refsPerRow).
+size_t RoomLeftInRow(const XrefState& x) {
+  if (x.rowCount < x.refsPerRow) return size_t(x.refsPerRow - x.rowCount);
+  return x.rowCount == x.refsPerRow ? 0 : SIZE_MAX;
 }
 
 // Starts a new row when this one is full, and counts the number about to be written.
@@ -188,11 +209,27 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
   }
   if (!rowOpen) StartName(rs, name.view(), name.length());
 
-  for (size_t i = table.first[k]; i < table.first[k + 1]; ++i) {
+  TextWriter& out = rs.files.listingFile;
+  const size_t held = table.first[table.from];  // the place of the first code held
+  for (size_t i = table.first[k], end = table.first[k + 1]; i < end;) {
     MakeRoomForNumber(rs);
-    const double line = ReferenceLine(table, i);
-    WriteReference(rs, line);
-    if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
+    // The run of references up to the end of the row (or of the name) that are not wide goes
+    // into the buffer at once.
+    size_t run = 1 + std::min(RoomLeftInRow(x), end - i - 1);
+    run = std::min(run, size_t(256));
+    const uint32_t* codes = table.lines.data() + (i - held);
+    run = size_t(std::find(codes, codes + run, kWideLine) - codes);
+    char* p = run > 0 && !rs.map.on ? TextRoomAsIs(out, 12 * run) : nullptr;
+    if (!p) {
+      const double line = ReferenceLine(table, i);
+      WriteReference(rs, line);
+      if (rs.map.on) MapXrefRef(rs.map, line, line < 0);
+      ++i;
+      continue;
+    }
+    TextCommit(out, PutReferences(p, codes, run));
+    x.rowCount += int(run - 1);
+    i += run;
   }
   EndRow(rs);
 }
