@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -899,6 +903,30 @@ bool Is(char c, uint8_t byteClass) {
   return kByteClass[uint8_t(c)] & byteClass;
 }
 
+// Where the letters, digits and "_" from s[i] on end, sixteen bytes at a time where the
+// processor has them (a line lies in the spool's block, which has room to read past its end).
+size_t WordEnd(std::string_view s, size_t i) {
+#if defined(__SSE2__)
+  // Adding to a byte takes the range sought to the lowest signed bytes.
+  const __m128i toLetters = _mm_set1_epi8(char(128 - 'a')), letters = _mm_set1_epi8(-128 + 26);
+  const __m128i toDigits = _mm_set1_epi8(char(128 - '0')), digits = _mm_set1_epi8(-128 + 10);
+  const __m128i lowerCase = _mm_set1_epi8(0x20), underscore = _mm_set1_epi8('_');
+  for (; i < s.size(); i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(x, lowerCase), toLetters), letters);
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(x, toDigits), digits);
+    const __m128i part = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
+    const unsigned other = ~unsigned(_mm_movemask_epi8(part)) & 0xFFFF;
+    if (other != 0) return std::min(s.size(), i + size_t(__builtin_ctz(other)));
+  }
+  return s.size();
+#else
+  while (i < s.size() && Is(s[i], kWordPart)) ++i;
+  return i;
+#endif
+}
+
 char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
@@ -981,8 +1009,7 @@ class StatementWriter {
     while (i < s.size()) {
       char c = s[i];
       if (Is(c, kWordStart)) {
-        size_t end = i + 1;
-        while (end < s.size() && Is(s[end], kWordPart)) ++end;
+        const size_t end = WordEnd(s, i + 1);
         Word(s.substr(i, end - i), links);
         i = end;
       } else if (IsCode(s, i)) {
@@ -1442,8 +1469,8 @@ void WriteListingPages(Site& site, const std::string& spoolPath) {
   const std::string_view spool = mapped.bytes();
   const size_t pages = site.pages.size();
   const long lastListed = site.map.lastListed;
-  size_t runs = std::min({kListingThreads, size_t(std::thread::hardware_concurrency()),
-                          pages / kPagesPerRun});
+  size_t runs = std::min(
+      {kListingThreads, size_t(std::thread::hardware_concurrency()), pages / kPagesPerRun});
   // The runs rely on a page being open when their first line comes: the listing's first line
   // lies on its first page.
   const long firstListed = FirstListedNumber(spool, lastListed);
