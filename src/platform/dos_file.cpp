@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/exit_cleanup.h"
 #include "platform/format.h"
@@ -43,6 +46,36 @@ std::string_view CarriedView(const TextReader& r) {
   return std::string_view(r.carried, r.carriedLength);
 }
 
+// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
+// 16 bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
+size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
+  for (size_t at = from; at < end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
+      const size_t stop = at + size_t(__builtin_ctz(found));
+      return stop < end ? stop : end;
+    }
+  }
+  return end;
+#else
+  for (size_t at = from; at < end; ++at)
+    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
+  return end;
+#endif
+}
+
+// Finds the first Ctrl-Z in the bytes just put in the buffer, once for the whole buffer.
+void NoteDataEnd(TextReader& r) {
+  const void* found = r.filled ? std::memchr(r.buffer.data(), kCtrlZ, r.filled) : nullptr;
+  r.dataEnd = found ? size_t(static_cast<const uint8_t*>(found) - r.buffer.data()) : r.filled;
+}
+
 // Reads more bytes into the buffer; false at the end of the data.
 bool FillBuffer(TextReader& r) {
   if (r.endOfData) return false;
@@ -60,6 +93,7 @@ bool FillBuffer(TextReader& r) {
   if (n < 0) RaiseIoError(errno, r.name);
   r.pos = 0;
   r.filled = size_t(n);
+  NoteDataEnd(r);
   if (n == 0) r.endOfData = true;
   return n > 0;
 }
@@ -230,7 +264,7 @@ void OpenTextReader(TextReader& r, std::string_view name) {
     r.fd = -1;
     RaiseIoError(error, r.name);
   }
-  r.pos = r.filled = 0;
+  r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.linesRead = 0;
 }
@@ -242,6 +276,7 @@ void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_vi
   r.buffer.resize(bytes.size() + kTextViewSlack);
   r.pos = 0;
   r.filled = bytes.size();
+  NoteDataEnd(r);
   r.endOfData = false;
   r.inMemory = true;
   r.linesRead = 0;
@@ -310,7 +345,7 @@ std::string_view TextReadLineViewAcross(TextReader& r) {
 void CloseTextReader(TextReader& r) {
   if (r.fd >= 0) ::close(r.fd);
   r.fd = -1;
-  r.pos = r.filled = 0;
+  r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.inMemory = false;
 }
