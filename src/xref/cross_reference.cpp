@@ -255,10 +255,10 @@ bool WriteStoredNamesUpTo(RunState& rs, const Word* limit) {
 void WriteStoredVariable(RunState& rs, int headRecord, const Word* limit) {
   XrefState& x = rs.xref;
   RecordFile& file = x.overflowFile;
+  // Which names are reported is kept in storedNames only: a mark in the head record would
+  // dirty its block for no reader, since the file goes when the last name is reported.
   const OverflowRecord* r = ReadStoredRecord(file, headRecord);
   Word name = r->name;
-  WriteRecordPart(file, headRecord, offsetof(OverflowRecord, name.chars), &kReportedMark, 1);
-  r = ReadStoredRecord(file, headRecord);
   const int entry = FindStoredName(x, name.view());
   if (entry >= 0 && !x.storedNames[size_t(entry)].reported) {
     x.storedNames[size_t(entry)].reported = true;
