@@ -8,6 +8,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -725,7 +729,8 @@ void WriteCallPages(const Site& site, PageOut& out) {
 // long statement continues on), the marker, the D column, and the rest.
 struct SpoolLine {
   long number = 0;
-  std::string_view front;  // number, " :", marker, D column and its blank
+  std::string_view digits;  // the number as it stands in the line
+  std::string_view front;   // number, " :", marker, D column and its blank
   std::string_view rest;
 };
 
@@ -733,13 +738,15 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   size_t p = 0;
   while (p < line.size() && line[p] == ' ') ++p;
   long number = 0;
+  std::string_view digits;
   if (p >= 7) {
     p = 7;  // a continued statement: seven blanks in place of the number (five digits at least)
   } else {
-    size_t digits = p;
+    const size_t first = p;
     while (p < line.size() && line[p] >= '0' && line[p] <= '9')
       number = number * 10 + (line[p++] - '0');
-    if (p == digits || line.substr(p, 2) != " :") return false;
+    if (p == first || line.substr(p, 2) != " :") return false;
+    digits = line.substr(first, p - first);
     p += 2;
   }
   p += 2;  // the include marker
@@ -748,6 +755,7 @@ bool ParseSpoolLine(std::string_view line, SpoolLine& out) {
   if (p >= line.size()) return false;
   ++p;
   out.number = number;
+  out.digits = digits;
   out.front = line.substr(0, p);
   out.rest = line.substr(p);
   return true;
@@ -899,6 +907,30 @@ bool Is(char c, uint8_t byteClass) {
   return kByteClass[uint8_t(c)] & byteClass;
 }
 
+// Where the letters, digits and "_" from s[i] on end, sixteen bytes at a time where the
+// processor has them (a line lies in the spool's block, which has room to read past its end).
+size_t WordEnd(std::string_view s, size_t i) {
+#if defined(__SSE2__)
+  // Adding to a byte takes the range sought to the lowest signed bytes.
+  const __m128i toLetters = _mm_set1_epi8(char(128 - 'a')), letters = _mm_set1_epi8(-128 + 26);
+  const __m128i toDigits = _mm_set1_epi8(char(128 - '0')), digits = _mm_set1_epi8(-128 + 10);
+  const __m128i lowerCase = _mm_set1_epi8(0x20), underscore = _mm_set1_epi8('_');
+  for (; i < s.size(); i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(x, lowerCase), toLetters), letters);
+    const __m128i digit = _mm_cmplt_epi8(_mm_add_epi8(x, toDigits), digits);
+    const __m128i part = _mm_or_si128(_mm_or_si128(letter, digit), _mm_cmpeq_epi8(x, underscore));
+    const unsigned other = ~unsigned(_mm_movemask_epi8(part)) & 0xFFFF;
+    if (other != 0) return std::min(s.size(), i + size_t(__builtin_ctz(other)));
+  }
+  return s.size();
+#else
+  while (i < s.size() && Is(s[i], kWordPart)) ++i;
+  return i;
+#endif
+}
+
 char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
@@ -981,8 +1013,7 @@ class StatementWriter {
     while (i < s.size()) {
       char c = s[i];
       if (Is(c, kWordStart)) {
-        size_t end = i + 1;
-        while (end < s.size() && Is(s[end], kWordPart)) ++end;
+        const size_t end = WordEnd(s, i + 1);
         Word(s.substr(i, end - i), links);
         i = end;
       } else if (IsCode(s, i)) {
@@ -1247,7 +1278,7 @@ class ListingWriter {
         }
         inListing = true;
         if (parsed.number > 0)
-          StartLine(parsed.number);
+          StartLine(parsed.number, parsed.digits);
         else
           page_->text += '\n';
         WriteLine(parsed);
@@ -1307,7 +1338,8 @@ class ListingWriter {
     page_.reset();
   }
 
-  void StartLine(long number) {
+  // `digits`: the number as the line shows it.
+  void StartLine(long number, std::string_view digits) {
     if (open_) EndLineElement();
     while (pageIndex_ + 1 < endPage_ && number >= site_.pages[pageIndex_ + 1].firstLine) {
       ClosePage();
@@ -1326,7 +1358,12 @@ class ListingWriter {
     }
     last_ = number;
     char* p = Put(o.Room(64), "<span class=\"l\" id=\"L");
-    p = PutNumber(p, number);
+    // The digits as they stand, where they are the number's own (no leading zero, no more
+    // than a long holds).
+    if (digits.size() <= 18 && digits.front() != '0')
+      p = Put(p, digits);
+    else
+      p = PutNumber(p, number);
     o.End(Put(p, "\">"));
     open_ = true;
     added_ = AddedLine(number);
@@ -1442,8 +1479,8 @@ void WriteListingPages(Site& site, const std::string& spoolPath) {
   const std::string_view spool = mapped.bytes();
   const size_t pages = site.pages.size();
   const long lastListed = site.map.lastListed;
-  size_t runs = std::min({kListingThreads, size_t(std::thread::hardware_concurrency()),
-                          pages / kPagesPerRun});
+  size_t runs = std::min(
+      {kListingThreads, size_t(std::thread::hardware_concurrency()), pages / kPagesPerRun});
   // The runs rely on a page being open when their first line comes: the listing's first line
   // lies on its first page.
   const long firstListed = FirstListedNumber(spool, lastListed);

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/exit_cleanup.h"
 #include "platform/format.h"
@@ -42,6 +46,36 @@ std::string_view CarriedView(const TextReader& r) {
   return std::string_view(r.carried, r.carriedLength);
 }
 
+// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
+// 16 bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
+size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
+  for (size_t at = from; at < end; at += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i stops =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
+      const size_t stop = at + size_t(__builtin_ctz(found));
+      return stop < end ? stop : end;
+    }
+  }
+  return end;
+#else
+  for (size_t at = from; at < end; ++at)
+    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
+  return end;
+#endif
+}
+
+// Finds the first Ctrl-Z in the bytes just put in the buffer, once for the whole buffer.
+void NoteDataEnd(TextReader& r) {
+  const void* found = r.filled ? std::memchr(r.buffer.data(), kCtrlZ, r.filled) : nullptr;
+  r.dataEnd = found ? size_t(static_cast<const uint8_t*>(found) - r.buffer.data()) : r.filled;
+}
+
 // Reads more bytes into the buffer; false at the end of the data.
 bool FillBuffer(TextReader& r) {
   if (r.endOfData) return false;
@@ -59,6 +93,7 @@ bool FillBuffer(TextReader& r) {
   if (n < 0) RaiseIoError(errno, r.name);
   r.pos = 0;
   r.filled = size_t(n);
+  NoteDataEnd(r);
   if (n == 0) r.endOfData = true;
   return n > 0;
 }
@@ -229,7 +264,7 @@ void OpenTextReader(TextReader& r, std::string_view name) {
     r.fd = -1;
     RaiseIoError(error, r.name);
   }
-  r.pos = r.filled = 0;
+  r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.linesRead = 0;
 }
@@ -241,6 +276,7 @@ void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_vi
   r.buffer.resize(bytes.size() + kTextViewSlack);
   r.pos = 0;
   r.filled = bytes.size();
+  NoteDataEnd(r);
   r.endOfData = false;
   r.inMemory = true;
   r.linesRead = 0;
@@ -309,7 +345,7 @@ std::string_view TextReadLineViewAcross(TextReader& r) {
 void CloseTextReader(TextReader& r) {
   if (r.fd >= 0) ::close(r.fd);
   r.fd = -1;
-  r.pos = r.filled = 0;
+  r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.inMemory = false;
 }
@@ -581,8 +617,8 @@ struct RecordBlocks {
   struct Block {
     long number = -1;
     bool changed = false;
-    bool used = false;  // used since the clock hand last passed it
-    std::vector<uint8_t> bytes;
+    bool used = false;         // used since the clock hand last passed it
+    uint8_t* bytes = nullptr;  // blockBytes of them inside `memory`
   };
   size_t perBlock = 1;    // records in a block
   size_t blockBytes = 0;  // perBlock whole records
@@ -593,6 +629,18 @@ struct RecordBlocks {
   size_t current = 0;  // the block used last
   std::vector<Block> held;
   std::vector<int> where;  // for each block of the file, its place in `held`, or -1
+  // The bytes of all `limit` blocks in one piece of memory, taken from the system when the first
+  // block is: block i at i * blockBytes.
+  uint8_t* memory = nullptr;
+  void* mapping = nullptr;
+  size_t mappingBytes = 0;
+
+  RecordBlocks() = default;
+  RecordBlocks(const RecordBlocks&) = delete;
+  RecordBlocks& operator=(const RecordBlocks&) = delete;
+  ~RecordBlocks() {
+    if (mapping) ::munmap(mapping, mappingBytes);
+  }
 };
 
 namespace {
@@ -618,7 +666,7 @@ void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
   for (RecordBlocks::Block* next = &b; next && next->changed && count < kWriteRunBlocks;) {
     const size_t bytes = BlockLength(rb, *next);
     run[count] = next;
-    pieces[count] = iovec{next->bytes.data(), bytes};
+    pieces[count] = iovec{next->bytes, bytes};
     ++count;
     length += bytes;
     if (bytes < rb.blockBytes) break;  // the file's last block
@@ -646,21 +694,38 @@ void WriteBlockBack(RecordFile& f, RecordBlocks::Block& b) {
   for (size_t i = 0; i < count; ++i) run[i]->changed = false;
 }
 
+constexpr size_t kLargePage = size_t(2) << 20;
+
+// The memory of the blocks. Past its first 2 MiB the system is asked for large pages, so that
+// the blocks, used in no order, do not each need their own address translation; a small file
+// never reaches them.
+void TakeBlockMemory(RecordFile& f) {
+  RecordBlocks& rb = *f.blocks;
+  const size_t bytes = rb.limit * rb.blockBytes;
+  const size_t mapped = bytes + kLargePage;  // room to start on a large page's boundary
+  void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) RaiseIoError(errno, f.name);
+  rb.mapping = p;
+  rb.mappingBytes = mapped;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(p) + kLargePage - 1) & ~(kLargePage - 1);
+  rb.memory = reinterpret_cast<uint8_t*>(start);
+  if (bytes > kLargePage) ::madvise(rb.memory + kLargePage, bytes - kLargePage, MADV_HUGEPAGE);
+}
+
 void ReadBlockIn(RecordFile& f, RecordBlocks::Block& b, long number) {
   RecordBlocks& rb = *f.blocks;
   b.number = -1;
   b.changed = false;
-  b.bytes.resize(rb.blockBytes);
   const off_t start = off_t(number) * off_t(rb.blockBytes);
   size_t done = 0;
   while (done < rb.blockBytes && start + off_t(done) < rb.onDisk) {
-    ssize_t n = ::pread(f.fd, b.bytes.data() + done, rb.blockBytes - done, start + off_t(done));
+    ssize_t n = ::pread(f.fd, b.bytes + done, rb.blockBytes - done, start + off_t(done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseIoError(errno, f.name);
     if (n == 0) break;  // past the file's end, or a part not yet written back: zero bytes
     done += size_t(n);
   }
-  std::memset(b.bytes.data() + done, 0, rb.blockBytes - done);
+  std::memset(b.bytes + done, 0, rb.blockBytes - done);
   b.number = number;
 }
 
@@ -680,8 +745,10 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
     index = size_t(rb.where[size_t(number)]);
   } else {
     if (rb.held.size() < rb.limit) {
+      if (!rb.memory) TakeBlockMemory(f);
       index = rb.held.size();
       rb.held.emplace_back();
+      rb.held[index].bytes = rb.memory + index * rb.blockBytes;
     } else {
       while (rb.held[rb.hand].used) {
         rb.held[rb.hand].used = false;
@@ -703,7 +770,7 @@ RecordBlocks::Block& BlockOf(RecordFile& f, long record) {
 }
 
 uint8_t* RecordBytes(RecordFile& f, RecordBlocks::Block& b, long record) {
-  return b.bytes.data() + (size_t(record) % f.blocks->perBlock) * f.recordSize;
+  return b.bytes + (size_t(record) % f.blocks->perBlock) * f.recordSize;
 }
 
 }  // namespace
@@ -768,7 +835,7 @@ void PrefetchRecordPart(const RecordFile& f, long record, size_t offset) {
   const RecordBlocks& rb = *f.blocks;
   const size_t number = size_t(record) / rb.perBlock;
   if (number >= rb.where.size() || rb.where[number] < 0) return;
-  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes.data();
+  const uint8_t* bytes = rb.held[size_t(rb.where[number])].bytes;
   __builtin_prefetch(bytes + (size_t(record) % rb.perBlock) * f.recordSize + offset, 1);
 }
 

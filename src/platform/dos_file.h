@@ -31,6 +31,8 @@ struct TextReader {
   std::string name;
   std::vector<uint8_t> buffer;  // the bytes read, then kTextViewSlack bytes more
   size_t pos = 0, filled = 0;
+  // The first Ctrl-Z in the buffer, or filled: before it only CR and LF end lines.
+  size_t dataEnd = 0;
   bool endOfData = false;  // the OS has no more bytes, or Ctrl-Z was met
   bool inMemory = false;   // reads the bytes given to OpenTextReaderOnBytes, not a file
   long linesRead = 0;      // lines TextReadLine has given since the file was opened
@@ -61,24 +63,21 @@ Line TextReadLine(TextReader& r);
 void TextReadLineInto(TextReader& r, Line& line);
 // The same without a copy where it can be: a view into the reader's buffer, or into its own
 // carried bytes when the line lies across two blocks. It holds until the next read from `r`,
-// and kTextViewSlack bytes after its end may be read. Inline for a line that ends in the buffer
-// in a LF, or in a CR whose next byte is in the buffer too: most lines.
+// and kTextViewSlack bytes after its end may be read. Inline for a line that ends in the buffer,
+// before any Ctrl-Z, in a LF or in a CR whose next byte is in the buffer too: most lines.
 inline std::string_view TextReadLineView(TextReader& r);
 // TextReadLineView for the other lines: one that goes on past the buffer's end or ends with its
 // last byte, or the buffer is used up or ends in Ctrl-Z.
 std::string_view TextReadLineViewAcross(TextReader& r);
 
-// The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
-// 16 bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
-inline size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
+// The first CR or LF from `from` on, or `end`, for bytes that hold no Ctrl-Z. Looks at 16 bytes
+// at a time, so up to 15 bytes past `end` are read: the reader's slack.
+inline size_t TextLineEnd(const uint8_t* data, size_t from, size_t end) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
   for (size_t at = from; at < end; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_cmpeq_epi8(bytes, ctrlZ));
+    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
     if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
       const size_t stop = at + size_t(__builtin_ctz(found));
       return stop < end ? stop : end;
@@ -87,16 +86,16 @@ inline size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
   return end;
 #else
   for (size_t at = from; at < end; ++at)
-    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
+    if (data[at] == '\r' || data[at] == '\n') return at;
   return end;
 #endif
 }
 
 inline std::string_view TextReadLineView(TextReader& r) {
-  if (!r.endOfData && r.pos < r.filled) {
-    const size_t stop = TextLineStop(r.buffer.data(), r.pos, r.filled);
-    const uint8_t c = r.buffer[stop];
-    if (stop + 1 < r.filled && (c == '\n' || c == '\r')) {
+  if (!r.endOfData) {
+    const size_t stop = TextLineEnd(r.buffer.data(), r.pos, r.dataEnd);
+    if (stop < r.dataEnd && stop + 1 < r.filled) {
+      const uint8_t c = r.buffer[stop];
       ++r.linesRead;
       const size_t length = stop - r.pos;
       const std::string_view text(reinterpret_cast<const char*>(r.buffer.data()) + r.pos,

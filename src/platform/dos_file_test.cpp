@@ -51,6 +51,9 @@ TEST(TextReader, LineEndsAndCtrlZ) {
        "b\r\n",
        {"a"}},
       {"ab\x1a", {"ab"}},
+      {"a\r\nb\x1a"
+       "c\r\nd\r\n",
+       {"a", "b"}},  // Ctrl-Z inside a line, lines after it in the same block
       {"", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;

@@ -28,8 +28,17 @@ struct KeyedSlot {
 void SortByKey(std::vector<KeyedSlot>& keyed) {
   if (keyed.size() < 2) return;
   size_t counts[8][256] = {};
-  for (const KeyedSlot& k : keyed)
-    for (int b = 0; b < 8; ++b) ++counts[b][(k.key >> (8 * b)) & 0xff];
+  for (const KeyedSlot& k : keyed) {
+    const uint64_t key = k.key;
+    ++counts[0][key & 0xff];
+    ++counts[1][(key >> 8) & 0xff];
+    ++counts[2][(key >> 16) & 0xff];
+    ++counts[3][(key >> 24) & 0xff];
+    ++counts[4][(key >> 32) & 0xff];
+    ++counts[5][(key >> 40) & 0xff];
+    ++counts[6][(key >> 48) & 0xff];
+    ++counts[7][key >> 56];
+  }
   std::vector<KeyedSlot> moved(keyed.size());
   for (int b = 0; b < 8; ++b) {
     size_t* count = counts[b];

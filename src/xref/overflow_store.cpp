@@ -364,8 +364,10 @@ std::vector<int> StoredEntries(XrefState& x, const ReferencesByName& table, bool
     return known;
   }
   const std::vector<StoredKey>& stored = x.storedInOrder;
-  size_t next = 0;  // the first stored name not before the name
+  size_t next = 0;              // the first stored name not before the name
+  constexpr size_t kAhead = 8;  // slots asked for ahead: they lie in no order in the table
   for (size_t k = 0; k < known.size(); ++k) {
+    if (k + kAhead < known.size()) __builtin_prefetch(&x.slots[size_t(table.slots[k + kAhead])]);
     const VariableSlot& slot = x.slots[size_t(table.slots[k])];
     const StoredKey key = KeyOfHead(slot.head, SlotNameLength(slot), -1);
     const auto name = [&] { return SlotName(slot); };
@@ -392,13 +394,15 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   // goes into its last record, held in the memory of the file's blocks some names ahead.
   const bool walk = WalkStoredNames(x, table.slots.size());
   const std::vector<int> known = StoredEntries(x, table, walk);
+  std::vector<int> links(known.size(), -1);  // the last record of each name stored before
+  for (size_t k = 0; k < known.size(); ++k)
+    if (known[k] >= 0) links[k] = x.lastRecords[size_t(known[k])];
   constexpr size_t kAhead = 8;
   std::vector<StoredKey> added;  // the new names, in byte order
   for (size_t k = 0; k < table.slots.size(); ++k) {
     PollAbortKey(rs);
-    if (k + kAhead < known.size() && known[k + kAhead] >= 0)
-      PrefetchRecordPart(x.overflowFile, x.lastRecords[size_t(known[k + kAhead])],
-                         offsetof(OverflowRecord, moreRefs));
+    if (k + kAhead < links.size() && links[k + kAhead] >= 0)
+      PrefetchRecordPart(x.overflowFile, links[k + kAhead], offsetof(OverflowRecord, moreRefs));
     HoldReferences(rs, table, k);
     const int entry = SpillEntry(rs, table, k, known[k]);
     if (known[k] < 0 && walk) {
