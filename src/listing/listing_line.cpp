@@ -249,34 +249,37 @@ char* PutBlanks(char* out, int count) {
   return out + count;
 }
 
-// The D column as PutInt gives the depth in two columns, and a blank. The depths from -99 to 99
-// come from a table: each entry is the column with its blank, in four bytes or three.
-constexpr int kTabledDepth = 99;
+// The D column as PutInt gives the depth in two columns, and a blank. The depths from -999 to
+// 999 come from a table: each entry holds the column with its blank in its first bytes and
+// their count in its last.
+constexpr int kTabledDepth = 999;
 struct DepthColumns {
-  char chars[4 * (2 * kTabledDepth + 1)];
+  char entries[2 * kTabledDepth + 1][8];
 };
 constexpr DepthColumns MakeDepthColumns() {
   DepthColumns columns{};
   for (int depth = -kTabledDepth; depth <= kTabledDepth; ++depth) {
-    char* column = columns.chars + 4 * (depth + kTabledDepth);
-    int magnitude = depth < 0 ? -depth : depth;
-    if (magnitude >= 10) {
-      *column++ = depth < 0 ? '-' : char('0' + magnitude / 10);
-      if (depth < 0) *column++ = char('0' + magnitude / 10);
-    } else {
-      *column++ = depth < 0 ? '-' : ' ';
-    }
-    *column++ = char('0' + magnitude % 10);
-    *column = ' ';
+    char* entry = columns.entries[depth + kTabledDepth];
+    char digits[4] = {};
+    int count = 0;
+    for (int magnitude = depth < 0 ? -depth : depth; count == 0 || magnitude > 0; magnitude /= 10)
+      digits[count++] = char('0' + magnitude % 10);
+    if (depth < 0) digits[count++] = '-';
+    int length = 0;
+    for (int blanks = 2 - count; blanks > 0; --blanks) entry[length++] = ' ';
+    while (count > 0) entry[length++] = digits[--count];
+    entry[length++] = ' ';
+    entry[7] = char(length);
   }
   return columns;
 }
 constexpr DepthColumns kDepthColumns = MakeDepthColumns();
 
 char* PutDepthColumn(char* p, int depth) {
-  if (depth >= -kTabledDepth && depth <= kTabledDepth) {
-    std::memcpy(p, kDepthColumns.chars + 4 * (depth + kTabledDepth), 4);
-    return p + (depth <= -10 ? 4 : 3);
+  if (depth >= -kTabledDepth && depth <= kTabledDepth) [[likely]] {
+    const char* entry = kDepthColumns.entries[depth + kTabledDepth];
+    std::memcpy(p, entry, 8);
+    return p + entry[7];
   }
   p = PutInt(p, depth, 2);
   *p = ' ';

@@ -371,6 +371,8 @@ TEST(WriteListingLine, DepthColumnTakesTwoColumnsOrMore) {
       {-10, "    1 :  -10 "},     {-9, "    1 :  -9 "},     {-1, "    1 :  -1 "},
       {0, "    1 :   0 "},        {9, "    1 :   9 "},      {10, "    1 :  10 "},
       {99, "    1 :  99 "},       {100, "    1 :  100 "},   {4321, "    1 :  4321 "},
+      {-108, "    1 :  -108 "},   {-999, "    1 :  -999 "}, {999, "    1 :  999 "},
+      {1000, "    1 :  1000 "},
   };
   for (bool include : {false, true}) {
     for (const auto& [depth, front] : cases) {

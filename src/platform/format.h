@@ -57,3 +57,34 @@ inline char* PutFiveColumns(char* out, uint32_t value) {
   std::memcpy(out, &word, 8);
   return out + 5;
 }
+
+// A whole number below 100,000,000 as PutInt gives it in five columns (a number of more digits
+// takes the columns it needs). It puts eight bytes at `out` (the room must hold them) and
+// returns the end of the field.
+inline char* PutLineNumber(char* out, uint32_t value) {
+  if constexpr (std::endian::native != std::endian::little) return PutInt(out, value, 5);
+  if (value >= 100000000) return PutInt(out, value, 5);
+  // The eight digits with their zeros, as the bytes of one word.
+  const uint32_t high = value / 10000, low = value % 10000;
+  uint16_t pairs[4];
+  std::memcpy(&pairs[0], kDecimalPairs + 2 * (high / 100), 2);
+  std::memcpy(&pairs[1], kDecimalPairs + 2 * (high % 100), 2);
+  std::memcpy(&pairs[2], kDecimalPairs + 2 * (low / 100), 2);
+  std::memcpy(&pairs[3], kDecimalPairs + 2 * (low % 100), 2);
+  uint64_t word;
+  std::memcpy(&word, pairs, 8);
+  // The leading zeros: at most seven, the last digit stays.
+  const uint64_t digitValues = (word ^ 0x3030303030303030ULL) | uint64_t(1) << 56;
+  const int zeros = std::countr_zero(digitValues) / 8;
+  if (zeros < 3) {  // six digits or more: no blanks
+    word >>= 8 * zeros;
+    std::memcpy(out, &word, 8);
+    return out + (8 - zeros);
+  }
+  // The last five digits, their leading zeros turned to blanks.
+  word >>= 24;
+  const uint64_t blanked = (uint64_t(1) << (8 * (zeros - 3))) - 1;
+  word = (word & ~blanked) | (0x2020202020202020ULL & blanked);
+  std::memcpy(out, &word, 8);
+  return out + 5;
+}

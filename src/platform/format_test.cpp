@@ -72,6 +72,39 @@ TEST(Format, Padding) {
   EXPECT_EQ(Blanks(-2), "");
 }
 
+TEST(Format, LineNumbersInFiveColumnsOrTheirOwnWidth) {
+  const std::pair<uint32_t, const char*> cases[] = {
+      {0, "    0"},
+      {7, "    7"},
+      {10, "   10"},
+      {99, "   99"},
+      {100, "  100"},
+      {909, "  909"},
+      {1000, " 1000"},
+      {9999, " 9999"},
+      {10000, "10000"},
+      {10203, "10203"},
+      {99999, "99999"},
+      {100000, "100000"},
+      {1000008, "1000008"},
+      {9999999, "9999999"},
+      {10000000, "10000000"},
+      {99999999, "99999999"},
+      {100000000, "100000000"},
+      {4294967295, "4294967295"},
+  };
+  for (const auto& [value, text] : cases) {
+    char line[24];
+    char* end = PutLineNumber(line, value);
+    EXPECT_EQ(std::string(line, end), text) << value;
+  }
+  // Every number up to a few million as the general field gives it.
+  for (uint32_t value = 0; value < 3000000; ++value) {
+    char line[24];
+    char* end = PutLineNumber(line, value);
+    ASSERT_EQ(std::string(line, end), FormatInt(value, 5)) << value;
+  }
+}
 TEST(Format, FiveColumnsForLineNumbersBelow100000) {
   const std::pair<uint32_t, const char*> cases[] = {
       {0, "    0"},     {7, "    7"},     {10, "   10"},    {99, "   99"},

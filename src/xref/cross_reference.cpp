@@ -90,7 +90,7 @@ char* PutReferences(char* p, const uint32_t* codes, size_t count) {
   for (const uint32_t* end = codes + count; codes < end; ++codes) {
     const uint32_t line = *codes >> 1;
     const char marker = (*codes & 1) && line != 0 ? '*' : ' ';
-    p = line < 100000 ? PutFiveColumns(p, line) : PutInt(p, line, 5);
+    p = line < 100000 ? PutFiveColumns(p, line) : PutLineNumber(p, line);
     *p++ = marker;
   }
   return p;
