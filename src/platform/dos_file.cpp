@@ -49,25 +49,7 @@ std::string_view CarriedView(const TextReader& r) {
 // The first byte from `from` on that ends a line's text (CR, LF or Ctrl-Z), or `end`. Looks at
 // 16 bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
 size_t TextLineStop(const uint8_t* data, size_t from, size_t end) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-  const __m128i ctrlZ = _mm_set1_epi8(char(kCtrlZ));
-  for (size_t at = from; at < end; at += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i stops =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
-                     _mm_cmpeq_epi8(bytes, ctrlZ));
-    if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
-      const size_t stop = at + size_t(__builtin_ctz(found));
-      return stop < end ? stop : end;
-    }
-  }
-  return end;
-#else
-  for (size_t at = from; at < end; ++at)
-    if (data[at] == '\r' || data[at] == '\n' || data[at] == kCtrlZ) return at;
-  return end;
-#endif
+  return TextLineStopOf<true>(data, from, end);
 }
 
 // Finds the first Ctrl-Z in the bytes just put in the buffer, once for the whole buffer.

@@ -70,14 +70,17 @@ inline std::string_view TextReadLineView(TextReader& r);
 // last byte, or the buffer is used up or ends in Ctrl-Z.
 std::string_view TextReadLineViewAcross(TextReader& r);
 
-// The first CR or LF from `from` on, or `end`, for bytes that hold no Ctrl-Z. Looks at 16 bytes
-// at a time, so up to 15 bytes past `end` are read: the reader's slack.
-inline size_t TextLineEnd(const uint8_t* data, size_t from, size_t end) {
+// The first CR or LF (and, with `withCtrlZ`, Ctrl-Z) from `from` on, or `end`. Looks at 16
+// bytes at a time, so up to 15 bytes past `end` are read: the reader's slack.
+template <bool withCtrlZ>
+inline size_t TextLineStopOf(const uint8_t* data, size_t from, size_t end) {
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i ctrlZ = _mm_set1_epi8(char(26));
   for (size_t at = from; at < end; at += 16) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-    const __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf));
+    if constexpr (withCtrlZ) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, ctrlZ));
     if (const unsigned found = unsigned(_mm_movemask_epi8(stops))) {
       const size_t stop = at + size_t(__builtin_ctz(found));
       return stop < end ? stop : end;
@@ -86,9 +89,14 @@ inline size_t TextLineEnd(const uint8_t* data, size_t from, size_t end) {
   return end;
 #else
   for (size_t at = from; at < end; ++at)
-    if (data[at] == '\r' || data[at] == '\n') return at;
+    if (data[at] == '\r' || data[at] == '\n' || (withCtrlZ && data[at] == 26)) return at;
   return end;
 #endif
+}
+
+// The first CR or LF from `from` on, or `end`, for bytes that hold no Ctrl-Z.
+inline size_t TextLineEnd(const uint8_t* data, size_t from, size_t end) {
+  return TextLineStopOf<false>(data, from, end);
 }
 
 inline std::string_view TextReadLineView(TextReader& r) {

@@ -153,6 +153,15 @@ inline int WordBytesOf16(const uint8_t* text, int room, __m128i& capitals) {
 }
 #endif
 
+// A word that is no dBASE keyword: inside TEXT the search that may rest on ENDTEXT (ENDTEXTS
+// and the like end the block as it does), elsewhere the dialect's own keywords.
+[[gnu::always_inline]] inline int OrOtherKeyword(const RunState& rs, const Word& word, int k) {
+  if (k != 0) return k;
+  if (rs.statement.inTextBlock) return LookupWordInText(word.view());
+  if (!rs.dialect->keywords.empty()) return FindDialectKeyword(*rs.dialect, word.view());
+  return 0;
+}
+
 // The rest of a word that began with the character just delivered: its letters, digits and
 // "_" are found in the line itself and the first 32 kept in capitals, then the character
 // after the word is delivered, or the blank at the line's end. Returns true when the word has
@@ -222,14 +231,7 @@ bool CollectWord(RunState& rs, Word& word, WordKey& key) {
   src.curChar = n < room ? kBytes.upper[text[n]] : uint8_t(' ');
   src.curCol = col + n;
   const uint64_t tail = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(capitals, capitals)));
-  int k = FindKeywordKey(head, tail, n);
-  if (k == 0) {
-    if (rs.statement.inTextBlock)
-      k = LookupWordInText(word.view());
-    else if (!rs.dialect->keywords.empty())
-      k = FindDialectKeyword(*rs.dialect, word.view());
-  }
-  ActOnWord(rs, word, k);
+  ActOnWord(rs, word, OrOtherKeyword(rs, word, FindKeywordKey(head, tail, n)));
   return true;
 #else
   (void)rs;
@@ -446,16 +448,8 @@ void ScanAnyWord(RunState& rs) {
     if (dotted && word.view().back() != '.') return;
     if (src.curChar == '.' && word == "M" && IsMemberLead(rs)) return ScanMemoryName(rs);
   }
-  // Inside TEXT only ENDTEXT counts, and ENDTEXTS and the like end the block as it does;
-  // elsewhere a word is a keyword or not.
-  int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
-  if (k == 0) {
-    if (rs.statement.inTextBlock)
-      k = LookupWordInText(word.view());
-    else if (!rs.dialect->keywords.empty())
-      k = FindDialectKeyword(*rs.dialect, word.view());
-  }
-  ActOnWord(rs, word, k);
+  const int k = keyed ? FindKeywordKey(key.head, key.tail, word.len) : FindScannedKeyword(word);
+  ActOnWord(rs, word, OrOtherKeyword(rs, word, k));
   if (rs.dialect->memberDots) SkipMembers(rs);
 }
 
