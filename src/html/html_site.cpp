@@ -37,7 +37,7 @@ namespace {
 
 constexpr long kLinesPerPage = 3000;
 constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
-constexpr size_t kFlushBytes = 1 << 20;
+constexpr size_t kFlushBytes = 1 << 18;  // a page is handed on in pieces of this size
 constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 constexpr size_t kListingThreads = 6;  // the listing pages are made in up to this many threads
@@ -73,6 +73,10 @@ class Page {
     if (text.size() >= kFlushBytes) Hand(false);
   }
   void Close() { Hand(true); }
+  // Appends bytes of any length, handing the page on in pieces of kFlushBytes.
+  void Append(std::string_view bytes) {
+    AppendInPieces(text, bytes, kFlushBytes, [this] { Hand(false); });
+  }
 
   HtmlOut& text;
 
@@ -540,6 +544,7 @@ void WriteIndexPage(const Site& site, PageOut& out) {
       o += "</td><td class=\"n\">";
       if (d.endLine > 0) Link(site, o, LineHref(site, d.endLine), Number(d.endLine));
       o += "</td></tr>\n";
+      page.FlushIfFull();
     }
     o += "</table>\n";
   }
@@ -617,6 +622,7 @@ void WriteIndexesPage(const Site& site, PageOut& out) {
     if (row.kind == 'F') o += "Function";
     if (row.sub) o += " Sub";
     o += "</td></tr>\n";
+    page.FlushIfFull();
   }
   if (open) o += "</table>\n";
   EndPage(page);
@@ -697,7 +703,7 @@ void WriteCallPage(const Site& site, PageOut& out, const char* firstPage, size_t
       o += "<a class=\"pg\" href=\"" + HtmlPartName(firstPage, part + 1) + "\">Next part</a>";
     o += "</p>\n";
   }
-  o += body.view();
+  page.Append(body.view());
   EndPage(page);
 }
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/io_error.h"
@@ -38,6 +39,20 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
+
+void AppendInPieces(HtmlOut& block, std::string_view bytes, size_t pieceBytes,
+                    const std::function<void()>& handOn) {
+  while (!bytes.empty()) {
+    if (block.size() >= pieceBytes) {
+      handOn();
+      continue;
+    }
+    const size_t n = std::min(bytes.size(), pieceBytes - block.size());
+    block += bytes.substr(0, n);
+    bytes.remove_prefix(n);
+    if (block.size() >= pieceBytes) handOn();
+  }
+}
 
 // ---- the writer ----
 

@@ -15,10 +15,17 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "html/html_text.h"
+
+// Appends `bytes` to `block` in pieces: each time the block reaches `pieceBytes` it is handed on
+// by `handOn` (which leaves it empty), so that however long `bytes` is, the block never holds
+// more than `pieceBytes` of it. What is left at the end stays in the block, to be handed on later.
+void AppendInPieces(HtmlOut& block, std::string_view bytes, size_t pieceBytes,
+                    const std::function<void()>& handOn);
 
 // Writes blocks to files opened by the caller, in the order they are handed over.
 class PageWriter {

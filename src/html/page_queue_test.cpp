@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "platform/io_error.h"
 #include "support/test_support.h"
@@ -98,4 +99,54 @@ TEST(PageQueue, AQueueGivenUpEndsItsWork) {
     });
   }  // nothing is passed on: the work waits on a full queue until the queue is given up
   EXPECT_FALSE(ended);
+}
+
+TEST(PageQueue, LongBytesAreHandedOnInPiecesInOrder) {
+  struct Case {
+    const char* before;  // in the block already
+    const char* bytes;
+    size_t piece;
+    std::vector<std::string> handed;
+    const char* left;
+  };
+  const Case cases[] = {
+      {"", "abcdefghij", 4, {"abcd", "efgh"}, "ij"},
+      {"xy", "abcdef", 4, {"xyab", "cdef"}, ""},     // the block's bytes go first
+      {"abcdef", "g", 4, {"abcdef"}, "g"},           // a block already full goes at once
+      {"ab", "", 4, {}, "ab"},                       // nothing to add: nothing handed on
+      {"", "abc", 1, {"a", "b", "c"}, ""},
+      {"", "abc", 8, {}, "abc"},                     // shorter than a piece: kept
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + "|" + c.bytes + " in pieces of " + std::to_string(c.piece));
+    HtmlOut block;
+    block += c.before;
+    std::vector<std::string> handed;
+    AppendInPieces(block, c.bytes, c.piece, [&] {
+      handed.push_back(block.str());
+      block.clear();
+    });
+    EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(block.str(), c.left);
+  }
+}
+
+TEST(PageQueue, APageLongerThanAPieceReachesItsFileWholeAndInOrder) {
+  TempDir dir;
+  PageWriter writer;
+  int fd = ::open("p.html", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  ASSERT_GE(fd, 0);
+  HtmlOut block;
+  block += "<html>";
+  int handed = 0;
+  AppendInPieces(block, "0123456789abcdefghij", 7, [&] {
+    EXPECT_LE(block.size(), 7u);
+    writer.Write(fd, "p.html", block, false);
+    ++handed;
+  });
+  EXPECT_EQ(handed, 3);  // "<html>0", "1234567", "89abcde"; "fghij" is left
+  block += "</html>";
+  writer.Write(fd, "p.html", block, true);
+  writer.Finish();
+  EXPECT_EQ(FileText("p.html"), "<html>0123456789abcdefghij</html>");
 }
