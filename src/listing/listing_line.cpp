@@ -47,9 +47,13 @@ std::string_view IncludeMarker(const RunState& rs) {
 
 char* PutDepthColumn(char* p, int depth);
 
+// The number, marker and D columns are printable ASCII: a format that takes text as it is gets
+// them composed in its buffer too.
+
 void WriteDepthColumn(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
-  if (char* p = TextRoom(out, 24)) return TextCommit(out, PutDepthColumn(p, rs.block.blockDepth));
+  if (char* p = TextRoomAsIs(out, 24))
+    return TextCommit(out, PutDepthColumn(p, rs.block.blockDepth));
   TextWriteInt(out, rs.block.blockDepth, 2);
   TextWriteChar(out, ' ');
 }
@@ -75,13 +79,24 @@ void WriteStatementText(RunState& rs, std::string_view piece, int from) {
   TextWrite(out, piece.substr(size_t(at - from)));
 }
 
+// Plain ASCII is shown alike whether it is drawn or text: with plain bars and no emphasis to
+// mark, a format that takes text as it is gets the line composed as the DOS bytes are.
+bool TakesLineAsIs(const RunState& rs) {
+  const TextWriter& out = rs.files.listingFile;
+  const uint8_t bar = rs.options.formatChar;
+  return !out.format || (out.textAsIs && rs.source.emphasis.empty() && bar >= 32 && bar <= 126);
+}
+
 // The D column, the bars drawn, a piece of the statement whose first byte stands at `from` in
 // the scanned line, and the line end: the rest of a physical line after its front. The DOS
-// bytes are composed in the buffer at once.
+// bytes are composed in the buffer at once, and so are a plain line's for a format that takes
+// text as it is.
 void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view text, int from) {
   TextWriter& out = rs.files.listingFile;
-  if (char* p = TextRoom(out, kLongestLine)) {
-    p = PutText(PutText(PutDepthColumn(p, rs.block.blockDepth), bars), text);
+  if (char* p = TakesLineAsIs(rs) ? TextRoomAsIs(out, kLongestLine) : nullptr) {
+    p = PutText(PutDepthColumn(p, rs.block.blockDepth), bars);
+    if (out.format) return TextEndLineWith(out, p, text);
+    p = PutText(p, text);
     std::memcpy(p, "\r\n", 2);
     return TextCommit(out, p + 2);
   }
@@ -95,7 +110,7 @@ void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view tex
 void WriteContinuedFront(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   std::string_view front = rs.flags.inIncludeFile ? "        +" : "         ";
-  if (char* p = TextRoom(out, 16)) return TextCommit(out, PutText(p, front));
+  if (char* p = TextRoomAsIs(out, 16)) return TextCommit(out, PutText(p, front));
   TextWrite(out, front);
 }
 
@@ -341,7 +356,7 @@ char* PutDepthColumn(char* p, int depth) {
 
 void WriteLineStart(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
-  if (char* p = TextRoom(out, kLongestFront)) return TextCommit(out, PutLineStart(p, rs));
+  if (char* p = TextRoomAsIs(out, kLongestFront)) return TextCommit(out, PutLineStart(p, rs));
   TextWriteCount(out, rs.counters.lineNumber, 5);
   TextWrite(out, " :");
   TextWrite(out, IncludeMarker(rs));
@@ -356,34 +371,23 @@ void WriteLineStart(RunState& rs) {
 [[gnu::always_inline]] inline void WriteWholeLine(RunState& rs, std::string_view bars,
                                                   const StatementText& text, bool withBars) {
   TextWriter& out = rs.files.listingFile;
-  char* p = TextRoom(out, kLongestLine);
+  char* p = TakesLineAsIs(rs) ? TextRoomAsIs(out, kLongestLine) : nullptr;
   if (!p) [[unlikely]]
     return WriteWholeLineThroughFormat(rs, bars, text, withBars);
   p = PutBlanks(PutText(PutLineFront(p, rs), bars), text.lead);
+  // The statement is read where it came from, not where it is copied to.
+  if (out.format) [[unlikely]]
+    return TextEndLineWith(out, p, text.body);
   p = PutText(p, text.body);
   std::memcpy(p, " \r\n", 3);
   TextCommit(out, p + 3);
 }
 
-// The same line for a format, or where the buffer has too little room left.
+// The same line for a format that cannot take it as it is, or where the buffer has too little
+// room left.
 void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars, const StatementText& text,
                                  bool withBars) {
   TextWriter& out = rs.files.listingFile;
-  // Plain ASCII is shown alike whether it is drawn or text: with plain bars and no emphasis to
-  // mark, a format that takes text as it is gets the line in one piece, and ends it.
-  const uint8_t bar = rs.options.formatChar;
-  char* line = rs.source.emphasis.empty() && bar >= 32 && bar <= 126
-                   ? TextRoomAsIs(out, kLongestLine)
-                   : nullptr;
-  if (line) {
-    line = PutBlanks(PutText(PutLineFront(line, rs), bars), text.lead);
-    line = PutText(line, text.body);
-    *line = ' ';
-    TextCommit(out, line + 1);
-    // The statement is read where it came from, not where it was just copied to.
-    if (IsPlainAscii(text.body)) TextMarkPlain(out);
-    return TextWriteLine(out);
-  }
   if (char* p = TextRoomAsIs(out, kLongestFront)) {
     TextCommit(out, PutLineFront(p, rs));
     TextMarkPlain(out);

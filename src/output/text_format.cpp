@@ -79,6 +79,49 @@ bool AllPlain(const uint8_t* p, size_t n) {
 #endif
 }
 
+// Copies n bytes and tells whether all are plain, in one pass: sixteen bytes at a time where the
+// processor has them (the last sixteen overlapping the ones before), 8-15 and 4-7 bytes as two
+// overlapping words.
+bool CopyPlain(uint8_t* to, const uint8_t* from, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i shift = _mm_set1_epi8(96), limit = _mm_set1_epi8(-34);
+    __m128i bad = _mm_setzero_si128();
+    auto copy = [&](size_t i) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), x);
+      bad = _mm_or_si128(bad, _mm_cmpgt_epi8(_mm_add_epi8(x, shift), limit));
+    };
+    for (size_t i = 0; i + 16 < n; i += 16) copy(i);
+    copy(n - 16);
+    return _mm_movemask_epi8(bad) == 0;
+  }
+#else
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+    return AllPlain(from, n);
+  }
+#endif
+  if (n >= 8) {
+    const uint64_t first = Load8(from), last = Load8(from + n - 8);
+    std::memcpy(to, &first, 8);
+    std::memcpy(to + n - 8, &last, 8);
+    return (NotPlainBits(first) | NotPlainBits(last)) == 0;
+  }
+  if (n >= 4) {
+    const uint32_t first = Load4(from), last = Load4(from + n - 4);
+    std::memcpy(to, &first, 4);
+    std::memcpy(to + n - 4, &last, 4);
+    return PlainWord(first | uint64_t(last) << 32);
+  }
+  bool plain = true;
+  for (size_t i = 0; i < n; ++i) {
+    to[i] = from[i];
+    plain &= PlainByte(char(from[i]));
+  }
+  return plain;
+}
+
 // The program's text goes into the writer's buffer as it is, by the same inline copy as the DOS
 // output; it is settled (decoded, where it is not plain ASCII) at the end of the line and before
 // anything this format writes itself: drawn bars, SGR codes, a form feed. The line stays in the
@@ -117,6 +160,21 @@ class PlainText final : public TextFormat {
   }
 
   void MarkPlain(TextWriter& w) { settled_ = w.used; }
+
+  void EndLineWith(TextWriter& w, char* at, std::string_view statement) {
+    uint8_t* bytes = w.buffer.data();
+    uint8_t* end = reinterpret_cast<uint8_t*>(at);
+    const auto* from = reinterpret_cast<const uint8_t*>(statement.data());
+    if (!CopyPlain(end, from, statement.size())) {
+      end[statement.size()] = ' ';
+      w.used = size_t(end - bytes) + statement.size() + 1;
+      return LineEnd(w);
+    }
+    size_t used = size_t(end - bytes) + statement.size();
+    while (used > lineStart_ && bytes[used - 1] == ' ') --used;
+    bytes[used++] = '\n';
+    w.used = settled_ = lineStart_ = used;
+  }
 
   void Emphasis(TextWriter& w, bool bold, bool underline) override {
     if (!color_) return;
@@ -250,6 +308,10 @@ void UseTextFormat(TextWriter& w, const CodePage& programText, bool color) {
 // UseTextFormat is the only one to give a writer a format that takes text as it is.
 void TextMarkPlain(TextWriter& w) {
   if (w.textAsIs) static_cast<PlainText&>(*w.format).MarkPlain(w);
+}
+
+void TextEndLineWith(TextWriter& w, char* at, std::string_view statement) {
+  static_cast<PlainText&>(*w.format).EndLineWith(w, at, statement);
 }
 
 bool IsPlainAscii(std::string_view bytes) {

@@ -18,5 +18,11 @@ void UseTextFormat(TextWriter& w, const CodePage& programText, bool color);
 // 126), as the number and depth columns in front of a listing line are: the text format takes
 // them as they are and does not read them again. Nothing for any other writer.
 void TextMarkPlain(TextWriter& w);
+// Puts `statement` at `at` in the buffer of a writer of the text format, where a listing line
+// has been composed since the last line end of printable ASCII only, with room for the
+// statement and three bytes more; and ends the line. A plain statement is checked as it is
+// copied, and the line then ends at once, its trailing blanks taken back; any other statement
+// is followed by a blank and decoded with the line at its end.
+void TextEndLineWith(TextWriter& w, char* at, std::string_view statement);
 // True when every byte of `bytes` is printable ASCII (32 to 126).
 bool IsPlainAscii(std::string_view bytes);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 
 #include "support/test_support.h"
@@ -132,6 +133,43 @@ TEST(TextFormat, PlainAsciiIsThirtyTwoToOneHundredTwentySix) {
         run[at] = b.byte;
         EXPECT_EQ(IsPlainAscii(run), b.plain) << length << " " << at << " " << int(uint8_t(b.byte));
       }
+}
+
+// A listing line composed in the buffer, then its statement copied and the line ended in one
+// step: a byte to decode is found wherever it stands in statements of every length up to and
+// past the sixteen-byte steps, the trailing blanks go back to the front, and lines ended the
+// ordinary way before and after are kept as they were.
+TEST(TextFormat, StatementPutAtTheEndOfAComposedLine) {
+  auto endComposed = [](TextWriter& w, std::string_view front, std::string_view statement) {
+    char* p = TextRoomAsIs(w, front.size() + statement.size() + 3);
+    ASSERT_NE(p, nullptr);
+    std::memcpy(p, front.data(), front.size());
+    TextEndLineWith(w, p + front.size(), statement);
+  };
+  std::string expected;
+  std::string got = WriteThrough("cp437", false, [&](TextWriter& w) {
+    TextWriteLine(w, "\x82 before  ");
+    expected += "\u00e9 before\n";
+    for (size_t length = 0; length <= 40; ++length) {
+      std::string plain(length, 'a');
+      endComposed(w, "   12 :   0 ", plain);
+      expected += length == 0 ? "   12 :   0\n" : "   12 :   0 " + plain + "\n";
+      for (size_t at = 0; at < length; ++at) {
+        std::string odd = plain;
+        odd[at] = '\x82';
+        endComposed(w, "    7 : +-1 | ", odd);
+        expected += "    7 : +-1 | " + std::string(at, 'a') + "\u00e9" +
+                    std::string(length - at - 1, 'a') + "\n";
+      }
+      std::string blanks = plain + "   ";
+      endComposed(w, "    8 :   2   |  ", blanks);
+      expected += length == 0 ? "    8 :   2   |\n" : "    8 :   2   |  " + plain + "\n";
+    }
+    TextWrite(w, "after \x82 ");
+    TextWriteLine(w, "  ");
+    expected += "after \u00e9\n";
+  });
+  EXPECT_TRUE(got == expected);
 }
 
 TEST(TextFormat, EmphasisIsSgrWithColourAndNothingWithout) {
