@@ -222,13 +222,15 @@ void OpenStandardOutput(RunState& rs, int fd) {
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
 
-// The called programs that were not found, one line each, once a name.
+// The #include lines whose file was not read, then the called programs that were not found, one
+// line each, once a name.
 void WarnOfMissingCalls(const RunState& rs) {
+  for (const UnreadInclude& include : rs.missing.includes)
+    WriteWarningAt(include.program, include.line, include.column, include.what);
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
-    std::string what =
-        "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be read" : ", not found");
+    std::string what = "called from " + call.calledBy + " line " + std::to_string(call.line) +
+                       (call.unreadable ? ", cannot be read" : ", not found");
     WriteMessage(ProgramPath(rs, call.file), what);
   }
 }
