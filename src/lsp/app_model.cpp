@@ -58,6 +58,18 @@ std::string UriOfPath(std::string_view path) {
   return uri;
 }
 
+std::shared_ptr<const OpenText> OpenTextOf(const TextEncoding& encoding, std::string utf8,
+                                           int version) {
+  auto open = std::make_shared<OpenText>();
+  open->version = version;
+  open->bytes = encoding.ToCodePage(utf8);
+  open->utf8LineStarts = LineStartsOf(utf8);
+  for (unsigned char c : utf8)
+    if (c >= 0xF0) open->hasWide = true;
+  open->utf8 = std::move(utf8);
+  return open;
+}
+
 std::vector<uint32_t> LineStartsOf(std::string_view text) {
   std::vector<uint32_t> starts{0};
   const char* p = text.data();

@@ -80,6 +80,10 @@ struct OpenText {
   bool hasWide = false;  // a character past U+FFFF: UTF-16 columns differ from byte columns
 };
 
+// An open buffer from the client's UTF-8 text.
+std::shared_ptr<const OpenText> OpenTextOf(const TextEncoding& encoding, std::string utf8,
+                                           int version);
+
 struct ModelFile {
   std::string path;  // absolute, as on disk
   std::string uri;   // file:// address the client uses

@@ -14,6 +14,7 @@
 #include "lsp/analysis.h"
 #include "lsp/features.h"
 #include "lsp/framing.h"
+#include "lsp/requests.h"
 #include "lsp/text_features.h"
 
 namespace {
@@ -297,19 +298,6 @@ Json Server::Initialize(const Json& params) {
   return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "quillon"}}}};
 }
 
-// An open buffer from the client's UTF-8 text.
-std::shared_ptr<const OpenText> MakeOpenText(const TextEncoding& encoding, std::string utf8,
-                                             int version) {
-  auto open = std::make_shared<OpenText>();
-  open->version = version;
-  open->bytes = encoding.ToCodePage(utf8);
-  open->utf8LineStarts = LineStartsOf(utf8);
-  for (unsigned char c : utf8)
-    if (c >= 0xF0) open->hasWide = true;
-  open->utf8 = std::move(utf8);
-  return open;
-}
-
 // A UTF-8 offset of a protocol position in `text`.
 size_t OffsetOf(const OpenText& text, const Json& position) {
   uint32_t line = position.value("line", 0u);
@@ -329,7 +317,7 @@ void Server::Open(const Json& params) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     input_.open[path] =
-        MakeOpenText(*input_.encoding, doc.value("text", ""), doc.value("version", 0));
+        OpenTextOf(*input_.encoding, doc.value("text", ""), doc.value("version", 0));
   }
   Reanalyse();
 }
@@ -356,7 +344,7 @@ void Server::Change(const Json& params) {
       }
       text = nullptr;
     }
-    found->second = MakeOpenText(*input_.encoding, std::move(utf8), doc.value("version", 0));
+    found->second = OpenTextOf(*input_.encoding, std::move(utf8), doc.value("version", 0));
   }
   Reanalyse();
 }
@@ -371,30 +359,12 @@ void Server::Close(const Json& params) {
 }
 
 Json Server::Answer(const std::string& method, const Json& params) {
-  using Feature = Json (*)(const AppModel&, const Json&);
-  static const std::map<std::string, Feature> features = {
-      {"textDocument/definition", DefinitionLocations},
-      {"textDocument/references", ReferenceLocations},
-      {"textDocument/hover", Hover},
-      {"textDocument/documentSymbol", DocumentSymbols},
-      {"workspace/symbol", WorkspaceSymbols},
-      {"textDocument/prepareCallHierarchy", PrepareCallHierarchy},
-      {"callHierarchy/incomingCalls", IncomingCalls},
-      {"callHierarchy/outgoingCalls", OutgoingCalls},
-      {"textDocument/foldingRange", FoldingRanges},
-      {"textDocument/prepareRename", PrepareRename},
-      {"textDocument/rename", Rename},
-  };
-  auto feature = features.find(method);
   lang::Lang lang;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     lang = settings_.lang;
   }
-  if (feature != features.end()) return feature->second(*Model(), params);
-  if (method == "textDocument/semanticTokens/full") return SemanticTokens(*Model(), lang, params);
-  if (method == "textDocument/formatting") return Formatting(*Model(), lang, params);
-  throw std::out_of_range("no such method: " + method);
+  return AnswerRequest(*Model(), lang, method, params);
 }
 
 void Server::HandleRequest(const Json& id, const std::string& method, const Json& params) {
@@ -409,20 +379,7 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
     shutdown_ = true;
     return Reply(id, nullptr);
   }
-  static const std::set<std::string> known = {"textDocument/definition",
-                                              "textDocument/references",
-                                              "textDocument/hover",
-                                              "textDocument/documentSymbol",
-                                              "workspace/symbol",
-                                              "textDocument/prepareCallHierarchy",
-                                              "callHierarchy/incomingCalls",
-                                              "callHierarchy/outgoingCalls",
-                                              "textDocument/foldingRange",
-                                              "textDocument/prepareRename",
-                                              "textDocument/rename",
-                                              "textDocument/semanticTokens/full",
-                                              "textDocument/formatting"};
-  if (!known.count(method)) return Fail(id, kMethodNotFound, "no such method: " + method);
+  if (!IsModelRequest(method)) return Fail(id, kMethodNotFound, "no such method: " + method);
   if (inbox_.Cancelled(id)) return Fail(id, kRequestCancelled, "cancelled");
   try {
     Json result = Answer(method, params);
