@@ -77,7 +77,7 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   }
   const std::string name = ProgramPath(rs, rs.names.inputName);
   if (ProgramExists(rs, name)) return {};
-  if (RegularFileIsThere(name)) return Problem{name, "cannot be opened for reading and writing"};
+  if (RegularFileIsThere(name)) return Problem{name, "cannot be read"};
   return Problem{name, "no such main program"};
 }
 
@@ -215,7 +215,7 @@ void WarnOfMissingCalls(const RunState& rs) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
     std::string what =
         "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be opened for reading and writing" : ", not found");
+        (call.unreadable ? ", cannot be read" : ", not found");
     WriteMessage(ProgramPath(rs, call.file), what);
   }
 }
