@@ -4,6 +4,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calls/call_graph.h"
+#include "map/run_map.h"
+#include "platform/dos_file.h"
 
 namespace {
 
@@ -111,4 +117,100 @@ long ColumnOfWord(std::string_view line, std::string_view word) {
     if (SameLetters(line.substr(at, word.size()), word)) return long(at) + 1;
   }
   return 0;
+}
+
+const SourceLines::File& SourceLines::Load(const std::string& path) {
+  for (const File& file : files_)
+    if (file.path == path) return file;
+  File file;
+  file.path = path;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) file.text.append(block, n);
+    std::fclose(in);
+  }
+  file.starts.push_back(0);
+  for (size_t at = 0; (at = file.text.find('\n', at)) != std::string::npos; ++at)
+    file.starts.push_back(at + 1);
+  files_.push_back(std::move(file));
+  return files_.back();
+}
+
+long SourceLines::ColumnOf(const std::string& path, long line, std::string_view word) {
+  const File& file = Load(path);
+  if (line < 1 || size_t(line) > file.starts.size()) return 1;
+  size_t begin = file.starts[size_t(line - 1)];
+  size_t end = size_t(line) < file.starts.size() ? file.starts[size_t(line)] : file.text.size();
+  long column = ColumnOfWord(std::string_view(file.text).substr(begin, end - begin), word);
+  return column > 0 ? column : 1;
+}
+
+namespace {
+
+struct RecordPlaces {
+  const RunMap& map;
+  SourceLines& lines;
+  std::vector<std::string> paths;  // of each file of the record, as on disk
+
+  Diagnostic At(int file, long line, std::string_view word, Check check, std::string text) {
+    Diagnostic d;
+    d.path = paths[size_t(file)];
+    d.line = line;
+    d.column = line > 0 ? lines.ColumnOf(d.path, line, word) : 1;
+    d.check = check;
+    d.text = std::move(text);
+    return d;
+  }
+
+  Diagnostic AtDefinition(int index, Check check, std::string text) {
+    const MapDefinition& def = map.definitions[size_t(index)];
+    return At(def.file, def.sourceLine, def.name, check, std::move(text));
+  }
+};
+
+std::string KindOf(const MapDefinition& def) {
+  return def.kind == MapKind::function ? "function " : "procedure ";
+}
+
+}  // namespace
+
+std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
+                                       std::string_view programFolder, SourceLines& lines) {
+  RecordPlaces places{map, lines, {}};
+  for (const MapFile& f : map.files)
+    places.paths.push_back(ResolveFileName(std::string(programFolder) + f.name));
+  std::vector<Diagnostic> findings;
+  const CallChecks& checks = report.checks;
+  for (const MissingTarget& m : checks.missing)
+    for (int c : m.calls) {
+      const MapCall& call = map.calls[size_t(report.calls[size_t(c)].call)];
+      findings.push_back(places.At(call.file, call.sourceLine, call.target, Check::missing,
+                                   m.name + " is called but is neither defined nor a file"));
+    }
+  for (int d : checks.neverCalled) {
+    const MapDefinition& def = map.definitions[size_t(d)];
+    findings.push_back(
+        places.AtDefinition(d, Check::neverCalled, KindOf(def) + def.name + " is never called"));
+  }
+  for (const DefinedMoreThanOnce& twice : checks.definedTwice) {
+    const MapDefinition& kept = map.definitions[size_t(twice.kept)];
+    const std::string keptAt =
+        places.paths[size_t(kept.file)] + ":" + std::to_string(kept.sourceLine);
+    for (int d : twice.definitions) {
+      std::string text = twice.name + " is defined " + std::to_string(twice.definitions.size()) +
+                         " times; " +
+                         (d == twice.kept ? "calls go to this one" : "calls go to " + keptAt);
+      findings.push_back(places.AtDefinition(d, Check::twice, std::move(text)));
+    }
+  }
+  for (int n : checks.usedOnce) {
+    const MapName& name = map.names[size_t(n)];
+    if (name.refCount == 0) continue;
+    const long listingLine = std::abs(long(MapRefsOf(map, name)[0]));
+    const int file = MapFileOf(map, listingLine);
+    if (file < 0) continue;
+    findings.push_back(places.At(file, MapSourceLineOf(map, listingLine), name.name,
+                                 Check::usedOnce, name.name + " is used only once"));
+  }
+  return findings;
 }

@@ -71,3 +71,30 @@ void WriteDiagnostics(const std::vector<Diagnostic>& findings);
 // The column of `word` in `line` (from 1, bytes), letter case ignored, where it stands as a
 // word of its own; 0 when it is not there. For places the record keeps only by line.
 long ColumnOfWord(std::string_view line, std::string_view word);
+
+struct RunMap;
+struct CallReport;
+
+// The lines of the program files that findings point into, each file read once and only when a
+// finding needs it: the record of the dos reading keeps places by line, so the column is where
+// the name stands on that line.
+class SourceLines {
+ public:
+  // The column of `word` on line `line` of the file at `path` (from 1); 1 when not found.
+  long ColumnOf(const std::string& path, long line, std::string_view word);
+
+ private:
+  struct File {
+    std::string path;
+    std::string text;
+    std::vector<size_t> starts;  // where each line begins
+  };
+  const File& Load(const std::string& path);
+  std::vector<File> files_;
+};
+
+// The findings of the checks (missing, twice, never-called, used-once) in the record of a run,
+// in the order of the report's lists, each at the place of the call, definition or reference
+// concerned. `programFolder` is the folder the record's file names are relative to.
+std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
+                                       std::string_view programFolder, SourceLines& lines);
