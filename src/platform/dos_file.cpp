@@ -219,6 +219,20 @@ bool FileCanBeOpened(std::string_view name, bool regularOnly) {
   return ::close(fd) == 0;
 }
 
+bool FileCanBeRead(std::string_view name) {
+  if (name.empty()) return false;
+  bool present = false;
+  std::string path = ResolvePath(name, present);
+  if (!present) return false;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  // A file without any read bit is unreadable, also for root, who could open it anyway.
+  if ((info.st_mode & 0444) == 0) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
+}
+
 bool IsSameFile(std::string_view a, std::string_view b) {
   struct stat first {
   }, second{};

@@ -281,6 +281,10 @@ std::string ResolveFileName(std::string_view name);
 // for an empty name, a directory, a missing or read-only file, and with `regularOnly` for
 // anything but a regular file (a device). Never raises.
 bool FileCanBeOpened(std::string_view name, bool regularOnly = false);
+// True when the (resolved) name is a regular file that can be opened for reading: a program,
+// which the run only reads, may be read-only. False for an empty name, anything but a regular
+// file, and a file without any read bit. Never raises.
+bool FileCanBeRead(std::string_view name);
 // A regular file of this name (or of it in another letter case) is there, openable or not.
 bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.

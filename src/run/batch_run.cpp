@@ -81,7 +81,7 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   }
   const std::string name = ProgramPath(rs, rs.names.inputName);
   if (ProgramExists(rs, name)) return {};
-  if (RegularFileIsThere(name)) return Problem{name, "cannot be opened for reading and writing"};
+  if (RegularFileIsThere(name)) return Problem{name, "cannot be read"};
   return Problem{name, "no such main program"};
 }
 
@@ -226,6 +226,7 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
   std::vector<Diagnostic> warnings;
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
+<<<<<<< HEAD
     const std::string file = ProgramPath(rs, call.file);
     const std::string why =
         call.unreadable ? "cannot be opened for reading and writing" : "not found";
@@ -238,6 +239,12 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
     }
     WriteMessage(file, "called from " + call.calledBy + " line " + std::to_string(call.line) +
                            ", " + why);
+=======
+    std::string what =
+        "called from " + call.calledBy + " line " + std::to_string(call.line) +
+        (call.unreadable ? ", cannot be read" : ", not found");
+    WriteMessage(ProgramPath(rs, call.file), what);
+>>>>>>> main
   }
   WriteDiagnostics(warnings);
 }
