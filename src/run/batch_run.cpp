@@ -214,10 +214,16 @@ void OpenStandardOutput(RunState& rs, int fd) {
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
 
-// Whether findings and warnings go on standard error in the GNU form. The dos reading keeps the
-// messages it always wrote unless the run fails on checks.
+// Whether warnings go on standard error in the GNU form: in the language reading, and in either
+// reading with --fail-on. The dos reading otherwise keeps the messages it always wrote.
 bool InGnuForm(const BatchSettings& s) {
-  return !s.failOn.Empty();
+  return !s.failOn.Empty() || ReadingOf(s) == BatchSettings::Reading::language;
+}
+
+// Whether the findings of the checks go there too: those of --fail-on, and all of them with
+// --checks in the GNU form.
+bool NamesFindings(const BatchSettings& s) {
+  return !s.failOn.Empty() || (s.options.checks && InGnuForm(s));
 }
 
 // The called programs that were not found, one line each, once a name: as a message, or in the
@@ -226,25 +232,22 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
   std::vector<Diagnostic> warnings;
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
-<<<<<<< HEAD
     const std::string file = ProgramPath(rs, call.file);
-    const std::string why =
-        call.unreadable ? "cannot be opened for reading and writing" : "not found";
+    const std::string why = call.unreadable ? "cannot be read" : "not found";
     if (InGnuForm(s)) {
       const std::string caller = ResolveFileName(ProgramPath(rs, call.calledBy));
-      Diagnostic d{caller, call.line, lines.ColumnOf(caller, call.line, call.name),
-                   ResolveFileName(file) + ": " + why, false, Check::missing, ""};
+      Diagnostic d{caller,
+                   call.line,
+                   lines.ColumnOf(caller, call.line, call.name),
+                   ResolveFileName(file) + ": " + why,
+                   false,
+                   Check::missing,
+                   ""};
       warnings.push_back(std::move(d));
       continue;
     }
-    WriteMessage(file, "called from " + call.calledBy + " line " + std::to_string(call.line) +
-                           ", " + why);
-=======
-    std::string what =
-        "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be read" : ", not found");
-    WriteMessage(ProgramPath(rs, call.file), what);
->>>>>>> main
+    WriteMessage(
+        file, "called from " + call.calledBy + " line " + std::to_string(call.line) + ", " + why);
   }
   WriteDiagnostics(warnings);
 }
@@ -254,7 +257,7 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
 int FinishRun(const RunState& rs, const BatchSettings& s) {
   SourceLines lines;
   WarnOfMissingCalls(rs, s, lines);
-  if (!InGnuForm(s) || !rs.map.on) return 0;
+  if (!NamesFindings(s) || !rs.map.on) return 0;
   std::vector<Diagnostic> findings =
       RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
   const bool fails = FailsRun(findings, s.failOn);
@@ -313,6 +316,8 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
 
 int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   BatchSettings s = given;
+  if (s.mains.size() > 1)
+    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
   ProjectFile project;
   if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
     return CannotStart(Problem{wrong->place, wrong->what});

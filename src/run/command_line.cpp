@@ -94,7 +94,8 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       return Applied::yes;
     }
   } else if (name == "--dialect") {
-    if (const Dialect* d = FindDialect(value)) return s.dialect = d, s.dialectGiven = true, Applied::yes;
+    if (const Dialect* d = FindDialect(value))
+      return s.dialect = d, s.dialectGiven = true, Applied::yes;
     error = "dbase, foxpro or clipper";
   } else if (name == "--reading") {
     if (value == "dos") return s.reading = BatchSettings::Reading::dos, Applied::yes;
@@ -247,13 +248,8 @@ std::string UsageText() {
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
          "  --dialect=dbase|foxpro|clipper\n"
-<<<<<<< HEAD
          "                             the language of the programs (else the project\n"
          "                             file's, else QUILLON_DIALECT); dbase: dBASE III and IV\n"
-         "  --format=dos|text|json|html|none\n"
-=======
-         "                             the language of the programs (QUILLON_DIALECT for\n"
-         "                             the interactive program); dbase: dBASE III and IV\n"
          "  --reading=dos|language\n"
          "                             dos: the programs read as the DOS program reads them,\n"
          "                             quirks included; language: as each dialect's own\n"
@@ -261,8 +257,7 @@ std::string UsageText() {
          "                             --format=dos with --dialect=dbase (and the interactive\n"
          "                             program), language for the other formats and for the\n"
          "                             foxpro and clipper dialects\n"
-         "  --format=dos|text|json|html\n"
->>>>>>> main
+         "  --format=dos|text|json|html|none\n"
          "                             dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"
          "                             printer codes, trailing blanks removed; json: one JSON\n"
