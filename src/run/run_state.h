@@ -45,6 +45,8 @@
 #include "source/statement_state.h"
 #include "xref/xref_state.h"
 
+class ListingSink;
+
 // The user's options (menu letters in the comments).
 struct RunOptions {
   bool listingOn = true;           // L
@@ -190,6 +192,8 @@ struct ListingState {
   double numberShown = -1;
   int numberLength = 0;
   char numberField[64] = {};
+  // Takes each listing line as a record in place of the output's bytes; null: the output.
+  ListingSink* sink = nullptr;
 };
 
 struct RunFlags {
