@@ -13,6 +13,7 @@
 #include "platform/io_error.h"
 #include "run/run_sequence.h"
 #include "screen/options_menu.h"
+#include "source/dialect.h"
 #include "state/run_state.h"
 #include "support/test_support.h"
 
