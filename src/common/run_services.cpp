@@ -16,7 +16,7 @@ bool FileExists(RunState&, std::string_view name) {
 }
 
 bool ProgramExists(RunState&, std::string_view name) {
-  return FileCanBeOpened(name, true);
+  return FileCanBeRead(name);
 }
 
 void RefuseOutputAsInput(RunState& rs, TextReader& r) {

@@ -9,8 +9,9 @@
 // True when `name` is a real file that can be opened for writing (read-only files count as
 // missing). Reads nothing of the run state.
 bool FileExists(RunState& rs, std::string_view name);
-// FileExists for a program: only a regular file is one (a device, a FIFO, a socket or a folder
-// is not found).
+// Whether a program can be read: a regular file that opens for reading, read-only or not (a
+// device, a FIFO, a socket, a folder or a file without any read bit is not found). The run
+// never writes a program, so it never asks for more.
 bool ProgramExists(RunState& rs, std::string_view name);
 // Opens a program or a printer definition file to read. A file the run's output writes (the
 // file being written, or the old one it will replace) is refused with run-time error 5 before

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,6 +185,24 @@ TEST(FileNames, DirectoriesAndReadOnlyFilesCannotBeOpened) {
   WriteFileBytes("RO.PRG", "x");
   ::chmod("RO.PRG", 0444);
   EXPECT_FALSE(FileCanBeOpened("RO.PRG"));
+}
+
+// A program is only read: read-only is no obstacle; no read bit at all, a folder or a FIFO is.
+TEST(FileNames, ReadOnlyFilesCanBeRead) {
+  TempDir dir;
+  ::mkdir("FOLDER.PRG", 0755);
+  ::mkfifo("FIFO.PRG", 0644);
+  WriteFileBytes("RO.PRG", "x");
+  ::chmod("RO.PRG", 0444);
+  WriteFileBytes("NONE.PRG", "x");
+  ::chmod("NONE.PRG", 0);
+  EXPECT_TRUE(FileCanBeRead("RO.PRG"));
+  EXPECT_TRUE(FileCanBeRead("ro.prg"));  // found in another letter case, as every lookup
+  EXPECT_FALSE(FileCanBeRead("NONE.PRG"));
+  EXPECT_FALSE(FileCanBeRead("FOLDER.PRG"));
+  EXPECT_FALSE(FileCanBeRead("FIFO.PRG"));
+  EXPECT_FALSE(FileCanBeRead("GONE.PRG"));
+  EXPECT_FALSE(FileCanBeRead(""));
 }
 
 TEST(TextWriter, LinesEndWithCrLf) {

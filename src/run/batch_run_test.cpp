@@ -339,16 +339,15 @@ TEST(BatchRun, MissingCalledProgramsAreNamedOnce) {
                  "DO NOSUCH\r\nDO LATER\r\ndo nosuch\r\nDO &macro\r\nDO GONE WITH x\r\n"
                  "DO SUB\r\nDO LOCKED\r\nPROCEDURE Later\r\nRETURN\r\n");
   WriteFileBytes("SUB.PRG", "* called\r\nDO GHOST\r\nDO GONE\r\n");
-  WriteFileBytes("LOCKED.PRG", "* read-only\r\n");
-  ASSERT_EQ(::chmod("LOCKED.PRG", 0444), 0);
+  WriteFileBytes("LOCKED.PRG", "* no read bit\r\n");
+  ASSERT_EQ(::chmod("LOCKED.PRG", 0), 0);
   for (const char* index : {"--index=both", "--index=none"}) {
     Result r = RunWith({"main", index, "--force"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.error,
               "quillon: NOSUCH.Prg: called from Main.Prg line 1, not found\n"
               "quillon: GONE.Prg: called from Main.Prg line 5, not found\n"
-              "quillon: LOCKED.Prg: called from Main.Prg line 7, cannot be opened for reading "
-              "and writing\n"
+              "quillon: LOCKED.Prg: called from Main.Prg line 7, cannot be read\n"
               "quillon: GHOST.Prg: called from SUB.Prg line 2, not found\n")
         << index;
   }

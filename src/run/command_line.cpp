@@ -96,6 +96,10 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
   } else if (name == "--dialect") {
     if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
     error = "dbase, foxpro or clipper";
+  } else if (name == "--reading") {
+    if (value == "dos") return s.reading = BatchSettings::Reading::dos, Applied::yes;
+    if (value == "language") return s.reading = BatchSettings::Reading::language, Applied::yes;
+    error = "dos or language";
   } else if (name == "--overflow-dir") {
     if (!value.empty()) return s.overflowDir = std::string(value), Applied::yes;
   } else if (name == "--tags") {
@@ -192,6 +196,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+BatchSettings::Reading ReadingOf(const BatchSettings& s) {
+  if (s.reading) return *s.reading;
+  const bool printerBytesOfDbase =
+      s.output.format == OutputFormat::dos && s.dialect == &DbaseDialect();
+  return printerBytesOfDbase ? BatchSettings::Reading::dos : BatchSettings::Reading::language;
+}
+
 std::string VersionText() {
   return "quillon 1.0\n";
 }
@@ -226,6 +237,13 @@ std::string UsageText() {
          "  --dialect=dbase|foxpro|clipper\n"
          "                             the language of the programs (QUILLON_DIALECT for\n"
          "                             the interactive program); dbase: dBASE III and IV\n"
+         "  --reading=dos|language\n"
+         "                             dos: the programs read as the DOS program reads them,\n"
+         "                             quirks included; language: as each dialect's own\n"
+         "                             interpreter or compiler reads them. Default: dos for\n"
+         "                             --format=dos with --dialect=dbase (and the interactive\n"
+         "                             program), language for the other formats and for the\n"
+         "                             foxpro and clipper dialects\n"
          "  --format=dos|text|json|html\n"
          "                             dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"

@@ -22,7 +22,16 @@ struct BatchSettings {
   std::optional<std::string> overflowDir;  // O: one folder for all three overflow files
   std::string tagsFile;                    // a tags file to write as well; empty: none
   const Dialect* dialect = &DbaseDialect();
+  // How the programs are read: as the DOS program reads them, quirks included, or as each
+  // dialect's own interpreter or compiler does. Unset: the default of the format and dialect.
+  enum class Reading { dos, language };
+  std::optional<Reading> reading;
 };
+
+// The reading of a run: the one asked for, else dos for the printer bytes of dBASE programs
+// (--format=dos with --dialect=dbase, as the interactive program reads) and language for every
+// other format and for the FoxPro and Clipper dialects.
+BatchSettings::Reading ReadingOf(const BatchSettings& s);
 
 struct CommandLine {
   enum class Action { interactive, batch, help, version, error } action = Action::interactive;

@@ -131,6 +131,8 @@ TEST(CommandLine, BadInputIsOneClearError) {
       {"--bar=ab", "m"},
       {"--dialect=FoxPro2", "m"},
       {"--dialect=", "m"},
+      {"--reading=DOS", "m"},
+      {"--reading=", "m"},
       {"-x", "m"},
       {"m", "n"},
       {"-o"},
@@ -152,7 +154,8 @@ TEST(CommandLine, ABadValueIsToldWhatIsTaken) {
       {"--dialect=cobol", "dbase, foxpro or clipper"},
       {"--format=pdf", "json"},
       {"--color=x", "never"},
-      {"--width=300", "1 to 255"}};
+      {"--width=300", "1 to 255"},
+      {"--reading=lang", "dos or language"}};
   for (const auto& [arg, told] : cases)
     EXPECT_NE(Parse({arg, "m"}).error.find(told), std::string::npos) << arg;
 }
@@ -176,4 +179,28 @@ TEST(CommandLine, OutputFormatEncodingAndColour) {
   for (const char* bad : {"--format=pdf", "--format=", "--encoding=no-such-page",
                           "--encoding=utf-16", "--color=sometimes"})
     EXPECT_EQ(Parse({bad, "m"}).action, CommandLine::Action::error) << bad;
+}
+
+TEST(CommandLine, TheReadingDefaultsToDosOnlyForThePrinterBytesOfDbase) {
+  using Reading = BatchSettings::Reading;
+  struct Case {
+    std::vector<std::string> args;
+    Reading reading;
+  } cases[] = {
+      {{"m"}, Reading::dos},
+      {{"--format=dos", "--dialect=dbase", "m"}, Reading::dos},
+      {{"--format=text", "m"}, Reading::language},
+      {{"--format=json", "m"}, Reading::language},
+      {{"--format=html", "m"}, Reading::language},
+      {{"--dialect=foxpro", "m"}, Reading::language},
+      {{"--dialect=clipper", "--format=dos", "m"}, Reading::language},
+      {{"--reading=language", "m"}, Reading::language},
+      {{"--format=json", "--reading=dos", "m"}, Reading::dos},
+      {{"--dialect=clipper", "--reading", "dos", "m"}, Reading::dos},
+  };
+  for (const Case& c : cases) {
+    CommandLine cl = Parse(c.args);
+    ASSERT_EQ(cl.action, CommandLine::Action::batch) << c.args[0];
+    EXPECT_EQ(ReadingOf(cl.settings), c.reading) << c.args[0] << " " << c.args.size();
+  }
 }

@@ -27,7 +27,7 @@ void WriteBeginningLine(RunState& rs) {
   std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
   rs.source.emphasis.clear();
   rs.source.pendingLine = "*** Beginning of Include File:  " + rs.names.includeName.str() + " ***";
-  WriteListingLine(rs);
+  WriteListingLine(rs, ListingLineKind::fileBegin);
   rs.source.pendingLine = kept;
   rs.source.emphasis = std::move(emphasis);
   rs.counters.lineNumber += 1;

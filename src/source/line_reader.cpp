@@ -88,7 +88,7 @@ void EndIncludeFile(RunState& rs) {
     rs.source.pendingLine = "*** End of Include File ";
     rs.source.pendingLine += rs.names.includeName.view();
     rs.source.pendingLine += " ***";
-    WriteListingLine(rs);
+    WriteListingLine(rs, ListingLineKind::fileEnd);
     rs.counters.lineNumber += 1;
     rs.source.pendingLine = kept;
     KeepRoomAfterSeparator(rs);
@@ -103,7 +103,7 @@ void EndMainFile(RunState& rs) {
   if (rs.counters.openProcedures > 0) WriteEndOfProcedure(rs, true);
   if (rs.names.endOfMainLine.length() > 1) {
     rs.source.pendingLine = rs.names.endOfMainLine;
-    WriteListingLine(rs);
+    WriteListingLine(rs, ListingLineKind::fileEnd);
     rs.counters.lineNumber += 1;
     rs.names.endOfMainLine = "";
   }

@@ -17,13 +17,13 @@ void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
 
   block.blockDepth -= 1;
   if (!atFileEnd) block.previousDepth = block.blockDepth - 1;
-  WriteListingLine(rs);
+  WriteListingLine(rs, ListingLineKind::separator);
   rs.counters.lineNumber += 1;
 
   if (!atFileEnd) block.blockDepth -= 1;
   block.previousDepth = block.blockDepth;
   rs.source.pendingLine = "";
-  WriteListingLine(rs);
+  WriteListingLine(rs, ListingLineKind::separator);
   block.previousDepth = block.blockDepth;
   rs.counters.lineNumber += 1;
   if (!atFileEnd) block.blockDepth += 1;

@@ -50,6 +50,8 @@
 // types, so the record holds it by reference, made and freed where every part is known.
 struct IndexState;
 
+class ListingSink;
+
 // The user's options (menu letters in the comments).
 struct RunOptions {
   bool listingOn = true;           // L
@@ -179,6 +181,8 @@ struct ListingState {
   double numberShown = -1;
   int numberLength = 0;
   char numberField[64] = {};
+  // Takes each listing line as a record in place of the output's bytes; null: the output.
+  ListingSink* sink = nullptr;
 };
 
 struct RunFlags {
