@@ -11,7 +11,6 @@
 
 #include "app/diagnostics.h"
 #include "calls/call_graph.h"
-#include "common/overflow_names.h"
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
@@ -25,10 +24,11 @@
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
+#include "state/overflow_names.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -8,7 +8,8 @@
 
 #include "app/diagnostics.h"
 #include "output/output_choice.h"
-#include "run/run_state.h"
+#include "source/dialect.h"
+#include "state/run_state.h"
 
 struct BatchSettings {
   std::string mainName;            // the first MAIN or FOLDER named
