@@ -7,8 +7,9 @@
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "platform/dos_file.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 
