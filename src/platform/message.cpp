@@ -22,30 +22,10 @@ std::string MessageLine(std::string_view file, std::string_view what) {
   return line;
 }
 
-std::string WarningAtLine(std::string_view file, long line, int column, std::string_view what) {
-  std::string text;
-  AppendOnOneLine(text, file);
-  text += ':' + std::to_string(line) + ':' + std::to_string(column) + ": warning: ";
-  AppendOnOneLine(text, what);
-  text += '\n';
-  return text;
-}
-
-namespace {
-
-void WriteLine(const std::string& line) {
+void WriteMessage(std::string_view file, std::string_view what) {
+  std::string line = MessageLine(file, what);
   // One write keeps the line whole when several runs share the terminal; a message that cannot
   // be written has nowhere else to go.
   ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
   (void)written;
-}
-
-}  // namespace
-
-void WriteMessage(std::string_view file, std::string_view what) {
-  WriteLine(MessageLine(file, what));
-}
-
-void WriteWarningAt(std::string_view file, long line, int column, std::string_view what) {
-  WriteLine(WarningAtLine(file, line, column, what));
 }

@@ -12,7 +12,3 @@
 std::string MessageLine(std::string_view file, std::string_view what);
 // Writes MessageLine(file, what) to standard error in one write.
 void WriteMessage(std::string_view file, std::string_view what);
-// A warning about a place in a program, as compilers write it and editors read it:
-// "FILE:LINE:COLUMN: warning: what happened".
-std::string WarningAtLine(std::string_view file, long line, int column, std::string_view what);
-void WriteWarningAt(std::string_view file, long line, int column, std::string_view what);

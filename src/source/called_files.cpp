@@ -6,10 +6,12 @@
 #include "common/run_services.h"
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
+#include "index/index_state.h"
+#include "index/proc_tables.h"
 #include "platform/dos_file.h"
 #include "platform/program_names.h"
-#include "run/run_state.h"
 #include "source/line_class.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -168,7 +170,8 @@ void RecordIncludedFile(RunState& rs, std::string_view name, int column) {
   if (!rs.missing.noted) return;
   UnreadInclude site = IncludeSite(rs, column);
   const std::string quoted = "\"" + std::string(name) + "\" ";
-  if (found.place == NamedFilePlace::outside)
+  site.outside = found.place == NamedFilePlace::outside;
+  if (site.outside)
     site.what = quoted + "is not read: it " + found.why;
   else if (found.place == NamedFilePlace::inside)
     site.what = quoted + "cannot be opened for reading and writing";
