@@ -213,9 +213,8 @@ void OpenStandardOutput(RunState& rs, int fd) {
 void WarnOfMissingCalls(const RunState& rs) {
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
-    std::string what =
-        "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be read" : ", not found");
+    std::string what = "called from " + call.calledBy + " line " + std::to_string(call.line) +
+                       (call.unreadable ? ", cannot be read" : ", not found");
     WriteMessage(ProgramPath(rs, call.file), what);
   }
 }
@@ -279,6 +278,10 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
+  // The language reader does not yet give every fact the outputs need: until it does, its
+  // record is taken only when asked for, and never for the HTML pages, whose links follow the
+  // dos listing.
+  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
   if (NeedsRecord(s)) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,

@@ -68,6 +68,9 @@ struct RunOptions {
   bool expandFiles = true;         // E
   bool callTree = false;           // the call tree pages (command line only)
   bool checks = false;             // the checks pages (command line only)
+  // The language reading (command line only): the record of the run takes its definitions,
+  // calls, names and references from the application reading (app/).
+  bool languageReading = false;
 };
 
 // The printer control strings; the built-in set is for Epson MX and FX printers.
