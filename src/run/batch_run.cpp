@@ -3,12 +3,12 @@
 #include "run/batch_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "common/overflow_names.h"
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
@@ -18,18 +18,21 @@
 #include "output/text_format.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
+#include "platform/publish.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
+#include "state/overflow_names.h"
+#include "state/run_state.h"
 
 namespace {
 
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
+const std::string kSpoolName = "listing.spool";
 
 // Why a run cannot start: the file or name concerned and what is wrong with it.
 struct Problem {
@@ -178,6 +181,14 @@ bool SamePlace(const std::string& a, const std::string& b) {
          std::filesystem::absolute(b, error).lexically_normal();
 }
 
+// An existing file that the run could not write: no write permission for this user, or none
+// for anybody (which holds for root too, as for the output).
+bool IsReadOnly(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 // A tags file is written at the end of the run, so its folder is checked before the run; it is
 // replaced without --force only when it is one.
 std::string HtmlFolderName(const RunState& rs, const BatchSettings& s);
@@ -194,8 +205,10 @@ std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
     return Problem{s.tagsFile, "is the output too"};
   if (SamePlace(s.tagsFile, ProgramPath(rs, rs.names.inputName.view())))
     return Problem{s.tagsFile, "is the main program"};
-  if (s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
-  return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
+  if (!s.force && !TagsFileReplaceable(s.tagsFile))
+    return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
+  if (IsReadOnly(s.tagsFile)) return Problem{s.tagsFile, "is read-only"};
+  return std::nullopt;
 }
 
 // Standard output as the output; never the main program itself.
@@ -219,9 +232,14 @@ void WarnOfMissingCalls(const RunState& rs) {
   }
 }
 
-// The folder of pages: as given, or MAIN's name with ".html" in the current folder.
+// The folder of pages: as given (a slash at its end says only that it is a folder), or MAIN's
+// name with ".html" in the current folder.
 std::string HtmlFolderName(const RunState& rs, const BatchSettings& s) {
-  if (!s.outputName.empty()) return s.outputName;
+  if (!s.outputName.empty()) {
+    std::string folder = s.outputName;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
   std::string_view input = rs.names.inputName.view();
   return std::string(input.substr(0, input.find('.'))) + ".html";
 }
@@ -234,20 +252,37 @@ std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings
   return Problem{folder, why};
 }
 
+// A message of the run names the user's output, never the new folder beside it.
+void NameTheOutput(RuntimeError& error, const std::string& staging, const std::string& folder) {
+  if (error.fileName.compare(0, staging.size(), staging) == 0)
+    error.fileName = folder + error.fileName.substr(staging.size());
+  if (error.fileName == folder + "/" + kSpoolName) error.fileName = folder;
+}
+
+// The tags file inside the folder of pages is written into the new folder, before it is
+// published; its paths are worked out from where it will be.
+bool TagsInPages(const RunState& rs, const BatchSettings& s) {
+  if (s.tagsFile.empty()) return false;
+  std::string folder = std::filesystem::path(s.tagsFile).parent_path().string();
+  return SamePlace(folder.empty() ? "." : folder, HtmlFolderName(rs, s));
+}
+
 // The same run as for the printed report, its listing written with the pages' emphasis codes
 // into a file of a new folder beside the output; the pages are written from it and from the
-// record of the run, and the folder then takes the output's place.
+// record of the run, and the folder is held to take the output's place at the end.
 void RunHtml(RunState& rs, const BatchSettings& s) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
     RaiseRuntimeError(2, "no such code page", s.output.encoding);
   const std::string folder = HtmlFolderName(rs, s);
+  struct stat info {};
+  const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
   SetHtmlEmphasisCodes(rs.printer);
   rs.map.on = true;
   const std::string staging = MakeStagingFolder(folder);
   try {
-    const std::string spool = staging + "/listing.spool";
+    const std::string spool = staging + "/" + kSpoolName;
     OpenMainProgram(rs);
     rs.names.outputName = folder;
     CreateTextWriter(rs.files.listingFile, spool);
@@ -256,11 +291,47 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     ProcessMainProgram(rs);
     WriteHtmlSite(rs, programText, spool, staging);
     std::remove(spool.c_str());
-    PublishFolder(staging, folder);
+    if (TagsInPages(rs, s))
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
+                    staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
+  } catch (RuntimeError& error) {
+    RemoveFolder(staging);
+    NameTheOutput(error, staging, folder);
+    throw;
   } catch (...) {
     RemoveFolder(staging);
     throw;
   }
+  HoldFolderForPublishing(staging, folder, replacing);
+}
+
+// Everything after the checks: the run, its outputs held aside, then published together.
+int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
+  if (s.output.format == OutputFormat::html) {
+    RunHtml(rs, s);
+    if (!s.tagsFile.empty() && !TagsInPages(rs, s))
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+    PublishHeldOutputs();
+    WarnOfMissingCalls(rs);
+    return 0;
+  }
+
+  if (s.outputName == "-") {
+    OpenMainProgram(rs);
+    OpenStandardOutput(rs, standardOutput);
+  } else {
+    rs.files.listingFile.publishLater = true;
+    OpenRunFiles(rs);
+  }
+  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
+  ApplyOutputFormat(rs, s.output);
+  FinishOptions(rs);
+  rs.missing.noted = true;
+  ProcessMainProgram(rs);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+  PublishHeldOutputs();
+  WarnOfMissingCalls(rs);
+  return 0;
 }
 
 }  // namespace
@@ -286,25 +357,10 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
-  if (html) {
-    RunHtml(rs, s);
-    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
-    WarnOfMissingCalls(rs);
-    return 0;
+  try {
+    return RunChecked(rs, s, standardOutput);
+  } catch (...) {
+    DropHeldOutputs();  // a failed run puts none of its outputs in place
+    throw;
   }
-
-  if (s.outputName == "-") {
-    OpenMainProgram(rs);
-    OpenStandardOutput(rs, standardOutput);
-  } else {
-    OpenRunFiles(rs);
-  }
-  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
-  ApplyOutputFormat(rs, s.output);
-  FinishOptions(rs);
-  rs.missing.noted = true;
-  ProcessMainProgram(rs);
-  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
-  WarnOfMissingCalls(rs);
-  return 0;
 }
