@@ -20,6 +20,7 @@
 #include "screen/options_menu.h"
 #include "screen/screen_helpers.h"
 #include "source/called_files.h"
+#include "source/dialect.h"
 #include "source/expansion_pass.h"
 #include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
