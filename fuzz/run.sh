@@ -11,11 +11,12 @@ seconds=${SECONDS_EACH:-20}
 artifacts=$top/build/fuzz/artifacts
 mkdir -p "$artifacts"
 failed=0
-for target in source printer_definition text_reader; do
+for target in source printer_definition text_reader lsp_messages; do
   seeds=$top/fuzz/corpus/source
   extra=(-dict="$top/fuzz/source.dict")
   [ "$target" = printer_definition ] && seeds=$top/fuzz/corpus/printer && extra=()
   [ "$target" = text_reader ] && seeds=$top/fuzz/corpus/text && extra=()
+  [ "$target" = lsp_messages ] && seeds=$top/fuzz/corpus/lsp && extra=()
   corpus=$(mktemp -d)
   log=$(mktemp)
   echo "=== fuzz_$target for ${seconds}s"

@@ -36,3 +36,63 @@ TEST(JsonFormat, ProgramTextDecodedAndEscaped) {
   ASSERT_TRUE(LoadCodePage("cp1252", page));
   EXPECT_NE(JsonDocument(SmallRecord(), "", page).find("Caf\xe2\x80\x9a"), std::string::npos);
 }
+
+// Each control byte (0 to 31) and DEL comes out as \u00XX, whichever part of the name holds it,
+// so that no raw control byte is left for a JSON reader to refuse; the plain bytes around it
+// stay as they are.
+TEST(JsonFormat, EveryControlByteAndDelEscaped) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  struct Case {
+    std::string name, escaped;
+  } cases[] = {
+      {"A\x1b"
+       "B",
+       R"(A\u001bB)"},  // ESC, as in a file named with it
+      {"\x01", R"(\u0001)"},
+      {"x\x0f", R"(x\u000f)"},
+      {"\x10y", R"(\u0010y)"},
+      {"\x1f", R"(\u001f)"},
+      {"a\tb\nc\rd", R"(a\u0009b\u000ac\u000dd)"},
+      {"DEL\x7f", R"(DEL\u007f)"},
+      {"\" \\ ~ ", R"(\" \\ ~ )"},
+      {std::string("nul\0end", 7), R"(nul\u0000end)"},
+  };
+  for (const Case& c : cases) {
+    RunMap map;
+    map.files.push_back(MapFile{c.name, 1, 9, 5});
+    map.totals = {{"Total Lines Processed", "9"}};
+    const std::string json = JsonDocument(map, "", page);
+    EXPECT_NE(json.find("\"main\":\"" + c.escaped + "\""), std::string::npos) << json;
+    for (char b : json) EXPECT_FALSE(uint8_t(b) < 0x20 && b != '\n') << c.escaped << ": " << json;
+  }
+}
+
+// A path is the file system's bytes, not program text: valid UTF-8 passes through as it is,
+// any other byte comes out as the character of its value, while the file's name is decoded
+// from the code page.
+TEST(JsonFormat, PathsKeepTheFileSystemsBytes) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  struct Case {
+    std::string file, name, path;
+  } cases[] = {
+      {"caf\xc3\xa9.ch", "caf\xe2\x94\x9c\xe2\x8c\x90.ch", "caf\xc3\xa9.ch"},  // UTF-8 é
+      {"caf\x82.ch", "caf\xc3\xa9.ch", R"(caf\u0082.ch)"},                     // cp437 é: no UTF-8
+      {"\xe2\x82\xac.prg", "\xce\x93\xc3\xa9\xc2\xbc.prg", "\xe2\x82\xac.prg"},  // €
+      {"\xf0\x9f\x98\x80", "\xe2\x89\xa1\xc6\x92\xc3\xbf\xc3\x87", "\xf0\x9f\x98\x80"},
+      {"\xc0\xaf.prg", "\xe2\x94\x94\xc2\xbb.prg", R"(\u00c0\u00af.prg)"},    // overlong '/'
+      {"\xed\xa0\x80", "\xcf\x86\xc3\xa1\xc3\x87", R"(\u00ed\u00a0\u0080)"},  // a surrogate
+      {"\xe2\x82", "\xce\x93\xc3\xa9", R"(\u00e2\u0082)"},                    // cut short
+      {"a\x1b.prg", R"(a\u001b.prg)", R"(a\u001b.prg)"},
+  };
+  for (const Case& c : cases) {
+    RunMap map;
+    map.files.push_back(MapFile{c.file, 1, 9, 5});
+    map.totals = {{"Total Lines Processed", "9"}};
+    const std::string json = JsonDocument(map, "", page);
+    EXPECT_NE(json.find("{\"name\":\"" + c.name + "\",\"path\":\"" + c.path + "\","),
+              std::string::npos)
+        << json;
+  }
+}

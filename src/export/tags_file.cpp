@@ -76,7 +76,8 @@ std::string TagsText(const RunMap& map, const std::string& programFolder,
   return text;
 }
 
-void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path) {
+void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path,
+                   const std::string& writeTo) {
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
   const std::string text = TagsText(map, programFolder, folder.empty() ? "." : folder);
@@ -93,7 +94,9 @@ void WriteTagsFile(const RunMap& map, const std::string& programFolder, const st
   // device or pipe written in place, the new file removed if a signal ends the run. A bare
   // LPT1 or PRN is a file here, never the printer.
   TextWriter w;
-  CreateTextWriter(w, IsPrinterDevice(path) ? "./" + path : path, true);
+  w.publishLater = writeTo.empty();
+  const std::string& file = writeTo.empty() ? path : writeTo;
+  CreateTextWriter(w, IsPrinterDevice(file) ? "./" + file : file, true);
   TextWriteBytes(w, text);
   CloseTextWriter(w);
 }

@@ -16,6 +16,7 @@
 #include "html/html_site.h"
 #include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
+#include "platform/publish.h"
 
 namespace {
 
@@ -32,29 +33,6 @@ std::string MakeUniqueFolder(const std::string& base) {
   pattern.push_back('\0');
   if (!::mkdtemp(pattern.data())) return {};
   return std::string(pattern.data());
-}
-
-// Where the folders cannot be swapped in one step: the earlier output steps aside under a new
-// name and the new one takes its place, with signals held back meanwhile so that one cannot
-// leave the place empty. The earlier output then goes.
-void ReplaceInTwoSteps(const std::string& staging, const std::string& folder) {
-  std::string old;
-  {
-    CleanupSignalsHeld held;
-    old = MakeUniqueFolder(folder + ".old");
-    if (old.empty() || std::rename(folder.c_str(), old.c_str()) != 0) {
-      if (!old.empty()) ::rmdir(old.c_str());
-      RaiseRuntimeError(5, "cannot replace the earlier output", folder);
-    }
-    if (std::rename(staging.c_str(), folder.c_str()) != 0) {
-      std::rename(old.c_str(), folder.c_str());
-      RaiseRuntimeError(5, "cannot put the pages in place", folder);
-    }
-    CleanupRememberFolder(old);  // removing many pages takes a while: a signal finishes it
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(old, ignored);
-  CleanupForgetFolder();
 }
 
 }  // namespace
@@ -89,27 +67,20 @@ std::string MakeStagingFolder(const std::string& folder) {
 // The staging folder stays noted for removal by its name until the pages are in place: before
 // the swap the name holds the unfinished pages, after it the earlier output, and a signal at any
 // moment removes only what was to go.
-void PublishFolder(const std::string& staging, const std::string& folder) {
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) {
-    if (std::rename(staging.c_str(), folder.c_str()) != 0)
-      RaiseRuntimeError(5, "cannot put the pages in place", folder);
-    CleanupForgetFolder();
-    return;
-  }
-  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
-    if (errno != EINVAL && errno != ENOSYS)
-      RaiseRuntimeError(5, "cannot replace the earlier output", folder);
-    ReplaceInTwoSteps(staging, folder);  // a file system that cannot swap
-    return;
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(staging, ignored);  // the earlier output, under the staging name
-  CleanupForgetFolder();
+void HoldFolderForPublishing(const std::string& staging, const std::string& folder,
+                             bool replacing) {
+  PendingOutput o;
+  o.aside = staging;
+  o.target = folder;
+  o.shown = folder;
+  o.folder = true;
+  o.way = replacing ? PublishWay::replace : PublishWay::keepNewcomer;
+  o.stillReplaceable = [](const std::string& target) { return HtmlFolderProblem(target, true); };
+  HoldForPublishing(std::move(o));
 }
 
 void RemoveFolder(const std::string& path) noexcept {
-  CleanupForgetFolder();
+  CleanupForgetFolder(path);
   std::error_code ignored;
   std::filesystem::remove_all(path, ignored);
 }

@@ -6,7 +6,10 @@
 
 #include <filesystem>
 
+#include "html/html_site.h"
 #include "platform/exit_cleanup.h"
+#include "platform/io_error.h"
+#include "platform/publish.h"
 #include "support/test_support.h"
 
 namespace {
@@ -18,10 +21,12 @@ TEST(HtmlFolder, TheNewPagesTakeThePlaceAndTheEarlierOutputGoes) {
     if (earlier) {
       std::filesystem::create_directory("SITE");
       WriteFileBytes("SITE/old.html", "old");
+      WriteFileBytes(std::string("SITE/") + kHtmlMarkerFile, "Quillon HTML output\n");
     }
     std::string staging = MakeStagingFolder("SITE");
     WriteFileBytes(staging + "/new.html", "new");
-    PublishFolder(staging, "SITE");
+    HoldFolderForPublishing(staging, "SITE", earlier);
+    PublishHeldOutputs();
     CleanupNow();  // what a signal would do now: the output stays
     EXPECT_EQ(FolderNames("."), std::vector<std::string>{"SITE"});
     EXPECT_EQ(FolderNames("SITE"), std::vector<std::string>{"new.html"});
@@ -38,6 +43,31 @@ TEST(HtmlFolder, ASignalBeforeThePagesAreInPlaceRemovesOnlyThem) {
   CleanupNow();
   EXPECT_EQ(FolderNames("."), std::vector<std::string>{"SITE"});
   EXPECT_EQ(ReadFileBytes("SITE/old.html"), "old");
+}
+
+// Between the start of a run and the end the name may be taken, or the earlier output replaced
+// by something else: what is there then is kept, and the new pages go.
+TEST(HtmlFolder, WhatIsUnderTheNameAtTheEndIsKept) {
+  struct Case {
+    const char* name;
+    bool replacing;  // an earlier output was there at the start
+    bool marker;     // the folder there at the end holds the marker of an earlier output
+  };
+  for (const Case& c :
+       {Case{"a folder made meanwhile", false, true},
+        Case{"an earlier output replaced by a folder of the user's", true, false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string staging = MakeStagingFolder("SITE");
+    WriteFileBytes(staging + "/new.html", "new");
+    std::filesystem::create_directory("SITE");
+    WriteFileBytes("SITE/notes.txt", "mine");
+    if (c.marker) WriteFileBytes(std::string("SITE/") + kHtmlMarkerFile, "Quillon HTML output\n");
+    HoldFolderForPublishing(staging, "SITE", c.replacing);
+    EXPECT_THROW(PublishHeldOutputs(), RuntimeError);
+    EXPECT_EQ(FolderNames("."), std::vector<std::string>{"SITE"});
+    EXPECT_EQ(ReadFileBytes("SITE/notes.txt"), "mine");
+  }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/abort_key.h"
 #include "listing/page_layout.h"
@@ -11,7 +14,7 @@
 #include "output/text_format.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -46,6 +49,108 @@ std::string_view IncludeMarker(const RunState& rs) {
 }
 
 char* PutDepthColumn(char* p, int depth);
+
+// ---- the record of a line for a sink ----
+
+// The record of the line being listed: its rows' bytes and spans are gathered here, and the
+// views made once the line is complete, as the bytes may move while they grow. One for each
+// thread, kept from line to line so that a line allocates nothing.
+struct RecordScratch {
+  struct RowAt {
+    size_t front, frontLength, bars, barsLength, text, textLength, spans, spanCount;
+  };
+  std::string bytes;
+  std::string nextFront;  // the columns in front of the next row, without its depth column
+  std::vector<RowAt> rows;
+  std::vector<ListingSpan> spans;
+  std::vector<ListingRow> views;
+};
+
+RecordScratch& Scratch() {
+  static thread_local RecordScratch scratch;
+  return scratch;
+}
+
+size_t Keep(RecordScratch& r, std::string_view bytes) {
+  r.bytes.append(bytes);
+  return r.bytes.size() - bytes.size();
+}
+
+// The emphasised keywords of a piece of the statement whose first byte stands at `from` in the
+// scanned line, as spans of a row's text where the piece begins at `offset` (the blanks that
+// wrapping put in front of a keyword's rest are not marked, as on the other outputs).
+void NoteKeywordSpans(const RunState& rs, RecordScratch& r, std::string_view piece, int from,
+                      size_t offset) {
+  const int end = from + int(piece.size());
+  for (const EmphasisSpan& span : rs.source.emphasis) {
+    int first = std::max(span.start, from);
+    int last = std::min(span.start + span.length, end);
+    while (first < last && piece[size_t(first - from)] == ' ') ++first;
+    if (first >= last) continue;
+    r.spans.push_back(ListingSpan{uint16_t(offset + size_t(first - from)), uint16_t(last - first),
+                                  ListingSpanKind::keyword, span.bold, span.underline});
+  }
+}
+
+// A row of the record: `front`, `bars`, then `lead` blanks and the piece of the statement
+// whose first byte stands at `from` in the scanned line, and a blank where the output ends the
+// row with one.
+void NoteRow(RunState& rs, std::string_view front, std::string_view bars, int lead,
+             std::string_view piece, int from, bool trailingBlank) {
+  RecordScratch& r = Scratch();
+  RecordScratch::RowAt row{};
+  row.front = Keep(r, front);
+  row.frontLength = front.size();
+  row.bars = Keep(r, bars);
+  row.barsLength = bars.size();
+  row.text = r.bytes.size();
+  r.bytes.append(size_t(std::max(lead, 0)), ' ');
+  r.bytes.append(piece);
+  if (trailingBlank) r.bytes.push_back(' ');
+  row.textLength = r.bytes.size() - row.text;
+  row.spans = r.spans.size();
+  if (!rs.source.emphasis.empty()) NoteKeywordSpans(rs, r, piece, from, size_t(std::max(lead, 0)));
+  row.spanCount = r.spans.size() - row.spans;
+  r.rows.push_back(row);
+}
+
+// Hands the gathered rows to the sink as the record of the line.
+void TakeRecord(RunState& rs, ListingLineKind kind) {
+  RecordScratch& r = Scratch();
+  if (r.rows.empty()) return;
+  r.views.clear();
+  for (const RecordScratch::RowAt& at : r.rows) {
+    ListingRow row;
+    row.front = std::string_view(r.bytes).substr(at.front, at.frontLength);
+    row.bars = std::string_view(r.bytes).substr(at.bars, at.barsLength);
+    row.text = std::string_view(r.bytes).substr(at.text, at.textLength);
+    row.spans = std::span<const ListingSpan>(r.spans.data() + at.spans, at.spanCount);
+    r.views.push_back(row);
+  }
+  const ListingState& ls = rs.listing;
+  std::string_view number(ls.numberField, size_t(ls.numberLength));
+  while (!number.empty() && number.front() == ' ') number.remove_prefix(1);
+  ListingRecord record;
+  record.kind = kind;
+  record.number = long(rs.counters.lineNumber);
+  record.numberText = number;
+  if (rs.map.on) {
+    record.file = rs.map.currentFile;
+    record.sourceLine = kind == ListingLineKind::program && !rs.map.fileEnded ? rs.map.lineRead : 0;
+  }
+  record.depth = rs.block.blockDepth;
+  record.inCalledFile = rs.flags.inIncludeFile;
+  record.rows = r.views;
+  rs.listing.sink->Take(record);
+}
+
+void StartRecord() {
+  RecordScratch& r = Scratch();
+  r.bytes.clear();
+  r.rows.clear();
+  r.spans.clear();
+  r.nextFront.clear();
+}
 
 // The number, marker and D columns are printable ASCII: a format that takes text as it is gets
 // them composed in its buffer too.
@@ -92,6 +197,14 @@ bool TakesLineAsIs(const RunState& rs) {
 // bytes are composed in the buffer at once, and so are a plain line's for a format that takes
 // text as it is.
 void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view text, int from) {
+  if (rs.listing.sink) [[unlikely]] {
+    RecordScratch& r = Scratch();
+    char depth[24];
+    r.nextFront.append(depth, size_t(PutDepthColumn(depth, rs.block.blockDepth) - depth));
+    NoteRow(rs, r.nextFront, bars, 0, text, from, false);
+    r.nextFront.clear();
+    return;
+  }
   TextWriter& out = rs.files.listingFile;
   if (char* p = TakesLineAsIs(rs) ? TextRoomAsIs(out, kLongestLine) : nullptr) {
     p = PutText(PutDepthColumn(p, rs.block.blockDepth), bars);
@@ -110,6 +223,8 @@ void WritePhysicalLine(RunState& rs, std::string_view bars, std::string_view tex
 void WriteContinuedFront(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
   std::string_view front = rs.flags.inIncludeFile ? "        +" : "         ";
+  if (rs.listing.sink) [[unlikely]]
+    return void(Scratch().nextFront.assign(front));
   if (char* p = TextRoomAsIs(out, 16)) return TextCommit(out, PutText(p, front));
   TextWrite(out, front);
 }
@@ -356,6 +471,11 @@ char* PutDepthColumn(char* p, int depth) {
 
 void WriteLineStart(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
+  if (rs.listing.sink) [[unlikely]] {
+    char start[kLongestFront];
+    Scratch().nextFront.assign(start, size_t(PutLineStart(start, rs) - start));
+    return;
+  }
   if (char* p = TextRoomAsIs(out, kLongestFront)) return TextCommit(out, PutLineStart(p, rs));
   TextWriteCount(out, rs.counters.lineNumber, 5);
   TextWrite(out, " :");
@@ -368,8 +488,18 @@ void WriteLineStart(RunState& rs) {
 [[gnu::noinline]] void WriteWholeLineThroughFormat(RunState& rs, std::string_view bars,
                                                    const StatementText& text, bool withBars);
 
+// The same line as a record's row.
+[[gnu::noinline]] void NoteWholeLine(RunState& rs, std::string_view bars,
+                                     const StatementText& text) {
+  char front[kLongestFront];
+  const std::string_view columns(front, size_t(PutLineFront(front, rs) - front));
+  NoteRow(rs, columns, bars, text.lead, text.body, 1 - rs.listing.textShift + text.lead, true);
+}
+
 [[gnu::always_inline]] inline void WriteWholeLine(RunState& rs, std::string_view bars,
                                                   const StatementText& text, bool withBars) {
+  if (rs.listing.sink) [[unlikely]]
+    return NoteWholeLine(rs, withBars ? bars : std::string_view(), text);
   TextWriter& out = rs.files.listingFile;
   char* p = TakesLineAsIs(rs) ? TextRoomAsIs(out, kLongestLine) : nullptr;
   if (!p) [[unlikely]]
@@ -487,17 +617,21 @@ void WritePlainStatement(RunState& rs) {
 
 }  // namespace
 
-void WriteListingLine(RunState& rs) {
+void WriteListingLine(RunState& rs, ListingLineKind kind) {
   if (rs.map.on) MapListed(rs.map, rs.counters.lineNumber);
   rs.page.line += 1;
   if (rs.options.listingOn && !rs.block.procHeaderPending) {
     if (rs.page.line >= rs.options.pageLength) NewPage(rs);
     rs.listing.barText = "";
     rs.listing.textShift = 0;
+    if (rs.listing.sink) [[unlikely]]
+      StartRecord();
     if (rs.options.formattingOn)
       WriteFormattedStatement(rs);
     else
       WritePlainStatement(rs);
+    if (rs.listing.sink) [[unlikely]]
+      TakeRecord(rs, kind);
   }
   if (!rs.block.procedureEndPending) rs.block.previousDepth = rs.block.blockDepth;
   rs.listing.barText = "";
@@ -574,7 +708,7 @@ void CopyShort(char* to, const char* from, size_t n) {
 
   // An output format has no printer codes: it is told where the keyword stands.
   const TextFormat* format = rs.files.listingFile.format.get();
-  if (format && format->MarksEmphasis())
+  if ((format && format->MarksEmphasis()) || rs.listing.sink)
     rs.source.emphasis.push_back({p, length, options.highlightKeywords, options.underlineKeywords});
 
   if (options.highlightKeywords)

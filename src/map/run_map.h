@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,22 @@ struct RunMap {
   // The called file has ended: the lines up to the next file (the blank line the main file
   // yields) are the listing's own, kept with it but outside its range.
   bool fileEnded = false;
+
+  // The look-ups' indexes, kept by the hooks as they note files, definitions and lines, so
+  // that a look-up costs the same however many there are. A record filled otherwise (as the
+  // tests fill one) is searched whole: each index says how many entries it covers.
+  std::unordered_map<std::string, int> definitionNamed;  // the name as compared -> the last
+  size_t definitionsNamed = 0;
+  std::unordered_map<std::string, int> fileNamed;  // each name a DO finds a file by -> the first
+  size_t filesNamed = 0;
+  // For each file, the runs of its source lines in listing order, while their source lines
+  // rise (a file is read once, from its top; the flag goes once they do not), and for each
+  // of those but a last one still open, the highest source line + 1 that it or one before it
+  // reaches (a run reaches up to the next run's listing line).
+  std::vector<std::vector<uint32_t>> sourceRunsOf;
+  std::vector<std::vector<long>> sourceReachOf;
+  std::vector<bool> sourceRunsRise;
+  size_t runsIndexed = 0;
 };
 
 // --- Hooks for the passes (each caller tests `on` first) ---

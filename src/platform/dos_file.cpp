@@ -21,6 +21,7 @@
 #include "platform/exit_cleanup.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
+#include "platform/publish.h"
 
 // Sets up the blocks of a record file just opened, at the file's length.
 void StartRecordBlocks(RecordFile& f);
@@ -348,6 +349,25 @@ void CloseTextReader(TextReader& r) {
 
 namespace {
 
+// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
+// name of this process made exclusively and removed at once.
+int CreateNamelessFile(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = folder + "/.quillon-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(++serial) + ".tmp";
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(path.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
 // A new file beside `target` (in its folder) that only this writer uses; -1 with errno set
 // when the folder takes no new file.
 int CreateFileBeside(const std::string& target, mode_t mode, std::string& tempName) {
@@ -376,11 +396,47 @@ void NoteInPlaceStart(TextWriter& w) {
 }
 
 void DropTempFile(TextWriter& w) {
+  w.copyOver = false;
   if (w.tempName.empty()) return;
   ::unlink(w.tempName.c_str());
-  CleanupForgetFile();
+  CleanupForgetFile(w.tempName);
   w.tempName.clear();
   w.renameTo.clear();
+}
+
+// An old file whose folder takes no new file: written to a nameless file of the temporary
+// folder, copied over the old one when the output is complete.
+void WriteAsideForCopy(TextWriter& w, const std::string& target, int folderError) {
+  w.fd = CreateNamelessFile(TemporaryFolder());
+  if (w.fd < 0) RaiseIoError(folderError, w.name, true);
+  w.copyOver = true;
+  w.renameTo = target;
+}
+
+// The complete output, closed: put in place now, or held for the run to publish.
+void PublishClosed(TextWriter& w, int fd) {
+  PendingOutput o;
+  o.target = w.renameTo;
+  o.shown = w.name;
+  if (w.copyOver) {
+    struct stat old {};
+    if (::stat(w.renameTo.c_str(), &old) == 0) {
+      o.device = old.st_dev;
+      o.inode = old.st_ino;
+    }
+    o.fd = fd;
+    o.way = PublishWay::copyOver;
+  } else {
+    o.aside = w.tempName;
+    o.way = w.replacing ? PublishWay::replace : PublishWay::keepNewcomer;
+  }
+  w.tempName.clear();
+  w.renameTo.clear();
+  w.copyOver = false;
+  if (w.publishLater)
+    HoldForPublishing(std::move(o));
+  else
+    PublishNow(std::move(o));
 }
 
 }  // namespace
@@ -400,6 +456,8 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   if (!exact) w.name = ResolveFileName(name);
   struct stat old {};
   bool exists = ::stat(w.name.c_str(), &old) == 0;
+  w.replacing = exists;
+  w.copyOver = false;
   if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(w);
   std::string target = w.name;
   mode_t mode = 0666;
@@ -417,8 +475,9 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   if (w.fd < 0) {
     int error = errno;
     w.tempName.clear();
-    // An old file in a folder that takes no new file can still be written in place.
-    if (exists && (error == EACCES || error == EPERM)) return OpenInPlace(w);
+    // An old file in a folder that takes no new file is written aside and copied over it.
+    if (exists && (error == EACCES || error == EPERM || error == EROFS))
+      return WriteAsideForCopy(w, target, error);
     RaiseIoError(error, w.name, true);
   }
   if (exists) ::fchmod(w.fd, mode);  // the old file's permissions, whatever the umask
@@ -529,17 +588,14 @@ void CloseTextWriter(TextWriter& w) {
     throw;
   }
   w.fd = -1;
+  if (w.copyOver) return PublishClosed(w, fd);
   if (!w.tempName.empty()) {
-    int error = ::close(fd) == 0 ? 0 : errno;
-    if (error == 0 && ::rename(w.tempName.c_str(), w.renameTo.c_str()) != 0) error = errno;
-    if (error != 0) {
+    if (::close(fd) != 0) {
+      int error = errno;
       DropTempFile(w);
       RaiseIoError(error, w.name, true);
     }
-    CleanupForgetFile();
-    w.tempName.clear();
-    w.renameTo.clear();
-    return;
+    return PublishClosed(w, -1);
   }
   if (w.printerPid >= 0 || IsPrinterDevice(w.name)) {
     int pid = w.printerPid;
@@ -557,29 +613,6 @@ void OpenRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
 void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
-
-namespace {
-
-// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
-// name of this process made exclusively and removed at once.
-int CreateNamelessFile(const std::string& folder) {
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = folder + "/.quillon-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(++serial) + ".tmp";
-    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::unlink(path.c_str());
-      return fd;
-    }
-    if (errno != EEXIST) return -1;
-  }
-  return -1;
-}
-
-}  // namespace
 
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   f.recordSize = recordSize;
@@ -864,7 +897,7 @@ void CloseRecordFile(RecordFile& f) {
 bool DiscardTextWriter(TextWriter& w) {
   if (w.fd < 0) return false;
   int fd = w.fd;
-  if (!w.tempName.empty()) {
+  if (!w.tempName.empty() || w.copyOver) {
     ::close(fd);
     w.fd = -1;
     DropTempFile(w);

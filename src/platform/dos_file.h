@@ -154,6 +154,14 @@ struct TextWriter {
   // it is closed; both are empty when the output is written in place.
   std::string tempName;
   std::string renameTo;
+  // Set by the caller before the create: the close leaves the complete output aside, held for
+  // the run to publish with its other outputs (platform/publish.h), instead of putting it in
+  // place at once.
+  bool publishLater = false;
+  bool replacing = false;  // an old output is under `renameTo`
+  // The old output's folder takes no new file: the output is written to a file of the
+  // temporary folder that has no name, and copied over the old one (`renameTo`) when published.
+  bool copyOver = false;
   // A regular file written in place (standard output, a printer setting naming a file): its
   // size when the writer took it, else -1.
   long long inPlaceStart = -1;
@@ -162,8 +170,10 @@ struct TextWriter {
 // Creates the output; printer names are recognised in any letter case, with or without a
 // trailing colon; an `exact` name is never taken for a file of another letter case. A regular
 // file (new or old) is written to a temporary file in its folder, so the old file stays as it
-// was until the close puts the new one in its place; a link keeps pointing where it did, to
-// the new file. A device, a FIFO or a file that cannot be replaced so is written in place.
+// was until the close puts the new one in its place (a new name only while it is still free);
+// a link keeps pointing where it did, to the new file, and a replaced file keeps its
+// permissions. An old file in a folder that takes no new file is written aside in the temporary
+// folder and copied over it at the close. A device or a FIFO is written in place.
 void CreateTextWriter(TextWriter& w, std::string_view name, bool exact = false);
 // Writes to a descriptor that is already open (standard output); `name` stands for it in error
 // messages. The writer works on a duplicate, so closing it leaves `fd` open.
@@ -219,7 +229,9 @@ void TextWriteBytes(TextWriter& w, std::string_view bytes);
 // Writes out the first `count` bytes of the buffer and moves the rest to its front: for a format
 // that fills the buffer itself and keeps the line it is writing there.
 void TextFlushFront(TextWriter& w, size_t count);
-void CloseTextWriter(TextWriter& w);  // finishes the format, flushes; raises on failure
+// Finishes the format, flushes and puts the output in place, or holds it for publishing;
+// raises on failure.
+void CloseTextWriter(TextWriter& w);
 // Ends the output of a run that failed, never raising: a temporary file is removed (the old
 // output stays as it was); a print job is cancelled; any other output written in place keeps
 // what was written. True when a print job was cancelled.

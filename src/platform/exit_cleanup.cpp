@@ -11,17 +11,32 @@
 
 namespace {
 
-char cleanupPath[PATH_MAX] = {};
-volatile sig_atomic_t pathSet = 0;
-volatile sig_atomic_t spoolerGroup = -1;
-char cleanupFolder[PATH_MAX] = {};
-volatile sig_atomic_t folderSet = 0;
+// A path the handler removes: written while `set` is 0, then marked, so that a signal never
+// sees half a path.
+struct Slot {
+  char path[PATH_MAX] = {};
+  volatile sig_atomic_t set = 0;
+};
 
-bool Remember(char (&to)[PATH_MAX], std::string_view path) {
-  if (path.empty() || path.size() >= sizeof to) return false;
-  std::memcpy(to, path.data(), path.size());
-  to[path.size()] = '\0';
-  return true;
+constexpr int kSlots = 4;
+Slot files[kSlots];
+Slot folders[kSlots];
+volatile sig_atomic_t spoolerGroup = -1;
+
+void Remember(Slot (&slots)[kSlots], std::string_view path) {
+  if (path.empty() || path.size() >= PATH_MAX) return;
+  for (Slot& slot : slots) {
+    if (slot.set) continue;
+    std::memcpy(slot.path, path.data(), path.size());
+    slot.path[path.size()] = '\0';
+    slot.set = 1;
+    return;
+  }
+}
+
+void Forget(Slot (&slots)[kSlots], std::string_view path) {
+  for (Slot& slot : slots)
+    if (slot.set && path == slot.path) slot.set = 0;
 }
 
 // The folder's files, then the folder, with system calls only (getdents64 rather than
@@ -55,21 +70,19 @@ void CleanUpAndEnd(int signal) {
 }  // namespace
 
 void CleanupRememberFile(std::string_view path) {
-  pathSet = 0;
-  if (Remember(cleanupPath, path)) pathSet = 1;
+  Remember(files, path);
 }
 
 void CleanupRememberFolder(std::string_view path) {
-  folderSet = 0;
-  if (Remember(cleanupFolder, path)) folderSet = 1;
+  Remember(folders, path);
 }
 
-void CleanupForgetFolder() {
-  folderSet = 0;
+void CleanupForgetFolder(std::string_view path) {
+  Forget(folders, path);
 }
 
-void CleanupForgetFile() {
-  pathSet = 0;
+void CleanupForgetFile(std::string_view path) {
+  Forget(files, path);
 }
 
 CleanupSignalsHeld::CleanupSignalsHeld() {
@@ -88,14 +101,16 @@ void CleanupRememberSpooler(int processGroup) {
 }
 
 void CleanupNow() {
-  if (pathSet) {
-    pathSet = 0;
-    ::unlink(cleanupPath);
-  }
-  if (folderSet) {
-    folderSet = 0;
-    RemoveFolderNow(cleanupFolder);
-  }
+  for (Slot& slot : files)
+    if (slot.set) {
+      slot.set = 0;
+      ::unlink(slot.path);
+    }
+  for (Slot& slot : folders)
+    if (slot.set) {
+      slot.set = 0;
+      RemoveFolderNow(slot.path);
+    }
   if (spoolerGroup > 0) {
     ::kill(-spoolerGroup, SIGKILL);
     spoolerGroup = -1;

@@ -7,13 +7,14 @@
 
 #include <string_view>
 
-// The temporary file removed if a signal ends the program (one at a time; empty: none).
+// A temporary file removed if a signal ends the program. A run holds a few at a time (the
+// output and the tags file written aside); each is forgotten by its path.
 void CleanupRememberFile(std::string_view path);
-void CleanupForgetFile();
-// A folder of new files (no subfolders) removed with them if a signal ends the program (one at
-// a time; empty: none).
+void CleanupForgetFile(std::string_view path);
+// A folder of new files (no subfolders) removed with them if a signal ends the program; a few
+// at a time, each forgotten by its path.
 void CleanupRememberFolder(std::string_view path);
-void CleanupForgetFolder();
+void CleanupForgetFolder(std::string_view path);
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives, for steps that a signal must not come
 // between; one that came meanwhile arrives when it ends.
 class CleanupSignalsHeld {

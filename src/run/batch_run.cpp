@@ -3,12 +3,14 @@
 #include "run/batch_run.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "common/overflow_names.h"
+#include "app/diagnostics.h"
+#include "calls/call_graph.h"
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
@@ -18,18 +20,23 @@
 #include "output/text_format.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
+#include "platform/publish.h"
 #include "run/command_line.h"
+#include "run/project_settings.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
+#include "state/overflow_names.h"
+#include "state/run_state.h"
 
 namespace {
 
+constexpr int kFindings = 1;
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
+const std::string kSpoolName = "listing.spool";
 
 // Why a run cannot start: the file or name concerned and what is wrong with it.
 struct Problem {
@@ -108,7 +115,8 @@ std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
       exists = ::stat(s.outputName.c_str(), &info) == 0;
     }
   }
-  if (exists && !s.force)
+  // A device such as /dev/null is written to, never replaced: nothing is lost.
+  if (exists && !s.force && !S_ISCHR(info.st_mode))
     return Problem{rs.names.outputName.str(), "the output already exists (--force replaces it)"};
   return {};
 }
@@ -164,7 +172,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
 // The outputs that are written from the record of the run.
 bool NeedsRecord(const BatchSettings& s) {
   return s.options.callTree || s.options.checks || !s.tagsFile.empty() ||
-         s.output.format == OutputFormat::json;
+         s.output.format == OutputFormat::json || !s.failOn.Empty();
 }
 
 // Whether two names lead to one file: the same file when both exist, else the same path.
@@ -176,6 +184,14 @@ bool SamePlace(const std::string& a, const std::string& b) {
   std::error_code error;
   return std::filesystem::absolute(a, error).lexically_normal() ==
          std::filesystem::absolute(b, error).lexically_normal();
+}
+
+// An existing file that the run could not write: no write permission for this user, or none
+// for anybody (which holds for root too, as for the output).
+bool IsReadOnly(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  return (info.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 // A tags file is written at the end of the run, so its folder is checked before the run; it is
@@ -194,8 +210,10 @@ std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
     return Problem{s.tagsFile, "is the output too"};
   if (SamePlace(s.tagsFile, ProgramPath(rs, rs.names.inputName.view())))
     return Problem{s.tagsFile, "is the main program"};
-  if (s.force || TagsFileReplaceable(s.tagsFile)) return std::nullopt;
-  return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
+  if (!s.force && !TagsFileReplaceable(s.tagsFile))
+    return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
+  if (IsReadOnly(s.tagsFile)) return Problem{s.tagsFile, "is read-only"};
+  return std::nullopt;
 }
 
 // Standard output as the output; never the main program itself.
@@ -209,20 +227,68 @@ void OpenStandardOutput(RunState& rs, int fd) {
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
 
-// The called programs that were not found, one line each, once a name.
-void WarnOfMissingCalls(const RunState& rs) {
-  for (const MissingCall& call : rs.missing.calls) {
-    if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
-    std::string what =
-        "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be read" : ", not found");
-    WriteMessage(ProgramPath(rs, call.file), what);
-  }
+// Whether warnings go on standard error in the GNU form: in the language reading, and in either
+// reading with --fail-on. The dos reading otherwise keeps the messages it always wrote.
+bool InGnuForm(const BatchSettings& s) {
+  return !s.failOn.Empty() || ReadingOf(s) == BatchSettings::Reading::language;
 }
 
-// The folder of pages: as given, or MAIN's name with ".html" in the current folder.
+// Whether the findings of the checks go there too: those of --fail-on, and all of them with
+// --checks in the GNU form.
+bool NamesFindings(const BatchSettings& s) {
+  return !s.failOn.Empty() || (s.options.checks && InGnuForm(s));
+}
+
+// The called programs that were not found, one line each, once a name: as a message, or in the
+// GNU form at the place of the call.
+void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines& lines) {
+  std::vector<Diagnostic> warnings;
+  for (const MissingCall& call : rs.missing.calls) {
+    if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
+    const std::string file = ProgramPath(rs, call.file);
+    const std::string why = call.unreadable ? "cannot be read" : "not found";
+    if (InGnuForm(s)) {
+      const std::string caller = ResolveFileName(ProgramPath(rs, call.calledBy));
+      Diagnostic d{caller,
+                   call.line,
+                   lines.ColumnOf(caller, call.line, call.name),
+                   ResolveFileName(file) + ": " + why,
+                   false,
+                   Check::missing,
+                   ""};
+      warnings.push_back(std::move(d));
+      continue;
+    }
+    WriteMessage(
+        file, "called from " + call.calledBy + " line " + std::to_string(call.line) + ", " + why);
+  }
+  WriteDiagnostics(warnings);
+}
+
+// After every output is written: the warnings, the findings of the checks in the GNU form, and
+// the exit status (1 when a check named by --fail-on found something).
+int FinishRun(const RunState& rs, const BatchSettings& s) {
+  SourceLines lines;
+  WarnOfMissingCalls(rs, s, lines);
+  if (!NamesFindings(s) || !rs.map.on) return 0;
+  std::vector<Diagnostic> findings =
+      RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
+  const bool fails = FailsRun(findings, s.failOn);
+  // Without --checks, only the findings that fail the run are named.
+  if (!s.options.checks)
+    std::erase_if(findings, [&s](const Diagnostic& d) { return !s.failOn.Has(d.check); });
+  WriteDiagnostics(findings);
+  return fails ? kFindings : 0;
+}
+
+// The folder of pages: as given (a slash at its end says only that it is a folder), or MAIN's
+// name with ".html" in the current folder.
 std::string HtmlFolderName(const RunState& rs, const BatchSettings& s) {
-  if (!s.outputName.empty()) return s.outputName;
+  if (!s.outputName.empty()) {
+    std::string folder = s.outputName;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+  }
   std::string_view input = rs.names.inputName.view();
   return std::string(input.substr(0, input.find('.'))) + ".html";
 }
@@ -235,20 +301,37 @@ std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings
   return Problem{folder, why};
 }
 
+// A message of the run names the user's output, never the new folder beside it.
+void NameTheOutput(RuntimeError& error, const std::string& staging, const std::string& folder) {
+  if (error.fileName.compare(0, staging.size(), staging) == 0)
+    error.fileName = folder + error.fileName.substr(staging.size());
+  if (error.fileName == folder + "/" + kSpoolName) error.fileName = folder;
+}
+
+// The tags file inside the folder of pages is written into the new folder, before it is
+// published; its paths are worked out from where it will be.
+bool TagsInPages(const RunState& rs, const BatchSettings& s) {
+  if (s.tagsFile.empty()) return false;
+  std::string folder = std::filesystem::path(s.tagsFile).parent_path().string();
+  return SamePlace(folder.empty() ? "." : folder, HtmlFolderName(rs, s));
+}
+
 // The same run as for the printed report, its listing written with the pages' emphasis codes
 // into a file of a new folder beside the output; the pages are written from it and from the
-// record of the run, and the folder then takes the output's place.
+// record of the run, and the folder is held to take the output's place at the end.
 void RunHtml(RunState& rs, const BatchSettings& s) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
     RaiseRuntimeError(2, "no such code page", s.output.encoding);
   const std::string folder = HtmlFolderName(rs, s);
+  struct stat info {};
+  const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
   SetHtmlEmphasisCodes(rs.printer);
   rs.map.on = true;
   const std::string staging = MakeStagingFolder(folder);
   try {
-    const std::string spool = staging + "/listing.spool";
+    const std::string spool = staging + "/" + kSpoolName;
     OpenMainProgram(rs);
     rs.names.outputName = folder;
     CreateTextWriter(rs.files.listingFile, spool);
@@ -257,16 +340,57 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     ProcessMainProgram(rs);
     WriteHtmlSite(rs, programText, spool, staging);
     std::remove(spool.c_str());
-    PublishFolder(staging, folder);
+    if (TagsInPages(rs, s))
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
+                    staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
+  } catch (RuntimeError& error) {
+    RemoveFolder(staging);
+    NameTheOutput(error, staging, folder);
+    throw;
   } catch (...) {
     RemoveFolder(staging);
     throw;
   }
+  HoldFolderForPublishing(staging, folder, replacing);
+}
+
+// Everything after the checks: the run, its outputs held aside, then published together.
+int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
+  if (s.output.format == OutputFormat::html) {
+    RunHtml(rs, s);
+    if (!s.tagsFile.empty() && !TagsInPages(rs, s))
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+    PublishHeldOutputs();
+    return FinishRun(rs, s);
+  }
+
+  if (s.outputName == "-") {
+    OpenMainProgram(rs);
+    OpenStandardOutput(rs, standardOutput);
+  } else {
+    rs.files.listingFile.publishLater = true;
+    OpenRunFiles(rs);
+  }
+  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
+  ApplyOutputFormat(rs, s.output);
+  FinishOptions(rs);
+  rs.missing.noted = true;
+  ProcessMainProgram(rs);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+  PublishHeldOutputs();
+  return FinishRun(rs, s);
 }
 
 }  // namespace
 
-int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
+int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
+  BatchSettings s = given;
+  if (s.mains.size() > 1)
+    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
+  ProjectFile project;
+  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
+    return CannotStart(Problem{wrong->place, wrong->what});
+  if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
@@ -283,25 +407,10 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
-  if (html) {
-    RunHtml(rs, s);
-    if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
-    WarnOfMissingCalls(rs);
-    return 0;
+  try {
+    return RunChecked(rs, s, standardOutput);
+  } catch (...) {
+    DropHeldOutputs();  // a failed run puts none of its outputs in place
+    throw;
   }
-
-  if (s.outputName == "-") {
-    OpenMainProgram(rs);
-    OpenStandardOutput(rs, standardOutput);
-  } else {
-    OpenRunFiles(rs);
-  }
-  ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
-  ApplyOutputFormat(rs, s.output);
-  FinishOptions(rs);
-  rs.missing.noted = true;
-  ProcessMainProgram(rs);
-  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
-  WarnOfMissingCalls(rs);
-  return 0;
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "lsp/server.h"
 #include "platform/exit_cleanup.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
@@ -20,7 +22,7 @@
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // Leaves the terminal as it was found; the last screen is copied out after a finished run.
 static void StopMachine(Machine& machine, bool printScreen) {
@@ -158,7 +160,21 @@ static int RunFromCommandLine(RunState& rs, const BatchSettings& settings) {
   return Finish(rs, [&rs, &settings] { return RunBatch(rs, settings); });
 }
 
+// `quillon lsp`: the language server on standard input and output. Only protocol messages may
+// reach the client, so standard output is kept for them and anything else written there goes
+// to standard error.
+static int RunLanguageServerOnStdio() {
+  std::signal(SIGPIPE, SIG_IGN);
+  int protocolFd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (protocolFd < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    WriteMessage("", "standard output cannot be kept for the language server");
+    return 2;
+  }
+  return RunLanguageServer(STDIN_FILENO, protocolFd);
+}
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "lsp") return RunLanguageServerOnStdio();
   CommandLine commandLine = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (commandLine.action) {
     case CommandLine::Action::help:

@@ -6,12 +6,13 @@
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "source/statement_scanner.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ void WriteBeginningLine(RunState& rs) {
   std::vector<EmphasisSpan> emphasis = std::move(rs.source.emphasis);
   rs.source.emphasis.clear();
   rs.source.pendingLine = "*** Beginning of Include File:  " + rs.names.includeName.str() + " ***";
-  WriteListingLine(rs);
+  WriteListingLine(rs, ListingLineKind::fileBegin);
   rs.source.pendingLine = kept;
   rs.source.emphasis = std::move(emphasis);
   rs.counters.lineNumber += 1;

@@ -6,14 +6,14 @@
 
 #include "common/abort_key.h"
 #include "common/status_rows.h"
+#include "common/time_texts.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
-#include "listing/procedure_end.h"
 #include "platform/console.h"
 #include "platform/format.h"
-#include "run/run_state.h"
-#include "run/totals.h"
 #include "source/line_class.h"
+#include "source/procedure_end.h"
+#include "state/run_state.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,7 +88,7 @@ void EndIncludeFile(RunState& rs) {
     rs.source.pendingLine = "*** End of Include File ";
     rs.source.pendingLine += rs.names.includeName.view();
     rs.source.pendingLine += " ***";
-    WriteListingLine(rs);
+    WriteListingLine(rs, ListingLineKind::fileEnd);
     rs.counters.lineNumber += 1;
     rs.source.pendingLine = kept;
     KeepRoomAfterSeparator(rs);
@@ -103,7 +103,7 @@ void EndMainFile(RunState& rs) {
   if (rs.counters.openProcedures > 0) WriteEndOfProcedure(rs, true);
   if (rs.names.endOfMainLine.length() > 1) {
     rs.source.pendingLine = rs.names.endOfMainLine;
-    WriteListingLine(rs);
+    WriteListingLine(rs, ListingLineKind::fileEnd);
     rs.counters.lineNumber += 1;
     rs.names.endOfMainLine = "";
   }

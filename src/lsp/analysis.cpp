@@ -1,0 +1,387 @@
+#include "lsp/analysis.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "lang/program_facts.h"
+
+// --- one file --------------------------------------------------------------------------------
+
+static SourcePlace PlaceOf(const lang::Place& p) {
+  return SourcePlace{p.line - 1, p.column - 1, p.length};
+}
+
+static DefinitionKind KindOf(lang::DefinitionKind kind) {
+  switch (kind) {
+    case lang::DefinitionKind::function:
+      return DefinitionKind::function;
+    case lang::DefinitionKind::method:
+      return DefinitionKind::method;
+    case lang::DefinitionKind::klass:
+      return DefinitionKind::classDefinition;
+    default:
+      return DefinitionKind::procedure;
+  }
+}
+
+// The calls the application links; a builtin function and DO FORM reach no program.
+static bool KindOfCall(const lang::Call& call, CallKind& kind) {
+  switch (call.kind) {
+    case lang::CallKind::program:
+      kind = CallKind::doProgram;
+      return true;
+    case lang::CallKind::file:
+      kind = CallKind::doFile;
+      return true;
+    case lang::CallKind::setProcedure:
+      kind = CallKind::setProcedure;
+      return true;
+    case lang::CallKind::include:
+      kind = CallKind::include;
+      return true;
+    case lang::CallKind::dynamic:
+      kind = CallKind::dynamic;
+      return true;
+    case lang::CallKind::function:
+      kind = CallKind::functionCall;
+      return !call.builtin;
+    case lang::CallKind::form:
+      return false;
+  }
+  return false;
+}
+
+std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang lang) {
+  lang::ProgramFacts read = lang::ReadProgram(text, lang);
+  auto facts = std::make_shared<FileFacts>();
+  facts->lineCount = uint32_t(read.lines.size());
+  facts->names.reserve(read.names.size());
+  for (size_t i = 0; i < read.names.size(); i++) {
+    facts->names.emplace_back(read.Text(lang::NameId(i)));
+    facts->nameIndex.emplace(facts->names.back(), uint32_t(i));
+  }
+  facts->nameUses.assign(read.names.size(), 0);
+  std::vector<uint32_t> starts = LineStartsOf(text);
+  auto written = [&](const lang::Place& p) {
+    size_t at = p.line - 1 < starts.size() ? starts[p.line - 1] + p.column - 1 : text.size();
+    return std::string(text.substr(std::min(at, text.size()), p.length));
+  };
+  for (const lang::Definition& d : read.definitions) {
+    Definition def;
+    def.place = PlaceOf(d.place);
+    def.upper = std::string(read.Text(d.name));
+    def.name = written(d.place);
+    def.kind = KindOf(d.kind);
+    def.beginLine = d.beginLine - 1;
+    def.endLine = std::max(d.endLine, d.beginLine) - 1;
+    facts->definitions.push_back(std::move(def));
+  }
+  for (const lang::Call& c : read.calls) {
+    Call call;
+    if (!KindOfCall(c, call.kind)) continue;
+    if (c.target != lang::kNoName) call.target = std::string(read.Text(c.target));
+    call.place = PlaceOf(c.place);
+    call.caller = c.definition;
+    if (call.kind == CallKind::dynamic) facts->hasMacros = true;
+    facts->calls.push_back(std::move(call));
+  }
+  facts->references.reserve(read.refs.size());
+  for (const lang::NameRef& r : read.refs) {
+    uint32_t length = uint32_t(read.Text(r.name).size());
+    facts->references.push_back(Reference{r.name, SourcePlace{r.line - 1, r.column - 1, length}});
+    facts->nameUses[r.name]++;
+  }
+  std::sort(facts->references.begin(), facts->references.end(),
+            [](const Reference& a, const Reference& b) {
+              return a.place.line != b.place.line ? a.place.line < b.place.line
+                                                  : a.place.column < b.place.column;
+            });
+  for (const lang::Block& b : read.blocks)
+    facts->blocks.push_back(Block{b.beginLine - 1, b.endLine - 1});
+  for (const lang::Span& s : read.spans)
+    if (s.Kind() == lang::SpanKind::macro) facts->hasMacros = true;
+  return facts;
+}
+
+// --- the folder ------------------------------------------------------------------------------
+
+static std::string UpperAscii(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = lang::UpperByte(c);
+  return u;
+}
+
+static bool IsProgramFile(const std::string& name, lang::Lang lang) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  std::string ext = UpperAscii(name.substr(dot));
+  if (ext == ".PRG") return true;
+  return lang != lang::Lang::dbase && (ext == ".CH" || ext == ".H");
+}
+
+std::vector<std::string> ProgramFilesOf(const std::string& folder, lang::Lang lang) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> files;
+  std::error_code error;
+  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
+                                        error);
+  for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
+    const fs::directory_entry& entry = *walk;
+    std::string name = entry.path().filename().string();
+    if (entry.is_directory(error)) {
+      if (!name.empty() && name[0] == '.') walk.disable_recursion_pending();  // .git and the like
+      continue;
+    }
+    if (entry.is_regular_file(error) && IsProgramFile(name, lang))
+      files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// --- linking ---------------------------------------------------------------------------------
+
+static std::string BaseName(std::string_view path) {
+  size_t slash = path.find_last_of("/\\");
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The file a call names, or -1: its name without folder, with .PRG when it has no extension.
+static int FileNamed(const AppModel& model, const std::string& target, int from) {
+  std::string name = UpperAscii(BaseName(target));
+  if (name.find('.') == std::string::npos) name += ".PRG";
+  auto found = model.filesByName.find(name);
+  if (found == model.filesByName.end()) return -1;
+  // Of several files of that name, the one in the caller's folder first.
+  const std::string& callerPath = model.files[size_t(from)].path;
+  std::string folder = callerPath.substr(0, callerPath.rfind('/') + 1);
+  for (int f : found->second)
+    if (model.files[size_t(f)].path.rfind(folder, 0) == 0) return f;
+  return found->second.front();
+}
+
+// The definition a DO or a function call reaches: one in the calling file first.
+static bool DefinitionNamed(const AppModel& model, const std::string& name, int from,
+                            DefinitionRef& ref) {
+  auto found = model.definitionsByName.find(name);
+  if (found == model.definitionsByName.end()) return false;
+  ref = found->second.front();
+  for (DefinitionRef r : found->second)
+    if (r.file == from) return ref = r, true;
+  return true;
+}
+
+static void Resolve(const AppModel& model, int from, Call& call) {
+  DefinitionRef ref;
+  switch (call.kind) {
+    case CallKind::doProgram:
+    case CallKind::functionCall:
+      if (DefinitionNamed(model, call.target, from, ref)) {
+        call.targetFile = ref.file;
+        call.targetDefinition = ref.index;
+      } else if (call.kind == CallKind::doProgram) {
+        call.targetFile = FileNamed(model, call.target, from);
+      }
+      break;
+    case CallKind::doFile:
+    case CallKind::setProcedure:
+    case CallKind::include:
+      call.targetFile = FileNamed(model, call.target, from);
+      break;
+    case CallKind::dynamic:
+      break;
+  }
+}
+
+static std::string CallText(const Call& c) {
+  switch (c.kind) {
+    case CallKind::setProcedure:
+      return "SET PROCEDURE TO " + c.target;
+    case CallKind::include:
+      return "#include " + c.target;
+    case CallKind::functionCall:
+      return c.target + "()";
+    default:
+      return "DO " + c.target;
+  }
+}
+
+static void CheckCalls(AppModel& model) {
+  for (size_t f = 0; f < model.files.size(); f++)
+    for (const Call& c : model.files[f].calls) {
+      if (c.kind == CallKind::dynamic) {
+        model.checks.push_back({CheckKind::dynamic,
+                                int(f),
+                                c.place,
+                                "a call whose target is known only when it runs",
+                                {}});
+      } else if (c.targetFile < 0 && c.kind != CallKind::functionCall) {
+        model.checks.push_back({CheckKind::missing,
+                                int(f),
+                                c.place,
+                                CallText(c) + ": no procedure or file of that name",
+                                {}});
+      }
+    }
+}
+
+static void CheckDefinitions(AppModel& model) {
+  std::unordered_set<uint64_t> called;
+  auto key = [](int file, int index) { return (uint64_t(uint32_t(file)) << 32) | uint32_t(index); };
+  for (const ModelFile& f : model.files)
+    for (const Call& c : f.calls)
+      if (c.targetDefinition >= 0) called.insert(key(c.targetFile, c.targetDefinition));
+  for (size_t f = 0; f < model.files.size(); f++) {
+    const auto& defs = model.files[f].facts->definitions;
+    for (size_t i = 0; i < defs.size(); i++) {
+      const Definition& d = defs[i];
+      bool routine = d.kind == DefinitionKind::procedure || d.kind == DefinitionKind::function;
+      if (routine && !called.count(key(int(f), int(i))))
+        model.checks.push_back(
+            {CheckKind::neverCalled, int(f), d.place, d.name + " is never called", {}});
+    }
+  }
+  for (const auto& [name, refs] : model.definitionsByName) {
+    if (refs.size() < 2) continue;
+    for (DefinitionRef r : refs) {
+      Check c{CheckKind::twice,
+              r.file,
+              model.Def(r).place,
+              name + " is defined " + std::to_string(refs.size()) + " times",
+              {}};
+      for (DefinitionRef other : refs)
+        c.related.push_back({other.file, model.Def(other).place, "a definition of " + name});
+      model.checks.push_back(std::move(c));
+    }
+  }
+}
+
+// Names used once, and names that differ only past their tenth character (the interpreters
+// tell names apart by their first ten).
+static void CheckNames(AppModel& model) {
+  struct Use {
+    uint32_t count = 0;
+    int file = 0;
+    SourcePlace first;
+  };
+  std::unordered_map<std::string, Use> uses;
+  for (size_t f = 0; f < model.files.size(); f++) {
+    const FileFacts& facts = *model.files[f].facts;
+    std::vector<int> firstRef(facts.names.size(), -1);
+    for (size_t r = 0; r < facts.references.size(); r++)
+      if (firstRef[facts.references[r].name] < 0) firstRef[facts.references[r].name] = int(r);
+    for (size_t n = 0; n < facts.names.size(); n++) {
+      if (facts.nameUses[n] == 0) continue;
+      Use& use = uses[facts.names[n]];
+      if (use.count == 0) use = {0, int(f), facts.references[size_t(firstRef[n])].place};
+      use.count += facts.nameUses[n];
+    }
+  }
+  for (const auto& [name, use] : uses)
+    if (use.count == 1)
+      model.checks.push_back(
+          {CheckKind::usedOnce, use.file, use.first, name + " is used only once", {}});
+
+  // Procedures, functions and variables alike: each long name at its first place.
+  for (const auto& [name, refs] : model.definitionsByName)
+    if (!uses.count(name)) uses[name] = {1, refs.front().file, model.Def(refs.front()).place};
+  std::unordered_map<std::string, std::vector<const std::string*>> byPrefix;
+  for (const auto& [name, use] : uses)
+    if (name.size() > 10) byPrefix[name.substr(0, 10)].push_back(&name);
+  for (auto& [prefix, names] : byPrefix) {
+    if (names.size() < 2) continue;
+    std::sort(names.begin(), names.end(), [](auto a, auto b) { return *a < *b; });
+    for (const std::string* name : names) {
+      const Use& use = uses[*name];
+      Check c{CheckKind::same10,
+              use.file,
+              use.first,
+              *name + " is the same name as others in its first 10 characters (" + prefix + ")",
+              {}};
+      for (const std::string* other : names)
+        if (other != name) c.related.push_back({uses[*other].file, uses[*other].first, *other});
+      model.checks.push_back(std::move(c));
+    }
+  }
+}
+
+void LinkApplication(AppModel& model) {
+  model.definitionsByName.clear();
+  model.filesByName.clear();
+  model.fileByPath.clear();
+  model.checks.clear();
+  for (size_t f = 0; f < model.files.size(); f++) {
+    ModelFile& file = model.files[f];
+    model.fileByPath.emplace(file.path, int(f));
+    model.filesByName[UpperAscii(BaseName(file.path))].push_back(int(f));
+    const auto& defs = file.facts->definitions;
+    for (size_t i = 0; i < defs.size(); i++)
+      if (defs[i].kind != DefinitionKind::classDefinition)
+        model.definitionsByName[defs[i].upper].push_back({int(f), int(i)});
+  }
+  for (size_t f = 0; f < model.files.size(); f++) {
+    ModelFile& file = model.files[f];
+    file.calls = file.facts->calls;
+    for (Call& c : file.calls) Resolve(model, int(f), c);
+  }
+  CheckCalls(model);
+  CheckDefinitions(model);
+  CheckNames(model);
+}
+
+// --- the analyzer ----------------------------------------------------------------------------
+
+static bool Stamp(const std::string& path, int64_t& stamp, int64_t& size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  stamp = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  size = int64_t(st.st_size);
+  return true;
+}
+
+std::shared_ptr<AppModel> Analyzer::Analyze(const AnalysisInput& input) {
+  if (input.lang != lang_ || input.encoding->Name() != encodingName_) cache_.clear();
+  lang_ = input.lang;
+  encodingName_ = input.encoding->Name();
+  std::vector<std::string> paths;
+  for (const std::string& folder : input.folders)
+    for (std::string& p : ProgramFilesOf(folder, input.lang)) paths.push_back(std::move(p));
+  for (const auto& [path, text] : input.open) paths.push_back(path);  // open outside the folders
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+
+  auto model = std::make_shared<AppModel>();
+  model->generation = ++generation_;
+  model->encoding = input.encoding;
+  std::map<std::string, Cached> kept;
+  for (const std::string& path : paths) {
+    ModelFile file;
+    file.path = path;
+    file.uri = UriOfPath(path);
+    Cached entry;
+    auto open = input.open.find(path);
+    if (open != input.open.end()) {
+      file.open = open->second;
+      entry.open = open->second;
+    } else if (!Stamp(path, entry.stamp, entry.size)) {
+      continue;  // gone since the folder was read
+    }
+    auto cached = cache_.find(path);
+    if (cached != cache_.end() && cached->second.open == entry.open &&
+        cached->second.stamp == entry.stamp && cached->second.size == entry.size) {
+      entry.facts = cached->second.facts;
+    } else {
+      entry.facts = ReadFileFacts(*FileText(file), input.lang);
+    }
+    file.facts = entry.facts;
+    kept.emplace(path, entry);
+    model->files.push_back(std::move(file));
+  }
+  cache_ = std::move(kept);
+  LinkApplication(*model);
+  return model;
+}

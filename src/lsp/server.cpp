@@ -1,0 +1,469 @@
+#include "lsp/server.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "lsp/analysis.h"
+#include "lsp/features.h"
+#include "lsp/framing.h"
+#include "lsp/requests.h"
+#include "lsp/text_features.h"
+
+namespace {
+
+// JSON-RPC and protocol error codes.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestFailed = -32803;
+constexpr int kRequestCancelled = -32800;
+
+// Writes framed messages; any thread may send.
+class Output {
+ public:
+  explicit Output(int fd) : fd_(fd) {}
+  void Send(const Json& message) {
+    std::string framed = FrameMessage(message.dump(-1, ' ', false, Json::error_handler_t::replace));
+    std::lock_guard<std::mutex> lock(mutex_);
+    const char* p = framed.data();
+    size_t left = framed.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // the client is gone; the input's end will stop the server
+      p += n;
+      left -= size_t(n);
+    }
+  }
+
+ private:
+  int fd_;
+  std::mutex mutex_;
+};
+
+// The messages read so far, and the ids of requests cancelled before their turn.
+class Inbox {
+ public:
+  void Put(Json message) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (message.value("method", "") == "$/cancelRequest" && message.contains("params")) {
+      cancelled_.insert(message["params"].value("id", Json()).dump());
+      return;
+    }
+    queue_.push_back(std::move(message));
+    ready_.notify_one();
+  }
+  void End() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ended_ = true;
+    ready_.notify_one();
+  }
+  // The next message; false at the input's end.
+  bool Take(Json& message) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    ready_.wait(lock, [&] { return !queue_.empty() || ended_; });
+    if (queue_.empty()) return false;
+    message = std::move(queue_.front());
+    queue_.pop_front();
+    return true;
+  }
+  bool Cancelled(const Json& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cancelled_.erase(id.dump()) > 0;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Json> queue_;
+  std::set<std::string> cancelled_;
+  bool ended_ = false;
+};
+
+struct Settings {
+  lang::Lang lang = lang::Lang::dbase;
+  std::string encoding = "cp437";
+  FeatureSettings features;
+};
+
+bool LangNamed(const std::string& name, lang::Lang& lang) {
+  if (name == "dbase") return lang = lang::Lang::dbase, true;
+  if (name == "foxpro") return lang = lang::Lang::foxpro, true;
+  if (name == "clipper") return lang = lang::Lang::clipper, true;
+  return false;
+}
+
+class Server {
+ public:
+  Server(int inFd, int outFd) : inFd_(inFd), out_(outFd) {}
+  int Run();
+
+ private:
+  void ReadInput();
+  void Analyse();
+  void Handle(const Json& message);
+  void HandleRequest(const Json& id, const std::string& method, const Json& params);
+  void HandleNotification(const std::string& method, const Json& params);
+  Json Answer(const std::string& method, const Json& params);
+  Json Initialize(const Json& params);
+  void TakeSettings(const Json& options);
+  void Open(const Json& params);
+  void Change(const Json& params);
+  void Close(const Json& params);
+  void Reanalyse();
+  std::shared_ptr<const AppModel> Model();
+  void Reply(const Json& id, Json result) {
+    out_.Send(Json{{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+  }
+  void Fail(const Json& id, int code, const std::string& message) {
+    out_.Send(
+        Json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+  }
+  void Notify(const std::string& method, Json params) {
+    out_.Send(Json{{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}});
+  }
+  void ShowMessage(int type, const std::string& text) {
+    Notify("window/showMessage", Json{{"type", type}, {"message", text}});
+  }
+
+  int inFd_;
+  Output out_;
+  Inbox inbox_;
+  bool initialized_ = false;
+  bool shutdown_ = false;
+  int nextRequest_ = 1;
+  bool askConfiguration_ = false;
+
+  // Shared with the analysis thread.
+  std::mutex mutex_;
+  std::condition_variable wake_;  // the analysis has work, or the server stops
+  std::condition_variable modelReady_;
+  bool dirty_ = false;
+  bool stopping_ = false;
+  AnalysisInput input_;
+  Settings settings_;
+  std::shared_ptr<const AppModel> model_;
+  std::map<std::string, std::string> published_;  // uri to the last diagnostics sent
+};
+
+void Server::ReadInput() {
+  FrameReader reader;
+  std::string block(1 << 16, '\0');
+  std::string body;
+  for (;;) {
+    ssize_t n = ::read(inFd_, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    reader.Feed(std::string_view(block.data(), size_t(n)));
+    for (;;) {
+      FrameReader::Result r = reader.Next(body);
+      if (r == FrameReader::Result::needMore) break;
+      if (r == FrameReader::Result::broken) {
+        out_.Send(Json{{"jsonrpc", "2.0"},
+                       {"id", nullptr},
+                       {"error", {{"code", kParseError}, {"message", reader.Problem()}}}});
+        continue;
+      }
+      Json message = Json::parse(body, nullptr, false);
+      if (message.is_discarded() || !message.is_object()) {
+        out_.Send(Json{
+            {"jsonrpc", "2.0"},
+            {"id", nullptr},
+            {"error", {{"code", kParseError}, {"message", "a message that is no JSON object"}}}});
+        continue;
+      }
+      bool exit = message.value("method", "") == "exit";
+      inbox_.Put(std::move(message));
+      if (exit) return inbox_.End();
+    }
+  }
+  inbox_.End();
+}
+
+void Server::Analyse() {
+  Analyzer analyzer;
+  for (;;) {
+    AnalysisInput input;
+    FeatureSettings features;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return dirty_ || stopping_; });
+      if (stopping_) return;
+      dirty_ = false;
+      input = input_;
+      features = settings_.features;
+    }
+    std::shared_ptr<AppModel> model;
+    try {
+      model = analyzer.Analyze(input);
+    } catch (const std::exception& e) {
+      ShowMessage(1, std::string("quillon: the analysis failed: ") + e.what());
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (model_ == nullptr) {  // requests waiting for a first model get an empty one
+        auto empty = std::make_shared<AppModel>();
+        empty->encoding = input.encoding;
+        model_ = empty;
+        modelReady_.notify_all();
+      }
+      continue;
+    }
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      model_ = model;
+      modelReady_.notify_all();
+    }
+    // Only what changed is sent again: a large application has many files.
+    for (auto& [uri, params] : Diagnostics(*model, features)) {
+      std::string text = params["diagnostics"].dump();
+      auto last = published_.find(uri);
+      if (last != published_.end() && last->second == text) continue;
+      published_[uri] = std::move(text);
+      Notify("textDocument/publishDiagnostics", std::move(params));
+    }
+  }
+}
+
+std::shared_ptr<const AppModel> Server::Model() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  modelReady_.wait(lock, [&] { return model_ != nullptr; });
+  return model_;
+}
+
+void Server::Reanalyse() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dirty_ = true;
+  wake_.notify_one();
+}
+
+void Server::TakeSettings(const Json& options) {
+  if (!options.is_object()) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  lang::Lang lang;
+  if (options.contains("dialect") && options["dialect"].is_string()) {
+    if (LangNamed(options["dialect"].get<std::string>(), lang)) settings_.lang = lang;
+  }
+  if (options.contains("encoding") && options["encoding"].is_string()) {
+    auto encoding = std::make_shared<TextEncoding>();
+    if (encoding->Load(options["encoding"].get<std::string>())) {
+      settings_.encoding = encoding->Name();
+      input_.encoding = encoding;
+    }
+  }
+  if (options.contains("usedOnce") && options["usedOnce"].is_boolean())
+    settings_.features.usedOnce = options["usedOnce"].get<bool>();
+  input_.lang = settings_.lang;
+}
+
+Json Server::Initialize(const Json& params) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto encoding = std::make_shared<TextEncoding>();
+    encoding->Load(settings_.encoding);
+    input_.encoding = encoding;
+    if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array()) {
+      for (const Json& folder : params["workspaceFolders"])
+        input_.folders.push_back(PathOfUri(folder.value("uri", "")));
+    } else if (params.contains("rootUri") && params["rootUri"].is_string()) {
+      input_.folders.push_back(PathOfUri(params["rootUri"].get<std::string>()));
+    } else if (params.contains("rootPath") && params["rootPath"].is_string()) {
+      input_.folders.push_back(params["rootPath"].get<std::string>());
+    }
+  }
+  if (params.contains("initializationOptions")) TakeSettings(params["initializationOptions"]);
+  askConfiguration_ = params.value("/capabilities/workspace/configuration"_json_pointer, false);
+  Json capabilities{
+      {"textDocumentSync",
+       {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+      {"definitionProvider", true},
+      {"referencesProvider", true},
+      {"hoverProvider", true},
+      {"documentSymbolProvider", true},
+      {"workspaceSymbolProvider", true},
+      {"callHierarchyProvider", true},
+      {"foldingRangeProvider", true},
+      {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
+      {"documentFormattingProvider", true},
+      {"renameProvider", {{"prepareProvider", true}}},
+  };
+  return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "quillon"}}}};
+}
+
+// A UTF-8 offset of a protocol position in `text`.
+size_t OffsetOf(const OpenText& text, const Json& position) {
+  uint32_t line = position.value("line", 0u);
+  uint32_t character = position.value("character", 0u);
+  if (line >= text.utf8LineStarts.size()) return text.utf8.size();
+  std::string_view lineText = LineOf(text.utf8, text.utf8LineStarts, line);
+  size_t at = 0;
+  uint32_t units = 0;
+  while (at < lineText.size() && units < character)
+    units += NextUtf8(lineText, at) > 0xFFFF ? 2 : 1;
+  return text.utf8LineStarts[line] + at;
+}
+
+void Server::Open(const Json& params) {
+  const Json& doc = params.at("textDocument");
+  std::string path = PathOfUri(doc.at("uri").get<std::string>());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    input_.open[path] =
+        OpenTextOf(*input_.encoding, doc.value("text", ""), doc.value("version", 0));
+  }
+  Reanalyse();
+}
+
+void Server::Change(const Json& params) {
+  const Json& doc = params.at("textDocument");
+  std::string path = PathOfUri(doc.at("uri").get<std::string>());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto found = input_.open.find(path);
+    if (found == input_.open.end()) return;
+    std::shared_ptr<const OpenText> text = found->second;
+    std::string utf8 = text->utf8;
+    for (const Json& change : params.at("contentChanges")) {
+      if (!change.contains("range")) {
+        utf8 = change.value("text", "");
+      } else {
+        OpenText current;  // positions of the text as the changes before this one left it
+        current.utf8 = utf8;
+        current.utf8LineStarts = LineStartsOf(utf8);
+        size_t begin = OffsetOf(current, change["range"]["start"]);
+        size_t end = std::max(begin, OffsetOf(current, change["range"]["end"]));
+        utf8.replace(begin, end - begin, change.value("text", ""));
+      }
+      text = nullptr;
+    }
+    found->second = OpenTextOf(*input_.encoding, std::move(utf8), doc.value("version", 0));
+  }
+  Reanalyse();
+}
+
+void Server::Close(const Json& params) {
+  std::string path = PathOfUri(params.at("textDocument").at("uri").get<std::string>());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    input_.open.erase(path);  // the file on disk stands again
+  }
+  Reanalyse();
+}
+
+Json Server::Answer(const std::string& method, const Json& params) {
+  lang::Lang lang;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lang = settings_.lang;
+  }
+  return AnswerRequest(*Model(), lang, method, params);
+}
+
+void Server::HandleRequest(const Json& id, const std::string& method, const Json& params) {
+  if (method == "initialize") {
+    initialized_ = true;
+    Reply(id, Initialize(params));
+    Reanalyse();  // the first diagnostics as soon as possible, before `initialized`
+    return;
+  }
+  if (!initialized_) return Fail(id, kServerNotInitialized, "initialize first");
+  if (method == "shutdown") {
+    shutdown_ = true;
+    return Reply(id, nullptr);
+  }
+  if (!IsModelRequest(method)) return Fail(id, kMethodNotFound, "no such method: " + method);
+  if (inbox_.Cancelled(id)) return Fail(id, kRequestCancelled, "cancelled");
+  try {
+    Json result = Answer(method, params);
+    if (inbox_.Cancelled(id)) return Fail(id, kRequestCancelled, "cancelled");
+    Reply(id, std::move(result));
+  } catch (const RequestRefused& refused) {
+    Fail(id, kRequestFailed, refused.message);
+  } catch (const Json::exception& e) {
+    Fail(id, kInvalidRequest, std::string("bad params: ") + e.what());
+  } catch (const std::exception& e) {
+    Fail(id, kInternalError, e.what());
+  }
+}
+
+void Server::HandleNotification(const std::string& method, const Json& params) {
+  if (method == "initialized") {
+    if (askConfiguration_)
+      out_.Send(Json{{"jsonrpc", "2.0"},
+                     {"id", "quillon-" + std::to_string(nextRequest_++)},
+                     {"method", "workspace/configuration"},
+                     {"params", {{"items", {{{"section", "quillon"}}}}}}});
+  } else if (method == "textDocument/didOpen") {
+    Open(params);
+  } else if (method == "textDocument/didChange") {
+    Change(params);
+  } else if (method == "textDocument/didClose") {
+    Close(params);
+  } else if (method == "textDocument/didSave" || method == "workspace/didChangeWatchedFiles") {
+    Reanalyse();
+  } else if (method == "workspace/didChangeConfiguration") {
+    if (params.contains("settings") && params["settings"].contains("quillon"))
+      TakeSettings(params["settings"]["quillon"]);
+    Reanalyse();
+  }
+}
+
+void Server::Handle(const Json& message) {
+  std::string method = message.value("method", "");
+  Json params = message.contains("params") ? message["params"] : Json::object();
+  if (message.contains("id") && method.empty()) {  // the client's answer to our request
+    if (message.contains("result") && message["result"].is_array() && !message["result"].empty()) {
+      TakeSettings(message["result"][0]);
+      Reanalyse();
+    }
+    return;
+  }
+  try {
+    if (message.contains("id"))
+      HandleRequest(message["id"], method, params);
+    else
+      HandleNotification(method, params);
+  } catch (const std::exception& e) {
+    if (message.contains("id"))
+      Fail(message["id"], kInvalidRequest, e.what());
+    else
+      ShowMessage(1, std::string("quillon: ") + method + ": " + e.what());
+  }
+}
+
+int Server::Run() {
+  std::thread reader([this] { ReadInput(); });
+  std::thread analysis([this] { Analyse(); });
+  Json message;
+  bool exited = false;
+  while (inbox_.Take(message)) {
+    if (message.value("method", "") == "exit") {
+      exited = true;
+      break;
+    }
+    Handle(message);
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    wake_.notify_one();
+  }
+  analysis.join();
+  reader.join();  // it stops at the exit notification or at the input's end
+  return shutdown_ && exited ? 0 : 1;
+}
+
+}  // namespace
+
+int RunLanguageServer(int inFd, int outFd) {
+  Server server(inFd, outFd);
+  return server.Run();
+}

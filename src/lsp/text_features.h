@@ -1,0 +1,12 @@
+// The requests answered from a file's tokens, read again from its text: semantic tokens and
+// formatting.
+#pragma once
+
+#include "lang/token.h"
+#include "lsp/features.h"
+
+// The token types of the legend, in the order their numbers stand for.
+Json SemanticTokensLegend();
+Json SemanticTokens(const AppModel& model, lang::Lang lang, const Json& params);
+// Keywords in capitals, as the listing writes them; literals and comments stay as they are.
+Json Formatting(const AppModel& model, lang::Lang lang, const Json& params);
