@@ -73,7 +73,8 @@ std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines
     if (lang == Lang::clipper) {
       bool wasInBlock = inBlock;
       size_t open = line.find("/*"), close = line.find("*/");
-      if (inBlock && close != std::string_view::npos) inBlock = false;
+      if (inBlock && close != std::string_view::npos)
+        inBlock = false;
       else if (!inBlock && open != std::string_view::npos &&
                (close == std::string_view::npos || close < open))
         inBlock = true;
@@ -84,8 +85,8 @@ std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines
     std::string w = Upper(word);
     if (w == "STATIC" || w == "INIT" || w == "EXIT" || w == "PROTECTED" || w == "HIDDEN")
       w = Upper(FirstWord(line, pos));
-    bool method = lang == Lang::clipper && w == "METHOD" &&
-                  Upper(line).find(" CLASS ") != std::string::npos;
+    bool method =
+        lang == Lang::clipper && w == "METHOD" && Upper(line).find(" CLASS ") != std::string::npos;
     if (!method && !Abbreviates(w, "PROCEDURE") && !Abbreviates(w, "FUNCTION")) continue;
     if (w.size() < 4) continue;
     size_t name = pos;
@@ -102,6 +103,7 @@ struct Totals {
   size_t dynamic = 0;
   double seconds = 0;
   std::map<std::string, size_t> keywordNames;
+  std::map<std::string, std::string> keywordSamples;
   std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples;
 };
 
@@ -121,10 +123,11 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
   std::vector<std::string_view> lines = Lines(text);
   ++t.files;
   t.lines += lines.size();
-  if (facts.finalDepth == 0 && facts.lowestDepth >= 0) ++t.atZero;
+  if (facts.finalDepth == 0 && facts.lowestDepth >= 0)
+    ++t.atZero;
   else if (t.badFiles.size() < 400)
-    t.badFiles.push_back(file.string() + " final " + std::to_string(facts.finalDepth) +
-                         " lowest " + std::to_string(facts.lowestDepth));
+    t.badFiles.push_back(file.string() + " final " + std::to_string(facts.finalDepth) + " lowest " +
+                         std::to_string(facts.lowestDepth));
   std::set<uint32_t> begins;
   for (const Definition& d : facts.definitions) {
     if (d.kind == DefinitionKind::klass) continue;
@@ -141,7 +144,8 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
   }
   for (uint32_t line : GrepDefinitions(lines, lang)) {
     ++t.grepped;
-    if (begins.count(line)) ++t.matched;
+    if (begins.count(line))
+      ++t.matched;
     else if (t.missedDefinitions.size() < 400)
       t.missedDefinitions.push_back(file.string() + ":" + std::to_string(line) + ": " +
                                     std::string(lines[line - 1].substr(0, 100)));
@@ -160,10 +164,13 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
     ++t.refs;
     std::string_view name = facts.Text(r.name);
     if (CommandOf(name, lang) != Command::none || ClauseOf(name, lang) != Clause::none ||
-        (lang == Lang::foxpro && (name == "AND" || name == "OR" || name == "NOT" ||
-                                  name == "THEN" || name == "IN"))) {
+        (lang == Lang::foxpro &&
+         (name == "AND" || name == "OR" || name == "NOT" || name == "THEN" || name == "IN"))) {
       ++t.keywordRefs;
-      ++t.keywordNames[std::string(name)];
+      if (t.keywordNames[std::string(name)]++ < 2)
+        t.keywordSamples[std::string(name)] += " " + file.filename().string() + ":" +
+                                               std::to_string(r.line) + ": " +
+                                               std::string(lines[r.line - 1].substr(0, 90)) + "\n";
     }
   }
   for (const NameRef& r : facts.members) check(r, "member"), ++t.members;
@@ -178,8 +185,8 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
         c.place.length != facts.Text(c.target).size()) {
       ++t.badPlaces;
       if (t.badPlaceSamples.size() < 30)
-        t.badPlaceSamples.push_back(file.string() + ":" + std::to_string(c.place.line) +
-                                    " call " + std::string(facts.Text(c.target)));
+        t.badPlaceSamples.push_back(file.string() + ":" + std::to_string(c.place.line) + " call " +
+                                    std::string(facts.Text(c.target)));
     }
   }
 }
@@ -200,6 +207,11 @@ void Dump(const fs::path& file, Lang lang) {
                 l.flags & kLineDefinition ? 'D' : ' ', l.flags & kLineText ? 't' : ' ',
                 int(lines[i].size()), lines[i].data());
   }
+  for (const Block& b : facts.blocks)
+    if (!b.closed)
+      std::printf("unclosed %u: %.*s\n", b.beginLine,
+                  int(std::min<size_t>(100, lines[b.beginLine - 1].size())),
+                  lines[b.beginLine - 1].data());
   for (const Definition& d : facts.definitions)
     std::printf("def %s %u-%u\n", facts.QualifiedName(d).c_str(), d.beginLine, d.endLine);
 }
@@ -218,8 +230,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool verbose = std::getenv("LANG_SURVEY_VERBOSE") != nullptr;
-  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s\n", "folder", "files", "lines",
-              "depth0", "definitions", "at grep lines", "bad place", "kw names", "us/line");
+  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s\n", "folder", "files", "lines", "depth0",
+              "definitions", "at grep lines", "bad place", "kw names", "us/line");
   for (int i = 2; i < argc; ++i) {
     Totals t;
     std::vector<fs::path> files;
@@ -240,7 +252,8 @@ int main(int argc, char** argv) {
     for (const auto& [word, count] : t.keywordNames) top.push_back({count, word});
     std::sort(top.rbegin(), top.rend());
     for (size_t j = 0; j < top.size() && j < 40; ++j)
-      std::printf("  keyword name: %s %zu\n", top[j].second.c_str(), top[j].first);
+      std::printf("  keyword name: %s %zu\n%s", top[j].second.c_str(), top[j].first,
+                  t.keywordSamples[top[j].second].c_str());
   }
   return 0;
 }

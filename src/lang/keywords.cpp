@@ -40,7 +40,7 @@ constexpr CommandWord kCommands[] = {
     {"SCAN", Command::scan, kDbase | kFoxpro},
     {"ENDSCAN", Command::endScan, kDbase | kFoxpro},
     {"BEGIN", Command::begin, kAll},
-    {"END", Command::end, kDbase | kClipper},
+    {"END", Command::end, kAll},
     {"ENDSEQUENCE", Command::endSequence, kClipper},
     {"RECOVER", Command::recover, kClipper},
     {"ALWAYS", Command::always, kClipper},
@@ -95,13 +95,15 @@ constexpr CommandWord kCommands[] = {
     {"AVERAGE", Command::average, kAll},
     {"CALCULATE", Command::calculate, kAll},
     {"REPLACE", Command::replace, kAll},
+    {"ON", Command::on, kAll},
+    {"RUN", Command::run, kAll},
 };
 
 // Other statements: the first word is a keyword, the reader marks their names.
 constexpr std::string_view kOtherCommands =
     "ACTIVATE APPEND ASSIST BROWSE CALL CANCEL CHANGE CLEAR CLOSE COMPILE CONTINUE CONVERT "
     "COPY DEACTIVATE DEBUG DELETE DIR DIRECTORY DISPLAY EDIT EJECT ERASE EXPORT FIND GO GOTO "
-    "HELP IMPORT INDEX INSERT JOIN KEYBOARD LABEL LIST LOAD LOCATE LOGOUT LOOP MODIFY MOVE ON "
+    "HELP IMPORT INDEX INSERT JOIN KEYBOARD LABEL LIST LOAD LOCATE LOGOUT LOOP MODIFY MOVE MENU "
     "PACK PLAY PROTECT QUIT READ RECALL REINDEX RENAME REPORT RESET RESTORE RESUME RETRY "
     "ROLLBACK RUN SAVE SEEK SELECT SHOW SKIP SORT SUSPEND TOTAL TYPE UNLOCK UPDATE USE ZAP "
     "ALTER BEGIN CREATE DROP GRANT REVOKE "
@@ -122,10 +124,12 @@ constexpr std::string_view kFlagClauses =
     "REST EXCLUSIVE SHARED NEW READONLY ADDITIVE NOUPDATE OFF BLANK DELIMITED SDF UNIQUE "
     "DESCENDING ASCENDING NOSHOW NOWAIT NOCLEAR CLEAR DOUBLE PANEL NOOPTIMIZE NOEDIT NOAPPEND "
     "NODELETE NOMENU STRUCTURE EXTENDED CANDIDATE COMPACT NOCONSOLE PLAIN NOEJECT SUMMARY "
-    "ENVIRONMENT LINKED NOREAD NORMAL NOFOLLOW NOINIT NOCLOSE TEXTMERGE PRETEXT AGAIN IN ";
+    "ENVIRONMENT LINKED NOREAD NORMAL NOFOLLOW NOINIT NOCLOSE TEXTMERGE PRETEXT AGAIN IN GROW "
+    "FLOAT "
+    "ZOOM CLOSE NONE SHADOW MINIMIZE SYSTEM SAVE NOLINK ";
 // Flags even where an operand is due (TO PRINTER, RELEASE ALL).
 constexpr std::string_view kAnywhereClauses =
-    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES ";
+    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG ";
 
 // Builtin functions of every dialect.
 constexpr std::string_view kFunctions =
@@ -218,7 +222,7 @@ class Table {
                                [](const Entry& e, std::string_view w) { return e.word < w; });
     for (; it != entries_.end() && std::string_view(it->word).starts_with(upper); ++it) {
       bool whole = it->word.size() == upper.size();
-      if ((whole || (abbreviations && upper.size() >= 4)) && accepts(*it)) return &*it;
+      if ((whole || (abbreviations && upper.size() >= 4)) && accepts(*it, whole)) return &*it;
     }
     return nullptr;
   }
@@ -272,8 +276,8 @@ Command CommandOf(std::string_view word, Lang lang) {
   std::string_view upper = Upper(word, buffer);
   if (upper.empty()) return Command::none;
   uint8_t bit = Bit(lang);
-  const Entry* entry =
-      TheTable().Find(upper, true, [bit](const Entry& e) { return (e.commandLangs & bit) != 0; });
+  const Entry* entry = TheTable().Find(
+      upper, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
   return entry ? entry->command : Command::none;
 }
 
@@ -282,8 +286,9 @@ Clause ClauseOf(std::string_view word, Lang lang) {
   std::string_view upper = Upper(word, buffer);
   if (upper.empty()) return Clause::none;
   (void)lang;
-  const Entry* entry =
-      TheTable().Find(upper, true, [](const Entry& e) { return e.clause != Clause::none; });
+  const Entry* entry = TheTable().Find(upper, true, [](const Entry& e, bool whole) {
+    return e.clause == Clause::operand || (e.clause != Clause::none && whole);
+  });
   return entry ? entry->clause : Clause::none;
 }
 
@@ -293,7 +298,7 @@ bool IsBuiltinFunction(std::string_view word, Lang lang) {
   if (upper.empty()) return false;
   uint8_t bit = Bit(lang);
   return TheTable().Find(upper, lang != Lang::clipper,
-                         [bit](const Entry& e) { return (e.functionLangs & bit) != 0; }) != nullptr;
+                         [bit](const Entry& e, bool) { return (e.functionLangs & bit) != 0; }) != nullptr;
 }
 
 }  // namespace lang

@@ -91,6 +91,8 @@ enum class Command : uint8_t {
   average,
   calculate,
   replace,
+  on,
+  run,
 };
 
 // How a word stands inside a statement after its first word.

@@ -77,8 +77,10 @@ class Reader {
   void Directive();
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
+  bool EndsBlock(size_t k) const;
   void DoStatement(size_t k);
   void ForStatement(size_t k);
+  void OnStatement(size_t k);
   void EndWord(Command command, size_t k);
   void DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, bool isStatic);
   void ClassStatement(size_t k, size_t nameIndex);

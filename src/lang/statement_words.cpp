@@ -132,7 +132,10 @@ void Reader::Walk(size_t from, size_t to, WalkRules rules) {
         state.operandDue = !rules.command;
         break;
       case TokenKind::word:
-        WalkWord(k, rules, state);
+        if (t.span >= 0)  // a keyword the statement marked already
+          state.operandDue = Clause::operand == ClauseOf(T(t), lang_);
+        else
+          WalkWord(k, rules, state);
         break;
       default:
         state.operandDue = !rules.command;

@@ -56,7 +56,7 @@ void Reader::Statement() {
           command != Command::doCmd && command != Command::switchCmd) &&
         !(command == Command::ifCmd && IsInlineIf(0)))
       return CommandStatement(command, 0);
-    if (command == Command::none && !IsAssignment(1) && IsWord(1) && lang_ == Lang::clipper) {
+    if (command == Command::none && !IsAssignment(1) && IsWord(1)) {
       Mark(0, SpanKind::keyword);  // a command of the program's own (#command)
       return Walk(1, code_.size(), WalkRules{.command = true});
     }
@@ -76,6 +76,18 @@ void Reader::Statement() {
   }
   if (first.kind == TokenKind::op && T(first) == "!") return;  // ! runs a system command
   Walk(0, code_.size(), WalkRules{});
+}
+
+// END alone, or END IF, END CASE, ...: not END WINDOW or END PRINTER, the ends of commands
+// a program defines for itself.
+bool Reader::EndsBlock(size_t k) const {
+  if (!IsWord(k)) return true;
+  static constexpr std::string_view kBlocks[] = {
+      "IF",  "CASE",  "SEQUENCE",    "WHILE",  "DO",   "FOR",  "SWITCH", "CLASS",   "WITH",
+      "TRY", "BEGIN", "TRANSACTION", "OBJECT", "SCAN", "TEXT", "DEFINE", "FOREACH", "CREATE"};
+  for (std::string_view word : kBlocks)
+    if (Abbreviates(CT(k), word)) return true;
+  return false;
 }
 
 // IF( a, b, c ) as a whole statement: Clipper's inline IF called for its effect.
@@ -182,6 +194,11 @@ void Reader::CommandStatement(Command command, size_t k) {
       Open(BlockKind::printjob);
       return;
     case Command::begin:
+      if (lang_ == Lang::clipper && IsWord(k + 1) && Is(CT(k + 1), "CLASS")) {
+        Mark(k + 1, SpanKind::keyword);
+        return ClassStatement(k, k + 2);
+      }
+      if (lang_ == Lang::clipper && k + 1 == end) return Open(BlockKind::sequence);
       if (IsWord(k + 1) && (Abbreviates(CT(k + 1), "SEQUENCE") ||
                             (lang_ == Lang::dbase && Abbreviates(CT(k + 1), "TRANSACTION")))) {
         Mark(k + 1, SpanKind::keyword);
@@ -190,16 +207,12 @@ void Reader::CommandStatement(Command command, size_t k) {
       }
       return Walk(k + 1, end, WalkRules{.command = true});
     case Command::with:
-      if (lang_ == Lang::clipper) {
-        if (!IsWord(k + 1) || !Is(CT(k + 1), "OBJECT")) return Walk(k + 1, end, WalkRules{});
-        Mark(k + 1, SpanKind::keyword);
-        Open(BlockKind::with);
-        return Walk(k + 2, end, WalkRules{});
-      }
+      if (k + 1 == end) return;
+      if (IsWord(k + 1) && Is(CT(k + 1), "OBJECT")) Mark(++k, SpanKind::keyword);
       Open(BlockKind::with);
       return Walk(k + 1, end, WalkRules{});
     case Command::end:
-      if (lang_ == Lang::dbase && !InnermostIs(BlockKind::sequence)) return;
+      if (!EndsBlock(k + 1)) return Walk(k + 1, end, WalkRules{.command = true});
       Close();
       return MarkWords(k + 1, end, SpanKind::keyword);
     case Command::endIf:
@@ -299,6 +312,11 @@ void Reader::CommandStatement(Command command, size_t k) {
       return Walk(k + 1, end, WalkRules{.command = true, .assignAfterTo = true});
     case Command::replace:
       return Walk(k + 1, end, WalkRules{.command = true, .replace = true});
+    case Command::on:
+      return OnStatement(k);
+    case Command::run:
+      if (IsPunct(k + 1, '(')) return Walk(k + 1, end, WalkRules{});
+      return MarkWords(k + 1, end, SpanKind::literal);  // a command line for the system
     default:
       return Walk(k + 1, end, WalkRules{.command = true});
   }
@@ -351,6 +369,21 @@ void Reader::DoStatement(size_t k) {
   facts_.calls.back().place.length = uint32_t(target.size());
   for (size_t i = k + 1; i < run; ++i) Mark(i, SpanKind::name);
   Walk(run, end, WalkRules{.command = true});
+}
+
+// ON ERROR DO x, ON KEY LABEL F1 DO y, ON ESCAPE ...: the statement after the event.
+void Reader::OnStatement(size_t k) {
+  size_t end = code_.size();
+  for (size_t j = k + 1; j < end; ++j) {
+    if (!IsWord(j) || CommandOf(CT(j), lang_) != Command::doCmd) continue;
+    MarkWords(k + 1, j, SpanKind::keyword);
+    Mark(j, SpanKind::keyword);
+    return DoStatement(j);
+  }
+  for (size_t j = k + 1; j < end; ++j)
+    if (IsWord(j) && CommandOf(CT(j), lang_) != Command::none && !IsPunct(j + 1, '('))
+      Mark(j, SpanKind::keyword);
+  Walk(k + 1, end, WalkRules{.command = true});
 }
 
 void Reader::ForStatement(size_t k) {
