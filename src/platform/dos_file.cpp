@@ -456,6 +456,8 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   if (!exact) w.name = ResolveFileName(name);
   struct stat old {};
   bool exists = ::stat(w.name.c_str(), &old) == 0;
+  if (exists && w.nameWasFree)
+    RaiseRuntimeError(5, "a file of that name appeared while the run went on and is kept", w.name);
   w.replacing = exists;
   w.copyOver = false;
   if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(w);

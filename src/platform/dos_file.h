@@ -158,6 +158,9 @@ struct TextWriter {
   // the run to publish with its other outputs (platform/publish.h), instead of putting it in
   // place at once.
   bool publishLater = false;
+  // Set by the caller before the create: the name was free when the run started, so whatever
+  // is there now appeared meanwhile and is never written over.
+  bool nameWasFree = false;
   bool replacing = false;  // an old output is under `renameTo`
   // The old output's folder takes no new file: the output is written to a file of the
   // temporary folder that has no name, and copied over the old one (`renameTo`) when published.

@@ -329,13 +329,22 @@ bool TagsInPages(const RunState& rs, const BatchSettings& s) {
 // The same run as for the printed report, its listing written with the pages' emphasis codes
 // into a file of a new folder beside the output; the pages are written from it and from the
 // record of the run, and the folder is held to take the output's place at the end.
-void RunHtml(RunState& rs, const BatchSettings& s) {
+// Which of the outputs' names were free when the run started: those are published only while
+// they still are.
+struct FreeNames {
+  bool output = false, tags = false;
+};
+
+bool IsFree(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::lstat(name.c_str(), &info) != 0;
+}
+
+void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
     RaiseRuntimeError(2, "no such code page", s.output.encoding);
   const std::string folder = HtmlFolderName(rs, s);
-  struct stat info {};
-  const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
   SetHtmlEmphasisCodes(rs.printer);
   rs.map.on = true;
@@ -351,7 +360,7 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     WriteHtmlSite(rs, programText, spool, staging);
     std::remove(spool.c_str());
     if (TagsInPages(rs, s))
-      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags,
                     staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
   } catch (RuntimeError& error) {
     RemoveFolder(staging);
@@ -361,15 +370,15 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     RemoveFolder(staging);
     throw;
   }
-  HoldFolderForPublishing(staging, folder, replacing);
+  HoldFolderForPublishing(staging, folder, !free.output);
 }
 
 // Everything after the checks: the run, its outputs held aside, then published together.
-int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
+int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput, const FreeNames& free) {
   if (s.output.format == OutputFormat::html) {
-    RunHtml(rs, s);
+    RunHtml(rs, s, free);
     if (!s.tagsFile.empty() && !TagsInPages(rs, s))
-      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags);
     PublishHeldOutputs();
     return FinishRun(rs, s);
   }
@@ -379,6 +388,7 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
     OpenStandardOutput(rs, standardOutput);
   } else {
     rs.files.listingFile.publishLater = true;
+    rs.files.listingFile.nameWasFree = free.output;
     OpenRunFiles(rs);
   }
   ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
@@ -386,7 +396,7 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
   FinishOptions(rs);
   rs.missing.noted = true;
   ProcessMainProgram(rs);
-  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags);
   PublishHeldOutputs();
   return FinishRun(rs, s);
 }
@@ -410,6 +420,12 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   std::string overflowFolder;
   if (!problem && s.overflowDir) problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
   if (problem) return CannotStart(*problem);
+  FreeNames free;  // as the checks found them
+  const std::string output = rs.names.outputName.str();
+  free.output = IsFree(html                       ? HtmlFolderName(rs, s)
+                       : rs.names.outputNameExact ? output
+                                                  : ResolveFileName(output));
+  free.tags = IsFree(s.tagsFile);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
@@ -422,7 +438,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
   try {
-    return RunChecked(rs, s, standardOutput);
+    return RunChecked(rs, s, standardOutput, free);
   } catch (...) {
     DropHeldOutputs();  // a failed run puts none of its outputs in place
     throw;
