@@ -208,7 +208,7 @@ std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
   const std::string output = rs.names.outputName.str();
   if (output != "-" && output != "" && SamePlace(s.tagsFile, output))
     return Problem{s.tagsFile, "is the output too"};
-  if (SamePlace(s.tagsFile, ProgramPath(rs, rs.names.inputName.view())))
+  if (SamePlace(s.tagsFile, ResolveFileName(ProgramPath(rs, rs.names.inputName.view()))))
     return Problem{s.tagsFile, "is the main program"};
   if (!s.force && !TagsFileReplaceable(s.tagsFile))
     return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
