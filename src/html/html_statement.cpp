@@ -308,7 +308,7 @@ void StatementWriter::Word(std::string_view word, std::vector<WordLink>& links) 
     }
   }
   // A name of the report links where the report lists it on this line.
-  // (A word lies in the spool's block, which has room to read past its end.)
+  // (A word lies in a block that has room to read past its end.)
   const uint64_t head0 = UpperHead(word.data(), std::min<size_t>(n, 8));
   const uint64_t head1 = n > 8 ? UpperHead(word.data() + 8, std::min<size_t>(n - 8, 8)) : 0;
   for (const LineName& name : lineNames_) {

@@ -74,14 +74,14 @@ TEST(BlockTracking, DoCaseWithArmsOtherwiseAndANestedDoCase) {
                     {"ENDCASE", 2, kUntouched, false},
                 });
   // After the inner ENDCASE the outer statement is still past its first arm.
-  EXPECT_EQ(rs->statement.caseState, 2);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::armOpen);
   EXPECT_EQ(rs->statement.caseNesting, 1);
   RunSteps(*rs, {
                     {"CASE x = 3", 2, 1, true},
                     {"OTHERWISE", 2, 1, true},
                     {"ENDCASE", 0, kUntouched, false},
                 });
-  EXPECT_EQ(rs->statement.caseState, 0);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::none);
   EXPECT_EQ(rs->statement.caseNesting, 0);
 }
 
@@ -526,6 +526,12 @@ TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
                     {"FOR x > 1", 0, kUntouched, false},
                     {"for each c in s", 1, 1, false},
                     {"endfor", 0, kUntouched, false},
+                    // ENDSEQUENCE as one word, and a class of Clipper 5 / Harbour.
+                    {"BEGIN SEQUENCE", 1, 1, false},
+                    {"ENDSEQUENCE", 0, kUntouched, false},
+                    {"CREATE CLASS Account", 1, 1, false},
+                    {"   x := 1", 1, kUntouched, false},
+                    {"ENDCLASS", 0, kUntouched, false},
                     // A bare END closes the innermost block, a DO CASE when its arms are it.
                     {"DO CASE", 1, 4, false},
                     {"CASE a", 2, 1, false},
@@ -538,7 +544,7 @@ TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
                     {"END", -1, kUntouched, false},  // one too many: one level, as ENDIF
                 });
   EXPECT_EQ(rs->statement.caseNesting, 0);
-  EXPECT_EQ(rs->statement.caseState, 0);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::none);
 }
 
 TEST(DialectBlocks, FoxproClassesWithTryAndLoops) {
