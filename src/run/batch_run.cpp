@@ -21,6 +21,7 @@
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "platform/publish.h"
+#include "run/application_run.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -354,6 +355,25 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
   HoldFolderForPublishing(staging, folder, replacing);
 }
 
+// A whole application (a folder, or several mains) is read in the language reading: its plan,
+// the first main as the main program of the run, and the output named after the folder.
+std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
+                                       ApplicationPlan& plan) {
+  if (s.reading == BatchSettings::Reading::dos)
+    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+  s.reading = BatchSettings::Reading::language;
+  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect));
+  if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
+  if (s.mains.size() == 1) s.mainName = plan.folder + plan.mains.front();
+  if (s.outputName.empty() && !s.noReport) {
+    const OutputFormat format = s.output.format;
+    s.outputName = plan.outputStem + (format == OutputFormat::html   ? ".html"
+                                      : format == OutputFormat::json ? ".json"
+                                                                     : ".Fmt");
+  }
+  return std::nullopt;
+}
+
 // Everything after the checks: the run, its outputs held aside, then published together.
 int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
   if (s.output.format == OutputFormat::html) {
@@ -385,15 +405,24 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
 
 int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   BatchSettings s = given;
-  if (s.mains.size() > 1)
-    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
+  const bool application = NamesApplication(s);
   ProjectFile project;
-  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
+  const std::string found = application ? FindProjectFile(ApplicationFolder(s)) : "";
+  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, found, project))
     return CannotStart(Problem{wrong->place, wrong->what});
+  ApplicationPlan plan;
+  if (application) {
+    if (std::optional<Problem> wrong = TakeApplication(s, project, plan))
+      return CannotStart(*wrong);
+  }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
+  if (application && !plan.mains.empty()) {
+    rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
+    rs.names.alsoRead = plan.alsoRead;
+  }
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);
