@@ -31,6 +31,15 @@ void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
 
+// A run of the whole application lists its other mains and files after the main program, as
+// the files it calls are listed: each file once, in one listing, one cross reference and one
+// set of indexes. A name too long for the include table is read by the language reading only.
+void ListTheWholeApplication(RunState& rs) {
+  for (const auto* names : {&rs.names.otherMains, &rs.names.alsoRead})
+    for (const std::string& name : *names)
+      if (name.size() <= sizeof(Word::chars)) RecordCalledFile(rs, Word(name), false);
+}
+
 }  // namespace
 
 void StartUpDefaults(RunState& rs) {
@@ -123,6 +132,7 @@ void ProcessMainProgram(RunState& rs) {
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
+  ListTheWholeApplication(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);
 
