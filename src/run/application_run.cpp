@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "app/application_reading.h"
+#include "app/source_text.h"
 #include "run/command_line.h"
+#include "source/dialect.h"
 
 namespace {
 
@@ -173,8 +176,26 @@ ApplicationPlan PlanApplication(const BatchSettings& s, const ProjectFile& proje
   return PlanFolder(s, project, callsOf);
 }
 
-CallsOfFiles LanguageCallsOf(const Dialect&) {
-  return [](const std::string&, const std::vector<DiscoveredFile>& files) {
-    return std::vector<std::vector<int>>(files.size());
+CallsOfFiles LanguageCallsOf(const Dialect& dialect) {
+  const lang::Lang language = &dialect == &FoxproDialect()    ? lang::Lang::foxpro
+                              : &dialect == &ClipperDialect() ? lang::Lang::clipper
+                                                              : lang::Lang::dbase;
+  return [language](const std::string& folder, const std::vector<DiscoveredFile>& files) {
+    AppRequest request;
+    request.folder = folder;
+    request.lang = language;
+    for (const DiscoveredFile& file : files) request.alsoRead.push_back(file.path);
+    DiskText disk;
+    const Application app = ReadApplication(request, disk);
+    std::vector<int> discovered(app.files.size(), -1);  // the discovered file of each read one
+    for (size_t i = 0; i < app.files.size(); ++i)
+      discovered[i] = FindDiscovered(files, app.files[i].path);
+    std::vector<std::vector<int>> calls(files.size());
+    for (size_t i = 0; i < app.files.size(); ++i) {
+      if (discovered[i] < 0) continue;
+      for (int32_t target : app.files[i].callFiles)
+        if (target >= 0) calls[size_t(discovered[i])].push_back(discovered[size_t(target)]);
+    }
+    return calls;
   };
 }

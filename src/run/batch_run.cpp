@@ -281,6 +281,8 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
 int FinishRun(const RunState& rs, const BatchSettings& s) {
   SourceLines lines;
   WarnOfMissingCalls(rs, s, lines);
+  if (rs.map.on && NamesApplication(s))
+    WriteDiagnostics(UnreachedFiles(rs.map, rs.names.programFolder));
   if (!NamesFindings(s) || !rs.map.on) return 0;
   std::vector<Diagnostic> findings =
       RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
@@ -446,7 +448,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // record is taken only when asked for, and never for the HTML pages, whose links follow the
   // dos listing.
   rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s)) rs.map.on = true;
+  if (NeedsRecord(s) || application) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
