@@ -198,6 +198,19 @@ void UsedOnceRows(const RunMap& map, const CallReport& report, const RowSink& ro
   }
 }
 
+// Each group under its first 10 characters, each name at its first reference.
+void SameTenRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
+  for (const AlikeInTen& group : report.checks.sameTen) {
+    rows(Row{0, group.first10, {}, {}, {}});
+    for (int n : group.names) {
+      const MapName& name = map.names[size_t(n)];
+      long line = std::abs(long(MapRefsOf(map, name)[0]));
+      const int file = map.refPlaces[name.firstRef].file;
+      rows(Row{line, "    " + name.name, "name", FileName(map, file), {}});
+    }
+  }
+}
+
 // One row of a list, with a page break and the list's heading again when the page is full.
 void WriteRow(RunState& rs, const std::string& title, const std::string& heading,
               std::string_view text) {
@@ -254,10 +267,13 @@ std::vector<ListSource> CheckSources(const RunMap& map, const CallReport& report
   auto of = [&](void (*rows)(const RunMap&, const CallReport&, const RowSink&)) {
     return [&map, &report, rows](const RowSink& sink) { rows(map, report, sink); };
   };
-  return {{"Calls Whose Target Is Missing", of(MissingRows)},
-          {"Procedures And Functions Never Called", of(NeverCalledRows)},
-          {"Names Defined More Than Once", of(DefinedTwiceRows)},
-          {"Names Used Only Once", of(UsedOnceRows)}};
+  std::vector<ListSource> sources = {{"Calls Whose Target Is Missing", of(MissingRows)},
+                                     {"Procedures And Functions Never Called", of(NeverCalledRows)},
+                                     {"Names Defined More Than Once", of(DefinedTwiceRows)},
+                                     {"Names Used Only Once", of(UsedOnceRows)}};
+  if (map.places)
+    sources.push_back({"Names Alike In Their First 10 Characters (same-10)", of(SameTenRows)});
+  return sources;
 }
 
 std::vector<CallPageList> LayAll(const std::vector<ListSource>& sources) {
