@@ -319,23 +319,21 @@ void Names(Json& j, const RunMap& map) {
     j.Key("refs");
     j.Open('[');
     const MapRef* refs = MapRefsOf(map, n);
-<<<<<<< HEAD
-    for (size_t i = 0; i < n.refCount; ++i)
-      j.Reference(refs[i] < 0 ? -long(refs[i]) : long(refs[i]), refs[i] < 0);
-=======
     for (size_t i = 0; i < n.refCount; ++i) {
+      const long line = refs[i] < 0 ? -long(refs[i]) : long(refs[i]);
+      if (!map.places) {
+        j.Reference(line, refs[i] < 0);
+        continue;
+      }
       j.Open('{');
       j.Key("listing_line");
-      j.Number(refs[i] < 0 ? -long(refs[i]) : long(refs[i]));
+      j.Number(line);
       j.Key("outside_blocks");
       j.Bool(refs[i] < 0);
-      if (map.places) {
-        const MapPlace& at = map.refPlaces[n.firstRef + i];
-        Place(j, map, at.file, at.line, at.column, at.length);
-      }
+      const MapPlace& at = map.refPlaces[n.firstRef + i];
+      Place(j, map, at.file, at.line, at.column, at.length);
       j.Close('}');
     }
->>>>>>> main
     j.Close(']');
     j.Close('}');
   }
