@@ -85,6 +85,7 @@ struct MapCall {
 struct MapInclude {
   std::string file;      // as the line names it, between its quotes or angle brackets
   long listingLine = 0;  // the listing line of the #include
+  bool missing = false;  // not read: no such file, or one outside the application's folders
 };
 
 // A name of the cross reference, in the report's order; its references are
@@ -137,6 +138,7 @@ struct RunMap {
   bool places = false;
   std::vector<MapPlace> refPlaces;
   long dynamicCalls = 0;               // DO (expr), DO &macro and the like: no target to resolve
+  std::vector<MapPlace> dynamicPlaces;  // where each of them stands
   std::vector<MapIndexRow> indexRows;  // in the order the indexes write them
   std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
 

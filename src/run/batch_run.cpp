@@ -21,6 +21,7 @@
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "platform/publish.h"
+#include "run/application_run.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -239,10 +240,20 @@ bool NamesFindings(const BatchSettings& s) {
   return !s.failOn.Empty() || (s.options.checks && InGnuForm(s));
 }
 
+// The #include lines whose file was not read, in the GNU form at the file's name.
+std::vector<Diagnostic> IncludeWarnings(const RunState& rs) {
+  std::vector<Diagnostic> warnings;
+  for (const UnreadInclude& include : rs.missing.includes)
+    warnings.push_back(Diagnostic{ResolveFileName(include.program), include.line, include.column,
+                                  include.what, false, Check::missing,
+                                  include.outside ? "outside" : "not-found"});
+  return warnings;
+}
+
 // The called programs that were not found, one line each, once a name: as a message, or in the
 // GNU form at the place of the call.
 void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines& lines) {
-  std::vector<Diagnostic> warnings;
+  std::vector<Diagnostic> warnings = IncludeWarnings(rs);
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
     const std::string file = ProgramPath(rs, call.file);
@@ -270,6 +281,8 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
 int FinishRun(const RunState& rs, const BatchSettings& s) {
   SourceLines lines;
   WarnOfMissingCalls(rs, s, lines);
+  if (rs.map.on && NamesApplication(s))
+    WriteDiagnostics(UnreachedFiles(rs.map, rs.names.programFolder));
   if (!NamesFindings(s) || !rs.map.on) return 0;
   std::vector<Diagnostic> findings =
       RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
@@ -354,6 +367,25 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
   HoldFolderForPublishing(staging, folder, replacing);
 }
 
+// A whole application (a folder, or several mains) is read in the language reading: its plan,
+// the first main as the main program of the run, and the output named after the folder.
+std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
+                                       ApplicationPlan& plan) {
+  if (s.reading == BatchSettings::Reading::dos)
+    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+  s.reading = BatchSettings::Reading::language;
+  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect));
+  if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
+  if (s.mains.size() == 1) s.mainName = plan.folder + plan.mains.front();
+  if (s.outputName.empty() && !s.noReport) {
+    const OutputFormat format = s.output.format;
+    s.outputName = plan.outputStem + (format == OutputFormat::html   ? ".html"
+                                      : format == OutputFormat::json ? ".json"
+                                                                     : ".Fmt");
+  }
+  return std::nullopt;
+}
+
 // Everything after the checks: the run, its outputs held aside, then published together.
 int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
   if (s.output.format == OutputFormat::html) {
@@ -385,15 +417,24 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
 
 int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   BatchSettings s = given;
-  if (s.mains.size() > 1)
-    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
+  const bool application = NamesApplication(s);
   ProjectFile project;
-  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
+  const std::string found = application ? FindProjectFile(ApplicationFolder(s)) : "";
+  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, found, project))
     return CannotStart(Problem{wrong->place, wrong->what});
+  ApplicationPlan plan;
+  if (application) {
+    if (std::optional<Problem> wrong = TakeApplication(s, project, plan))
+      return CannotStart(*wrong);
+  }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
+  if (application && !plan.mains.empty()) {
+    rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
+    rs.names.alsoRead = plan.alsoRead;
+  }
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);
@@ -406,7 +447,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
   // until the listing is written from the language reading's facts.
   rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s)) rs.map.on = true;
+  if (NeedsRecord(s) || application) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);

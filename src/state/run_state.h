@@ -121,6 +121,10 @@ struct RunNames {
   FileName currentProcName;
   FileName nextProcName;
   ShortString<10> procHeaderWord;
+  // A run of the whole application (a folder, or several mains): the mains after the first
+  // and every other program file to read, names within programFolder. Empty for one main.
+  std::vector<std::string> otherMains;
+  std::vector<std::string> alsoRead;
 };
 
 // A keyword emphasised with the U or H option, for an output that marks emphasis its own way:
@@ -135,6 +139,7 @@ struct EmphasisSpan {
 // The source reader's and the scanner's position in the current line.
 struct SourceState {
   Line lineText;             // the current source line, trimmed
+  int trimmedFrom = 0;       // the blanks trimmed from its start: lineText's column 1 is after
   int curCol = 1;            // position in lineText of the next character to deliver
   uint8_t curChar = 0;       // the character delivered last, upper-cased
   Line pendingLine;          // listing text of the current line
@@ -206,6 +211,15 @@ struct MissingCall {
   bool unreadable = false;
 };
 
+// An #include line whose file is not read: missing, or outside the application's folders.
+struct UnreadInclude {
+  std::string program;  // the program holding the line, as a path to it
+  long line = 0;
+  int column = 0;  // of the file's name
+  std::string what;
+  bool outside = false;  // found, but outside the application's folders
+};
+
 // Called programs that are missing, for the warnings of a batch run. A DO may name a procedure
 // that is defined further on, so the warnings wait for the end of the run.
 struct MissingCalls {
@@ -213,6 +227,7 @@ struct MissingCalls {
   std::vector<MissingCall> calls;               // the first call of each name, in order
   std::unordered_set<std::string> calledNames;  // upper-cased names already noted
   std::unordered_set<std::string> definitions;  // upper-cased procedure and function names
+  std::vector<UnreadInclude> includes;          // in the order met
 };
 
 struct ScreenState {
