@@ -15,6 +15,7 @@
 #include "export/json_format.h"
 #include "export/tags_file.h"
 #include "html/html_folder.h"
+#include "html/html_listing_spill.h"
 #include "html/html_site.h"
 #include "output/code_page.h"
 #include "output/text_format.h"
@@ -37,7 +38,6 @@ constexpr int kFindings = 1;
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
-const std::string kSpoolName = "listing.spool";
 
 // Why a run cannot start: the file or name concerned and what is wrong with it.
 struct Problem {
@@ -318,7 +318,6 @@ std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings
 void NameTheOutput(RuntimeError& error, const std::string& staging, const std::string& folder) {
   if (error.fileName.compare(0, staging.size(), staging) == 0)
     error.fileName = folder + error.fileName.substr(staging.size());
-  if (error.fileName == folder + "/" + kSpoolName) error.fileName = folder;
 }
 
 // The tags file inside the folder of pages is written into the new folder, before it is
@@ -329,9 +328,10 @@ bool TagsInPages(const RunState& rs, const BatchSettings& s) {
   return SamePlace(folder.empty() ? "." : folder, HtmlFolderName(rs, s));
 }
 
-// The same run as for the printed report, its listing written with the pages' emphasis codes
-// into a file of a new folder beside the output; the pages are written from it and from the
-// record of the run, and the folder is held to take the output's place at the end.
+// The same run as for the printed report, its listing handed as records to a spill in a new
+// folder beside the output (the reports after it fill the record of the run as they are
+// written, their bytes going nowhere); the pages are written from the records and the record
+// of the run, and the folder is held to take the output's place at the end.
 void RunHtml(RunState& rs, const BatchSettings& s) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
@@ -340,19 +340,25 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
   struct stat info {};
   const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
-  SetHtmlEmphasisCodes(rs.printer);
+  EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
   const std::string staging = MakeStagingFolder(folder);
   try {
-    const std::string spool = staging + "/" + kSpoolName;
     OpenMainProgram(rs);
     rs.names.outputName = folder;
-    CreateTextWriter(rs.files.listingFile, spool);
+    ListingSpill listing(staging);
+    CreateTextWriter(rs.files.listingFile, "/dev/null");
     FinishOptions(rs);
     rs.missing.noted = true;
+    rs.listing.sink = &listing;
+    struct SinkTakenBack {
+      RunState& rs;
+      ~SinkTakenBack() { rs.listing.sink = nullptr; }
+    } takenBack{rs};
     ProcessMainProgram(rs);
-    WriteHtmlSite(rs, programText, spool, staging);
-    std::remove(spool.c_str());
+    rs.listing.sink = nullptr;
+    listing.Finish();
+    WriteHtmlSite(rs, programText, listing, staging);
     if (TagsInPages(rs, s))
       WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
                     staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
@@ -444,10 +450,9 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
-  // The language reader does not yet give every fact the outputs need: until it does, its
-  // record is taken only when asked for, and never for the HTML pages, whose links follow the
-  // dos listing.
-  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
+  // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
+  // until the listing is written from the language reading's facts.
+  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
   if (NeedsRecord(s) || application) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
