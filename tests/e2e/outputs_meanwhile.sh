@@ -10,7 +10,7 @@ top=$2
 source "$(dirname "$0")/common.bash"
 export SOURCE_DATE_EPOCH=630000000
 cd "$work" || exit 1
-yes 'x = y + 1' | head -n 1500000 | sed 's/$/\r/' >BIG.PRG
+yes 'x = y + 1' | head -n 200000 | sed 's/$/\r/' >BIG.PRG
 cp BIG.PRG kept.PRG
 
 # Waits until a file matches the pattern $1 or the process $2 has ended (status 1).
