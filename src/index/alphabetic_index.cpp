@@ -188,7 +188,7 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
 void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
                           int memCount, RecordFile& overflowFile, int& written) {
   written = 0;
-  AlphabeticList list{wantedKind, label, rs.options.lineWidth >= 78};
+  AlphabeticList list{wantedKind, label, rs.page.width >= 78};
   EntrySequence seq{rs, memCount, 0, overflowFile};
   if (RecordFileIsOpen(seq.file)) {
     seq.fileCount = int(std::min<long>(fileCount, RecordCount(seq.file)));

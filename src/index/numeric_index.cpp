@@ -151,7 +151,7 @@ void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, Record
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
                        RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
-  NumericList list{wantedKind, o.lineWidth >= 78};
+  NumericList list{wantedKind, rs.page.width >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = kIncludesTitle;
   if (memCount <= 0) return;
 

@@ -163,6 +163,7 @@ void ProcessMainProgram(RunState& rs) {
   const std::string main = rs.names.mainFileName.str();
   rs.names.pageTitle = std::string(kListingTitle) + main;
   rs.names.pageSubtitle = kListingSubtitle;
+  rs.page.width = rs.options.lineWidth;
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
@@ -182,8 +183,8 @@ void ProcessMainProgram(RunState& rs) {
 
   PollAbortKey(rs);
 
-  rs.options.lineWidth -= 5;
-  rs.counters.linesProcessed = rs.counters.lineNumber;
+  rs.page.width = ReportWidth(rs.options);
+  rs.counters.listingLineCount = rs.counters.lineNumber;
   rs.counters.lineNumber = 0;
   NewPage(rs);
   ClearStatusRow(rs);

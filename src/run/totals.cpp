@@ -42,7 +42,7 @@ void WriteFileTotals(RunState& rs) {
     TotalLine(rs, "     Total Different Variables : ", FormatInt(n.distinctVariables, 5));
     TotalLine(rs, "     Total Variables Used      : ", FormatInt(n.variableUses, 5));
   }
-  TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.linesProcessed, 5));
+  TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.listingLineCount, 5));
   if (!o.suppressPaging && o.crossReferenceOn)
     TotalLine(rs, "     Cross Reference Pages     : ", FormatInt(rs.page.xrefPage, 5));
   if (!o.suppressPaging)
@@ -57,10 +57,10 @@ void ShowScreenTotals(RunState& rs) {
   if (AnyIndexOn(o))
     ConsoleWriteLine(console,
                      " Number Include Files      : " + FormatInt(n.includeCount, 5) +
-                         "     Total Lines Processed   : " + FormatCount(n.linesProcessed, 5));
+                         "     Total Lines Processed   : " + FormatCount(n.listingLineCount, 5));
   else
     ConsoleWriteLine(console, "                         Total Lines Processed  : " +
-                                  FormatCount(n.linesProcessed, 5));
+                                  FormatCount(n.listingLineCount, 5));
   if (o.crossReferenceOn)
     ConsoleWriteLine(console, " Total Different Variables : " + FormatInt(n.distinctVariables, 5) +
                                   "     Total Variables Used    : " + FormatInt(n.variableUses, 5));

@@ -46,12 +46,12 @@ void KeepRoomAfterSeparator(RunState& rs) {
 }
 
 void ShowLineCount(RunState& rs, char marker) {
-  rs.counters.linesProcessed += 1;
+  rs.counters.sourceLinesRead += 1;
   if (!StatusShown(rs)) return;
   Console& console = rs.machine.console;
   ShowClock(rs, PadLeft(TimeText(rs), 5));
   ConsoleGotoXY(console, kLineCountColumn, kStepRow);
-  ConsoleWrite(console, FormatCount(rs.counters.linesProcessed, 5));
+  ConsoleWrite(console, FormatCount(rs.counters.sourceLinesRead, 5));
   ConsoleWrite(console, std::string_view(&marker, 1));
 }
 

@@ -172,7 +172,7 @@ void DropOverflowFile(RunState& rs) {
 void WriteCrossReference(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData) OpenStoredNames(rs);
-  x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
+  x.refsPerRow = (rs.page.width - (x.longestName + 1)) / 6;
 
   {
     ReferencesByName table = GroupReferences(rs);
@@ -304,6 +304,6 @@ void OverflowErrorExit(RunState& rs, int errorCode) {
 void XrefPageBreak(RunState& rs) {
   ++rs.page.xrefPage;
   TextWriteLine(rs.files.listingFile, "");
-  if (rs.options.lineWidth > 80) Write(rs, Blanks((rs.options.lineWidth - 80) / 2));
+  if (rs.page.width > 80) Write(rs, Blanks((rs.page.width - 80) / 2));
   NewPage(rs);
 }
