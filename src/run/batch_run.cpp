@@ -21,6 +21,7 @@
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "platform/publish.h"
+#include "run/batch_progress.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -402,6 +403,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     return CannotStart(Problem{wrong->place, wrong->what});
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
+  rs.progress = std::make_unique<BatchProgress>(rs);
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);

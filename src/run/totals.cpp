@@ -1,6 +1,7 @@
 // The totals block and screen at the end of the run, and the elapsed time.
 #include "run/totals.h"
 
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "common/time_texts.h"
@@ -108,7 +109,7 @@ void WriteTotals(RunState& rs) {
   WriteFileTotals(rs);
   ShowScreenTotals(rs);
   CloseOverflowFiles(rs);
-  Beep(rs);
+  rs.progress->Tone();
 
   CenterText(
       rs, 13,

@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/status_rows.h"
-#include "common/time_texts.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
-#include "platform/console.h"
 #include "platform/format.h"
 #include "source/line_class.h"
 #include "source/procedure_end.h"
@@ -47,12 +46,12 @@ void KeepRoomAfterSeparator(RunState& rs) {
 
 void ShowLineCount(RunState& rs, char marker) {
   rs.counters.sourceLinesRead += 1;
-  if (!StatusShown(rs)) return;
-  Console& console = rs.machine.console;
-  ShowClock(rs, PadLeft(TimeText(rs), 5));
-  ConsoleGotoXY(console, kLineCountColumn, kStepRow);
-  ConsoleWrite(console, FormatCount(rs.counters.sourceLinesRead, 5));
-  ConsoleWrite(console, std::string_view(&marker, 1));
+  Progress& progress = *rs.progress;
+  if (!progress.Shown()) return;
+  progress.ShowClock();
+  std::string count = FormatCount(rs.counters.sourceLinesRead, 5);
+  count += marker;
+  progress.ShowStepAt(kLineCountColumn, count);
 }
 
 // Reads the next line of `file` into lineText, trimmed, puts it in pendingLine to be listed
@@ -95,7 +94,7 @@ void EndIncludeFile(RunState& rs) {
     KeepRoomAfterSeparator(rs);
   }
   if (rs.map.on) MapEndFile(rs.map);
-  ClearStepRowFrom(rs, kIncludeNameColumn);
+  rs.progress->ShowStep(kIncludeNameColumn, "");
 }
 
 // The main file has ended: close its procedure, write the end-of-main line the first time only,

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,8 @@
 // The index floor's own part of the record (index/index_state.h): its tables are that floor's
 // types, so the record holds it by reference, made and freed where every part is known.
 struct IndexState;
+// Whoever watches the run (common/progress.h): the passes tell it their steps.
+class Progress;
 
 class ListingSink;
 
@@ -254,6 +257,8 @@ struct RunState {
   MissingCalls missing;
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
+  // The processing screen's foot unless the run puts another (a command-line run does).
+  std::unique_ptr<Progress> progress;
   Machine machine;
   const Dialect* dialect;  // chosen before the run, never changed in it
 };

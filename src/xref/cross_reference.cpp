@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
-#include "common/time_texts.h"
 #include "listing/page_layout.h"
 #include "platform/console.h"
 #include "platform/format.h"
@@ -32,10 +32,9 @@ void Write(RunState& rs, std::string_view text) {
 }
 
 void ShowVariable(RunState& rs, std::string_view name) {
-  if (!StatusShown(rs)) return;
-  ShowClock(rs, PadLeft(TimeText(rs), 5));
-  ClearStepRowFrom(rs, kVariableColumn);
-  ConsoleWrite(rs.machine.console, name);
+  if (!rs.progress->Shown()) return;
+  rs.progress->ShowClock();
+  rs.progress->ShowStep(kVariableColumn, name);
 }
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "common/abort_key.h"
-#include "common/status_rows.h"
+#include "common/progress.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "state/run_state.h"
@@ -385,7 +385,7 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   CheckRecordRoom(rs, table);
   bool firstSpill = FirstSpillOfRun(rs);
   OpenVariablesFile(rs);
-  ShowSpillWarning(rs, firstSpill);
+  rs.progress->WarnOfSpill(firstSpill);
 
   // The names go out in ascending byte order. The header, written from a copy of the last record
   // written, keeps where the next spill goes on; the file is the run's own, so it is written
