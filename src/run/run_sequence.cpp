@@ -125,7 +125,7 @@ void StartUpDefaults(RunState& rs) {
 
 void StartRun(RunState& rs) {
   StartUpDefaults(rs);
-  rs.names.runStamp = DateText(rs) + " at " + TimeText(rs);
+  rs.names.runStamp = DateText(rs.machine.clock) + " at " + TimeText(rs.machine.clock);
   ConsoleWriteLine(rs.machine.console);
 }
 

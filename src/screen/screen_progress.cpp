@@ -12,7 +12,7 @@ bool ScreenProgress::Shown() const {
 }
 
 void ScreenProgress::ShowClock() {
-  ::ShowClock(rs_, TimeText(rs_));
+  ::ShowClock(rs_, TimeText(rs_.machine.clock));
 }
 
 void ScreenProgress::ShowStep(int column, std::string_view text) {

@@ -101,7 +101,8 @@ bool IndexesWanted(const RunState& rs) {
 }
 
 void RecordBarColumn(RunState& rs) {
-  if (rs.options.formattingOn) BarOffset(rs, rs.block.previousDepth + 1) = rs.block.keywordCol;
+  if (rs.options.formattingOn)
+    BarOffset(rs.block.barOffset, rs.block.previousDepth + 1) = rs.block.keywordCol;
 }
 
 // A name: a variable reference, after DO or SET PROCEDURE TO also a called file.

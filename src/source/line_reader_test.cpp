@@ -174,7 +174,7 @@ TEST(NextChar, StatusLineShowsTimeAndCount) {
   auto rs = NewRunState();
   OpenMain(*rs, "a\r\nb\r\n");
   Drain(*rs);
-  std::string time = TimeText(*rs);
+  std::string time = TimeText(rs->machine.clock);
   EXPECT_EQ(ConsoleRowText(rs->machine.console, 23).substr(34, time.size()), time);
   EXPECT_EQ(StatusCount(*rs), "    2 ");
 }

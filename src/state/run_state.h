@@ -279,4 +279,4 @@ std::string ProgramPath(const RunState& rs, std::string_view name);
 std::string CallableName(std::string_view name);
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).
-int& BarOffset(RunState& rs, int level);
+int& BarOffset(LevelColumns& bars, int level);

@@ -174,9 +174,9 @@ void WriteCrossReference(RunState& rs) {
   x.refsPerRow = (rs.page.width - (x.longestName + 1)) / 6;
 
   {
-    ReferencesByName table = GroupReferences(rs);
+    ReferencesByName table = GroupReferences(rs.xref);
     for (size_t k = 0; k < table.slots.size(); ++k) {
-      HoldReferences(rs, table, k);
+      HoldReferences(rs.xref, table, k);
       WriteMemoryVariable(rs, table, k);
     }
   }

@@ -186,7 +186,7 @@ TEST(CrossReference, StatusLineShowsTimeAndName) {
   Reference(*rs, "SECOND", 2);
   Report(*rs);
   const Console& c = rs->machine.console;
-  EXPECT_EQ(ConsoleRowText(c, 23).substr(34, 8), TimeText(*rs));
+  EXPECT_EQ(ConsoleRowText(c, 23).substr(34, 8), TimeText(rs->machine.clock));
   EXPECT_EQ(ConsoleRowText(c, 24).substr(18), "SECOND" + B(80 - 18 - 6));
 }
 

@@ -403,7 +403,7 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
     PollAbortKey(rs);
     if (k + kAhead < links.size() && links[k + kAhead] >= 0)
       PrefetchRecordPart(x.overflowFile, links[k + kAhead], offsetof(OverflowRecord, moreRefs));
-    HoldReferences(rs, table, k);
+    HoldReferences(rs.xref, table, k);
     const int entry = SpillEntry(rs, table, k, known[k]);
     if (known[k] < 0 && walk) {
       const VariableSlot& slot = x.slots[size_t(table.slots[k])];
