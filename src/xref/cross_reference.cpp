@@ -125,10 +125,10 @@ bool IsReported(std::string_view name) {
 // Opens the file for the report and orders its head records by name.
 void OpenStoredNames(RunState& rs) {
   XrefState& x = rs.xref;
-  ReadOverflowRecord(rs, 0, x.header);
+  ReadOverflowRecord(rs.xref.overflowFile, 0, x.header);
   SetRecordNumber(x.header.moreRefs, 1);
   x.header.name = "~";
-  WriteOverflowRecord(rs, 0, x.header);
+  WriteOverflowRecord(rs.xref.overflowFile, 0, x.header);
 
   x.storedOrder.clear();
   x.unreported = 0;
@@ -155,7 +155,7 @@ void AdvanceSearchStart(RunState& rs) {
   x.searchStart = start;
   if (start < x.storedNames.size()) {
     SetRecordNumber(x.header.moreRefs, x.storedNames[start].headRecord);
-    WriteOverflowRecord(rs, 0, x.header);
+    WriteOverflowRecord(rs.xref.overflowFile, 0, x.header);
   }
 }
 

@@ -36,7 +36,7 @@ void OpenVariablesFile(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData && RecordFileIsOpen(x.overflowFile)) return;
   CreatePrivateRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
-  WriteOverflowRecord(rs, 0, NewFileHeader());
+  WriteOverflowRecord(rs.xref.overflowFile, 0, NewFileHeader());
   x.nextFree = 1;
   x.lastHeadRecord = 0;
   x.storedNames.clear();
@@ -210,14 +210,14 @@ void AddStoredName(XrefState& x, std::string_view name, int entry) {
   ++index.used;
 }
 
-void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r) {
-  SeekRecord(rs.xref.overflowFile, record);
-  ReadRecord(rs.xref.overflowFile, &r);
+void ReadOverflowRecord(RecordFile& file, int record, OverflowRecord& r) {
+  SeekRecord(file, record);
+  ReadRecord(file, &r);
 }
 
-void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
-  SeekRecord(rs.xref.overflowFile, record);
-  WriteRecord(rs.xref.overflowFile, &r);
+void WriteOverflowRecord(RecordFile& file, int record, const OverflowRecord& r) {
+  SeekRecord(file, record);
+  WriteRecord(file, &r);
 }
 
 namespace {
@@ -413,10 +413,10 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   if (walk) MergeIntoOrder(x, added);
   if (!table.slots.empty()) {
     OverflowRecord r;
-    ReadOverflowRecord(rs, x.nextFree - 1, r);
+    ReadOverflowRecord(rs.xref.overflowFile, x.nextFree - 1, r);
     SetRecordNumber(r.moreRefs, x.nextFree);
     SetRecordNumber(r.nextName, x.lastHeadRecord);
-    WriteOverflowRecord(rs, 0, r);
+    WriteOverflowRecord(rs.xref.overflowFile, 0, r);
   }
   x.overflowHasData = true;
 }
