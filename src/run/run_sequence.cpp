@@ -165,7 +165,7 @@ void RunProgram(RunState& rs) {
 void ProcessMainProgram(RunState& rs) {
   Console& console = rs.machine.console;
   rs.flags.processing = true;
-  InitBlockFlags(rs);
+  InitBlockFlags(rs.statement);
   ShowProcessingScreen(rs);
 
   ClearStatusRow(rs);

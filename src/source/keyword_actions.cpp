@@ -464,8 +464,8 @@ void ActOnMemoryName(RunState& rs, const Word& name) {
   ActOnName(rs, name);
 }
 
-void InitBlockFlags(RunState& rs) {
-  auto& flags = rs.statement.blockFlags;
+void InitBlockFlags(StatementState& st) {
+  auto& flags = st.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
     flags[size_t(k)] = kBlockOpen;
   for (int k : {kEndcase, kEnddo, kEndif, kEndprintjob, kEndscan}) flags[size_t(k)] = kBlockClose;

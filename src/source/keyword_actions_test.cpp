@@ -347,7 +347,7 @@ TEST(Procedures, NoteProcedureNameTakesTheSecondWord) {
 
 TEST(InitBlockFlags, OpenAndCloseKeywords) {
   auto rs = NewRunState();
-  InitBlockFlags(*rs);
+  InitBlockFlags(rs->statement);
   const auto& flags = rs->statement.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
     EXPECT_EQ(flags[size_t(k)], kBlockOpen) << KeywordAt(k);
