@@ -474,7 +474,7 @@ void InitBlockFlags(StatementState& st) {
 // The name is the second blank-separated word of the line (the keyword itself when there is
 // none).
 void NoteProcedureName(RunState& rs) {
-  Line n = TrimLeft(DefinitionText(rs).view());
+  Line n = TrimLeft(DefinitionText(rs.source, *rs.dialect).view());
   std::string_view text = n.view();
   size_t blank = text.find(' ');
   Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));
