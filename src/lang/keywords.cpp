@@ -297,8 +297,9 @@ bool IsBuiltinFunction(std::string_view word, Lang lang) {
   std::string_view upper = Upper(word, buffer);
   if (upper.empty()) return false;
   uint8_t bit = Bit(lang);
-  return TheTable().Find(upper, lang != Lang::clipper,
-                         [bit](const Entry& e, bool) { return (e.functionLangs & bit) != 0; }) != nullptr;
+  return TheTable().Find(upper, lang != Lang::clipper, [bit](const Entry& e, bool) {
+    return (e.functionLangs & bit) != 0;
+  }) != nullptr;
 }
 
 }  // namespace lang

@@ -84,6 +84,7 @@ void Reader::EndStatement() {
   }
   int depthBefore = depth_;
   statementFlags_ = 0;
+  outsideBlocks_ = open_.empty();
   Statement();
   MarkLines(depthBefore);
   Emit();

@@ -81,6 +81,7 @@ class Reader {
   void DoStatement(size_t k);
   void ForStatement(size_t k);
   void OnStatement(size_t k);
+  void ObjectStatement(size_t k);
   void EndWord(Command command, size_t k);
   void DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, bool isStatic);
   void ClassStatement(size_t k, size_t nameIndex);
@@ -138,6 +139,7 @@ class Reader {
   uint32_t lastCodeLine_ = 0;   // the last line with code before this statement
   uint32_t spansDone_ = 0;      // lines whose firstSpan is set
   bool spaceBefore_ = true;
+  bool outsideBlocks_ = true;  // no block was open when the statement began
 };
 
 }  // namespace lang

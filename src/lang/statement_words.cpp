@@ -76,7 +76,7 @@ void Reader::AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar) 
   ref.definition = CurrentDefinition();
   ref.declaration = declared;
   ref.assigned = assigned;
-  ref.outsideBlocks = open_.empty();
+  ref.outsideBlocks = outsideBlocks_;
   ref.viaMemvar = viaMemvar;
   facts_.refs.push_back(ref);
   Mark(k, SpanKind::name);
@@ -90,7 +90,7 @@ void Reader::AddMember(size_t k) {
   ref.column = t.column;
   ref.definition = CurrentDefinition();
   ref.assigned = IsAssignment(k + 1);
-  ref.outsideBlocks = open_.empty();
+  ref.outsideBlocks = outsideBlocks_;
   facts_.members.push_back(ref);
   Mark(k, SpanKind::member);
 }
@@ -235,8 +235,8 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
     Mark(k, SpanKind::name);
     return;
   }
-  bool assigned = (IsAssignment(k + 1) && (T(C(k + 1)) != "=" || k == state.first ||
-                                           (rules.assignFirst && state.firstName))) ||
+  bool assigned = (IsAssignment(k + 1) &&
+                   (T(C(k + 1)) != "=" || k == 0 || (rules.assignFirst && state.firstName))) ||
                   (k > 0 && (IsOp(k - 1, "++") || IsOp(k - 1, "--"))) ||
                   (rules.assignAfterTo && state.afterTo && state.depth == 0) ||
                   (rules.replace && IsWord(k + 1) && Is(CT(k + 1), "WITH")) ||

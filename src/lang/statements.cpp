@@ -47,6 +47,9 @@ void Reader::Statement() {
     return;  // a line of TEXT
   if (first.kind == TokenKind::word) {
     Command command = CommandOf(T(first), lang_);
+    if (InnermostIs(BlockKind::harbourClass) && command != Command::endClass &&
+        command != Command::end)
+      return ClassBody(0);
     if (command != Command::none && !IsAssignment(1) && !IsPunct(1, '[') &&
         !(IsPunct(1, ':') && lang_ == Lang::clipper) && !IsOp(1, "->") &&
         !(IsPunct(1, '.') && !C(1).spaceBefore && IsWord(2)) &&
@@ -267,7 +270,7 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::define:
       if (lang_ == Lang::foxpro && IsWord(k + 1) && Abbreviates(CT(k + 1), "CLASS"))
         return FoxClassStatement(k);
-      return Walk(k + 1, end, WalkRules{.command = true});
+      return ObjectStatement(k);
     case Command::parameters:
     case Command::lparameters:
       return Declarations(k + 1, end, Declared::parameter);
@@ -318,6 +321,8 @@ void Reader::CommandStatement(Command command, size_t k) {
       if (IsPunct(k + 1, '(')) return Walk(k + 1, end, WalkRules{});
       return MarkWords(k + 1, end, SpanKind::literal);  // a command line for the system
     default:
+      if (Abbreviates(CT(k), "ACTIVATE") || Abbreviates(CT(k), "DEACTIVATE"))
+        return ObjectStatement(k);
       return Walk(k + 1, end, WalkRules{.command = true});
   }
 }
@@ -369,6 +374,17 @@ void Reader::DoStatement(size_t k) {
   facts_.calls.back().place.length = uint32_t(target.size());
   for (size_t i = k + 1; i < run; ++i) Mark(i, SpanKind::name);
   Walk(run, end, WalkRules{.command = true});
+}
+
+// DEFINE WINDOW w FROM ..., ACTIVATE POPUP p: the object's name is no variable.
+void Reader::ObjectStatement(size_t k) {
+  size_t end = code_.size();
+  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(')) {
+    Mark(k + 1, SpanKind::keyword);
+    Mark(k + 2, SpanKind::name);
+    return Walk(k + 3, end, WalkRules{.command = true});
+  }
+  Walk(k + 1, end, WalkRules{.command = true});
 }
 
 // ON ERROR DO x, ON KEY LABEL F1 DO y, ON ESCAPE ...: the statement after the event.
@@ -474,8 +490,7 @@ void Reader::ClassBody(size_t k) {
     }
     if (IsPunct(i, ',')) nameDue = true;
     if (!IsWord(i)) continue;
-    if (nameDue && ClauseOf(CT(i), lang_) == Clause::none &&
-        CommandOf(CT(i), lang_) == Command::none) {
+    if (nameDue && (i == k + 1 || ClauseOf(CT(i), lang_) == Clause::none)) {
       AddMember(i);
       nameDue = false;
     } else {
