@@ -123,11 +123,14 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
   std::vector<std::string_view> lines = Lines(text);
   ++t.files;
   t.lines += lines.size();
-  if (facts.finalDepth == 0 && facts.lowestDepth >= 0)
+  // A block left open is a fault even where the next routine's beginning ends it.
+  bool unclosed = false;
+  for (const Block& b : facts.blocks) unclosed = unclosed || !b.closed;
+  if (facts.finalDepth == 0 && facts.lowestDepth >= 0 && !unclosed)
     ++t.atZero;
   else if (t.badFiles.size() < 400)
     t.badFiles.push_back(file.string() + " final " + std::to_string(facts.finalDepth) + " lowest " +
-                         std::to_string(facts.lowestDepth));
+                         std::to_string(facts.lowestDepth) + (unclosed ? " unclosed" : ""));
   std::set<uint32_t> begins;
   for (const Definition& d : facts.definitions) {
     if (d.kind == DefinitionKind::klass) continue;

@@ -191,6 +191,7 @@ void Reader::Middle() {
 int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind,
                                 NameId className) {
   EndRoutine(lastCodeLine_);
+  if (kind != DefinitionKind::klass) CloseBlocksBefore(lastCodeLine_);
   const Tok& first = C(nameBegin);
   const Tok& last = C(nameEnd - 1);
   size_t length = last.at + last.length - first.at;
@@ -204,6 +205,19 @@ int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind
   facts_.definitions.push_back(d);
   statementFlags_ |= kLineDefinition;
   return int32_t(facts_.definitions.size() - 1);
+}
+
+// A routine cannot begin inside a control block: blocks still open when one begins were left
+// open by a fault (or by a command the program defines in a header); they end before it, so
+// that the fault stays in the routine that holds it. Classes stay open.
+void Reader::CloseBlocksBefore(uint32_t endLine) {
+  while (!open_.empty() && open_.back().kind != BlockKind::defineClass &&
+         open_.back().kind != BlockKind::harbourClass) {
+    facts_.blocks[open_.back().index].endLine =
+        std::max(endLine, facts_.blocks[open_.back().index].beginLine);
+    open_.pop_back();
+  }
+  depth_ = int(open_.size());
 }
 
 void Reader::EndRoutine(uint32_t endLine) {

@@ -70,6 +70,7 @@ class Reader {
   bool InnermostIs(BlockKind kind) const { return !open_.empty() && open_.back().kind == kind; }
   int32_t BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind, NameId className);
   void EndRoutine(uint32_t endLine);
+  void CloseBlocksBefore(uint32_t endLine);
   int32_t CurrentDefinition() const { return routine_ >= 0 ? routine_ : klass_; }
 
   // statements.cpp: what a statement does.

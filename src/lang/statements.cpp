@@ -51,7 +51,7 @@ void Reader::Statement() {
         command != Command::end)
       return ClassBody(0);
     if (command != Command::none && !IsAssignment(1) && !IsPunct(1, '[') &&
-        !(IsPunct(1, ':') && lang_ == Lang::clipper) && !IsOp(1, "->") &&
+        !(IsPunct(1, ':') && !C(1).spaceBefore && lang_ == Lang::clipper) && !IsOp(1, "->") &&
         !(IsPunct(1, '.') && !C(1).spaceBefore && IsWord(2)) &&
         !(IsPunct(1, '(') && !C(1).spaceBefore && command != Command::ifCmd &&
           command != Command::elseIf && command != Command::caseCmd &&
@@ -87,7 +87,7 @@ bool Reader::EndsBlock(size_t k) const {
   if (!IsWord(k)) return true;
   static constexpr std::string_view kBlocks[] = {
       "IF",  "CASE",  "SEQUENCE",    "WHILE",  "DO",   "FOR",  "SWITCH", "CLASS",   "WITH",
-      "TRY", "BEGIN", "TRANSACTION", "OBJECT", "SCAN", "TEXT", "DEFINE", "FOREACH", "CREATE"};
+      "TRY", "BEGIN", "OBJECT", "SCAN", "TEXT", "DEFINE", "FOREACH", "CREATE"};
   for (std::string_view word : kBlocks)
     if (Abbreviates(CT(k), word)) return true;
   return false;
@@ -202,8 +202,7 @@ void Reader::CommandStatement(Command command, size_t k) {
         return ClassStatement(k, k + 2);
       }
       if (lang_ == Lang::clipper && k + 1 == end) return Open(BlockKind::sequence);
-      if (IsWord(k + 1) && (Abbreviates(CT(k + 1), "SEQUENCE") ||
-                            (lang_ == Lang::dbase && Abbreviates(CT(k + 1), "TRANSACTION")))) {
+      if (IsWord(k + 1) && Abbreviates(CT(k + 1), "SEQUENCE")) {
         Mark(k + 1, SpanKind::keyword);
         Open(BlockKind::sequence);
         return Walk(k + 2, end, WalkRules{.command = true});

@@ -146,7 +146,10 @@ bool StartLine(std::string_view line, Lang lang, LexState& state, Token& whole) 
   state.previous = kNothing;
   state.previousGlued = false;
   (void)lang;
-  if (line.empty()) return false;
+  if (line.empty()) {  // a blank line ends a continued comment or directive
+    state.inComment = state.inDirective = false;
+    return false;
+  }
   if (state.inDump) {
     if (EndsDump(line)) {
       state.inDump = false;
@@ -308,7 +311,11 @@ Token Nonblank(std::string_view line, size_t pos, Lang lang, LexState& state) {
     return Make(TokenKind::comment, pos, line.size());
   }
   if (state.atStatementStart && c == '#') return Directive(line, pos, state);
-  if (c == '&' && d == '&') return Make(TokenKind::comment, pos, line.size());
+  if (c == '&' && d == '&') {
+    // FoxPro goes on over the next line when a && comment ends with `;`.
+    if (lang == Lang::foxpro && EndsWithSemicolon(line)) state.continuesLine = true;
+    return Make(TokenKind::comment, pos, line.size());
+  }
   if (lang == Lang::clipper && c == '/' && d == '/')
     return Make(TokenKind::comment, pos, line.size());
   if (lang == Lang::clipper && c == '/' && d == '*')

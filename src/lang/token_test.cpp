@@ -92,6 +92,8 @@ TEST(Token, Table) {
       // A * comment ending with ; goes on in dBASE and FoxPro, not in Clipper.
       {Lang::foxpro, "* one ;\nIF x", "c:* one ; | c:IF x"},
       {Lang::clipper, "* one ;\nIF x", "c:* one ; | w:IF w:x"},
+      {Lang::foxpro, "* one ;\n\nIF x", "c:* one ; | | w:IF w:x"},
+      {Lang::foxpro, "IF a &&;\n  OR b", "w:IF w:a c:&&; | w:OR w:b"},
       // Remarks after END words.
       {Lang::dbase, "ENDIF it's done", "w:ENDIF c:it's done"},
       {Lang::dbase, "  endd (while)", "w:endd c:(while)"},
