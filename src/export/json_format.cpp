@@ -208,16 +208,39 @@ void Files(Json& j, const RunMap& map, const std::string& programFolder) {
     j.Key("name");
     j.Program(f.name);
     j.Key("path");
-    j.Path(RelativePath(programFolder + f.name, mainFolder));
+    // The language reading found the file by its name on disk.
+    j.Path(map.places ? f.path : RelativePath(programFolder + f.name, mainFolder));
     j.Key("first_line");
     j.Number(f.firstLine);
     j.Key("last_line");
     j.Number(f.lastLine);
     j.Key("source_lines");
     j.Number(f.sourceLines);
+    if (map.places) {
+      j.Key("reached_by");
+      j.Open('[');
+      for (int main : f.reachedBy) j.Path(map.files[size_t(main)].path);
+      j.Close(']');
+    }
     j.Close('}');
   }
   j.Close(']');
+}
+
+// The place of a fact, in the record's second version: the file as on disk (relative to the
+// main program's folder), line, column and length.
+void Place(Json& j, const RunMap& map, int file, long line, long column, long length) {
+  if (!map.places) return;
+  j.Key("path");
+  j.Path(map.files[size_t(file)].path);
+  if (line >= 0) {
+    j.Key("line");
+    j.Number(line);
+  }
+  j.Key("column");
+  j.Number(column);
+  j.Key("length");
+  j.Number(length);
 }
 
 void Definitions(Json& j, const RunMap& map) {
@@ -240,6 +263,7 @@ void Definitions(Json& j, const RunMap& map) {
       j.Number(d.endLine);
     else
       j.Null();
+    Place(j, map, d.file, -1, d.column, d.length);
     j.Close('}');
   }
   j.Close(']');
@@ -265,6 +289,7 @@ void Calls(Json& j, const RunMap& map, const CallReport& report) {
     j.Number(call.sourceLine);
     j.Key("listing_line");
     j.Number(call.listingLine);
+    Place(j, map, call.file, -1, call.column, call.length);
     j.Close('}');
   }
   j.Close(']');
@@ -286,6 +311,10 @@ void Names(Json& j, const RunMap& map) {
       j.Number(refs[i] < 0 ? -long(refs[i]) : long(refs[i]));
       j.Key("outside_blocks");
       j.Bool(refs[i] < 0);
+      if (map.places) {
+        const MapPlace& at = map.refPlaces[n.firstRef + i];
+        Place(j, map, at.file, at.line, at.column, at.length);
+      }
       j.Close('}');
     }
     j.Close(']');
@@ -359,6 +388,31 @@ void Checks(Json& j, const RunMap& map, const CallReport& report) {
   NameList(j, "never_called", never);
   NameList(j, "defined_more_than_once", twice);
   NameList(j, "used_once", once);
+  if (map.places) {
+    j.Key("same_10");
+    j.Open('[');
+    for (const AlikeInTen& group : checks.sameTen) {
+      j.Open('{');
+      j.Key("first_10");
+      j.Program(group.first10);
+      j.Key("names");
+      j.Open('[');
+      for (int n : group.names) {
+        const MapName& name = map.names[size_t(n)];
+        const MapPlace& at = map.refPlaces[name.firstRef];
+        j.Open('{');
+        j.Key("name");
+        j.Program(name.name);
+        Place(j, map, at.file, at.line, at.column, at.length);
+        j.Close('}');
+      }
+      j.Close(']');
+      j.Close('}');
+    }
+    j.Close(']');
+    j.Key("dynamic_calls");
+    j.Number(map.dynamicCalls);
+  }
   j.Close('}');
 }
 
@@ -417,8 +471,9 @@ void WriteDocument(Json& j, const RunMap& map, const std::string& programFolder)
   j.Open('{');
   j.Key("format");
   j.Own("quillon");
+  // Version 2 adds the places of the language reading; every member of version 1 stays.
   j.Key("version");
-  j.Number(1);
+  j.Number(map.places ? 2 : 1);
   j.Key("main");
   if (map.files.empty())
     j.Null();

@@ -10,8 +10,8 @@ namespace {
 
 RunMap SmallRecord() {
   RunMap map;
-  map.files.push_back(MapFile{"MAIN.PRG", 1, 9, 5});
-  map.definitions.push_back(MapDefinition{"Caf\x82", MapKind::function, 0, 3, 4, 0});
+  map.files.push_back(MapFile{"MAIN.PRG", 1, 9, 5, {}, {}});
+  map.definitions.push_back(MapDefinition{"Caf\x82", MapKind::function, 0, 3, 4, 0, 0, 0, {}});
   map.names.push_back(MapName{"A\"B\\C\x01", 0, 2});
   map.refs = {4, -7};
   map.totals = {{"Total Lines Processed", "9"}};
@@ -37,6 +37,64 @@ TEST(JsonFormat, ProgramTextDecodedAndEscaped) {
   EXPECT_NE(JsonDocument(SmallRecord(), "", page).find("Caf\xe2\x80\x9a"), std::string::npos);
 }
 
+namespace {
+
+// The language reading's record: a called file in a folder, a definition, a call and two
+// references, each with its place.
+RunMap RecordWithPlaces() {
+  RunMap map = SmallRecord();
+  map.places = true;
+  map.files[0].path = "MAIN.PRG";
+  map.files[0].reachedBy = {0};
+  MapFile sub;
+  sub.name = "Sub.Prg";
+  sub.path = "lib/sub.prg";
+  sub.reachedBy = {0};
+  map.files.push_back(sub);
+  map.definitions[0].file = 1;
+  map.definitions[0].column = 6;
+  map.definitions[0].length = 4;
+  MapCall call;
+  call.target = "CAF\x82";
+  call.listingLine = 2;
+  call.sourceLine = 2;
+  call.column = 4;
+  call.length = 4;
+  map.calls.push_back(call);
+  map.refPlaces = {MapPlace{0, 4, 1, 6}, MapPlace{1, 7, 12, 6}};
+  return map;
+}
+
+}  // namespace
+
+// Version 2 adds file, line, column and length to every reference, definition and call, and
+// keeps every member of version 1 (listing lines included) for the readers of version 1.
+TEST(JsonFormat, TheLanguageReadingGivesPlacesBesideTheListingLines) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  const std::string json = JsonDocument(RecordWithPlaces(), "", page);
+  const std::string expected[] = {
+      R"({"format":"quillon","version":2,"main":"MAIN.PRG")",
+      R"({"name":"Sub.Prg","path":"lib/sub.prg","first_line":0,"last_line":0,"source_lines":0,)"
+      R"("reached_by":["MAIN.PRG"]})",
+      R"({"name":"Café","kind":"function","file":"Sub.Prg","line":3,"begin":4,"end":null,)"
+      R"("path":"lib/sub.prg","column":6,"length":4})",
+      R"("line":2,"listing_line":2,"path":"MAIN.PRG","column":4,"length":4})",
+      R"({"listing_line":4,"outside_blocks":false,"path":"MAIN.PRG","line":4,"column":1,)"
+      R"("length":6})",
+      R"({"listing_line":7,"outside_blocks":true,"path":"lib/sub.prg","line":7,"column":12,)"
+      R"("length":6})",
+      R"("same_10":[],"dynamic_calls":0})",
+  };
+  for (const std::string& part : expected)
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+  // The dos reading's record stays version 1, without any of the new members.
+  const std::string old = JsonDocument(SmallRecord(), "", page);
+  EXPECT_NE(old.find(R"("version":1)"), std::string::npos);
+  for (const char* key : {"\"column\"", "\"reached_by\"", "\"same_10\"", "\"length\""})
+    EXPECT_EQ(old.find(key), std::string::npos) << key;
+}
+
 // Each control byte (0 to 31) and DEL comes out as \u00XX, whichever part of the name holds it,
 // so that no raw control byte is left for a JSON reader to refuse; the plain bytes around it
 // stay as they are.
@@ -60,7 +118,7 @@ TEST(JsonFormat, EveryControlByteAndDelEscaped) {
   };
   for (const Case& c : cases) {
     RunMap map;
-    map.files.push_back(MapFile{c.name, 1, 9, 5});
+    map.files.push_back(MapFile{c.name, 1, 9, 5, {}, {}});
     map.totals = {{"Total Lines Processed", "9"}};
     const std::string json = JsonDocument(map, "", page);
     EXPECT_NE(json.find("\"main\":\"" + c.escaped + "\""), std::string::npos) << json;
@@ -88,7 +146,7 @@ TEST(JsonFormat, PathsKeepTheFileSystemsBytes) {
   };
   for (const Case& c : cases) {
     RunMap map;
-    map.files.push_back(MapFile{c.file, 1, 9, 5});
+    map.files.push_back(MapFile{c.file, 1, 9, 5, {}, {}});
     map.totals = {{"Total Lines Processed", "9"}};
     const std::string json = JsonDocument(map, "", page);
     EXPECT_NE(json.find("{\"name\":\"" + c.name + "\",\"path\":\"" + c.path + "\","),

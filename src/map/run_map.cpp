@@ -97,7 +97,9 @@ bool SetProcedureNamed(const RunMap& map, double listingLine) {
 }  // namespace
 
 void MapBeginFile(RunMap& map, std::string_view name) {
-  map.files.push_back(MapFile{std::string(name)});
+  MapFile file;
+  file.name = std::string(name);
+  map.files.push_back(std::move(file));
   IndexFile(map);
   map.currentFile = int(map.files.size()) - 1;
   map.currentDefinition = -1;
