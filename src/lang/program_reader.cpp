@@ -161,10 +161,16 @@ void Reader::Finish(uint32_t lastLine) {
 }
 
 void Reader::Open(BlockKind kind) {
-  open_.push_back(OpenBlock{kind, uint32_t(facts_.blocks.size())});
+  open_.push_back(OpenBlock{kind, uint32_t(facts_.blocks.size()), Indentation(toks_.front())});
   facts_.blocks.push_back(Block{FirstLine(), 0, kind, false});
   ++depth_;
   statementFlags_ |= kLineOpens;
+}
+
+uint32_t Reader::Indentation(const Tok& t) const {
+  uint32_t indent = 0;
+  for (char c : text_.substr(t.at - (t.column - 1), t.column - 1)) indent += c == '\t' ? 4 : 1;
+  return indent;
 }
 
 void Reader::Close() {

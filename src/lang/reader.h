@@ -52,6 +52,7 @@ class Reader {
   struct OpenBlock {
     BlockKind kind;
     uint32_t index;
+    uint32_t indent;  // the opening statement's indentation (tabs as 4 columns)
   };
   struct Condition {  // one #if ... #endif
     bool parentActive;
@@ -76,9 +77,11 @@ class Reader {
   // statements.cpp: what a statement does.
   void Statement();
   void Directive();
+  void InactiveStatement();
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
   bool EndsBlock(size_t k) const;
+  uint32_t Indentation(const Tok& t) const;
   void DoStatement(size_t k);
   void ForStatement(size_t k);
   void OnStatement(size_t k);
@@ -141,6 +144,7 @@ class Reader {
   uint32_t spansDone_ = 0;      // lines whose firstSpan is set
   bool spaceBefore_ = true;
   bool outsideBlocks_ = true;  // no block was open when the statement began
+  bool inlineMethod_ = false;  // inside INLINE METHOD ... ENDMETHOD in a class's body
 };
 
 }  // namespace lang

@@ -39,17 +39,20 @@ void Reader::Statement() {
   if (code_.empty()) return;
   const Tok& first = C(0);
   if (first.kind == TokenKind::directive) return Directive();
-  if (!active_) {
-    for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
-    return;
-  }
+  if (!active_) return InactiveStatement();
   if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText))
     return;  // a line of TEXT
   if (first.kind == TokenKind::word) {
     Command command = CommandOf(T(first), lang_);
-    if (InnermostIs(BlockKind::harbourClass) && command != Command::endClass &&
-        command != Command::end)
+    if (inlineMethod_) {  // INLINE METHOD ... ENDMETHOD: code inside a class's body
+      if (Is(T(first), "ENDMETHOD")) {
+        inlineMethod_ = false;
+        return Mark(0, SpanKind::keyword);
+      }
+    } else if (InnermostIs(BlockKind::harbourClass) && command != Command::endClass &&
+               command != Command::end) {
       return ClassBody(0);
+    }
     if (command != Command::none && !IsAssignment(1) && !IsPunct(1, '[') &&
         !(IsPunct(1, ':') && !C(1).spaceBefore && lang_ == Lang::clipper) && !IsOp(1, "->") &&
         !(IsPunct(1, '.') && !C(1).spaceBefore && IsWord(2)) &&
@@ -86,11 +89,28 @@ void Reader::Statement() {
 bool Reader::EndsBlock(size_t k) const {
   if (!IsWord(k)) return true;
   static constexpr std::string_view kBlocks[] = {
-      "IF",  "CASE",  "SEQUENCE",    "WHILE",  "DO",   "FOR",  "SWITCH", "CLASS",   "WITH",
-      "TRY", "BEGIN", "OBJECT", "SCAN", "TEXT", "DEFINE", "FOREACH", "CREATE"};
+      "IF",  "CASE",  "SEQUENCE", "WHILE", "DO",   "FOR",    "SWITCH",  "CLASS", "WITH",
+      "TRY", "BEGIN", "OBJECT",   "SCAN",  "TEXT", "DEFINE", "FOREACH", "CREATE"};
   for (std::string_view word : kBlocks)
     if (Abbreviates(CT(k), word)) return true;
-  return false;
+  // Harbour's END takes any word after it (END ID closes an IF), but END DATABASE may end a
+  // command of the program's own: an END that stands where the block began closes it.
+  return lang_ == Lang::clipper && !open_.empty() &&
+         open_.back().indent == Indentation(toks_.front());
+}
+
+// A statement in the #else branch of an #if: text, except that the routines it defines are
+// indexed (a program often defines one routine two ways).
+void Reader::InactiveStatement() {
+  Command command = IsWord(0) ? CommandOf(CT(0), lang_) : Command::none;
+  bool defines =
+      command == Command::procedure || command == Command::function ||
+      (IsWord(1) &&
+       (command == Command::staticCmd || command == Command::init || command == Command::exitCmd) &&
+       (CommandOf(CT(1), lang_) == Command::procedure ||
+        CommandOf(CT(1), lang_) == Command::function));
+  if (defines && !IsAssignment(1)) return CommandStatement(command, 0);
+  for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
 }
 
 // IF( a, b, c ) as a whole statement: Clipper's inline IF called for its effect.
@@ -152,7 +172,7 @@ void Reader::Directive() {
 void Reader::CommandStatement(Command command, size_t k) {
   Mark(k, SpanKind::keyword);
   size_t end = code_.size();
-  bool inHarbourClass = InnermostIs(BlockKind::harbourClass);
+  bool inHarbourClass = InnermostIs(BlockKind::harbourClass) && !inlineMethod_;
   if (inHarbourClass && command != Command::endClass && command != Command::end &&
       command != Command::classCmd)
     return ClassBody(k);
@@ -480,6 +500,11 @@ void Reader::ClassStatement(size_t k, size_t nameIndex) {
 // are members; no code runs here.
 void Reader::ClassBody(size_t k) {
   Mark(k, SpanKind::keyword);
+  if (Is(CT(k), "INLINE") && IsWord(k + 1) && Is(CT(k + 1), "METHOD") && k + 3 >= code_.size())
+    inlineMethod_ = true;  // its code follows, up to ENDMETHOD
+  else if (Is(CT(k), "INLINE") && IsWord(k + 1) && Is(CT(k + 1), "METHOD") && IsPunct(k + 3, '(') &&
+           MatchingClose(k + 3) + 1 >= code_.size())
+    inlineMethod_ = true;
   bool nameDue = true;
   for (size_t i = k + 1; i < code_.size(); ++i) {
     if (IsPunct(i, '(') || IsPunct(i, '{') || IsPunct(i, '[')) {
