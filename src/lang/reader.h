@@ -29,7 +29,6 @@ struct WalkRules {
   bool assignFirst = false;    // the first name is assigned (FOR i = ...)
   bool assignAfterTo = false;  // names after TO are assigned (STORE, ACCEPT, COUNT, ...)
   bool replace = false;        // a name before WITH is assigned (REPLACE)
-  bool patterns = false;       // words after LIKE or EXCEPT are a pattern, no names
 };
 
 // Where a walk stands in a statement.
@@ -38,7 +37,7 @@ struct WalkState {
   int depth = 0;            // ( [ { open
   bool operandDue = false;  // an operand is due: a clause keyword here is a name
   bool afterTo = false;     // the last clause was TO
-  bool inPattern = false;   // after LIKE or EXCEPT in a statement with patterns
+  bool inPattern = false;   // after LIKE or EXCEPT: a pattern (m*), no names
   bool firstName = true;    // no name met yet
 };
 
@@ -86,6 +85,8 @@ class Reader {
   void ForStatement(size_t k);
   void OnStatement(size_t k);
   void ObjectStatement(size_t k);
+  bool IsSql(size_t k) const;
+  void SqlStatement(size_t k);
   void EndWord(Command command, size_t k);
   void DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, bool isStatic);
   void ClassStatement(size_t k, size_t nameIndex);

@@ -219,8 +219,7 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
       Mark(k, SpanKind::keyword);
       state.operandDue = clause == Clause::operand;
       state.afterTo = Is(word, "TO");
-      state.inPattern =
-          rules.patterns && (Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT"));
+      state.inPattern = Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT");
       return;
     }
   }

@@ -313,7 +313,7 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::announce:
       return ExternalStatement(k, DeclarationKind::request);
     case Command::release:
-      return Walk(k + 1, end, WalkRules{.command = true, .patterns = true});
+      return Walk(k + 1, end, WalkRules{.command = true});
     case Command::store:
       return Walk(k + 1, end,
                   WalkRules{.command = true, .operandFirst = true, .assignAfterTo = true});
@@ -328,8 +328,6 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::sum:
     case Command::average:
     case Command::calculate:
-      return Walk(k + 1, end,
-                  WalkRules{.command = true, .operandFirst = true, .assignAfterTo = true});
     case Command::count:
       return Walk(k + 1, end, WalkRules{.command = true, .assignAfterTo = true});
     case Command::replace:
@@ -340,8 +338,12 @@ void Reader::CommandStatement(Command command, size_t k) {
       if (IsPunct(k + 1, '(')) return Walk(k + 1, end, WalkRules{});
       return MarkWords(k + 1, end, SpanKind::literal);  // a command line for the system
     default:
-      if (Abbreviates(CT(k), "ACTIVATE") || Abbreviates(CT(k), "DEACTIVATE"))
+      if (Abbreviates(CT(k), "ACTIVATE") || Abbreviates(CT(k), "DEACTIVATE") ||
+          Abbreviates(CT(k), "MODIFY"))
         return ObjectStatement(k);
+      if (Abbreviates(CT(k), "CLEAR") || Abbreviates(CT(k), "CLOSE"))
+        return MarkWords(k + 1, end, SpanKind::keyword);  // CLEAR GETS, CLOSE DATABASES
+      if (lang_ == Lang::foxpro && IsSql(k)) return SqlStatement(k);
       return Walk(k + 1, end, WalkRules{.command = true});
   }
 }
@@ -404,6 +406,56 @@ void Reader::ObjectStatement(size_t k) {
     return Walk(k + 3, end, WalkRules{.command = true});
   }
   Walk(k + 1, end, WalkRules{.command = true});
+}
+
+// SELECT ... FROM, INSERT INTO, UPDATE ... SET, DELETE FROM: FoxPro's SQL.
+bool Reader::IsSql(size_t k) const {
+  std::string_view word = CT(k);
+  auto has = [&](std::string_view clause) {
+    for (size_t i = k + 1; i < code_.size(); ++i)
+      if (IsWord(i) && Is(CT(i), clause)) return true;
+    return false;
+  };
+  if (Abbreviates(word, "SELECT")) return has("FROM");
+  if (Is(word, "INSERT")) return IsWord(k + 1) && Is(CT(k + 1), "INTO");
+  if (Is(word, "UPDATE")) return has("SET");
+  if (Abbreviates(word, "DELETE")) return IsWord(k + 1) && Is(CT(k + 1), "FROM");
+  if (Is(word, "ALTER") || Is(word, "CREATE"))
+    return IsWord(k + 1) && (Is(CT(k + 1), "TABLE") || Is(CT(k + 1), "CURSOR"));
+  return false;
+}
+
+// The words of SQL that are keywords; the others name fields, tables and aliases. Columns in
+// CREATE TABLE (name C(10), ...) are declared, not used.
+void Reader::SqlStatement(size_t k) {
+  static constexpr std::string_view kSql[] = {
+      "FROM",      "WHERE",  "INTO",     "CURSOR",    "ORDER",   "BY",         "GROUP",
+      "HAVING",    "AS",     "JOIN",     "INNER",     "LEFT",    "RIGHT",      "OUTER",
+      "FULL",      "ON",     "DISTINCT", "TOP",       "UNION",   "ALL",        "NOFILTER",
+      "READWRITE", "TABLE",  "DBF",      "ARRAY",     "ASC",     "DESC",       "NOCONSOLE",
+      "PLAIN",     "NOWAIT", "IN",       "AND",       "OR",      "NOT",        "LIKE",
+      "BETWEEN",   "IS",     "NULL",     "TO",        "PRINTER", "FILE",       "ADDITIVE",
+      "VALUES",    "SET",    "ADD",      "ALTER",     "DROP",    "COLUMN",     "FREE",
+      "PERCENT",   "ESCAPE", "EXISTS",   "ANY",       "SOME",    "MEMVAR",     "NAME",
+      "PRIMARY",   "KEY",    "UNIQUE",   "CHECK",     "DEFAULT", "REFERENCES", "TAG",
+      "NOCPTRANS", "SCREEN", "WITH",     "BUFFERING", "NOUPDATE"};
+  Mark(k, SpanKind::keyword);
+  bool columns = Is(CT(k), "CREATE") || Is(CT(k), "ALTER");
+  for (size_t i = k + 1; i < code_.size(); ++i) {
+    if (!IsWord(i)) continue;
+    bool keyword = false;
+    for (std::string_view w : kSql) keyword = keyword || Is(CT(i), w);
+    if (keyword && !IsPunct(i + 1, '(')) {
+      Mark(i, SpanKind::keyword);
+    } else if (columns) {
+      Mark(i, SpanKind::name);  // a table, column or type of CREATE TABLE
+    } else {
+      WalkRules rules;
+      WalkState state;
+      state.first = k;
+      WalkWord(i, rules, state);
+    }
+  }
 }
 
 // ON ERROR DO x, ON KEY LABEL F1 DO y, ON ESCAPE ...: the statement after the event.

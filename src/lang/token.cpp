@@ -312,8 +312,8 @@ Token Nonblank(std::string_view line, size_t pos, Lang lang, LexState& state) {
   }
   if (state.atStatementStart && c == '#') return Directive(line, pos, state);
   if (c == '&' && d == '&') {
-    // FoxPro goes on over the next line when a && comment ends with `;`.
-    if (lang == Lang::foxpro && EndsWithSemicolon(line)) state.continuesLine = true;
+    // In FoxPro a && comment that ends with `;` goes on over the next line.
+    if (lang == Lang::foxpro) state.inComment = EndsWithSemicolon(line);
     return Make(TokenKind::comment, pos, line.size());
   }
   if (lang == Lang::clipper && c == '/' && d == '/')

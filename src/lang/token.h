@@ -15,7 +15,7 @@
 // - `*` and NOTE begin a comment when they are a statement's first word (after any blanks
 //   and tabs); `&&` begins one anywhere outside literals; Clipper also has `//` and `/* */`
 //   (carried over lines); in dBASE and FoxPro a `*` or NOTE comment whose line ends with `;`
-//   goes on over the next line;
+//   goes on over the next line, and so does a FoxPro && comment;
 // - the words after ENDIF, ENDDO, ENDCASE and the other END words of a statement are a remark
 //   (a comment token), as the interpreters ignore them;
 // - `;` that only blanks, tabs or a comment follow is a continuation: the next line goes on

@@ -93,7 +93,7 @@ TEST(Token, Table) {
       {Lang::foxpro, "* one ;\nIF x", "c:* one ; | c:IF x"},
       {Lang::clipper, "* one ;\nIF x", "c:* one ; | w:IF w:x"},
       {Lang::foxpro, "* one ;\n\nIF x", "c:* one ; | | w:IF w:x"},
-      {Lang::foxpro, "IF a &&;\n  OR b", "w:IF w:a c:&&; | w:OR w:b"},
+      {Lang::foxpro, "IF a &&;\n  OR b\nx", "w:IF w:a c:&&; | c:  OR b | w:x"},
       // Remarks after END words.
       {Lang::dbase, "ENDIF it's done", "w:ENDIF c:it's done"},
       {Lang::dbase, "  endd (while)", "w:endd c:(while)"},
