@@ -247,18 +247,94 @@ class Table {
   }
 
   std::vector<Entry> entries_;
+
+ public:
+  const std::vector<Entry>& entries() const { return entries_; }
 };
 
-const Table& TheTable() {
-  static const Table table;
-  return table;
+// Every answer for every word that has one, found once: each prefix of a keyword that may
+// stand for it (four letters or more, or the whole word) with its command per dialect, its
+// clause and whether it is a builtin function per dialect. Looking a word up is then one
+// hash probe; a word that is no keyword's prefix finds an empty slot.
+class Answers {
+ public:
+  struct Answer {
+    Command command[3] = {Command::none, Command::none, Command::none};
+    Clause clause = Clause::none;
+    bool function[3] = {false, false, false};
+  };
+
+  Answers() {
+    Table table;
+    std::vector<std::string> words;
+    for (const Entry& e : table.entries())
+      for (size_t n = std::min<size_t>(4, e.word.size()); n <= e.word.size(); ++n)
+        words.push_back(e.word.substr(0, n));
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    size_t size = 1;
+    while (size < words.size() * 2) size <<= 1;
+    slots_.resize(size);
+    for (const std::string& word : words) {
+      Slot& slot = slots_[SlotOf(word)];
+      slot.length = uint8_t(word.size());
+      std::copy(word.begin(), word.end(), slot.key);
+      for (Lang lang : {Lang::dbase, Lang::foxpro, Lang::clipper}) {
+        uint8_t bit = Bit(lang);
+        const Entry* c = table.Find(
+            word, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
+        slot.answer.command[int(lang)] = c ? c->command : Command::none;
+        slot.answer.function[int(lang)] =
+            table.Find(word, lang != Lang::clipper, [bit](const Entry& e, bool) {
+              return (e.functionLangs & bit) != 0;
+            }) != nullptr;
+      }
+      const Entry* clause = table.Find(word, true, [](const Entry& e, bool whole) {
+        return e.clause == Clause::operand || (e.clause != Clause::none && whole);
+      });
+      slot.answer.clause = clause ? clause->clause : Clause::none;
+    }
+  }
+
+  // The answers for an upper-case word, or nullptr.
+  const Answer* Of(std::string_view upper) const {
+    const Slot& slot = slots_[SlotOf(upper)];
+    return slot.length == 0 ? nullptr : &slot.answer;
+  }
+
+ private:
+  struct Slot {
+    char key[23];
+    uint8_t length = 0;  // 0: empty
+    Answer answer;
+  };
+
+  size_t SlotOf(std::string_view upper) const {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : upper) hash = (hash ^ c) * 1099511628211ull;
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.length == 0 ||
+          (slot.length == upper.size() && std::equal(upper.begin(), upper.end(), slot.key)))
+        return i;
+    }
+  }
+
+  std::vector<Slot> slots_;
+};
+
+const Answers& TheAnswers() {
+  static const Answers answers;
+  return answers;
 }
 
-// The word in upper case in `buffer`, or an empty view when no keyword is that long.
-std::string_view Upper(std::string_view word, char (&buffer)[24]) {
-  if (word.size() >= sizeof buffer) return {};
-  for (size_t i = 0; i < word.size(); ++i) buffer[i] = UpperByte(word[i]);
-  return std::string_view(buffer, word.size());
+// The answers for a word as written, or nullptr.
+const Answers::Answer* AnswerOf(std::string_view word) {
+  char upper[23];
+  if (word.size() > sizeof upper || word.empty()) return nullptr;
+  for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperByte(word[i]);
+  return TheAnswers().Of(std::string_view(upper, word.size()));
 }
 
 }  // namespace
@@ -272,34 +348,18 @@ bool Abbreviates(std::string_view word, std::string_view keyword) {
 }
 
 Command CommandOf(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return Command::none;
-  uint8_t bit = Bit(lang);
-  const Entry* entry = TheTable().Find(
-      upper, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
-  return entry ? entry->command : Command::none;
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer ? answer->command[int(lang)] : Command::none;
 }
 
-Clause ClauseOf(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return Clause::none;
-  (void)lang;
-  const Entry* entry = TheTable().Find(upper, true, [](const Entry& e, bool whole) {
-    return e.clause == Clause::operand || (e.clause != Clause::none && whole);
-  });
-  return entry ? entry->clause : Clause::none;
+Clause ClauseOf(std::string_view word, Lang) {
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer ? answer->clause : Clause::none;
 }
 
 bool IsBuiltinFunction(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return false;
-  uint8_t bit = Bit(lang);
-  return TheTable().Find(upper, lang != Lang::clipper, [bit](const Entry& e, bool) {
-    return (e.functionLangs & bit) != 0;
-  }) != nullptr;
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer && answer->function[int(lang)];
 }
 
 }  // namespace lang

@@ -20,8 +20,8 @@
 // - refs holds variables and fields only; members and sends (obj:name, ::name, obj.name,
 //   alias->field) are in members, never in refs. Builtin functions, keywords, operators, and
 //   the words of comments, literals and TEXT blocks are in neither.
-// Facts are small fixed-size structs in flat vectors: about 12 bytes a line, 8 a span and 20
-// a name use, so a 1,000,000-line file takes some tens of megabytes.
+// Facts are small fixed-size structs in flat vectors, trimmed to size: 12 bytes a line, 8 a
+// span and 16 a name use; a generated 1,000,000-line program takes about 80 MB.
 #pragma once
 
 #include <cstdint>
@@ -138,17 +138,19 @@ enum class Declared : uint8_t {
   array,       // DIMENSION, DECLARE
 };
 
-// One use of a variable or field, or of a member (facts.members). 20 bytes.
+// One use of a variable or field, or of a member (facts.members). 16 bytes: the small fields
+// share one word (a file holds fewer than 1,048,576 definitions).
 struct NameRef {
   NameId name = kNoName;
   uint32_t line = 0;  // the place: (line, column, Text(name).size())
   uint32_t column = 0;
-  int32_t definition = -1;  // as Call::definition
-  Declared declaration = Declared::no;
-  bool assigned = false;       // x = , x := , STORE .. TO x, FOR x = , REPLACE x WITH, ++x
-  bool outsideBlocks = false;  // at block depth 0
-  bool viaMemvar = false;      // written m.name, M->name, MEMVAR->name or FoxPro !name
+  Declared declaration : 8 = Declared::no;
+  int32_t definition : 21 = -1;    // as Call::definition (-1 too past 1,048,575 definitions)
+  bool assigned : 1 = false;       // x = , x := , STORE .. TO x, FOR x = , REPLACE x WITH, ++x
+  bool outsideBlocks : 1 = false;  // no block open where its statement begins
+  bool viaMemvar : 1 = false;      // written m.name, M->name or MEMVAR->name
 };
+static_assert(sizeof(NameRef) == 16);
 
 enum class BlockKind : uint8_t {
   ifBlock,

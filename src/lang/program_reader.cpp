@@ -25,6 +25,12 @@ ProgramFacts ReadProgram(std::string_view text, Lang lang) {
   size_t stop = text.find('\x1A');
   if (stop != std::string_view::npos) text = text.substr(0, stop);
   Reader(text, lang, facts).Run();
+  facts.lines.shrink_to_fit();  // the facts may be kept long: no room to grow left over
+  facts.spans.shrink_to_fit();
+  facts.refs.shrink_to_fit();
+  facts.members.shrink_to_fit();
+  facts.calls.shrink_to_fit();
+  facts.blocks.shrink_to_fit();
   return facts;
 }
 

@@ -72,6 +72,11 @@ class Reader {
   void EndRoutine(uint32_t endLine);
   void CloseBlocksBefore(uint32_t endLine);
   int32_t CurrentDefinition() const { return routine_ >= 0 ? routine_ : klass_; }
+  // As NameRef holds it: in 21 bits, -1 past the 1,048,575th definition.
+  int32_t RefDefinition() const {
+    int32_t d = CurrentDefinition();
+    return d < (1 << 20) ? d : -1;
+  }
 
   // statements.cpp: what a statement does.
   void Statement();

@@ -73,7 +73,7 @@ void Reader::AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar) 
   ref.name = facts_.names.Intern(T(t));
   ref.line = t.line;
   ref.column = t.column;
-  ref.definition = CurrentDefinition();
+  ref.definition = RefDefinition();
   ref.declaration = declared;
   ref.assigned = assigned;
   ref.outsideBlocks = outsideBlocks_;
@@ -88,7 +88,7 @@ void Reader::AddMember(size_t k) {
   ref.name = facts_.names.Intern(T(t));
   ref.line = t.line;
   ref.column = t.column;
-  ref.definition = CurrentDefinition();
+  ref.definition = RefDefinition();
   ref.assigned = IsAssignment(k + 1);
   ref.outsideBlocks = outsideBlocks_;
   facts_.members.push_back(ref);
