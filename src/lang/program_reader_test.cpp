@@ -193,6 +193,26 @@ TEST(ReadProgram, Constructs) {
        "ENDDO\nDEFINE WINDOW w\nEND WINDOW",
        "1 1 0 1 1 0 1 0 0 0", "", "", "E N", ""},
       {D, "DO CASE\nCASE a\nOTHERWISE\nENDCASE", "1 1 1 0", "", "", "A", ""},
+      // FoxPro's SQL: keywords, tables and aliases are no variables.
+      {F, "SELECT a, c.b FROM cust c, ord WHERE a = x INTO CURSOR tmp", "0", "", "", "A X", "B"},
+      // Words that end a command or stand for its object.
+      {F, "CLEAR GETS\nWAIT WINDOW 'x' NOWAIT\nSUM REST a TO b\nDEFINE WINDOW w FROM 1,1 TO 2,2",
+       "0 0 0 0", "", "", "A B", ""},
+      // The routines of an #else branch are indexed; its other code is text.
+      {C, "#ifdef X\nPROCEDURE a(x)\n#else\nPROCEDURE a()\nIF y\n#endif\nRETURN", "0 0 0 0 0 0 0",
+       "A 2:11-2 A 4:11-7", "", "X", ""},
+      // INLINE METHOD ... ENDMETHOD holds code inside a class's body.
+      {C, "CLASS T\n  INLINE METHOD New()\n    IF x\n    END IF\n  ENDMETHOD\nENDCLASS",
+       "1 1 2 1 1 0", "T 1:7-6", "", "X", "NEW"},
+      // Harbour's END takes any word where its block began; END DATABASE ends a command of
+      // the program's own.
+      {C, "IF a\n   x := 1\nend id\nIF b\n   DEFINE TABLE t\n   END DATABASE t\nENDIF",
+       "1 1 0 1 1 1 0", "", "", "A B X", ""},
+      // BEGIN and END TRANSACTION are no block; a && comment ended by ; goes on (FoxPro).
+      {F, "BEGIN TRANSACTION\nIF a &&;\n  ENDIF\nEND TRANSACTION\nENDIF", "0 1 1 1 0", "", "", "A",
+       ""},
+      // A routine ends the blocks left open before it.
+      {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };
   for (const Case& c : cases) {
     ProgramFacts facts = ReadProgram(c.text, c.lang);

@@ -1,6 +1,9 @@
 // What each statement does: a statement's first word (and, for a few, its second) decides
 // whether it opens or closes a block, begins a definition, declares names or calls; the walk
 // over its other words then finds names, calls and clauses.
+#include <algorithm>
+#include <string>
+
 #include "lang/reader.h"
 
 namespace lang {
@@ -24,6 +27,12 @@ bool IsEndOfBlock(Command c) {
     default:
       return false;
   }
+}
+
+std::string Upper(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper) c = UpperByte(c);
+  return upper;
 }
 
 bool Is(std::string_view word, std::string_view upper) {
@@ -227,14 +236,14 @@ void Reader::CommandStatement(Command command, size_t k) {
         Open(BlockKind::sequence);
         return Walk(k + 2, end, WalkRules{.command = true});
       }
-      return Walk(k + 1, end, WalkRules{.command = true});
+      return ObjectStatement(k);  // BEGIN TRANSACTION, BEGIN GROUP
     case Command::with:
       if (k + 1 == end) return;
       if (IsWord(k + 1) && Is(CT(k + 1), "OBJECT")) Mark(++k, SpanKind::keyword);
       Open(BlockKind::with);
       return Walk(k + 1, end, WalkRules{});
     case Command::end:
-      if (!EndsBlock(k + 1)) return Walk(k + 1, end, WalkRules{.command = true});
+      if (!EndsBlock(k + 1)) return ObjectStatement(k);  // END TRANSACTION, END WINDOW w
       Close();
       return MarkWords(k + 1, end, SpanKind::keyword);
     case Command::endIf:
@@ -405,6 +414,10 @@ void Reader::ObjectStatement(size_t k) {
     Mark(k + 2, SpanKind::name);
     return Walk(k + 3, end, WalkRules{.command = true});
   }
+  if (IsWord(k + 1) && !IsPunct(k + 2, '(') && !IsAssignment(k + 2)) {
+    Mark(k + 1, SpanKind::keyword);
+    return Walk(k + 2, end, WalkRules{.command = true});
+  }
   Walk(k + 1, end, WalkRules{.command = true});
 }
 
@@ -441,12 +454,27 @@ void Reader::SqlStatement(size_t k) {
       "NOCPTRANS", "SCREEN", "WITH",     "BUFFERING", "NOUPDATE"};
   Mark(k, SpanKind::keyword);
   bool columns = Is(CT(k), "CREATE") || Is(CT(k), "ALTER");
+  bool tableDue = Is(CT(k), "UPDATE");  // a table or cursor name, no variable
+  bool inTables = tableDue;             // FROM a, b
   for (size_t i = k + 1; i < code_.size(); ++i) {
-    if (!IsWord(i)) continue;
+    if (!IsWord(i)) {
+      if (IsPunct(i, ',') && inTables)
+        tableDue = true;
+      else if (!IsPunct(i, '.'))
+        tableDue = inTables = false;
+      continue;
+    }
     bool keyword = false;
     for (std::string_view w : kSql) keyword = keyword || Is(CT(i), w);
     if (keyword && !IsPunct(i + 1, '(')) {
       Mark(i, SpanKind::keyword);
+      tableDue = inTables = Is(CT(i), "FROM") || Is(CT(i), "JOIN") || Is(CT(i), "INTO") ||
+                            Is(CT(i), "CURSOR") || Is(CT(i), "TABLE") || Is(CT(i), "DBF");
+    } else if (IsPunct(i + 1, '.') && !C(i + 1).spaceBefore) {
+      Mark(i, SpanKind::name);  // c.name: the alias of a table
+    } else if (tableDue && !IsPunct(i + 1, '(')) {
+      Mark(i, SpanKind::name);  // FROM customer c: the table and its alias
+      tableDue = IsWord(i + 1);
     } else if (columns) {
       Mark(i, SpanKind::name);  // a table, column or type of CREATE TABLE
     } else {
@@ -558,7 +586,14 @@ void Reader::ClassBody(size_t k) {
            MatchingClose(k + 3) + 1 >= code_.size())
     inlineMethod_ = true;
   bool nameDue = true;
-  for (size_t i = k + 1; i < code_.size(); ++i) {
+  size_t first = k + 1;  // the declared name: INLINE METHOD New, EXPORTED VAR x
+  static constexpr std::string_view kDeclares[] = {
+      "METHOD",  "DATA",      "VAR",      "ACCESS",      "ASSIGN",
+      "MESSAGE", "CLASSDATA", "CLASSVAR", "CLASSMETHOD", "CLASS"};
+  while (IsWord(first) && std::find(std::begin(kDeclares), std::end(kDeclares),
+                                    std::string(Upper(CT(first)))) != std::end(kDeclares))
+    Mark(first++, SpanKind::keyword);
+  for (size_t i = first; i < code_.size(); ++i) {
     if (IsPunct(i, '(') || IsPunct(i, '{') || IsPunct(i, '[')) {
       size_t close = MatchingClose(i);
       i = close < code_.size() ? close : code_.size();
@@ -566,7 +601,7 @@ void Reader::ClassBody(size_t k) {
     }
     if (IsPunct(i, ',')) nameDue = true;
     if (!IsWord(i)) continue;
-    if (nameDue && (i == k + 1 || ClauseOf(CT(i), lang_) == Clause::none)) {
+    if (nameDue && (i == first || ClauseOf(CT(i), lang_) == Clause::none)) {
       AddMember(i);
       nameDue = false;
     } else {
