@@ -35,7 +35,7 @@ constexpr CommandWord kCommands[] = {
     {"ENDCASE", Command::endCase, kAll},
     {"FOR", Command::forCmd, kAll},
     {"NEXT", Command::next, kAll},
-    {"ENDFOR", Command::endFor, kFoxpro | kClipper},
+    {"ENDFOR", Command::endFor, kAll},
     {"WHILE", Command::whileCmd, kClipper},
     {"SCAN", Command::scan, kDbase | kFoxpro},
     {"ENDSCAN", Command::endScan, kDbase | kFoxpro},
@@ -118,7 +118,7 @@ constexpr std::string_view kOperandClauses =
     "TO WITH SAY GET PICTURE VALID WHEN COLOR RANGE FOR WHILE ALIAS INDEX ORDER TAG OF ON FROM "
     "FIELDS LIKE EXCEPT STEP NEXT RECORD MESSAGE ERROR PROMPT DEFAULT AT TITLE INTO AS WINDOW "
     "POPUP PAD BAR MENU FONT STYLE HEADING OBJECT USING CLASS INHERIT EACH IN BY "
-    "FUNCTION FORM ENCRYPTION TRIM TIMEOUT ";
+    "FUNCTION FORM ENCRYPTION TRIM TIMEOUT SIZE INIT ACTION ITEMS RESOURCE FILENAME ";
 // Clauses that stand alone.
 constexpr std::string_view kFlagClauses =
     "REST EXCLUSIVE SHARED NEW READONLY ADDITIVE NOUPDATE OFF BLANK DELIMITED SDF UNIQUE "
@@ -127,6 +127,9 @@ constexpr std::string_view kFlagClauses =
     "ENVIRONMENT LINKED NOREAD NORMAL NOFOLLOW NOINIT NOCLOSE TEXTMERGE PRETEXT AGAIN IN GROW "
     "FLOAT "
     "ZOOM CLOSE NONE SHADOW MINIMIZE SYSTEM SAVE NOLINK SKIP ";
+// Flags that may be abbreviated (@ ... CLEA TO, USE ... EXCL).
+constexpr std::string_view kAbbreviatedFlags =
+    "CLEAR EXCLUSIVE ADDITIVE DELIMITED STRUCTURE SHARED ";
 // Flags even where an operand is due (TO PRINTER, RELEASE ALL).
 constexpr std::string_view kAnywhereClauses =
     "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG NOWAIT ";
@@ -190,6 +193,7 @@ struct Entry {
   uint8_t commandLangs = 0;
   uint8_t functionLangs = 0;
   Clause clause = Clause::none;
+  bool abbreviatedFlag = false;
 };
 
 class Table {
@@ -208,6 +212,7 @@ class Table {
       if (e.clause == Clause::none) e.clause = Clause::flag;
     });
     ForWords(kAnywhereClauses, [](Entry& e) { e.clause = Clause::anywhere; });
+    ForWords(kAbbreviatedFlags, [](Entry& e) { e.abbreviatedFlag = true; });
     ForWords(kFunctions, [](Entry& e) { e.functionLangs |= kAll; });
     ForWords(kFoxproFunctions, [](Entry& e) { e.functionLangs |= kFoxpro; });
     ForWords(kClipperFunctions, [](Entry& e) { e.functionLangs |= kClipper; });
@@ -290,7 +295,8 @@ class Answers {
             }) != nullptr;
       }
       const Entry* clause = table.Find(word, true, [](const Entry& e, bool whole) {
-        return e.clause == Clause::operand || (e.clause != Clause::none && whole);
+        return e.clause == Clause::operand || e.abbreviatedFlag ||
+               (e.clause != Clause::none && whole);
       });
       slot.answer.clause = clause ? clause->clause : Clause::none;
     }

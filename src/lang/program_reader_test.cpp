@@ -211,6 +211,10 @@ TEST(ReadProgram, Constructs) {
       // BEGIN and END TRANSACTION are no block; a && comment ended by ; goes on (FoxPro).
       {F, "BEGIN TRANSACTION\nIF a &&;\n  ENDIF\nEND TRANSACTION\nENDIF", "0 1 1 1 0", "", "", "A",
        ""},
+      // Commands a Harbour program defines: DEFAULT, and clauses of its own commands.
+      {C, "DEFAULT x TO 1, y := 2\nPrint 01, 15 Get a Pict \"99\" Valid f(a)\nSET KEY 28 TO Help",
+       "0 0 0", "", "fn:F do:HELP", "A X Y", ""},
+      {D, "@ 1,2 CLEA TO 3,4\nUSE a EXCL", "0 0", "", "", "A", ""},
       // A routine ends the blocks left open before it.
       {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };

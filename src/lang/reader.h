@@ -29,6 +29,7 @@ struct WalkRules {
   bool assignFirst = false;    // the first name is assigned (FOR i = ...)
   bool assignAfterTo = false;  // names after TO are assigned (STORE, ACCEPT, COUNT, ...)
   bool replace = false;        // a name before WITH is assigned (REPLACE)
+  bool userCommand = false;    // a command of the program's own: any keyword may be a clause
 };
 
 // Where a walk stands in a statement.
@@ -82,6 +83,7 @@ class Reader {
   void Statement();
   void Directive();
   void InactiveStatement();
+  void DefaultStatement();
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
   bool EndsBlock(size_t k) const;

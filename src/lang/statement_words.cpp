@@ -213,6 +213,9 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
   bool callFollows = IsPunct(k + 1, '(');
   if (rules.command && state.depth == 0) {
     Clause clause = ClauseOf(word, lang_);
+    if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
+        CommandOf(word, lang_) != Command::none)
+      clause = Clause::operand;  // ACTION, CANCEL, UPDATE ... of a command the program defines
     if (clause != Clause::none && !IsAssignment(k + 1) && !IsPunct(k + 1, '[') &&
         (!state.operandDue || clause == Clause::anywhere) &&
         !(callFollows && !C(k + 1).spaceBefore && IsBuiltinFunction(word, lang_))) {

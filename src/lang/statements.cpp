@@ -71,9 +71,13 @@ void Reader::Statement() {
           command != Command::doCmd && command != Command::switchCmd) &&
         !(command == Command::ifCmd && IsInlineIf(0)))
       return CommandStatement(command, 0);
-    if (command == Command::none && !IsAssignment(1) && IsWord(1)) {
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && IsWord(1) && !IsAssignment(1))
+      return DefaultStatement();
+    if (command == Command::none && code_.size() > 1 && !IsAssignment(1) && !IsPunct(1, '(') &&
+        !IsPunct(1, '[') && !IsPunct(1, ':') && !IsPunct(1, '.') && !IsOp(1, "->") &&
+        C(1).kind != TokenKind::op) {
       Mark(0, SpanKind::keyword);  // a command of the program's own (#command)
-      return Walk(1, code_.size(), WalkRules{.command = true});
+      return Walk(1, code_.size(), WalkRules{.command = true, .userCommand = true});
     }
     if (klass_ >= 0 && routine_ < 0 && lang_ == Lang::foxpro && IsAssignment(1)) {
       AddMember(0);  // a property of the class
@@ -120,6 +124,35 @@ void Reader::InactiveStatement() {
         CommandOf(CT(1), lang_) == Command::function));
   if (defines && !IsAssignment(1)) return CommandStatement(command, 0);
   for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
+}
+
+// DEFAULT x TO 1, y := 2 (Harbour's common.ch): each name takes a value if it has none.
+void Reader::DefaultStatement() {
+  Mark(0, SpanKind::keyword);
+  size_t end = code_.size();
+  for (size_t i = 1; i < end;) {
+    if (IsWord(i))
+      AddRef(i, Declared::no, true, false);
+    else if (IsPunct(i, ':') || IsPunct(i, '(')) {  // ::nSize TO 0
+      Walk(i, i + 2 <= end ? i + 2 : end, WalkRules{});
+      ++i;
+    }
+    size_t value = i + 1;
+    if (value < end && IsWord(value) && Is(CT(value), "TO")) Mark(value, SpanKind::keyword);
+    size_t next = value;
+    for (int depth = 0; next < end; ++next) {
+      if (C(next).kind != TokenKind::punctuation) continue;
+      char c = text_[C(next).at];
+      if (c == '(' || c == '[' || c == '{')
+        ++depth;
+      else if (c == ')' || c == ']' || c == '}')
+        --depth;
+      else if (c == ',' && depth == 0)
+        break;
+    }
+    Walk(value, next, WalkRules{});
+    i = next + 1;
+  }
 }
 
 // IF( a, b, c ) as a whole statement: Clipper's inline IF called for its effect.
@@ -655,6 +688,15 @@ void Reader::SetStatement(size_t k) {
   std::string_view option = CT(k + 1);
   if (Abbreviates(option, "COLOR") || Abbreviates(option, "COLOUR"))
     return MarkWords(k + 2, end, SpanKind::keyword);
+  if (Is(option, "KEY")) {  // SET KEY 28 TO Help: the routine the key calls
+    for (size_t i = k + 2; i + 1 < end; ++i)
+      if (IsWord(i) && Is(CT(i), "TO") && IsWord(i + 1) && !IsPunct(i + 2, '(')) {
+        Walk(k + 2, i, WalkRules{});
+        Mark(i, SpanKind::keyword);
+        Mark(i + 1, SpanKind::name);
+        return AddCall(i + 1, CallKind::program, facts_.names.Intern(CT(i + 1)), false, false);
+      }
+  }
   if (!Abbreviates(option, "PROCEDURE") || !IsWord(k + 2) || !Is(CT(k + 2), "TO"))
     return Walk(k + 2, end, WalkRules{.command = true});
   Mark(k + 2, SpanKind::keyword);
