@@ -105,6 +105,10 @@ struct Totals {
   std::map<std::string, size_t> keywordNames;
   std::map<std::string, std::string> keywordSamples;
   std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples;
+  std::set<std::string> defined, stems;                      // across the folder
+  std::vector<std::pair<std::string, std::string>> doCalls;  // target, place
+  size_t missing = 0;
+  std::map<std::string, size_t> missingNames;
 };
 
 bool PlaceIs(const std::vector<std::string_view>& lines, uint32_t line, uint32_t column,
@@ -177,6 +181,12 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
     }
   }
   for (const NameRef& r : facts.members) check(r, "member"), ++t.members;
+  t.stems.insert(Upper(file.stem().string()));
+  for (const Definition& d : facts.definitions) t.defined.insert(std::string(facts.Text(d.name)));
+  for (const Call& c : facts.calls)
+    if (c.kind == CallKind::program || c.kind == CallKind::file)
+      t.doCalls.push_back({std::string(facts.Text(c.target)),
+                           file.filename().string() + ":" + std::to_string(c.place.line)});
   for (const Call& c : facts.calls) {
     ++t.calls;
     if (c.kind == CallKind::dynamic) {
@@ -233,8 +243,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool verbose = std::getenv("LANG_SURVEY_VERBOSE") != nullptr;
-  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s\n", "folder", "files", "lines", "depth0",
-              "definitions", "at grep lines", "bad place", "kw names", "us/line");
+  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s %7s\n", "folder", "files", "lines", "depth0",
+              "definitions", "at grep lines", "bad place", "kw names", "missing", "us/line");
   for (int i = 2; i < argc; ++i) {
     Totals t;
     std::vector<fs::path> files;
@@ -242,11 +252,21 @@ int main(int argc, char** argv) {
       if (entry.is_regular_file() && IsProgram(entry.path())) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) Survey(file, lang, t);
+    // A DO whose target is no routine of the folder and no program file in it.
+    for (const auto& [target, place] : t.doCalls) {
+      std::string stem = target.substr(0, target.find('.'));
+      size_t slash = stem.find_last_of("\\/");
+      if (slash != std::string::npos) stem = stem.substr(slash + 1);
+      if (t.defined.count(target) || t.stems.count(stem)) continue;
+      ++t.missing;
+      if (t.missingNames[target]++ == 0 && verbose)
+        std::printf("  missing: %s (%s)\n", target.c_str(), place.c_str());
+    }
     auto pct = [](size_t a, size_t b) { return b ? 100.0 * double(a) / double(b) : 100.0; };
-    std::printf("%-28s %6zu %9zu %7.2f%% %8zu/%-8zu %8zu=%6.2f%% %9zu %8zu %7.3f\n",
+    std::printf("%-28s %6zu %9zu %7.2f%% %8zu/%-8zu %8zu=%6.2f%% %9zu %8zu %7zu %7.3f\n",
                 fs::path(argv[i]).filename().c_str(), t.files, t.lines, pct(t.atZero, t.files),
                 t.definitions, t.grepped, t.matched, pct(t.matched, t.grepped), t.badPlaces,
-                t.keywordRefs, t.lines ? t.seconds * 1e6 / double(t.lines) : 0.0);
+                t.keywordRefs, t.missing, t.lines ? t.seconds * 1e6 / double(t.lines) : 0.0);
     if (!verbose) continue;
     for (const std::string& s : t.badFiles) std::printf("  depth: %s\n", s.c_str());
     for (const std::string& s : t.missedDefinitions) std::printf("  missed: %s\n", s.c_str());

@@ -429,6 +429,10 @@ void Reader::DoStatement(size_t k) {
   const Tok& first = C(k + 1);
   std::string_view target = text_.substr(first.at, C(run - 1).at + C(run - 1).length - first.at);
   bool isFile = target.find_first_of(".\\/:") != std::string_view::npos;
+  if (run < end && (C(run).kind == TokenKind::op || IsPunct(run, '.'))) {  // DO a.b + "X.FXP"
+    AddCall(k + 1, CallKind::dynamic, kNoName, false, false);
+    return Walk(k + 1, end, WalkRules{.command = true});
+  }
   bool withArguments = false;
   for (size_t i = run; i < end; ++i)
     if (IsWord(i) && Is(CT(i), "WITH")) withArguments = true;
@@ -688,8 +692,8 @@ void Reader::SetStatement(size_t k) {
   std::string_view option = CT(k + 1);
   if (Abbreviates(option, "COLOR") || Abbreviates(option, "COLOUR"))
     return MarkWords(k + 2, end, SpanKind::keyword);
-  if (Is(option, "KEY")) {  // SET KEY 28 TO Help: the routine the key calls
-    for (size_t i = k + 2; i + 1 < end; ++i)
+  if (Is(option, "KEY")) {                    // SET KEY 28 TO Help: the routine the key calls
+    for (size_t i = k + 3; i + 1 < end; ++i)  // FoxPro's SET KEY TO is an index range
       if (IsWord(i) && Is(CT(i), "TO") && IsWord(i + 1) && !IsPunct(i + 2, '(')) {
         Walk(k + 2, i, WalkRules{});
         Mark(i, SpanKind::keyword);
