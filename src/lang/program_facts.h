@@ -11,12 +11,15 @@
 //   call targets and members all share the one table; kNoName means "none".
 // - lines[i] is line i + 1. Its spans are spans[lines[i].firstSpan .. lines[i + 1].firstSpan)
 //   (the last line's run ends at spans.size()); SpansOf(line) gives them. Spans are in column
-//   order and never overlap; blanks and punctuation have none.
+//   order and never overlap; blanks, punctuation and continuations have none. The code of
+//   an #else branch (and of #if 0) is comment, but the routines it defines are indexed.
 // - definitions are in the order of their begin line. Call::definition and NameRef::definition
-//   index them; -1 is the file level (code before the first definition, or between a class's
-//   methods in no routine).
+//   index the routine the fact is in, else the class (code of a class's body), else -1: the
+//   file level (code before the first definition).
 // - blocks are in the order of their begin line; a block whose closing statement is missing
-//   ends at the file's last line with closed == false.
+//   has closed == false and ends where the next routine begins (a routine cannot begin inside
+//   a block, so the reader ends them there and the depth starts again from the class's depth)
+//   or at the file's last line.
 // - refs holds variables and fields only; members and sends (obj:name, ::name, obj.name,
 //   alias->field) are in members, never in refs. Builtin functions, keywords, operators, and
 //   the words of comments, literals and TEXT blocks are in neither.
@@ -54,7 +57,7 @@ enum class SpanKind : uint8_t {
   function,   // a builtin function's name before its `(`
 };
 
-// One styled run of a line. 8 bytes.
+// One styled run of a line. 8 bytes (a token longer than 268,435,455 bytes is cut there).
 struct Span {
   uint32_t column;  // from 1
   uint32_t length : 28;
