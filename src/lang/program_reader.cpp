@@ -150,7 +150,7 @@ void Reader::Emit() {
     SpanKind kind = t.span >= 0 ? SpanKind(t.span) : LexicalSpan(t.kind);
     Span span;
     span.column = t.column;
-    span.length = t.length;
+    span.length = std::min<uint32_t>(t.length, (1u << 28) - 1);
     span.kind = uint32_t(kind);
     facts_.spans.push_back(span);
   }
