@@ -3,6 +3,7 @@
 #include "lang/keywords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -278,18 +279,18 @@ class Answers {
     std::sort(words.begin(), words.end());
     words.erase(std::unique(words.begin(), words.end()), words.end());
     size_t size = 1;
-    while (size < words.size() * 2) size <<= 1;
-    slots_.resize(size);
+    while (size < words.size() * 3) size <<= 1;
+    slots_.assign(size, 0);
     for (const std::string& word : words) {
-      Slot& slot = slots_[SlotOf(word)];
-      slot.length = uint8_t(word.size());
-      std::copy(word.begin(), word.end(), slot.key);
+      Known known;
+      known.length = uint8_t(word.size());
+      std::copy(word.begin(), word.end(), known.key);
       for (Lang lang : {Lang::dbase, Lang::foxpro, Lang::clipper}) {
         uint8_t bit = Bit(lang);
         const Entry* c = table.Find(
             word, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
-        slot.answer.command[int(lang)] = c ? c->command : Command::none;
-        slot.answer.function[int(lang)] =
+        known.answer.command[int(lang)] = c ? c->command : Command::none;
+        known.answer.function[int(lang)] =
             table.Find(word, lang != Lang::clipper, [bit](const Entry& e, bool) {
               return (e.functionLangs & bit) != 0;
             }) != nullptr;
@@ -298,36 +299,48 @@ class Answers {
         return e.clause == Clause::operand || e.abbreviatedFlag ||
                (e.clause != Clause::none && whole);
       });
-      slot.answer.clause = clause ? clause->clause : Clause::none;
+      known.answer.clause = clause ? clause->clause : Clause::none;
+      uint64_t hash = HashOf(word);
+      size_t mask = slots_.size() - 1;
+      size_t i = hash & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = uint32_t(Tag(hash)) << 16 | uint32_t(known_.size() + 1);
+      known_.push_back(known);
     }
   }
 
-  // The answers for an upper-case word, or nullptr.
+  // The answers for an upper-case word, or nullptr. The slots (4 bytes each, a tag of the hash
+  // and an index) stay in the cache; most words are names that no slot's tag matches.
   const Answer* Of(std::string_view upper) const {
-    const Slot& slot = slots_[SlotOf(upper)];
-    return slot.length == 0 ? nullptr : &slot.answer;
+    uint64_t hash = HashOf(upper);
+    uint16_t tag = Tag(hash);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint32_t slot = slots_[i];
+      if (slot == 0) return nullptr;
+      if (slot >> 16 != tag) continue;
+      const Known& known = known_[(slot & 0xFFFF) - 1];
+      if (known.length == upper.size() && std::equal(upper.begin(), upper.end(), known.key))
+        return &known.answer;
+    }
   }
 
  private:
-  struct Slot {
+  struct Known {
     char key[23];
-    uint8_t length = 0;  // 0: empty
+    uint8_t length = 0;
     Answer answer;
   };
 
-  size_t SlotOf(std::string_view upper) const {
+  static uint64_t HashOf(std::string_view upper) {
     uint64_t hash = 14695981039346656037ull;
     for (unsigned char c : upper) hash = (hash ^ c) * 1099511628211ull;
-    size_t mask = slots_.size() - 1;
-    for (size_t i = hash & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.length == 0 ||
-          (slot.length == upper.size() && std::equal(upper.begin(), upper.end(), slot.key)))
-        return i;
-    }
+    return hash;
   }
+  static uint16_t Tag(uint64_t hash) { return uint16_t(hash >> 48); }
 
-  std::vector<Slot> slots_;
+  std::vector<uint32_t> slots_;
+  std::vector<Known> known_;
 };
 
 const Answers& TheAnswers() {
@@ -337,10 +350,18 @@ const Answers& TheAnswers() {
 
 // The answers for a word as written, or nullptr.
 const Answers::Answer* AnswerOf(std::string_view word) {
+  if (word.empty() || word.size() > 23) return nullptr;
+  // A statement asks about one word two or three times in a row (clause, command, function).
+  thread_local char lastWord[23];
+  thread_local size_t lastSize = 0;
+  thread_local const Answers::Answer* lastAnswer = nullptr;
+  if (word.size() == lastSize && std::memcmp(word.data(), lastWord, lastSize) == 0)
+    return lastAnswer;
+  std::memcpy(lastWord, word.data(), word.size());
+  lastSize = word.size();
   char upper[23];
-  if (word.size() > sizeof upper || word.empty()) return nullptr;
   for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperByte(word[i]);
-  return TheAnswers().Of(std::string_view(upper, word.size()));
+  return lastAnswer = TheAnswers().Of(std::string_view(upper, word.size()));
 }
 
 }  // namespace
