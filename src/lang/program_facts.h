@@ -23,8 +23,9 @@
 // - refs holds variables and fields only; members and sends (obj:name, ::name, obj.name,
 //   alias->field) are in members, never in refs. Builtin functions, keywords, operators, and
 //   the words of comments, literals and TEXT blocks are in neither.
-// Facts are small fixed-size structs in flat vectors, trimmed to size: 12 bytes a line, 8 a
-// span and 16 a name use; a generated 1,000,000-line program takes about 80 MB.
+// Facts are small fixed-size structs in flat vectors: 12 bytes a line, 8 a span and 16 a name
+// use; a generated 1,000,000-line program takes about 83 MB. The vectors reserve more room
+// than real code fills; the pages never written take no memory.
 #pragma once
 
 #include <cstdint>

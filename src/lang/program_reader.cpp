@@ -19,34 +19,22 @@ std::string ProgramFacts::QualifiedName(const Definition& definition) const {
   return std::string(Text(definition.className)) + (lang == Lang::clipper ? ":" : ".") + text;
 }
 
-namespace {
-
-template <typename T>
-void Trim(std::vector<T>& v) {
-  if (v.capacity() > v.size() + v.size() / 8 + 64) v.shrink_to_fit();
-}
-
-}  // namespace
-
 ProgramFacts ReadProgram(std::string_view text, Lang lang) {
   ProgramFacts facts;
   facts.lang = lang;
   size_t stop = text.find('\x1A');
   if (stop != std::string_view::npos) text = text.substr(0, stop);
   Reader(text, lang, facts).Run();
-  Trim(facts.lines);  // the facts may be kept long: little room to grow left over
-  Trim(facts.spans);
-  Trim(facts.refs);
-  Trim(facts.members);
-  Trim(facts.calls);
-  Trim(facts.blocks);
+
   return facts;
 }
 
 void Reader::Run() {
-  facts_.lines.reserve(text_.size() / 32 + 1);  // rough shares of real code, trimmed at the end
-  facts_.spans.reserve(text_.size() / 10 + 1);
-  facts_.refs.reserve(text_.size() / 24 + 1);
+  // Room for more than real code needs, reserved but not touched: a page the facts never
+  // reach costs no memory, and the vectors never move while they grow.
+  facts_.lines.reserve(text_.size() / 16 + 16);
+  facts_.spans.reserve(text_.size() / 4 + 16);
+  facts_.refs.reserve(text_.size() / 8 + 16);
   size_t pos = 0;
   uint32_t number = 0;
   while (pos < text_.size()) {

@@ -12,10 +12,10 @@ namespace {
 enum Previous : uint8_t { kNothing, kWord, kCloser, kOther };
 
 bool IsBlank(unsigned char c) {
-  return c == ' ' || c == '\t' || (c < 32 && c != 0x1A);
+  return kByteClasses.of[c] & kBlank;
 }
 bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
+  return kByteClasses.of[c] & kDigit;
 }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {

@@ -93,12 +93,27 @@ inline char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// What each byte may be: the classes of a table, so that a byte is classed in one load.
+enum ByteClass : uint8_t { kNameStart = 1, kNameByte = 2, kBlank = 4, kDigit = 8 };
+struct ByteClasses {
+  uint8_t of[256];
+  constexpr ByteClasses() : of() {
+    for (int c = 0; c < 256; ++c) {
+      bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 128;
+      bool digit = c >= '0' && c <= '9';
+      of[c] = uint8_t((letter ? kNameStart | kNameByte : 0) | (digit ? kNameByte | kDigit : 0) |
+                      ((c == ' ' || c == '\t' || (c < 32 && c != 0x1A)) ? kBlank : 0));
+    }
+  }
+};
+inline constexpr ByteClasses kByteClasses;
+
 // Whether a byte may begin a name, and whether it may go on with one.
 inline bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 128;
+  return kByteClasses.of[c] & kNameStart;
 }
 inline bool IsNameByte(unsigned char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9');
+  return kByteClasses.of[c] & kNameByte;
 }
 
 }  // namespace lang
