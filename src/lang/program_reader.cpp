@@ -1,6 +1,7 @@
 // ReadProgram: the file cut into lines, each line's tokens gathered into statements, the
 // statements' facts put on their lines; blocks and routines opened and closed.
 #include <algorithm>
+#include <cstring>
 
 #include "lang/program_facts.h"
 #include "lang/reader.h"
@@ -37,9 +38,14 @@ void Reader::Run() {
   facts_.refs.reserve(text_.size() / 8 + 16);
   size_t pos = 0;
   uint32_t number = 0;
+  bool hasCr = text_.find('\r') != std::string_view::npos;
   while (pos < text_.size()) {
-    size_t end = pos;
-    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    size_t end = text_.find('\n', pos);  // one fast scan; a CR, if the file has any, too
+    if (end == std::string_view::npos) end = text_.size();
+    if (hasCr) {
+      const void* cr = std::memchr(text_.data() + pos, '\r', end - pos);
+      if (cr) end = size_t(static_cast<const char*>(cr) - text_.data());
+    }
     ReadLine(text_.substr(pos, end - pos), ++number, pos);
     pos = end;
     if (pos < text_.size() && text_[pos] == '\r') ++pos;
