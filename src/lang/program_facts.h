@@ -21,7 +21,8 @@
 //   a block, so the reader ends them there and the depth starts again from the class's depth)
 //   or at the file's last line.
 // - refs holds variables and fields only; members and sends (obj:name, ::name, obj.name,
-//   alias->field) are in members, never in refs. Builtin functions, keywords, operators, and
+//   alias->field) are in members, never in refs; &name is a use of the variable name (at the
+//   column after the &). Builtin functions, keywords, operators, and
 //   the words of comments, literals and TEXT blocks are in neither.
 // Facts are small fixed-size structs in flat vectors: 12 bytes a line, 8 a span and 16 a name
 // use; a generated 1,000,000-line program takes about 83 MB. The vectors reserve more room

@@ -179,7 +179,7 @@ TEST(ReadProgram, Constructs) {
        "DO SUB.PRG\nDO pega WITH a, b\nDO (gcDir + 'X.SPR')\nDO &cProg\nDO FORM frmMain\n"
        "x = &fn.(1)",
        "0 0 0 0 0 0", "", "file:SUB.PRG do:PEGA dynamic dynamic form:FRMMAIN dynamic",
-       "A B GCDIR X", ""},
+       "A B CPROG FN GCDIR X", ""},
       {D, "SET PROCEDURE TO lib\nON ERROR DO errs WITH ERROR()", "0 0", "",
        "setproc:LIB do:ERRS fn:ERROR!", "", ""},
       {C, "#include \"inkey.ch\"\n#ifdef __HARBOUR__\nIF a\n#else\nIF b\n#endif\nENDIF",

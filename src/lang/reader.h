@@ -112,6 +112,7 @@ class Reader {
   bool MemberOrQualified(size_t k);
   void AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar);
   void AddMember(size_t k);
+  void AddMacroRef(size_t k);
   void AddCall(size_t k, CallKind kind, NameId target, bool builtin, bool withArguments);
   size_t GluedRunEnd(size_t k) const;  // the end of a run of glued tokens (a file name)
   size_t MatchingClose(size_t k) const;

@@ -82,6 +82,21 @@ void Reader::AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar) 
   Mark(k, SpanKind::name);
 }
 
+// &name uses the variable name (its value is the text the macro stands for).
+void Reader::AddMacroRef(size_t k) {
+  const Tok& t = C(k);
+  std::string_view name = T(t).substr(1);
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  if (name.empty()) return;  // the & of &(expr)
+  NameRef ref;
+  ref.name = facts_.names.Intern(name);
+  ref.line = t.line;
+  ref.column = t.column + 1;
+  ref.definition = RefDefinition();
+  ref.outsideBlocks = outsideBlocks_;
+  facts_.refs.push_back(ref);
+}
+
 void Reader::AddMember(size_t k) {
   const Tok& t = C(k);
   NameRef ref;
@@ -129,6 +144,7 @@ void Reader::Walk(size_t from, size_t to, WalkRules rules) {
       case TokenKind::macro:
         if (IsPunct(k + 1, '(') && !C(k + 1).spaceBefore)
           AddCall(k, CallKind::dynamic, kNoName, false, true);
+        AddMacroRef(k);
         state.operandDue = !rules.command;
         break;
       case TokenKind::word:

@@ -91,6 +91,7 @@ void Reader::Statement() {
     return Walk(1, code_.size(), WalkRules{.command = true, .operandFirst = true});
   if (first.kind == TokenKind::macro) {
     AddCall(0, CallKind::dynamic, kNoName, false, false);
+    AddMacroRef(0);
     return Walk(1, code_.size(), WalkRules{.command = true});
   }
   if (first.kind == TokenKind::op && T(first) == "!") return;  // ! runs a system command
