@@ -133,7 +133,7 @@ constexpr std::string_view kAbbreviatedFlags =
     "CLEAR EXCLUSIVE ADDITIVE DELIMITED STRUCTURE SHARED ";
 // Flags even where an operand is due (TO PRINTER, RELEASE ALL).
 constexpr std::string_view kAnywhereClauses =
-    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG NOWAIT ";
+    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG NOWAIT NOSHOW ";
 
 // Builtin functions of every dialect.
 constexpr std::string_view kFunctions =

@@ -324,6 +324,7 @@ void Reader::CommandStatement(Command command, size_t k) {
       if (klass_ >= 0 && inHarbourClass) return ClassBody(k);
       return ClassStatement(k, k + 1);
     case Command::create:
+      if (lang_ == Lang::foxpro && IsSql(k)) return SqlStatement(k);  // CREATE CURSOR c (...)
       if (lang_ == Lang::clipper && IsWord(k + 1) && Is(CT(k + 1), "CLASS")) {
         Mark(k + 1, SpanKind::keyword);
         return ClassStatement(k, k + 2);

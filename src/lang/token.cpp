@@ -311,6 +311,8 @@ Token Nonblank(std::string_view line, size_t pos, Lang lang, LexState& state) {
     return Make(TokenKind::comment, pos, line.size());
   }
   if (state.atStatementStart && c == '#') return Directive(line, pos, state);
+  if (state.atStatementStart && c == '\\' && lang == Lang::foxpro)
+    return Make(TokenKind::literal, pos, line.size());  // \ text and \\ text: text merge output
   if (c == '&' && d == '&') {
     // In FoxPro a && comment that ends with `;` goes on over the next line.
     if (lang == Lang::foxpro) state.inComment = EndsWithSemicolon(line);

@@ -27,6 +27,7 @@
 //   #translate with their continuation lines); #pragma BEGINDUMP ... ENDDUMP is C text;
 // - TEXT as a statement's first word: the following lines up to ENDTEXT are each one literal
 //   token (LexState::inText);
+// - FoxPro's \ and \\ as a statement's first byte: the line is text to write (a literal);
 // - `&name` (with its optional closing `.`) and `&` before `(` are macro tokens;
 // - `.AND.`, `.OR.`, `.NOT.` are operators; `.T.`, `.F.`, `.Y.`, `.N.`, `.NULL.` literals.
 // What it leaves to the reader: which words are keywords (TokenKind::word covers names and

@@ -114,6 +114,7 @@ TEST(Token, Table) {
       // TEXT ... ENDTEXT.
       {Lang::dbase, "TEXT\nIF it's\nENDTEXT\nIF x", "w:TEXT | l:IF it's | w:ENDTEXT | w:IF w:x"},
       {Lang::foxpro, "text = 1\nIF x", "w:text o:= n:1 | w:IF w:x"},
+      {Lang::foxpro, "\\ <td>IF x</td>\n\\\\ it's", "l:\\ <td>IF x</td> | l:\\\\ it's"},
       // Operators, macros, dots.
       {Lang::dbase, "IF .NOT. EOF() .AND.!x.OR.y=.T.",
        "w:IF o:.NOT. w:EOF p:( p:) o:.AND. o:! w:x o:.OR. w:y o:= l:.T."},
