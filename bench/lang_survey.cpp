@@ -64,10 +64,10 @@ std::string_view FirstWord(std::string_view line, size_t& pos) {
 
 // The lines a grep for definitions finds: PROCEDURE/FUNCTION (4 letters or more, any prefix
 // STATIC, INIT, EXIT, PROTECTED, HIDDEN) then a name; Clipper METHOD name ... CLASS. Lines
-// inside /* */ and comment lines are left out.
+// inside /* */ and TEXT ... ENDTEXT and comment lines are left out.
 std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines, Lang lang) {
   std::vector<uint32_t> found;
-  bool inBlock = false;
+  bool inBlock = false, inText = false;
   for (uint32_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     if (lang == Lang::clipper) {
@@ -83,6 +83,14 @@ std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines
     size_t pos = 0;
     std::string_view word = FirstWord(line, pos);
     std::string w = Upper(word);
+    if (inText) {  // TEXT ... ENDTEXT is text, whatever it holds
+      inText = !(w.size() >= 4 && std::string_view("ENDTEXT").starts_with(w));
+      continue;
+    }
+    if (w == "TEXT" && line.find('=', pos) == std::string_view::npos) {
+      inText = true;
+      continue;
+    }
     if (w == "STATIC" || w == "INIT" || w == "EXIT" || w == "PROTECTED" || w == "HIDDEN")
       w = Upper(FirstWord(line, pos));
     bool method =
@@ -104,7 +112,7 @@ struct Totals {
   double seconds = 0;
   std::map<std::string, size_t> keywordNames;
   std::map<std::string, std::string> keywordSamples;
-  std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples;
+  std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples, extraDefinitions;
   std::set<std::string> defined, stems;                      // across the folder
   std::vector<std::pair<std::string, std::string>> doCalls;  // target, place
   size_t missing = 0;
@@ -149,7 +157,13 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
                                     " definition " + std::string(facts.Text(d.name)));
     }
   }
-  for (uint32_t line : GrepDefinitions(lines, lang)) {
+  std::vector<uint32_t> grepped = GrepDefinitions(lines, lang);
+  std::set<uint32_t> grepSet(grepped.begin(), grepped.end());
+  for (uint32_t line : begins)
+    if (!grepSet.count(line) && t.extraDefinitions.size() < 200)
+      t.extraDefinitions.push_back(file.string() + ":" + std::to_string(line) + ": " +
+                                   std::string(lines[line - 1].substr(0, 100)));
+  for (uint32_t line : grepped) {
     ++t.grepped;
     if (begins.count(line))
       ++t.matched;
@@ -270,6 +284,7 @@ int main(int argc, char** argv) {
     if (!verbose) continue;
     for (const std::string& s : t.badFiles) std::printf("  depth: %s\n", s.c_str());
     for (const std::string& s : t.missedDefinitions) std::printf("  missed: %s\n", s.c_str());
+    for (const std::string& s : t.extraDefinitions) std::printf("  beyond grep: %s\n", s.c_str());
     for (const std::string& s : t.badPlaceSamples) std::printf("  place: %s\n", s.c_str());
     std::vector<std::pair<size_t, std::string>> top;
     for (const auto& [word, count] : t.keywordNames) top.push_back({count, word});
