@@ -23,6 +23,7 @@
 #include "platform/message.h"
 #include "platform/publish.h"
 #include "run/application_run.h"
+#include "run/batch_progress.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -435,6 +436,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
+  rs.progress = std::make_unique<BatchProgress>(rs);
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (application && !plan.mains.empty()) {
@@ -450,10 +452,9 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
-  // The language reader does not yet give every fact the outputs need: until it does, its
-  // record is taken only when asked for, and never for the HTML pages, whose links follow the
-  // dos listing.
-  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
+  // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
+  // until the listing is written from the language reading's facts.
+  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
   if (NeedsRecord(s) || application) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
