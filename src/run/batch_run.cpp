@@ -23,6 +23,7 @@
 #include "platform/message.h"
 #include "platform/publish.h"
 #include "run/application_run.h"
+#include "run/batch_progress.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -389,7 +390,7 @@ std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& proj
   if (s.reading == BatchSettings::Reading::dos)
     return Problem{"--reading=dos", "a whole application is read in the language reading"};
   s.reading = BatchSettings::Reading::language;
-  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect));
+  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect, project.includeFolders));
   if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
   if (s.mains.size() == 1) s.mainName = plan.folder + plan.mains.front();
   if (s.outputName.empty() && !s.noReport) {
@@ -445,12 +446,14 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
+  rs.progress = std::make_unique<BatchProgress>(rs);
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (application && !plan.mains.empty()) {
     rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
     rs.names.alsoRead = plan.alsoRead;
   }
+  rs.names.includeFolders = project.includeFolders;
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);
