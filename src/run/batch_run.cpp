@@ -388,7 +388,8 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
 std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
                                        ApplicationPlan& plan) {
   if (s.reading == BatchSettings::Reading::dos)
-    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+    return Problem{project.reading == "dos" ? project.path : "--reading=dos",
+                   "a whole application is read in the language reading, not the dos reading"};
   s.reading = BatchSettings::Reading::language;
   plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect, project.includeFolders));
   if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
