@@ -215,6 +215,8 @@ TEST(ReadProgram, Constructs) {
       {C, "DEFAULT x TO 1, y := 2\nPrint 01, 15 Get a Pict \"99\" Valid f(a)\nSET KEY 28 TO Help",
        "0 0 0", "", "fn:F do:HELP", "A X Y", ""},
       {D, "@ 1,2 CLEA TO 3,4\nUSE a EXCL", "0 0", "", "", "A", ""},
+      {C, "REDEFINE BUTTON oBtn ;\n  ID IDOK ;\n  OF ::oDialog ;\n  ACTION ( f(x) )", "0 0 0 0", "",
+       "fn:F", "OBTN X", "ODIALOG"},
       // A routine ends the blocks left open before it.
       {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };

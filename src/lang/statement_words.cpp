@@ -18,6 +18,15 @@ bool IsFoxproOperator(std::string_view word) {
                               Is(word, "THEN") || Is(word, "IN"));
 }
 
+// REDEFINE BUTTON ID 10 OF oDlg: the words of a program's own commands are written in
+// capitals, its variables seldom are.
+bool IsAllUpper(std::string_view word) {
+  if (word.size() < 2) return false;
+  for (char c : word)
+    if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+
 bool IsOpening(char c) {
   return c == '(' || c == '[' || c == '{';
 }
@@ -229,14 +238,17 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
   bool callFollows = IsPunct(k + 1, '(');
   if (rules.command && state.depth == 0) {
     Clause clause = ClauseOf(word, lang_);
-    if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
-        CommandOf(word, lang_) != Command::none)
-      clause = Clause::operand;  // ACTION, CANCEL, UPDATE ... of a command the program defines
+    if (rules.userCommand && !callFollows && IsAllUpper(word) && !IsPunct(k + 1, ':') &&
+        !IsPunct(k + 1, '.') && !IsPunct(k + 1, '['))
+      clause = Clause::anywhere;  // ID, ACTION, CANCEL ... of a command the program defines
+    else if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
+             CommandOf(word, lang_) != Command::none)
+      clause = Clause::operand;
     if (clause != Clause::none && !IsAssignment(k + 1) && !IsPunct(k + 1, '[') &&
         (!state.operandDue || clause == Clause::anywhere) &&
         !(callFollows && !C(k + 1).spaceBefore && IsBuiltinFunction(word, lang_))) {
       Mark(k, SpanKind::keyword);
-      state.operandDue = clause == Clause::operand;
+      state.operandDue = clause == Clause::operand || rules.userCommand;
       state.afterTo = Is(word, "TO");
       state.inPattern = Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT");
       return;

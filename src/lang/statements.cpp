@@ -448,16 +448,17 @@ void Reader::DoStatement(size_t k) {
 // DEFINE WINDOW w FROM ..., ACTIVATE POPUP p: the object's name is no variable.
 void Reader::ObjectStatement(size_t k) {
   size_t end = code_.size();
+  WalkRules rules{.command = true, .userCommand = lang_ == Lang::clipper};  // FiveWin, HMG
   if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(')) {
     Mark(k + 1, SpanKind::keyword);
     Mark(k + 2, SpanKind::name);
-    return Walk(k + 3, end, WalkRules{.command = true});
+    return Walk(k + 3, end, rules);
   }
   if (IsWord(k + 1) && !IsPunct(k + 2, '(') && !IsAssignment(k + 2)) {
     Mark(k + 1, SpanKind::keyword);
-    return Walk(k + 2, end, WalkRules{.command = true});
+    return Walk(k + 2, end, rules);
   }
-  Walk(k + 1, end, WalkRules{.command = true});
+  Walk(k + 1, end, rules);
 }
 
 // SELECT ... FROM, INSERT INTO, UPDATE ... SET, DELETE FROM: FoxPro's SQL.
