@@ -315,6 +315,17 @@ TEST(ReadProgram, SpansAndLineFlags) {
   EXPECT_TRUE(facts.blocks[0].closed);
 }
 
+TEST(ReadProgram, NamesPastColumn255AreKeptWithTheirPlaces) {
+  std::string text = "IF x\n  y = \"" + std::string(300, 'a') + "\" + zLongName\nENDIF";
+  ProgramFacts facts = ReadProgram(text, Lang::dbase);
+  EXPECT_EQ(Depths(facts), "1 1 0");
+  ASSERT_EQ(facts.refs.size(), 3u);
+  EXPECT_EQ(facts.Text(facts.refs[2].name), "ZLONGNAME");
+  EXPECT_EQ(facts.refs[2].line, 2u);
+  EXPECT_EQ(facts.refs[2].column, 2u + 5u + 302u + 3u);  // "  y = ", the literal, " + "
+  ExpectPlacesPointAtNames(text, facts);
+}
+
 TEST(ReadProgram, FaultyBlocksShowInTheDepths) {
   ProgramFacts facts = ReadProgram("ENDIF\nIF a\nIF b\nENDIF", Lang::dbase);
   EXPECT_EQ(facts.lowestDepth, -1);
