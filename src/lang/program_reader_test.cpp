@@ -155,6 +155,7 @@ TEST(ReadProgram, Constructs) {
        "  ENDPROC\n  PROCEDURE cmdOk.Click\n  ENDPROC\nENDDEFINE",
        "1 1 1 1 1 1 1 0", "FRM 1:14-8 FRM.INIT 3:13-5 FRM.CMDOK.CLICK 6:13-7", "", "",
        "CAPTION SHOW"},
+      {F, "FUNCTION f(a AS String) AS Integer\nRETURN a", "0 0", "F 1:10-2", "", "A", ""},
       // FoxPro EXTERNAL lists are declarations, not definitions.
       {F, "EXTERNAL PROCEDURE a, b\nx = 1", "0 0", "", "", "X", ""},
       // Abbreviations are keywords only where the statement makes them so.

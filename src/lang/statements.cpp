@@ -594,6 +594,10 @@ void Reader::DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, b
   facts_.definitions[routine_].isStatic = isStatic;
   size_t after = nameEnd;
   if (IsPunct(after, '(')) Parameters(after, after);
+  if (IsWord(after) && Is(CT(after), "AS") && IsWord(after + 1)) {  // FUNCTION f AS String
+    Mark(after++, SpanKind::keyword);
+    Mark(after++, SpanKind::keyword);
+  }
   Walk(after, code_.size(), WalkRules{.command = true});
 }
 
