@@ -216,6 +216,13 @@ TEST(ReadProgram, Constructs) {
       {C, "DEFAULT x TO 1, y := 2\nPrint 01, 15 Get a Pict \"99\" Valid f(a)\nSET KEY 28 TO Help",
        "0 0 0", "", "fn:F do:HELP", "A X Y", ""},
       {D, "@ 1,2 CLEA TO 3,4\nUSE a EXCL", "0 0", "", "", "A", ""},
+      {C, "SWITCH n\nCASE 1\nDEFAULT\nEND\nDEFAULT :nType := 2", "1 1 1 0 0", "", "", "N", "NTYPE"},
+      {C, "FIELD NAME \"a\" TYPE \"C\" LEN 3 OF oDbf\nACTIVATE DIALOG oDlg CENTER ON INIT f(x)",
+       "0 0", "", "fn:F", "ODBF X", ""},
+      {C, "@ 1,1 SAY TOTAL PICT '99'\n@ 2,2 BITMAP oBmp SIZE 20, 20 NO BORDER OF oDlg", "0 0", "",
+       "", "OBMP ODLG TOTAL", ""},
+      {F, "REPLACE item WITH 1, size WITH 2\nSCATTER FIELDS LIKE PIK* TO laPik\nUSE a IN 0",
+       "0 0 0", "", "", "A ITEM LAPIK SIZE", ""},
       {C, "REDEFINE BUTTON oBtn ;\n  ID IDOK ;\n  OF ::oDialog ;\n  ACTION ( f(x) )", "0 0 0 0", "",
        "fn:F", "OBTN X", "ODIALOG"},
       // A routine ends the blocks left open before it.

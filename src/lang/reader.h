@@ -110,6 +110,7 @@ class Reader {
   void Parameters(size_t open, size_t& after);
   void WalkWord(size_t k, const WalkRules& rules, WalkState& state);
   bool MemberOrQualified(size_t k);
+  bool AfterOperandClause(size_t k) const;
   void AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar);
   void AddMember(size_t k);
   void AddMacroRef(size_t k);

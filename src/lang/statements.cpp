@@ -29,6 +29,13 @@ bool IsEndOfBlock(Command c) {
   }
 }
 
+bool IsAllUpper(std::string_view word) {
+  if (word.size() < 2) return false;
+  for (char c : word)
+    if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+
 std::string Upper(std::string_view word) {
   std::string upper(word);
   for (char& c : upper) c = UpperByte(c);
@@ -71,7 +78,12 @@ void Reader::Statement() {
           command != Command::doCmd && command != Command::switchCmd) &&
         !(command == Command::ifCmd && IsInlineIf(0)))
       return CommandStatement(command, 0);
-    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && IsWord(1) && !IsAssignment(1))
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && code_.size() == 1) {
+      Mark(0, SpanKind::keyword);  // xHarbour's SWITCH ... DEFAULT
+      return Middle();
+    }
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") &&
+        (IsWord(1) || IsPunct(1, ':')) && !IsAssignment(1))
       return DefaultStatement();
     if (command == Command::none && code_.size() > 1 && !IsAssignment(1) && !IsPunct(1, '(') &&
         !IsPunct(1, '[') && !IsPunct(1, ':') && !IsPunct(1, '.') && !IsOp(1, "->") &&
@@ -87,8 +99,10 @@ void Reader::Statement() {
   }
   if (first.kind == TokenKind::punctuation && text_[first.at] == '?')
     return Walk(1, code_.size(), WalkRules{});
-  if (first.kind == TokenKind::punctuation && text_[first.at] == '@')
-    return Walk(1, code_.size(), WalkRules{.command = true, .operandFirst = true});
+  if (first.kind == TokenKind::punctuation && text_[first.at] == '@')  // FiveWin: @ r,c BUTTON
+    return Walk(
+        1, code_.size(),
+        WalkRules{.command = true, .operandFirst = true, .userCommand = lang_ == Lang::clipper});
   if (first.kind == TokenKind::macro) {
     AddCall(0, CallKind::dynamic, kNoName, false, false);
     AddMacroRef(0);
@@ -346,6 +360,11 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::memvar:
       return Declarations(k + 1, end, Declared::memvar);
     case Command::field:
+      if (lang_ == Lang::clipper && IsWord(k + 1) && k + 2 < end && !IsPunct(k + 2, ',') &&
+          !(IsWord(k + 2) && Is(CT(k + 2), "IN"))) {
+        // FIELD NAME "x" TYPE "C" ...: a command a program defines, no declaration
+        return Walk(k + 1, end, WalkRules{.command = true, .userCommand = true});
+      }
       return Declarations(k + 1, end, Declared::field);
     case Command::dimension:
       return Declarations(k + 1, end, Declared::array);
@@ -449,9 +468,10 @@ void Reader::DoStatement(size_t k) {
 void Reader::ObjectStatement(size_t k) {
   size_t end = code_.size();
   WalkRules rules{.command = true, .userCommand = lang_ == Lang::clipper};  // FiveWin, HMG
-  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(')) {
+  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(') &&
+      !(rules.userCommand && IsAllUpper(CT(k + 2)))) {  // REDEFINE SAY PROMPT: no object name
     Mark(k + 1, SpanKind::keyword);
-    Mark(k + 2, SpanKind::name);
+    Mark(k + 2, SpanKind::name);  // DEFINE WINDOW w: the object's name
     return Walk(k + 3, end, rules);
   }
   if (IsWord(k + 1) && !IsPunct(k + 2, '(') && !IsAssignment(k + 2)) {
