@@ -209,6 +209,11 @@ TEST(ReadProgram, Constructs) {
       // the program's own.
       {C, "IF a\n   x := 1\nend id\nIF b\n   DEFINE TABLE t\n   END DATABASE t\nENDIF",
        "1 1 0 1 1 1 0", "", "", "A B X", ""},
+      // The << expressions >> a FoxPro text merges use names.
+      {F,
+       "TEXT TO lc TEXTMERGE NOSHOW\n<td><<m.cName>> <<THIS.nSize>> <<Upper(x)>></td>\nENDTEXT\n"
+       "\\ <<y>> if z\nTEXT\n<<w>>\nENDTEXT",
+       "1 1 0 0 1 1 0", "", "", "CNAME LC X Y", "NSIZE"},
       // BEGIN and END TRANSACTION are no block; a && comment ended by ; goes on (FoxPro).
       {F, "BEGIN TRANSACTION\nIF a &&;\n  ENDIF\nEND TRANSACTION\nENDIF", "0 1 1 1 0", "", "", "A",
        ""},

@@ -84,6 +84,7 @@ class Reader {
   void Directive();
   void InactiveStatement();
   void DefaultStatement();
+  void MergedNames(const Tok& line);
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
   bool EndsBlock(size_t k) const;
@@ -155,6 +156,7 @@ class Reader {
   bool spaceBefore_ = true;
   bool outsideBlocks_ = true;  // no block was open when the statement began
   bool inlineMethod_ = false;  // inside INLINE METHOD ... ENDMETHOD in a class's body
+  bool textMerge_ = false;     // the open TEXT merges << expressions >>
 };
 
 }  // namespace lang

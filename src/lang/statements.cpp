@@ -49,6 +49,10 @@ bool Is(std::string_view word, std::string_view upper) {
   return true;
 }
 
+bool IsFoxproWord(std::string_view word) {
+  return Is(word, "AND") || Is(word, "OR") || Is(word, "NOT") || Is(word, "IN");
+}
+
 }  // namespace
 
 void Reader::Statement() {
@@ -56,8 +60,11 @@ void Reader::Statement() {
   const Tok& first = C(0);
   if (first.kind == TokenKind::directive) return Directive();
   if (!active_) return InactiveStatement();
-  if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText))
-    return;  // a line of TEXT
+  if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText)) {
+    if (textMerge_) MergedNames(first);  // a line of TEXT ... TEXTMERGE
+    return;
+  }
+  if (first.kind == TokenKind::literal && text_[first.at] == '\\') return MergedNames(first);
   if (first.kind == TokenKind::word) {
     Command command = CommandOf(T(first), lang_);
     if (inlineMethod_) {  // INLINE METHOD ... ENDMETHOD: code inside a class's body
@@ -170,6 +177,52 @@ void Reader::DefaultStatement() {
   }
 }
 
+// The names inside << >> of a FoxPro text that merges expressions (the lines of TEXT ...
+// TEXTMERGE, and the lines that begin with a backslash): uses of variables and members, with
+// their places; the line stays one literal.
+void Reader::MergedNames(const Tok& line) {
+  std::string_view text = T(line);
+  for (size_t open = text.find("<<"); open != std::string_view::npos;
+       open = text.find("<<", open)) {
+    size_t close = text.find(">>", open + 2);
+    if (close == std::string_view::npos) close = text.size();
+    for (size_t i = open + 2; i < close;) {
+      unsigned char c = text[i];
+      if (c == '"' || c == '\'' || c == '[') {  // a literal inside the expression
+        size_t end = text.find(c == '[' ? ']' : char(c), i + 1);
+        i = end == std::string_view::npos || end > close ? close : end + 1;
+        continue;
+      }
+      if (!IsNameStart(c)) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < close && IsNameByte(text[end])) ++end;
+      std::string_view word = text.substr(i, end - i);
+      bool afterDot = i > 0 && text[i - 1] == '.';
+      bool isMemvar = afterDot && i >= 2 && (text[i - 2] == 'm' || text[i - 2] == 'M') &&
+                      (i == 2 || !IsNameByte(text[i - 3]));
+      bool call = end < close && text[end] == '(';
+      bool prefix = end < close && text[end] == '.' && (word == "m" || word == "M");
+      bool keyword =
+          Is(word, "THIS") || Is(word, "THISFORM") || Is(word, "THISFORMSET") || IsFoxproWord(word);
+      if (!call && !prefix && !keyword) {
+        NameRef ref;
+        ref.name = facts_.names.Intern(word);
+        ref.line = line.line;
+        ref.column = line.column + uint32_t(i);
+        ref.definition = RefDefinition();
+        ref.outsideBlocks = outsideBlocks_;
+        ref.viaMemvar = isMemvar;
+        (afterDot && !isMemvar ? facts_.members : facts_.refs).push_back(ref);
+      }
+      i = end;
+    }
+    open = close;
+  }
+}
+
 // IF( a, b, c ) as a whole statement: Clipper's inline IF called for its effect.
 bool Reader::IsInlineIf(size_t k) const {
   if (lang_ != Lang::clipper || !IsPunct(k + 1, '(')) return false;
@@ -268,6 +321,8 @@ void Reader::CommandStatement(Command command, size_t k) {
       Open(BlockKind::tryBlock);
       return;
     case Command::text:
+      textMerge_ = false;
+      for (size_t i = k + 1; i < end; ++i) textMerge_ = textMerge_ || Is(CT(i), "TEXTMERGE");
       Open(BlockKind::text);
       return Walk(k + 1, end, WalkRules{.command = true, .assignAfterTo = true});
     case Command::printjob:
