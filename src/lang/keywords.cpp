@@ -119,7 +119,7 @@ constexpr std::string_view kOperandClauses =
     "TO WITH SAY GET PICTURE VALID WHEN COLOR RANGE FOR WHILE ALIAS INDEX ORDER TAG OF ON FROM "
     "FIELDS LIKE EXCEPT STEP NEXT RECORD MESSAGE ERROR PROMPT DEFAULT AT TITLE INTO AS WINDOW "
     "POPUP PAD BAR MENU FONT STYLE HEADING OBJECT USING CLASS INHERIT EACH IN BY "
-    "FUNCTION FORM ENCRYPTION TRIM TIMEOUT ";
+    "FUNCTION FORM ENCRYPTION TRIM TIMEOUT SIZE INIT ACTION ITEMS RESOURCE FILENAME ";
 // Clauses that stand alone.
 constexpr std::string_view kFlagClauses =
     "REST EXCLUSIVE SHARED NEW READONLY ADDITIVE NOUPDATE OFF BLANK DELIMITED SDF UNIQUE "
@@ -224,9 +224,9 @@ class Table {
   // The first entry, in byte order, that the upper-case word abbreviates and `accepts`.
   template <typename Accepts>
   const Entry* Find(std::string_view upper, bool abbreviations, Accepts accepts) const {
-    auto it = std::lower_bound(
-        entries_.begin(), entries_.end(), upper,
-        [](const Entry& e, std::string_view w) { return std::string_view(e.word) < w; });
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), upper,
+                         [](const Entry& e, std::string_view w) { return e.word.compare(w) < 0; });
     for (; it != entries_.end() && std::string_view(it->word).starts_with(upper); ++it) {
       bool whole = it->word.size() == upper.size();
       if ((whole || (abbreviations && upper.size() >= 4)) && accepts(*it, whole)) return &*it;
