@@ -49,6 +49,7 @@ class ListingWriter {
       while (reader.Next(record) && record.number < stop) {
         StartLine(record.number, record.numberText);
         added_ = record.kind != ListingLineKind::program || record.sourceLine == 0;
+        marked_ = record.marksTokens;
         for (size_t r = 0; r < record.rows.size(); ++r) {
           if (r > 0) page_->text += '\n';
           WriteRow(record.rows[r]);
@@ -193,7 +194,10 @@ class ListingWriter {
     }
     const uint32_t* names = lineNames_.names.data();
     statement_->SetLineNames(names + names_, names + namesEnd_, names + lineNames_.names.size());
-    statement_->Write(row.text, links_, row.spans);
+    if (marked_)
+      statement_->WriteMarked(row.text, links_, row.spans);
+    else
+      statement_->Write(row.text, links_, row.spans);
   }
 
   const Site& site_;
@@ -214,7 +218,8 @@ class ListingWriter {
   size_t namesEnd_ = 0;        // namesEnd_)
   long last_ = 0;
   bool open_ = false;
-  bool added_ = false;  // the line is one the listing adds
+  bool added_ = false;   // the line is one the listing adds
+  bool marked_ = false;  // its spans mark its comments and literals too
   std::vector<WordLink> links_;
 };
 
