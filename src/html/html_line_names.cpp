@@ -14,7 +14,7 @@ namespace html {
 
 namespace {
 
-constexpr size_t kEntriesHeld = 128;  // of each page's bucket, before they are written
+constexpr size_t kEntriesHeld = 512;  // of each page's bucket, before they are written
 
 long LineOf(MapRef ref) {
   return long(ref < 0 ? -int64_t(ref) : int64_t(ref));
