@@ -13,7 +13,7 @@ namespace html {
 
 struct Site;
 
-constexpr size_t kFlushBytes = 1 << 17;  // a page is handed on in pieces of this size
+constexpr size_t kFlushBytes = 1 << 18;  // a page is handed on in pieces of this size
 
 // Where pages are made: a block to make them in, the writer of this thread's pages, and the
 // queue that takes the pages made in another thread (null: the pages of the thread that makes
