@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r == FrameReader::Result::broken) continue;
     Json message = Json::parse(body, nullptr, false);
     if (message.is_discarded() || !message.is_object()) continue;
-    std::string method = message.value("method", "");
+    std::string method = StringField(message, "method");
     if (!IsModelRequest(method)) continue;
     Json params = message.contains("params") ? message["params"] : Json::object();
     try {

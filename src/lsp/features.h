@@ -13,6 +13,13 @@ struct FeatureSettings {
   bool usedOnce = false;  // diagnostics of names used only once (noisy: off unless asked)
 };
 
+// The string field of an object, or "" when the message has none (or something else there).
+inline std::string StringField(const Json& object, const char* key) {
+  if (!object.is_object()) return {};
+  auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
 // A request the answer cannot give (a rename a macro could break): its message for the client.
 struct RequestRefused {
   std::string message;

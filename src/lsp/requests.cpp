@@ -34,7 +34,9 @@ const std::map<std::string, Answer>& Answers() {
 
 }  // namespace
 
-bool IsModelRequest(const std::string& method) { return Answers().count(method) > 0; }
+bool IsModelRequest(const std::string& method) {
+  return Answers().count(method) > 0;
+}
 
 Json AnswerRequest(const AppModel& model, lang::Lang lang, const std::string& method,
                    const Json& params) {

@@ -56,8 +56,9 @@ class Inbox {
  public:
   void Put(Json message) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (message.value("method", "") == "$/cancelRequest" && message.contains("params")) {
-      cancelled_.insert(message["params"].value("id", Json()).dump());
+    if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
+      const Json& params = message["params"];
+      if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
       return;
     }
     queue_.push_back(std::move(message));
@@ -182,7 +183,7 @@ void Server::ReadInput() {
             {"error", {{"code", kParseError}, {"message", "a message that is no JSON object"}}}});
         continue;
       }
-      bool exit = message.value("method", "") == "exit";
+      bool exit = StringField(message, "method") == "exit";
       inbox_.Put(std::move(message));
       if (exit) return inbox_.End();
     }
@@ -417,7 +418,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
 }
 
 void Server::Handle(const Json& message) {
-  std::string method = message.value("method", "");
+  std::string method = StringField(message, "method");
   Json params = message.contains("params") ? message["params"] : Json::object();
   if (message.contains("id") && method.empty()) {  // the client's answer to our request
     if (message.contains("result") && message["result"].is_array() && !message["result"].empty()) {
@@ -445,7 +446,7 @@ int Server::Run() {
   Json message;
   bool exited = false;
   while (inbox_.Take(message)) {
-    if (message.value("method", "") == "exit") {
+    if (StringField(message, "method") == "exit") {
       exited = true;
       break;
     }
