@@ -3,8 +3,8 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "run/run_state.h"
 #include "screen/printer_definitions.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

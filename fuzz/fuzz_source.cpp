@@ -12,8 +12,9 @@
 #include "fuzz_folder.h"
 #include "platform/io_error.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "screen/options_menu.h"
+#include "source/dialect.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // The byte of the Escape key, at the prompts as in the passes.
 inline constexpr uint8_t kEsc = 27;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/short_string.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // True when `name` is a real file that can be opened for writing (read-only files count as
 // missing). Reads nothing of the run state.

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 inline constexpr int kNamesRow = 23;
 inline constexpr int kStepRow = 24;

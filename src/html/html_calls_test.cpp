@@ -11,7 +11,7 @@
 #include "html/html_text.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -28,8 +28,8 @@
 #include "html/html_text.h"
 #include "html/page_queue.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
-#include "screen/printer_definitions.h"
+#include "state/printer_profile.h"
+#include "state/run_state.h"
 
 const char* const kHtmlMarkerFile = ".quillon-html";
 

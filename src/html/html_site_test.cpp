@@ -14,7 +14,7 @@
 #include "platform/memory_arena.h"
 #include "run/batch_run.h"
 #include "run/command_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/app_fixture.h"
 #include "support/dos_report.h"
 #include "support/test_support.h"

@@ -10,12 +10,13 @@
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "listing/page_layout.h"
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 

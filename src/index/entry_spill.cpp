@@ -7,8 +7,9 @@
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "platform/dos_file.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -27,25 +28,31 @@ void OpenAtEnd(RecordFile& file, std::string_view name, int spillCounter) {
   SeekRecord(file, RecordCount(file));
 }
 
-// Appends the leading entries that have an end line; stops at the first that has none.
-void MoveCompletedEntries(RunState& rs, RecordFile& file, EntryTable& table, int count,
-                          int& spillCounter, NameSet& movedNames) {
-  for (int i = 1; i <= count && !table[size_t(i)].endLine.empty(); ++i) {
+// Appends the leading entries that have an end line; stops at the first that has none. Returns
+// how many were moved.
+int MoveCompletedEntries(RunState& rs, RecordFile& file, EntryTable& table, int count,
+                         int& spillCounter, NameSet& movedNames) {
+  const EntryTable& entries = table;
+  int moved = 0;
+  for (int i = 1; i <= count && !entries[size_t(i)].endLine.empty(); ++i) {
     ProcEntry& entry = table[size_t(i)];
     movedNames.insert(ComparableName(rs, entry.name).str());
     WriteRecord(file, &entry);
     entry = ProcEntry{};
     MarkDone(entry);
     ++spillCounter;
+    ++moved;
   }
+  return moved;
 }
 
 // Moves the entries kept to the front in their order; the places left behind are cleared.
 void Compact(RunState& rs, EntryTable& table, int& count) {
+  const EntryTable& entries = table;  // read without marking the entries as written
   int kept = 0;
   for (int i = 1; i <= count; ++i) {
     PollAbortKey(rs);
-    if (IsDone(table[size_t(i)])) continue;
+    if (IsDone(entries[size_t(i)])) continue;
     ++kept;
     if (kept != i) table[size_t(kept)] = table[size_t(i)];
   }
@@ -57,8 +64,10 @@ void SpillEntries(RunState& rs, EntryTable& table, int& count, RecordFile& file,
                   std::string_view fileName, int& spillCounter, NameSet& movedNames, int growth) {
   WarnOfSpill(rs);
   OpenAtEnd(file, fileName, spillCounter);
-  MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames);
-  Compact(rs, table, count);
+  // Only the entries just moved are done: with none moved there is nothing to compact (a table
+  // of entries none of which can move yet would otherwise be walked at each spill).
+  if (MoveCompletedEntries(rs, file, table, count, spillCounter, movedNames) > 0)
+    Compact(rs, table, count);
   if (count >= TableCapacity(table)) MakeRoom(table, count + 1, growth);
 }
 

@@ -16,36 +16,41 @@
 // the next FindName could change a name unseen.
 class EntryTable {
  public:
-  explicit EntryTable(int limit) : entries_(size_t(limit) + 1) {}
+  explicit EntryTable(int limit) { resize(size_t(limit) + 1); }
 
   const ProcEntry& operator[](size_t i) const { return entries_[i]; }
   ProcEntry& operator[](size_t i) {
-    ++changes_;
+    if (i != 0 && i <= indexedUpTo_ && !written_[i]) {
+      written_[i] = true;
+      writtenSince_.push_back(uint32_t(i));
+    }
     return entries_[i];
   }
   size_t size() const { return entries_.size(); }
   // New entries are empty.
-  void resize(size_t n) {
-    ++changes_;
-    entries_.resize(n);
-  }
+  void resize(size_t n);
 
   // The first of entries 1 to `count` whose name, blanks trimmed and letters a-z in capitals,
   // is `form`; 0 when there is none.
   int FindName(std::string_view form, int count);
 
  private:
-  void IndexNames(int count);
+  void CatchUp(size_t count);
+  void Index(size_t entry);
+  void Rebuild(size_t upTo);
 
   std::vector<ProcEntry> entries_;
-  uint64_t changes_ = 0;  // entries reached for writing, and resizes
-  // Open addressing: each used slot holds an entry's number and the hash of its name; 0 is a
-  // free slot.
+  // Open addressing: each used slot holds an entry's number and the hash of its name when it
+  // was indexed; 0 is a free slot. A slot whose entry has since changed its name is left in
+  // place (a look-up compares the entry's name of now) until the next rebuild clears it.
   struct Slot {
     uint32_t hash = 0;
     int32_t entry = 0;
   };
   std::vector<Slot> slots_;
-  int indexedCount_ = -1;
-  uint64_t indexedChanges_ = 0;
+  size_t usedSlots_ = 0;
+  size_t indexedUpTo_ = 0;             // entries 1 to this are in the index
+  std::vector<uint32_t> indexedHash_;  // per entry, the hash it was last indexed under
+  std::vector<bool> written_;          // per entry, reached for writing since indexed
+  std::vector<uint32_t> writtenSince_;
 };

@@ -91,6 +91,29 @@ TEST(EntryTable, EveryChangeIsSeenByTheNextLookUp) {
   }
 }
 
+// The index follows the table one entry at a time, as the runs fill it: an entry renamed to a
+// name a later entry already has wins again, being the first; renamed back, it leaves the name.
+TEST(EntryTable, TheFirstOfTwoEqualNamesWinsWhateverOrderTheyWereIndexedIn) {
+  EntryTable t(2000);
+  int count = 0;
+  for (int i = 1; i <= 2000; ++i) {
+    EXPECT_EQ(t.FindName("N" + std::to_string(i) + ".PRG", count), 0) << i;
+    t[size_t(i)] = Named("N" + std::to_string(i) + ".PRG");
+    count = i;
+  }
+  EXPECT_EQ(t.FindName("N1500.PRG", count), 1500);
+  t[7].name = "N1500.PRG";
+  EXPECT_EQ(t.FindName("N1500.PRG", count), 7);
+  EXPECT_EQ(t.FindName("N7.PRG", count), 0);
+  t[7].name = "N7.PRG";
+  EXPECT_EQ(t.FindName("N1500.PRG", count), 1500);
+  EXPECT_EQ(t.FindName("N7.PRG", count), 7);
+  t.resize(10);  // cut off: the entries made again past the cut are empty
+  t.resize(2001);
+  EXPECT_EQ(t.FindName("N1500.PRG", 2000), 0);
+  EXPECT_EQ(t.FindName("N9.PRG", 2000), 9);
+}
+
 TEST(EntryTable, ManyNamesEachFoundAtItsEntry) {
   EntryTable t(300);
   for (int i = 1; i <= 300; ++i) t[size_t(i)] = Named("N" + std::to_string(i) + ".PRG");

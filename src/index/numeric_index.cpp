@@ -8,13 +8,14 @@
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
+#include "common/time_texts.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "listing/page_layout.h"
 #include "listing/page_titles.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
-#include "run/totals.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "index/index_state.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/index_fixture.h"
 #include "support/test_support.h"
 

@@ -2,17 +2,20 @@
 // that writes the numeric and alphabetic indexes over the tables and their overflow files.
 #include "index/proc_tables.h"
 
+#include <algorithm>
+
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "index/alphabetic_index.h"
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
+#include "index/index_state.h"
 #include "index/numeric_index.h"
 #include "listing/page_titles.h"
 #include "listing/trim.h"
 #include "platform/format.h"
-#include "run/run_state.h"
-#include "source/line_class.h"
+#include "state/dialect.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -145,4 +148,14 @@ void RecordProcedureEnd(RunState& rs) {
 void WriteIndexes(RunState& rs) {
   WriteProcedureIndexes(rs);
   if (rs.counters.includeCount > 0) WriteIncludeIndexes(rs);
+}
+
+Line DefinitionText(const RunState& rs) {
+  const Line& line = rs.source.lineText;
+  if (!rs.dialect->namedAfterKeyword) return line;
+  size_t from = size_t(std::clamp(rs.source.wordStart - 1, 0, line.length()));
+  Line text(line.view().substr(from));
+  for (int p = 1; p <= text.length(); ++p)
+    if (text.at(p) == '(') text.pos(p) = ' ';
+  return text;
 }

@@ -2,7 +2,13 @@
 // index reports.
 #pragma once
 
+#include "platform/short_string.h"
+
 struct RunState;
+
+// The definition line as RecordProcedure and the procedure's name read it: the line, or in a
+// dialect that names after the keyword the line from the keyword on, "(" parting the name.
+Line DefinitionText(const RunState& rs);
 
 // For a PROCEDURE or FUNCTION line (source.lineText): enters its name, kind, begin line and
 // file into index.procTable, or asks for the name on the next line (block.procHeaderPending).

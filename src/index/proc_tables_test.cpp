@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "index/entry_spill.h"
+#include "index/index_state.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/index_fixture.h"
 #include "support/test_support.h"
 

@@ -14,7 +14,7 @@
 #include "output/text_format.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "listing/page_layout.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/listing_fixture.h"
 #include "support/scan_fixture.h"
 

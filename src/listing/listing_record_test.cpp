@@ -11,7 +11,7 @@
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
 #include "map/run_map.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/listing_fixture.h"
 #include "support/scan_fixture.h"
 

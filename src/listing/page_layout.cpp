@@ -7,7 +7,7 @@
 #include "listing/page_titles.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 namespace {
 

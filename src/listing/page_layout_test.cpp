@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "listing/listing_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/listing_fixture.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "common/overflow_names.h"
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
@@ -22,10 +21,11 @@
 #include "platform/publish.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
+#include "state/overflow_names.h"
+#include "state/run_state.h"
 
 namespace {
 

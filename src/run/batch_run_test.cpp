@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "run/command_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

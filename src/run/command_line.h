@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "output/output_choice.h"
-#include "run/run_state.h"
+#include "source/dialect.h"
+#include "state/run_state.h"
 
 struct BatchSettings {
   std::string mainName;

@@ -22,7 +22,7 @@
 #include "run/batch_run.h"
 #include "run/command_line.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // Leaves the terminal as it was found; the last screen is copied out after a finished run.
 static void StopMachine(Machine& machine, bool printScreen) {

@@ -10,7 +10,7 @@
 #include "common/run_services.h"
 #include "platform/io_error.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

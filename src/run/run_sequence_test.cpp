@@ -6,7 +6,7 @@
 
 #include "platform/format.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

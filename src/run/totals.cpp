@@ -1,13 +1,13 @@
-// The totals block and screen at the end of the run, and the time and date texts used by the
-// status line, the run stamp and the elapsed time.
+// The totals block and screen at the end of the run, and the elapsed time.
 #include "run/totals.h"
 
-#include "common/overflow_files.h"
-#include "common/overflow_names.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
+#include "common/time_texts.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "run/overflow_files.h"
+#include "state/overflow_names.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -75,29 +75,6 @@ void ShowScreenTotals(RunState& rs) {
 }
 
 }  // namespace
-
-std::string TwoDigits(int n) {
-  if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
-  std::string text = std::to_string(n);
-  if (n < 10) text.insert(text.begin(), '0');
-  return text;
-}
-
-// Shown on the status line for every source line: built in one string.
-std::string TimeText(RunState& rs) {
-  ClockTime now = ReadClock(rs.machine.clock);
-  std::string text = TwoDigits(now.hour);
-  text += ':';
-  text += TwoDigits(now.minute);
-  text += ':';
-  text += TwoDigits(now.second);
-  return text;
-}
-
-std::string DateText(RunState& rs) {
-  ClockTime now = ReadClock(rs.machine.clock);
-  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
-}
 
 // The time since the start of the run, modulo a day, in words; empty under one second.
 std::string ElapsedText(RunState& rs) {

@@ -1,9 +1,9 @@
-// Tests of the time texts, the elapsed time and the totals block and screen.
+// Tests of the elapsed time and the totals block and screen.
 #include "run/totals.h"
 
 #include <gtest/gtest.h>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {
@@ -18,17 +18,6 @@ void SetStart(RunState& rs, int hour, int minute, int second) {
   rs.counters.startHour = hour;
   rs.counters.startMinute = minute;
   rs.counters.startSecond = second;
-}
-
-TEST(TimeTexts, TwoDigitsTimeAndDate) {
-  EXPECT_EQ(TwoDigits(7), "07");
-  EXPECT_EQ(TwoDigits(0), "00");
-  EXPECT_EQ(TwoDigits(12), "12");
-  EXPECT_EQ(TwoDigits(1989), "1989");
-  auto rs = NewRunState();
-  rs->machine.clock.fixedTime = ClockTime{1989, 3, 5, 9, 5, 3, 99};
-  EXPECT_EQ(TimeText(*rs), "09:05:03");
-  EXPECT_EQ(DateText(*rs), "03-05-1989");
 }
 
 TEST(ElapsedText, Durations) {

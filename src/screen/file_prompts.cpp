@@ -3,8 +3,8 @@
 #include "screen/file_prompts.h"
 
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "screen/screen_helpers.h"
+#include "state/run_state.h"
 
 namespace {
 

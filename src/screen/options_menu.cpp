@@ -3,9 +3,9 @@
 #include "screen/options_menu.h"
 
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "screen/printer_definitions.h"
 #include "screen/screen_helpers.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 

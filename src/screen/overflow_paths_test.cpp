@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "run/run_state.h"
 #include "screen/options_menu.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 TEST(OverflowPaths, AFolderTooLongForTheFileNameIsNotUsed) {

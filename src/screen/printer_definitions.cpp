@@ -3,8 +3,8 @@
 #include "screen/printer_definitions.h"
 
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "screen/screen_helpers.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -73,16 +73,6 @@ OtherFile AskOtherFile(RunState& rs) {
 }
 
 }  // namespace
-
-void EmptyCodeStrings(PrinterProfile& p) {
-  p.highlightOn = "";
-  p.highlightOff = "";
-  p.underlineOn = "";
-  p.underlineOff = "";
-  p.compressedOn = "";
-  p.spacingEighth = "";
-  p.spacingSixth = "";
-}
 
 ShortString<255> ParseCodeList(std::string_view line) {
   ShortString<255> codes;

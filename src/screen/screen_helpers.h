@@ -7,7 +7,7 @@
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // Clears the screen and writes the three banner lines; changes only the console.
 void ShowBanner(RunState& rs);

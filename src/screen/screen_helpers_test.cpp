@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_state.h"
+#include "source/dialect.h"
+#include "state/run_state.h"
 #include "support/screen_fixture.h"
 #include "support/test_support.h"
 

@@ -6,9 +6,11 @@
 #include "common/run_services.h"
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
+#include "index/index_state.h"
+#include "index/proc_tables.h"
 #include "platform/dos_file.h"
-#include "run/run_state.h"
 #include "source/line_class.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -5,12 +5,13 @@
 
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
+#include "index/index_state.h"
 #include "index/proc_tables.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
 #include "run/run_sequence.h"
-#include "run/run_state.h"
 #include "source/statement_scanner.h"
+#include "state/run_state.h"
 #include "support/index_fixture.h"
 #include "support/test_support.h"
 

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "run/run_state.h"
 #include "source/keyword_table.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,12 +6,13 @@
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "source/statement_scanner.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "index/entry_fields.h"
+#include "index/index_state.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
-#include "run/run_state.h"
 #include "source/statement_scanner.h"
+#include "state/run_state.h"
 #include "support/index_fixture.h"
 #include "support/test_support.h"
 

@@ -11,12 +11,12 @@
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
 #include "listing/trim.h"
-#include "run/run_state.h"
 #include "source/byte_class.h"
 #include "source/called_files.h"
 #include "source/keyword_table.h"
 #include "source/line_class.h"
 #include "source/line_reader.h"
+#include "state/run_state.h"
 #include "xref/variable_table.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "run/run_state.h"
 #include "source/keyword_hash.h"
+#include "state/run_state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #endif
 
 #include "common/run_services.h"
-#include "run/run_state.h"
 #include "source/byte_class.h"
 #include "source/dialect.h"
+#include "state/run_state.h"
 
 LineShape ShapeOfLongReadLine(std::string_view line) {
 #if defined(__SSE2__)
@@ -68,14 +68,4 @@ void ClassifyLine(RunState& rs, std::string_view line) {
   padded.append(kTextViewSlack, '\0');
   const std::string_view copy(padded.data(), line.size());
   ClassifyLine(rs, copy, ShapeOfReadLine(copy));
-}
-
-Line DefinitionText(const RunState& rs) {
-  const Line& line = rs.source.lineText;
-  if (!rs.dialect->namedAfterKeyword) return line;
-  size_t from = size_t(std::clamp(rs.source.wordStart - 1, 0, line.length()));
-  Line text(line.view().substr(from));
-  for (int p = 1; p <= text.length(); ++p)
-    if (text.at(p) == '(') text.pos(p) = ' ';
-  return text;
 }

@@ -10,8 +10,8 @@
 
 #include "platform/dos_file.h"
 #include "platform/short_string.h"
-#include "run/run_state.h"
 #include "source/byte_class.h"
+#include "state/run_state.h"
 
 // The line without its leading and trailing blanks; a line as read is at most 255 bytes, so
 // this is what TrimBlanksView gives, found with two plain loops.
@@ -79,9 +79,6 @@ inline LineShape ShapeOfReadLine(std::string_view line) {
 inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape);
 // The same for a line from anywhere, which needs no readable bytes after it.
 void ClassifyLine(RunState& rs, std::string_view line);
-// The definition line as RecordProcedure and the procedure's name read it: the line, or in a
-// dialect that names after the keyword the line from the keyword on, "(" parting the name.
-Line DefinitionText(const RunState& rs);
 
 // `text` begins with `capitals` in any letter case.
 inline bool BeginsInCapitals(std::string_view text, std::string_view capitals) {

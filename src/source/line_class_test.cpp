@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/scan_fixture.h"
 
 TEST(ClassifyLine, SayContinuationAndDefineLines) {

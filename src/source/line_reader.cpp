@@ -6,14 +6,14 @@
 
 #include "common/abort_key.h"
 #include "common/status_rows.h"
+#include "common/time_texts.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
-#include "listing/procedure_end.h"
 #include "platform/console.h"
 #include "platform/format.h"
-#include "run/run_state.h"
-#include "run/totals.h"
 #include "source/line_class.h"
+#include "source/procedure_end.h"
+#include "state/run_state.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

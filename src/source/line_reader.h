@@ -3,7 +3,7 @@
 #pragma once
 
 #include "common/abort_key.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // The rest of NextChar: the blank after the line's end, or the next line.
 void NextCharPastLine(RunState& rs);

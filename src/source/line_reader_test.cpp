@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/time_texts.h"
+#include "index/index_state.h"
 #include "listing/listing_line.h"
 #include "platform/console.h"
-#include "run/run_state.h"
-#include "run/totals.h"
 #include "source/statement_scanner.h"
+#include "state/run_state.h"
 #include "support/scan_fixture.h"
 #include "support/test_support.h"
 

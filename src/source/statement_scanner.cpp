@@ -13,12 +13,12 @@
 #include "common/abort_key.h"
 #include "common/run_services.h"
 #include "map/run_map.h"
-#include "run/run_state.h"
 #include "source/byte_class.h"
 #include "source/called_files.h"
 #include "source/keyword_actions.h"
 #include "source/keyword_table.h"
 #include "source/line_reader.h"
+#include "state/run_state.h"
 
 namespace {
 

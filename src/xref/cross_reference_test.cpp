@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/time_texts.h"
 #include "platform/console.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
-#include "run/totals.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 #include "support/xref_fixture.h"
 #include "xref/overflow_store.h"

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "platform/short_string.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "xref/variable_slot.h"
 
 namespace {

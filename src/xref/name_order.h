@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "xref/xref_state.h"
+#include "state/xref_state.h"
 
 struct RunState;
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 #include "support/xref_fixture.h"
 #include "xref/variable_table.h"

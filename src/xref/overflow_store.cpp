@@ -14,7 +14,7 @@
 #include "common/status_rows.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "xref/name_order.h"
 #include "xref/variable_slot.h"
 

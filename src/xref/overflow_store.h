@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/overflow_record.h"
 #include "xref/name_order.h"
-#include "xref/overflow_record.h"
 
 struct RunState;
 struct XrefState;

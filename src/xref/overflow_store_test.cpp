@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 #include "support/xref_fixture.h"
 #include "xref/variable_table.h"

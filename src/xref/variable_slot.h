@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "xref/xref_state.h"
+#include "state/xref_state.h"
 
 // The name of an occupied slot.
 inline std::string_view SlotName(const VariableSlot& s) {

@@ -7,7 +7,7 @@
 
 #include "common/abort_key.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "xref/name_order.h"
 #include "xref/overflow_store.h"
 

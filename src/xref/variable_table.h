@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/xref_state.h"
 #include "xref/variable_slot.h"
-#include "xref/xref_state.h"
 
 struct RunState;
 

@@ -5,7 +5,7 @@
 
 #include "listing/page_layout.h"
 #include "platform/format.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/test_support.h"
 
 ProcEntry MakeEntry(std::string_view kind, std::string_view begin, std::string_view end,

@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 ListingFixture::ListingFixture() : rs(NewRunState()) {
   OpenListing(*rs);

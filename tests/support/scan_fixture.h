@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 // A run state ready to scan (the keyword block flags set), whose listing is written to an
 // in-memory file; it reads like a pointer to the run state.

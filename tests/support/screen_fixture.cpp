@@ -1,7 +1,7 @@
 // The fixture of the screen tests.
 #include "support/screen_fixture.h"
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 ScreenFixture::ScreenFixture() : rs(NewRunState()) {}
 

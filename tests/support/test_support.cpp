@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 std::unique_ptr<RunState> NewRunState() {
   auto rs = std::make_unique<RunState>();

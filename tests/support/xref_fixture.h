@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "xref/name_order.h"
 #include "xref/variable_table.h"
 

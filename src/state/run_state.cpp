@@ -1,5 +1,5 @@
 // Program paths and bar columns by nesting level.
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 std::string ProgramPath(const RunState& rs, std::string_view name) {
   if (rs.names.programFolder.empty() || (!name.empty() && name[0] == '/')) return std::string(name);

@@ -6,9 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "source/dialect.h"
+#include "state/keyword_counts.h"
 
-constexpr int kKeywordCount = 477;  // 476 keywords and the sentinel
 constexpr uint8_t kBlockOpen = 1;
 constexpr uint8_t kBlockClose = 2;
 

@@ -1,9 +1,10 @@
 // The end of a run's overflow files.
-#include "common/overflow_files.h"
+#include "run/overflow_files.h"
 
+#include "index/index_state.h"
 #include "platform/dos_file.h"
 #include "platform/io_error.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 void CloseOverflowFiles(RunState& rs) {
   for (RecordFile* file :

@@ -10,7 +10,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/short_string.h"
-#include "xref/overflow_record.h"
+#include "state/overflow_record.h"
 
 constexpr int kVariableSlots = 1999;  // the table's size until it has to grow
 constexpr int kNoSlot = -1;           // ends the chain of used slots

@@ -1,10 +1,10 @@
 // Tests of the "End of Procedure " separator: its lines, numbers and depths.
-#include "listing/procedure_end.h"
+#include "source/procedure_end.h"
 
 #include <gtest/gtest.h>
 
 #include "listing/listing_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 #include "support/listing_fixture.h"
 
 namespace {

@@ -35,15 +35,20 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/overflow_names.h"
-#include "index/index_state.h"
-#include "listing/page_state.h"
 #include "map/run_map.h"
 #include "platform/dos_file.h"
 #include "platform/machine.h"
 #include "platform/short_string.h"
-#include "source/statement_state.h"
-#include "xref/xref_state.h"
+#include "state/dialect.h"
+#include "state/overflow_names.h"
+#include "state/page_state.h"
+#include "state/printer_profile.h"
+#include "state/statement_state.h"
+#include "state/xref_state.h"
+
+// The index floor's own part of the record (index/index_state.h): its tables are that floor's
+// types, so the record holds it by reference, made and freed where every part is known.
+struct IndexState;
 
 class ListingSink;
 
@@ -68,22 +73,6 @@ struct RunOptions {
   bool expandFiles = true;         // E
   bool callTree = false;           // the call tree pages (command line only)
   bool checks = false;             // the checks pages (command line only)
-};
-
-// The printer control strings; the built-in set is for Epson MX and FX printers.
-struct PrinterProfile {
-  ShortString<14> printerName = "Epson";
-  ShortString<127> highlightOn = "\x1bG";
-  ShortString<127> highlightOff = "\x1bH";
-  ShortString<127> underlineOn = "\x1b-1";
-  ShortString<127> underlineOff = "\x1b-0";
-  ShortString<127> spacingEighth =
-      "\x1b"
-      "0";
-  ShortString<127> spacingSixth =
-      "\x1b"
-      "2";
-  ShortString<127> compressedOn = "\x0f";
 };
 
 // Counters. Line numbers are floating-point counts; the others are plain integers wide enough
@@ -229,6 +218,11 @@ struct ScreenState {
 };
 
 struct RunState {
+  RunState();  // in run/run_record.cpp, which knows every part
+  ~RunState();
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
+
   RunOptions options;
   PrinterProfile printer;
   RunCounters counters;
@@ -240,13 +234,13 @@ struct RunState {
   BlockState block;
   ListingState listing;
   XrefState xref;
-  IndexState index;
+  IndexState& index;
   RunFlags flags;
   MissingCalls missing;
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
   Machine machine;
-  const Dialect* dialect = &DbaseDialect();  // chosen before the run, never changed in it
+  const Dialect* dialect;  // chosen before the run, never changed in it
 };
 
 // A program's path: programFolder in front of a relative name.

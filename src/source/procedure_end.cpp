@@ -1,10 +1,10 @@
 // The "End of Procedure " separator that the listing puts between two procedures: the
 // separator line and an empty line, numbered like source lines, at the depths around them.
-#include "listing/procedure_end.h"
+#include "source/procedure_end.h"
 
 #include "index/proc_tables.h"
 #include "listing/listing_line.h"
-#include "run/run_state.h"
+#include "state/run_state.h"
 
 void WriteEndOfProcedure(RunState& rs, bool atFileEnd) {
   BlockState& block = rs.block;

@@ -1,0 +1,27 @@
+// The time and date texts of the status line and the run stamp.
+#include "common/time_texts.h"
+
+#include "state/run_state.h"
+
+std::string TwoDigits(int n) {
+  if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
+  std::string text = std::to_string(n);
+  if (n < 10) text.insert(text.begin(), '0');
+  return text;
+}
+
+// Shown on the status line for every source line: built in one string.
+std::string TimeText(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  std::string text = TwoDigits(now.hour);
+  text += ':';
+  text += TwoDigits(now.minute);
+  text += ':';
+  text += TwoDigits(now.second);
+  return text;
+}
+
+std::string DateText(RunState& rs) {
+  ClockTime now = ReadClock(rs.machine.clock);
+  return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
+}
