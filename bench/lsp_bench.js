@@ -55,6 +55,9 @@ async function main() {
   const symbolsOf = (f) => ask('textDocument/documentSymbol', { textDocument: { uri: uriOf(f) } });
   await symbolsOf(files[0]);
   const started = now() - t0;  // the first request waits for the first whole analysis
+  const memory = (field) => Number((new RegExp(field + ':\\s*(\\d+)').exec(
+    fs.readFileSync(`/proc/${server.pid}/status`, 'utf8')) || [0, 0])[1]) / 1024;
+  const startRss = memory('VmRSS');
 
   // documentSymbol of every file, in turn.
   const symbols = {};
@@ -141,8 +144,8 @@ async function main() {
     changeTimes.push(now() - t);
   }
   onDiagnostics = null;
-  const status = fs.readFileSync(`/proc/${server.pid}/status`, 'utf8');
-  const peakKb = Number((/VmHWM:\s*(\d+)/.exec(status) || [0, 0])[1]);
+  const peak = memory('VmHWM');
+  const endRss = memory('VmRSS');
 
   await ask('shutdown');
   connection.sendNotification('exit');
@@ -159,7 +162,7 @@ async function main() {
   console.log(`  documentSymbol    p95       ${ms(percentile(symbolTimes, 0.95))}  (${symbolTimes.length} requests)`);
   console.log(`  references        p95       ${ms(percentile(referenceTimes, 0.95))}  (${referenceTimes.length} requests)`);
   console.log(`  diagnostics after a change  ${ms(percentile(changeTimes, 0.5))} median, ${ms(percentile(changeTimes, 0.95))} p95`);
-  console.log(`  peak memory                 ${(peakKb / 1024).toFixed(1).padStart(8)} MB`);
+  console.log(`  memory: peak ${peak.toFixed(1)} MB, after the start ${startRss.toFixed(1)} MB, at the end ${endRss.toFixed(1)} MB`);
   console.log(`  against the batch JSON      ${comparison}`);
   console.log(`  ranges holding their name   ${problems.length === 0 ? 'all' : problems.length + ' wrong'}`);
   for (const p of problems.slice(0, 20)) console.log(`    ${p}`);

@@ -59,11 +59,8 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
   lang::ProgramFacts read = lang::ReadProgram(text, lang);
   auto facts = std::make_shared<FileFacts>();
   facts->lineCount = uint32_t(read.lines.size());
-  facts->names.reserve(read.names.size());
-  for (size_t i = 0; i < read.names.size(); i++) {
-    facts->names.emplace_back(read.Text(lang::NameId(i)));
-    facts->nameIndex.emplace(facts->names.back(), uint32_t(i));
-  }
+  for (size_t i = 0; i < read.names.size(); i++) facts->names.Add(read.Text(lang::NameId(i)));
+  facts->names.Seal();
   facts->nameUses.assign(read.names.size(), 0);
   std::vector<uint32_t> starts = LineStartsOf(text);
   auto written = [&](const lang::Place& p) {
@@ -91,14 +88,12 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
   }
   facts->references.reserve(read.refs.size());
   for (const lang::NameRef& r : read.refs) {
-    uint32_t length = uint32_t(read.Text(r.name).size());
-    facts->references.push_back(Reference{r.name, SourcePlace{r.line - 1, r.column - 1, length}});
+    facts->references.push_back(Reference{r.name, r.line - 1, r.column - 1});
     facts->nameUses[r.name]++;
   }
   std::sort(facts->references.begin(), facts->references.end(),
             [](const Reference& a, const Reference& b) {
-              return a.place.line != b.place.line ? a.place.line < b.place.line
-                                                  : a.place.column < b.place.column;
+              return a.line != b.line ? a.line < b.line : a.column < b.column;
             });
   for (const lang::Block& b : read.blocks)
     facts->blocks.push_back(Block{b.beginLine - 1, b.endLine - 1});
@@ -175,26 +170,27 @@ static bool DefinitionNamed(const AppModel& model, const std::string& name, int 
   return true;
 }
 
-static void Resolve(const AppModel& model, int from, Call& call) {
+static CallTarget Resolve(const AppModel& model, int from, const Call& call) {
+  CallTarget target;
   DefinitionRef ref;
   switch (call.kind) {
     case CallKind::doProgram:
     case CallKind::functionCall:
       if (DefinitionNamed(model, call.target, from, ref)) {
-        call.targetFile = ref.file;
-        call.targetDefinition = ref.index;
+        target = {ref.file, ref.index};
       } else if (call.kind == CallKind::doProgram) {
-        call.targetFile = FileNamed(model, call.target, from);
+        target.file = FileNamed(model, call.target, from);
       }
       break;
     case CallKind::doFile:
     case CallKind::setProcedure:
     case CallKind::include:
-      call.targetFile = FileNamed(model, call.target, from);
+      target.file = FileNamed(model, call.target, from);
       break;
     case CallKind::dynamic:
       break;
   }
+  return target;
 }
 
 static std::string CallText(const Call& c) {
@@ -212,14 +208,15 @@ static std::string CallText(const Call& c) {
 
 static void CheckCalls(AppModel& model) {
   for (size_t f = 0; f < model.files.size(); f++)
-    for (const Call& c : model.files[f].calls) {
+    for (size_t i = 0; i < model.files[f].targets.size(); i++) {
+      const Call& c = model.files[f].facts->calls[i];
       if (c.kind == CallKind::dynamic) {
         model.checks.push_back({CheckKind::dynamic,
                                 int(f),
                                 c.place,
                                 "a call whose target is known only when it runs",
                                 {}});
-      } else if (c.targetFile < 0 && c.kind != CallKind::functionCall) {
+      } else if (model.files[f].targets[i].file < 0 && c.kind != CallKind::functionCall) {
         model.checks.push_back({CheckKind::missing,
                                 int(f),
                                 c.place,
@@ -233,8 +230,8 @@ static void CheckDefinitions(AppModel& model) {
   std::unordered_set<uint64_t> called;
   auto key = [](int file, int index) { return (uint64_t(uint32_t(file)) << 32) | uint32_t(index); };
   for (const ModelFile& f : model.files)
-    for (const Call& c : f.calls)
-      if (c.targetDefinition >= 0) called.insert(key(c.targetFile, c.targetDefinition));
+    for (const CallTarget& t : f.targets)
+      if (t.definition >= 0) called.insert(key(t.file, t.definition));
   for (size_t f = 0; f < model.files.size(); f++) {
     const auto& defs = model.files[f].facts->definitions;
     for (size_t i = 0; i < defs.size(); i++) {
@@ -276,8 +273,8 @@ static void CheckNames(AppModel& model) {
       if (firstRef[facts.references[r].name] < 0) firstRef[facts.references[r].name] = int(r);
     for (size_t n = 0; n < facts.names.size(); n++) {
       if (facts.nameUses[n] == 0) continue;
-      Use& use = uses[facts.names[n]];
-      if (use.count == 0) use = {0, int(f), facts.references[size_t(firstRef[n])].place};
+      Use& use = uses[std::string(facts.names[uint32_t(n)])];
+      if (use.count == 0) use = {0, int(f), facts.PlaceOf(facts.references[size_t(firstRef[n])])};
       use.count += facts.nameUses[n];
     }
   }
@@ -325,8 +322,9 @@ void LinkApplication(AppModel& model) {
   }
   for (size_t f = 0; f < model.files.size(); f++) {
     ModelFile& file = model.files[f];
-    file.calls = file.facts->calls;
-    for (Call& c : file.calls) Resolve(model, int(f), c);
+    file.targets.clear();
+    file.targets.reserve(file.facts->calls.size());
+    for (const Call& c : file.facts->calls) file.targets.push_back(Resolve(model, int(f), c));
   }
   CheckCalls(model);
   CheckDefinitions(model);
@@ -358,27 +356,40 @@ std::shared_ptr<AppModel> Analyzer::Analyze(const AnalysisInput& input) {
   model->generation = ++generation_;
   model->encoding = input.encoding;
   std::map<std::string, Cached> kept;
+  std::vector<std::pair<size_t, std::string>> toRead;  // (size, path) of the files read anew
   for (const std::string& path : paths) {
-    ModelFile file;
-    file.path = path;
-    file.uri = UriOfPath(path);
     Cached entry;
     auto open = input.open.find(path);
     if (open != input.open.end()) {
-      file.open = open->second;
       entry.open = open->second;
+      entry.size = int64_t(open->second->bytes.size());
     } else if (!Stamp(path, entry.stamp, entry.size)) {
       continue;  // gone since the folder was read
     }
     auto cached = cache_.find(path);
     if (cached != cache_.end() && cached->second.open == entry.open &&
-        cached->second.stamp == entry.stamp && cached->second.size == entry.size) {
+        cached->second.stamp == entry.stamp && cached->second.size == entry.size)
       entry.facts = cached->second.facts;
-    } else {
-      entry.facts = ReadFileFacts(*FileText(file), input.lang);
-    }
+    else
+      toRead.emplace_back(size_t(entry.size), path);
+    kept.emplace(path, std::move(entry));
+  }
+  // The largest first: the memory a reading takes for a while is then needed while the facts
+  // kept are still few.
+  std::sort(toRead.begin(), toRead.end(), std::greater<>());
+  for (const auto& [size, path] : toRead) {
+    Cached& entry = kept[path];
+    ModelFile file;
+    file.path = path;
+    file.open = entry.open;
+    entry.facts = ReadFileFacts(*FileText(file), input.lang);
+  }
+  for (const auto& [path, entry] : kept) {
+    ModelFile file;
+    file.path = path;
+    file.uri = UriOfPath(path);
+    file.open = entry.open;
     file.facts = entry.facts;
-    kept.emplace(path, entry);
     model->files.push_back(std::move(file));
   }
   cache_ = std::move(kept);

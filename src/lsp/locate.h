@@ -48,5 +48,5 @@ struct CallSite {
 };
 std::vector<CallSite> CallsInto(const AppModel& model, Caller node);
 std::vector<CallSite> CallsOutOf(const AppModel& model, Caller node);
-// The call's target as a node, or false when it reaches nothing.
-bool CallTarget(const Call& call, Caller& node);
+// A call's target as a node, or false when it reaches nothing.
+bool NodeOfTarget(CallTarget target, Caller& node);

@@ -1,5 +1,6 @@
 #include "lsp/server.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -193,6 +194,7 @@ void Server::ReadInput() {
 
 void Server::Analyse() {
   Analyzer analyzer;
+  std::shared_ptr<const AppModel> previous;
   for (;;) {
     AnalysisInput input;
     FeatureSettings features;
@@ -220,9 +222,11 @@ void Server::Analyse() {
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(model_, previous);  // the model before: dropped below, outside the lock
       model_ = model;
       modelReady_.notify_all();
     }
+    previous = nullptr;
     // Only what changed is sent again: a large application has many files.
     for (auto& [uri, params] : Diagnostics(*model, features)) {
       std::string text = params["diagnostics"].dump();
@@ -231,6 +235,7 @@ void Server::Analyse() {
       published_[uri] = std::move(text);
       Notify("textDocument/publishDiagnostics", std::move(params));
     }
+    ::malloc_trim(0);  // what the last reading freed goes back to the system
   }
 }
 
@@ -299,17 +304,17 @@ Json Server::Initialize(const Json& params) {
   return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "quillon"}}}};
 }
 
-// A UTF-8 offset of a protocol position in `text`.
-size_t OffsetOf(const OpenText& text, const Json& position) {
+// The UTF-8 offset of a protocol position in `utf8`, whose line starts are `starts`.
+size_t OffsetOf(std::string_view utf8, const std::vector<uint32_t>& starts, const Json& position) {
   uint32_t line = position.value("line", 0u);
   uint32_t character = position.value("character", 0u);
-  if (line >= text.utf8LineStarts.size()) return text.utf8.size();
-  std::string_view lineText = LineOf(text.utf8, text.utf8LineStarts, line);
+  if (line >= starts.size()) return utf8.size();
+  std::string_view lineText = LineOf(utf8, starts, line);
   size_t at = 0;
   uint32_t units = 0;
   while (at < lineText.size() && units < character)
     units += NextUtf8(lineText, at) > 0xFFFF ? 2 : 1;
-  return text.utf8LineStarts[line] + at;
+  return starts[line] + at;
 }
 
 void Server::Open(const Json& params) {
@@ -332,18 +337,20 @@ void Server::Change(const Json& params) {
     if (found == input_.open.end()) return;
     std::shared_ptr<const OpenText> text = found->second;
     std::string utf8 = text->utf8;
+    std::vector<uint32_t> own;
+    bool first = true;
     for (const Json& change : params.at("contentChanges")) {
       if (!change.contains("range")) {
         utf8 = change.value("text", "");
       } else {
-        OpenText current;  // positions of the text as the changes before this one left it
-        current.utf8 = utf8;
-        current.utf8LineStarts = LineStartsOf(utf8);
-        size_t begin = OffsetOf(current, change["range"]["start"]);
-        size_t end = std::max(begin, OffsetOf(current, change["range"]["end"]));
+        // Positions in the text as the changes before this one left it.
+        const std::vector<uint32_t>& starts =
+            first ? text->utf8LineStarts : (own = LineStartsOf(utf8));
+        size_t begin = OffsetOf(utf8, starts, change["range"]["start"]);
+        size_t end = std::max(begin, OffsetOf(utf8, starts, change["range"]["end"]));
         utf8.replace(begin, end - begin, change.value("text", ""));
       }
-      text = nullptr;
+      first = false;
     }
     found->second = OpenTextOf(*input_.encoding, std::move(utf8), doc.value("version", 0));
   }
