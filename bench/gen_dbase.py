@@ -9,6 +9,7 @@ letter case and thousands of different variable names. The output is the same fo
 arguments (fixed random seed). Lines end with CR LF, as DOS files do.
 
     python3 gen_dbase.py --lines 1000000 --out DIR [--programs K] [--names M] [--seed S]
+    python3 gen_dbase.py --lines 30000 --file-lines 150 --out DIR   # 200 files of 150 lines
 """
 
 import argparse
@@ -207,12 +208,19 @@ def main():
                         help="number of called program files (default: one per 20,000 lines)")
     parser.add_argument("--names", type=int, default=0,
                         help="different variable names (default: grows with the size, 500 to 8000)")
+    parser.add_argument("--file-lines", type=int, default=0,
+                        help="lines of each file, the main program and the procedure file too "
+                             "(default: a tenth of the lines in the main program, a fifth in the "
+                             "procedure file, the rest shared by the programs)")
     parser.add_argument("--seed", type=int, default=1989)
     args = parser.parse_args()
 
     rnd = random.Random(args.seed)
     total = max(args.lines, 50)
-    programs = args.programs or max(1, min(90, total // 20_000))
+    if args.file_lines > 0:
+        programs = args.programs or max(1, total // args.file_lines - 2)
+    else:
+        programs = args.programs or max(1, min(90, total // 20_000))
     names = make_names(rnd, args.names or max(500, min(8000, total // 100)))
     proc_count = max(4, min(180, total // 5_000))
     procs = [f"Proc{i:03d}" for i in range(1, proc_count + 1)]
@@ -222,6 +230,8 @@ def main():
     main_budget = max(30, total // 10)
     procs_budget = max(20, total // 5)
     prog_budget = max(10, (total - main_budget - procs_budget) // programs)
+    if args.file_lines > 0:
+        main_budget = procs_budget = prog_budget = max(10, args.file_lines)
 
     # The main program: set-up, a menu loop calling every program, and its own work.
     w = Writer(rnd, names, procs, funcs)

@@ -2,13 +2,15 @@
 # Installs with apt-get whatever is missing (Debian 12, root). With "build", only what building
 # the program needs; without, also the tools of the tests.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libncurses-dev nlohmann-json3-dev)
+packages=(g++ cmake make pkg-config libncurses-dev nlohmann-json3-dev libtomlplusplus-dev)
 if [ "${1:-}" != build ]; then
   # GoogleTest and tmux run the tests, Chromium opens the HTML pages; clang and its sanitizer
   # and libFuzzer runtime build the clang Release build and the fuzz targets.
   packages+=(clang libclang-rt-14-dev libgtest-dev tmux chromium)
   # python3 checks the JSON output; readtags (universal-ctags) reads the tags file back.
   packages+=(python3 universal-ctags)
+  # vim reads the warnings back through its default errorformat.
+  packages+=(vim)
   # pgrep (procps) looks for the processes of a cancelled print job.
   packages+=(procps)
   # neovim drives the language server as an editor does; node and npm run the protocol client

@@ -197,6 +197,27 @@ std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTa
 
 }  // namespace
 
+// The names are in byte order of their upper case, so names alike in their first 10
+// characters stand together.
+std::vector<AlikeInTen> AlikeInTheirFirstTen(const RunMap& map) {
+  constexpr size_t kKept = 10;
+  std::vector<AlikeInTen> alike;
+  for (size_t n = 0; n < map.names.size();) {
+    const std::string first = UpperName(map.names[n].name).substr(0, kKept);
+    size_t end = n + 1;
+    while (end < map.names.size() && first.size() == kKept &&
+           UpperName(map.names[end].name).compare(0, kKept, first) == 0)
+      ++end;
+    if (end - n > 1) {
+      AlikeInTen group{first, {}};
+      for (size_t i = n; i < end; ++i) group.names.push_back(int(i));
+      alike.push_back(std::move(group));
+    }
+    n = end;
+  }
+  return alike;
+}
+
 CallReport AnalyseCalls(const RunMap& map) {
   const NameTable kept = KeptDefinitions(map);
   const NameTable files = FilesByName(map);
@@ -210,6 +231,7 @@ CallReport AnalyseCalls(const RunMap& map) {
     if (c.calls.empty()) report.checks.neverCalled.push_back(c.definition);
   report.checks.definedTwice = DefinedTwice(map, kept, byName);
   report.checks.usedOnce = UsedOnce(map, kept, files);
+  if (map.places) report.checks.sameTen = AlikeInTheirFirstTen(map);
   return report;
 }
 

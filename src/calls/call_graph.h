@@ -70,6 +70,13 @@ struct DefinedMoreThanOnce {
   int kept = 0;                  // the one the index keeps (and calls go to)
 };
 
+// Names that agree in their first 10 characters and differ after: one variable to dBASE III and
+// IV, Clipper and FoxPro 2.x, which keep 10 characters of a name (Visual FoxPro keeps more).
+struct AlikeInTen {
+  std::string first10;     // upper case
+  std::vector<int> names;  // into map.names, two or more, in the report's order
+};
+
 struct CallChecks {
   std::vector<MissingTarget> missing;             // by name
   std::vector<int> neverCalled;                   // kept definitions nothing calls, by name
@@ -77,6 +84,9 @@ struct CallChecks {
   // Cross-reference names with one reference, in the report's order, leaving out the names
   // of definitions, program files and call targets (one DO of a file is no misspelling).
   std::vector<int> usedOnce;  // into map.names
+  // Only a record with places (the language reading) has this check: the dos reading keeps
+  // the report as the DOS program wrote it.
+  std::vector<AlikeInTen> sameTen;
 };
 
 struct CallReport {

@@ -171,3 +171,27 @@ TEST(CallGraph, ClipperStartsAtTheFirstRoutine) {
     EXPECT_EQ(TreeRows(rs->map, AnalyseCalls(rs->map)), c.tree) << c.dialect << ": " << c.program;
   }
 }
+
+// Names that agree in their first 10 characters are one variable to dBASE, Clipper and FoxPro
+// 2.x: the check groups them, only in a record with places (the dos reading keeps its report).
+TEST(CallGraph, NamesAlikeInTheirFirstTenCharacters) {
+  RunMap map;
+  map.files.resize(1);
+  map.files[0].name = "MAIN.PRG";
+  // In the cross reference's order (bytes of the upper case); one reference each.
+  const char* names[] = {"CUSTOMER",      "CUSTOMER_CITY",  "CUSTOMER_CODE",    "CUSTOMER_N",
+                         "CUSTOMER_NAME", "CUSTOMER_NAMES", "CUSTOMERS_OF_DAY", "TOTAL"};
+  for (const char* name : names) {
+    map.names.push_back(MapName{name, map.refs.size(), 1});
+    map.refs.push_back(MapRef(map.refs.size() + 1));
+    map.refPlaces.push_back(MapPlace{0, int32_t(map.refs.size()), 1, 8});
+  }
+  EXPECT_TRUE(AnalyseCalls(map).checks.sameTen.empty());
+  map.places = true;
+  const std::vector<AlikeInTen> alike = AnalyseCalls(map).checks.sameTen;
+  ASSERT_EQ(alike.size(), 2u);
+  EXPECT_EQ(alike[0].first10, "CUSTOMER_C");
+  EXPECT_EQ(alike[0].names, (std::vector<int>{1, 2}));
+  EXPECT_EQ(alike[1].first10, "CUSTOMER_N");
+  EXPECT_EQ(alike[1].names, (std::vector<int>{3, 4, 5}));
+}

@@ -165,6 +165,21 @@ std::vector<Row> UsedOnceRows(const RunMap& map, const CallReport& report) {
   return rows;
 }
 
+// Each group under its first 10 characters, each name at its first reference.
+std::vector<Row> SameTenRows(const RunMap& map, const CallReport& report) {
+  std::vector<Row> rows;
+  for (const AlikeInTen& group : report.checks.sameTen) {
+    rows.push_back(Row{0, group.first10, {}, {}, {}});
+    for (int n : group.names) {
+      const MapName& name = map.names[size_t(n)];
+      long line = std::abs(long(MapRefsOf(map, name)[0]));
+      const int file = map.refPlaces[name.firstRef].file;
+      rows.push_back(Row{line, "    " + name.name, "name", FileName(map, file), {}});
+    }
+  }
+  return rows;
+}
+
 // One row of a list, with a page break and the list's heading again when the page is full.
 void WriteRow(RunState& rs, const CallPageList& list, std::string_view text) {
   TextWriteLine(rs.files.listingFile, text);
@@ -208,10 +223,15 @@ std::vector<CallPageList> CallTreeLists(const RunMap& map, const CallReport& rep
 }
 
 std::vector<CallPageList> CheckLists(const RunMap& map, const CallReport& report) {
-  return {Lay("Calls Whose Target Is Missing", MissingRows(map, report)),
-          Lay("Procedures And Functions Never Called", NeverCalledRows(map, report)),
-          Lay("Names Defined More Than Once", DefinedTwiceRows(map, report)),
-          Lay("Names Used Only Once", UsedOnceRows(map, report))};
+  std::vector<CallPageList> lists = {
+      Lay("Calls Whose Target Is Missing", MissingRows(map, report)),
+      Lay("Procedures And Functions Never Called", NeverCalledRows(map, report)),
+      Lay("Names Defined More Than Once", DefinedTwiceRows(map, report)),
+      Lay("Names Used Only Once", UsedOnceRows(map, report))};
+  if (map.places)
+    lists.push_back(
+        Lay("Names Alike In Their First 10 Characters (same-10)", SameTenRows(map, report)));
+  return lists;
 }
 
 void WriteCallPages(RunState& rs) {

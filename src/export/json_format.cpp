@@ -2,6 +2,7 @@
 // their code page, and one function per member.
 #include "export/json_format.h"
 
+#include <charconv>
 #include <filesystem>
 #include <utility>
 
@@ -31,25 +32,52 @@ class Json {
     if (out_) TextWriteBytes(*out_, text_);
     text_.clear();
   }
+  // A member's name: Quillon's own, plain ASCII that needs no escape.
   void Key(std::string_view key) {
     Separate();
-    Quoted(key, false);
-    text_ += ':';
+    text_ += '"';
+    text_ += key;
+    text_ += "\":";
     afterKey_ = true;
   }
   // A text of the program, decoded from its code page.
   void Program(std::string_view bytes) {
     Separate();
-    Quoted(bytes, true);
+    Quoted(bytes, &page_);
   }
   // A text of Quillon's own (ASCII).
   void Own(std::string_view text) {
     Separate();
-    Quoted(text, false);
+    Quoted(text, nullptr);
+  }
+  // A path as the file system holds it: bytes, not program text. Valid UTF-8 passes through;
+  // any other byte is escaped as the character of its value (\u00XX).
+  void Path(std::string_view bytes) {
+    Separate();
+    text_ += '"';
+    size_t i = 0;
+    while (i < bytes.size()) {
+      i = PlainRun(bytes, i);
+      if (i == bytes.size()) break;
+      const uint8_t b = uint8_t(bytes[i]);
+      if (b < 0x80) {
+        EscapeAscii(b);
+        ++i;
+      } else if (size_t n = Utf8Length(bytes.substr(i))) {
+        text_.append(bytes.data() + i, n);
+        i += n;
+      } else {
+        HexEscape(b);
+        ++i;
+      }
+    }
+    text_ += '"';
   }
   void Number(long value) {
     Separate();
-    text_ += std::to_string(value);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text_.append(digits, size_t(end - digits));
   }
   void Bool(bool value) {
     Separate();
@@ -71,34 +99,71 @@ class Json {
     if (!first_) text_ += ',';
     first_ = false;
   }
-  void Quoted(std::string_view bytes, bool decode) {
-    text_ += '"';
-    for (char c : bytes) {
-      const uint8_t b = uint8_t(c);
-      if (decode && b >= 0x80) {
-        const CodePage::Entry& e = page_.entries[b];
-        Escaped(std::string_view(e.bytes, e.length));
-      } else {
-        Escaped(std::string_view(&c, 1));
-      }
-    }
-    text_ += '"';
+  // Appends the bytes from `i` on up to the first that is not plain ASCII (a control byte, DEL,
+  // a quote, a backslash or a byte above 127), all at once; returns where that byte is.
+  size_t PlainRun(std::string_view bytes, size_t i) {
+    const size_t from = i;
+    while (i < bytes.size() && IsPlain(uint8_t(bytes[i]))) ++i;
+    text_.append(bytes.data() + from, i - from);
+    return i;
   }
-  void Escaped(std::string_view utf8) {
-    for (char c : utf8) {
-      const uint8_t b = uint8_t(c);
-      if (c == '"' || c == '\\') {
-        text_ += '\\';
-        text_ += c;
-      } else if (b < 0x20 || b == 0x7f) {
-        static const char kHex[] = "0123456789abcdef";
-        text_ += "\\u00";
-        text_ += kHex[b >> 4];
-        text_ += kHex[b & 15];
+  static bool IsPlain(uint8_t b) { return b >= 0x20 && b < 0x7f && b != '"' && b != '\\'; }
+
+  // An ASCII byte that is not plain: a quote or backslash after a backslash, every control byte
+  // (0 to 31) and DEL as \u00XX, so that no raw control byte is left in a string.
+  void EscapeAscii(uint8_t b) {
+    if (b == '"' || b == '\\') {
+      text_ += '\\';
+      text_ += char(b);
+    } else {
+      HexEscape(b);
+    }
+  }
+  void HexEscape(uint8_t b) {
+    static const char kHex[] = "0123456789abcdef";
+    const char escape[6] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
+    text_.append(escape, 6);
+  }
+
+  // The length of the UTF-8 sequence that `bytes` starts with (2 to 4), or 0 when it starts
+  // with none: overlong forms, surrogates and values past U+10FFFF are none.
+  static size_t Utf8Length(std::string_view bytes) {
+    const auto at = [&](size_t k) { return k < bytes.size() ? uint8_t(bytes[k]) : 0; };
+    const auto follows = [&](size_t k) { return (at(k) & 0xc0) == 0x80; };
+    const uint8_t b = at(0), c = at(1);
+    if (b >= 0xc2 && b <= 0xdf) return follows(1) ? 2 : 0;
+    if (b >= 0xe0 && b <= 0xef) {
+      const bool ok = (b == 0xe0 ? c >= 0xa0 : b == 0xed ? c < 0xa0 : true);
+      return ok && follows(1) && follows(2) ? 3 : 0;
+    }
+    if (b >= 0xf0 && b <= 0xf4) {
+      const bool ok = (b == 0xf0 ? c >= 0x90 : b == 0xf4 ? c < 0x90 : true);
+      return ok && follows(1) && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+  }
+
+  // With `page`, the bytes above 127 are program text decoded from it; without, they are kept.
+  void Quoted(std::string_view bytes, const CodePage* page) {
+    text_ += '"';
+    size_t i = 0;
+    while (i < bytes.size()) {
+      i = PlainRun(bytes, i);
+      if (i == bytes.size()) break;
+      const uint8_t b = uint8_t(bytes[i++]);
+      if (b < 0x80) {
+        EscapeAscii(b);
+      } else if (!page) {
+        text_ += char(b);
       } else {
-        text_ += c;
+        const CodePage::Entry& e = page->entries[b];
+        if (e.length == 1 && !IsPlain(uint8_t(e.bytes[0])) && uint8_t(e.bytes[0]) < 0x80)
+          EscapeAscii(uint8_t(e.bytes[0]));  // a page that maps a byte to ASCII
+        else
+          text_.append(e.bytes, e.length);
       }
     }
+    text_ += '"';
   }
 
   static constexpr size_t kBlock = 1 << 16;
@@ -143,16 +208,39 @@ void Files(Json& j, const RunMap& map, const std::string& programFolder) {
     j.Key("name");
     j.Program(f.name);
     j.Key("path");
-    j.Program(RelativePath(programFolder + f.name, mainFolder));
+    // The language reading found the file by its name on disk.
+    j.Path(map.places ? f.path : RelativePath(programFolder + f.name, mainFolder));
     j.Key("first_line");
     j.Number(f.firstLine);
     j.Key("last_line");
     j.Number(f.lastLine);
     j.Key("source_lines");
     j.Number(f.sourceLines);
+    if (map.places) {
+      j.Key("reached_by");
+      j.Open('[');
+      for (int main : f.reachedBy) j.Path(map.files[size_t(main)].path);
+      j.Close(']');
+    }
     j.Close('}');
   }
   j.Close(']');
+}
+
+// The place of a fact, in the record's second version: the file as on disk (relative to the
+// main program's folder), line, column and length.
+void Place(Json& j, const RunMap& map, int file, long line, long column, long length) {
+  if (!map.places) return;
+  j.Key("path");
+  j.Path(map.files[size_t(file)].path);
+  if (line >= 0) {
+    j.Key("line");
+    j.Number(line);
+  }
+  j.Key("column");
+  j.Number(column);
+  j.Key("length");
+  j.Number(length);
 }
 
 void Definitions(Json& j, const RunMap& map) {
@@ -175,6 +263,7 @@ void Definitions(Json& j, const RunMap& map) {
       j.Number(d.endLine);
     else
       j.Null();
+    Place(j, map, d.file, -1, d.column, d.length);
     j.Close('}');
   }
   j.Close(']');
@@ -200,6 +289,7 @@ void Calls(Json& j, const RunMap& map, const CallReport& report) {
     j.Number(call.sourceLine);
     j.Key("listing_line");
     j.Number(call.listingLine);
+    Place(j, map, call.file, -1, call.column, call.length);
     j.Close('}');
   }
   j.Close(']');
@@ -221,6 +311,10 @@ void Names(Json& j, const RunMap& map) {
       j.Number(refs[i] < 0 ? -long(refs[i]) : long(refs[i]));
       j.Key("outside_blocks");
       j.Bool(refs[i] < 0);
+      if (map.places) {
+        const MapPlace& at = map.refPlaces[n.firstRef + i];
+        Place(j, map, at.file, at.line, at.column, at.length);
+      }
       j.Close('}');
     }
     j.Close(']');
@@ -294,6 +388,31 @@ void Checks(Json& j, const RunMap& map, const CallReport& report) {
   NameList(j, "never_called", never);
   NameList(j, "defined_more_than_once", twice);
   NameList(j, "used_once", once);
+  if (map.places) {
+    j.Key("same_10");
+    j.Open('[');
+    for (const AlikeInTen& group : checks.sameTen) {
+      j.Open('{');
+      j.Key("first_10");
+      j.Program(group.first10);
+      j.Key("names");
+      j.Open('[');
+      for (int n : group.names) {
+        const MapName& name = map.names[size_t(n)];
+        const MapPlace& at = map.refPlaces[name.firstRef];
+        j.Open('{');
+        j.Key("name");
+        j.Program(name.name);
+        Place(j, map, at.file, at.line, at.column, at.length);
+        j.Close('}');
+      }
+      j.Close(']');
+      j.Close('}');
+    }
+    j.Close(']');
+    j.Key("dynamic_calls");
+    j.Number(map.dynamicCalls);
+  }
   j.Close('}');
 }
 
@@ -352,8 +471,9 @@ void WriteDocument(Json& j, const RunMap& map, const std::string& programFolder)
   j.Open('{');
   j.Key("format");
   j.Own("quillon");
+  // Version 2 adds the places of the language reading; every member of version 1 stays.
   j.Key("version");
-  j.Number(1);
+  j.Number(map.places ? 2 : 1);
   j.Key("main");
   if (map.files.empty())
     j.Null();

@@ -14,7 +14,9 @@
 //    "checks":      {"missing", "never_called", "defined_more_than_once", "used_once"},
 //    "totals":      {"include_files", "procedures", ..., "lines_processed", ...}}
 // Listing lines are the listing's numbers; `line` is the line within the source file; `end` is
-// null when the index gives none; `path` is relative to the main program's folder.
+// null when the index gives none; `path` is relative to the main program's folder, in the file
+// system's bytes (valid UTF-8 as it is, any other byte as \u00XX of its value), not decoded from
+// the code page.
 #pragma once
 
 #include <memory>

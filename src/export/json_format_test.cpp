@@ -10,8 +10,8 @@ namespace {
 
 RunMap SmallRecord() {
   RunMap map;
-  map.files.push_back(MapFile{"MAIN.PRG", 1, 9, 5});
-  map.definitions.push_back(MapDefinition{"Caf\x82", MapKind::function, 0, 3, 4, 0});
+  map.files.push_back(MapFile{"MAIN.PRG", 1, 9, 5, {}, {}});
+  map.definitions.push_back(MapDefinition{"Caf\x82", MapKind::function, 0, 3, 4, 0, 0, 0, {}});
   map.names.push_back(MapName{"A\"B\\C\x01", 0, 2});
   map.refs = {4, -7};
   map.totals = {{"Total Lines Processed", "9"}};
@@ -35,4 +35,122 @@ TEST(JsonFormat, ProgramTextDecodedAndEscaped) {
   EXPECT_NE(json.find(R"("totals":{"lines_processed":9})"), std::string::npos) << json;
   ASSERT_TRUE(LoadCodePage("cp1252", page));
   EXPECT_NE(JsonDocument(SmallRecord(), "", page).find("Caf\xe2\x80\x9a"), std::string::npos);
+}
+
+namespace {
+
+// The language reading's record: a called file in a folder, a definition, a call and two
+// references, each with its place.
+RunMap RecordWithPlaces() {
+  RunMap map = SmallRecord();
+  map.places = true;
+  map.files[0].path = "MAIN.PRG";
+  map.files[0].reachedBy = {0};
+  MapFile sub;
+  sub.name = "Sub.Prg";
+  sub.path = "lib/sub.prg";
+  sub.reachedBy = {0};
+  map.files.push_back(sub);
+  map.definitions[0].file = 1;
+  map.definitions[0].column = 6;
+  map.definitions[0].length = 4;
+  MapCall call;
+  call.target = "CAF\x82";
+  call.listingLine = 2;
+  call.sourceLine = 2;
+  call.column = 4;
+  call.length = 4;
+  map.calls.push_back(call);
+  map.refPlaces = {MapPlace{0, 4, 1, 6}, MapPlace{1, 7, 12, 6}};
+  return map;
+}
+
+}  // namespace
+
+// Version 2 adds file, line, column and length to every reference, definition and call, and
+// keeps every member of version 1 (listing lines included) for the readers of version 1.
+TEST(JsonFormat, TheLanguageReadingGivesPlacesBesideTheListingLines) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  const std::string json = JsonDocument(RecordWithPlaces(), "", page);
+  const std::string expected[] = {
+      R"({"format":"quillon","version":2,"main":"MAIN.PRG")",
+      R"({"name":"Sub.Prg","path":"lib/sub.prg","first_line":0,"last_line":0,"source_lines":0,)"
+      R"("reached_by":["MAIN.PRG"]})",
+      R"({"name":"Café","kind":"function","file":"Sub.Prg","line":3,"begin":4,"end":null,)"
+      R"("path":"lib/sub.prg","column":6,"length":4})",
+      R"("line":2,"listing_line":2,"path":"MAIN.PRG","column":4,"length":4})",
+      R"({"listing_line":4,"outside_blocks":false,"path":"MAIN.PRG","line":4,"column":1,)"
+      R"("length":6})",
+      R"({"listing_line":7,"outside_blocks":true,"path":"lib/sub.prg","line":7,"column":12,)"
+      R"("length":6})",
+      R"("same_10":[],"dynamic_calls":0})",
+  };
+  for (const std::string& part : expected)
+    EXPECT_NE(json.find(part), std::string::npos) << part << "\n" << json;
+  // The dos reading's record stays version 1, without any of the new members.
+  const std::string old = JsonDocument(SmallRecord(), "", page);
+  EXPECT_NE(old.find(R"("version":1)"), std::string::npos);
+  for (const char* key : {"\"column\"", "\"reached_by\"", "\"same_10\"", "\"length\""})
+    EXPECT_EQ(old.find(key), std::string::npos) << key;
+}
+
+// Each control byte (0 to 31) and DEL comes out as \u00XX, whichever part of the name holds it,
+// so that no raw control byte is left for a JSON reader to refuse; the plain bytes around it
+// stay as they are.
+TEST(JsonFormat, EveryControlByteAndDelEscaped) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  struct Case {
+    std::string name, escaped;
+  } cases[] = {
+      {"A\x1b"
+       "B",
+       R"(A\u001bB)"},  // ESC, as in a file named with it
+      {"\x01", R"(\u0001)"},
+      {"x\x0f", R"(x\u000f)"},
+      {"\x10y", R"(\u0010y)"},
+      {"\x1f", R"(\u001f)"},
+      {"a\tb\nc\rd", R"(a\u0009b\u000ac\u000dd)"},
+      {"DEL\x7f", R"(DEL\u007f)"},
+      {"\" \\ ~ ", R"(\" \\ ~ )"},
+      {std::string("nul\0end", 7), R"(nul\u0000end)"},
+  };
+  for (const Case& c : cases) {
+    RunMap map;
+    map.files.push_back(MapFile{c.name, 1, 9, 5, {}, {}});
+    map.totals = {{"Total Lines Processed", "9"}};
+    const std::string json = JsonDocument(map, "", page);
+    EXPECT_NE(json.find("\"main\":\"" + c.escaped + "\""), std::string::npos) << json;
+    for (char b : json) EXPECT_FALSE(uint8_t(b) < 0x20 && b != '\n') << c.escaped << ": " << json;
+  }
+}
+
+// A path is the file system's bytes, not program text: valid UTF-8 passes through as it is,
+// any other byte comes out as the character of its value, while the file's name is decoded
+// from the code page.
+TEST(JsonFormat, PathsKeepTheFileSystemsBytes) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  struct Case {
+    std::string file, name, path;
+  } cases[] = {
+      {"caf\xc3\xa9.ch", "caf\xe2\x94\x9c\xe2\x8c\x90.ch", "caf\xc3\xa9.ch"},  // UTF-8 é
+      {"caf\x82.ch", "caf\xc3\xa9.ch", R"(caf\u0082.ch)"},                     // cp437 é: no UTF-8
+      {"\xe2\x82\xac.prg", "\xce\x93\xc3\xa9\xc2\xbc.prg", "\xe2\x82\xac.prg"},  // €
+      {"\xf0\x9f\x98\x80", "\xe2\x89\xa1\xc6\x92\xc3\xbf\xc3\x87", "\xf0\x9f\x98\x80"},
+      {"\xc0\xaf.prg", "\xe2\x94\x94\xc2\xbb.prg", R"(\u00c0\u00af.prg)"},    // overlong '/'
+      {"\xed\xa0\x80", "\xcf\x86\xc3\xa1\xc3\x87", R"(\u00ed\u00a0\u0080)"},  // a surrogate
+      {"\xe2\x82", "\xce\x93\xc3\xa9", R"(\u00e2\u0082)"},                    // cut short
+      {"a\x1b.prg", R"(a\u001b.prg)", R"(a\u001b.prg)"},
+  };
+  for (const Case& c : cases) {
+    RunMap map;
+    map.files.push_back(MapFile{c.file, 1, 9, 5, {}, {}});
+    map.totals = {{"Total Lines Processed", "9"}};
+    const std::string json = JsonDocument(map, "", page);
+    EXPECT_NE(json.find("{\"name\":\"" + c.name + "\",\"path\":\"" + c.path + "\","),
+              std::string::npos)
+        << json;
+  }
 }

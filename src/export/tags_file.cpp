@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "map/run_map.h"
@@ -49,6 +51,27 @@ std::string Stem(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// The language reading: a tag for every spelling the code uses of a name, as written in its
+// definition and in each call of it (Pegresp, PEGRESP, pegresp), since an editor that matches
+// letter case (vim's default) jumps only to a tag spelled as the word under the cursor.
+std::vector<Tag> TagsOfSpellings(const RunMap& map, const std::vector<std::string>& paths) {
+  std::unordered_map<std::string, std::set<std::string>> spellings;  // by upper case
+  for (const MapCall& c : map.calls)
+    if (!c.written.empty()) spellings[Folded(c.written)].insert(c.written);
+  std::vector<Tag> tags;
+  auto add = [&](const std::string& written, const std::string& path, long line, char kind) {
+    std::set<std::string> names = spellings[Folded(written)];
+    names.insert(written);
+    for (const std::string& name : names) tags.push_back(Tag{name, path, line, kind});
+  };
+  for (size_t i = 0; i < map.files.size(); ++i)
+    add(Stem(std::filesystem::path(map.files[i].path).filename().string()), paths[i], 1, 'F');
+  for (const MapDefinition& d : map.definitions)
+    add(d.written.empty() ? d.name : d.written, paths[size_t(d.file)], std::max(d.sourceLine, 1L),
+        d.kind == MapKind::function ? 'f' : 'p');
+  return tags;
+}
+
 }  // namespace
 
 std::string TagsText(const RunMap& map, const std::string& programFolder,
@@ -56,13 +79,19 @@ std::string TagsText(const RunMap& map, const std::string& programFolder,
   std::error_code error;
   std::filesystem::path folder = std::filesystem::absolute(tagsFolder, error).lexically_normal();
   std::vector<std::string> paths;
-  for (const MapFile& f : map.files) paths.push_back(PathFrom(folder, programFolder + f.name));
+  // Files by their names on disk in the language reading.
+  for (const MapFile& f : map.files)
+    paths.push_back(PathFrom(folder, programFolder + (map.places ? f.path : f.name)));
   std::vector<Tag> tags;
-  for (size_t i = 0; i < map.files.size(); ++i)
-    tags.push_back(Tag{Stem(map.files[i].name), paths[i], 1, 'F'});
-  for (const MapDefinition& d : map.definitions)
-    tags.push_back(Tag{d.name, paths[size_t(d.file)], std::max(d.sourceLine, 1L),
-                       d.kind == MapKind::function ? 'f' : 'p'});
+  if (map.places) {
+    tags = TagsOfSpellings(map, paths);
+  } else {
+    for (size_t i = 0; i < map.files.size(); ++i)
+      tags.push_back(Tag{Stem(map.files[i].name), paths[i], 1, 'F'});
+    for (const MapDefinition& d : map.definitions)
+      tags.push_back(Tag{d.name, paths[size_t(d.file)], std::max(d.sourceLine, 1L),
+                         d.kind == MapKind::function ? 'f' : 'p'});
+  }
   std::stable_sort(tags.begin(), tags.end(),
                    [](const Tag& a, const Tag& b) { return Folded(a.name) < Folded(b.name); });
   std::string text(kHeader);

@@ -37,8 +37,8 @@ namespace {
 
 constexpr long kLinesPerPage = 3000;
 constexpr size_t kXrefPageBytes = 3'500'000;  // a cross-reference page stays well under 5 MB
-constexpr size_t kFlushBytes = 1 << 18;  // a page is handed on in pieces of this size
-constexpr size_t kCallRowsPerPage = 10000;  // a page of the calls stays well under 5 MB
+constexpr size_t kFlushBytes = 1 << 18;       // a page is handed on in pieces of this size
+constexpr size_t kCallRowsPerPage = 10000;    // a page of the calls stays well under 5 MB
 constexpr char kEsc = 27;
 constexpr size_t kListingThreads = 6;  // the listing pages are made in up to this many threads
 constexpr size_t kPagesPerRun = 1;     // each of them making this many pages at least
@@ -215,13 +215,16 @@ struct Site {
   std::vector<std::pair<long, int>> definitionsByLine;
   std::vector<std::string> definitionUpper;  // each definition's name as words are compared
   std::vector<std::string> definitionHref;   // each definition's entry of index.html
-  std::vector<CallTarget> includeTargets;    // where each of map.includes leads
-  HtmlCharset charset;                       // what program text becomes
-  bool wordsAsTheyAre = false;  // letters, digits and "_" are themselves in the charset
-  mutable PageOut out;          // this thread's pages (one at a time)
-  mutable PageWriter writer;    // writes every page's blocks
-  mutable PageQueue queue;      // the cross reference, made in a thread of its own
-  mutable PageQueue callQueue;  // the call pages, made in another
+  // The first definition of each begin line and name in upper case, as the index rows find
+  // theirs.
+  std::unordered_map<std::string, int> definitionAt;
+  std::vector<CallTarget> includeTargets;  // where each of map.includes leads
+  HtmlCharset charset;                     // what program text becomes
+  bool wordsAsTheyAre = false;             // letters, digits and "_" are themselves in the charset
+  mutable PageOut out;                     // this thread's pages (one at a time)
+  mutable PageWriter writer;               // writes every page's blocks
+  mutable PageQueue queue;                 // the cross reference, made in a thread of its own
+  mutable PageQueue callQueue;             // the call pages, made in another
 };
 
 std::string Number(long n) {
@@ -410,6 +413,10 @@ void FindNameHrefs(Site& site) {
   }
 }
 
+std::string DefinitionKey(long beginLine, std::string_view upperName) {
+  return Number(beginLine) + ' ' + std::string(upperName);
+}
+
 void FindDefinitionLines(Site& site) {
   for (size_t i = 0; i < site.map.definitions.size(); ++i) {
     const MapDefinition& d = site.map.definitions[i];
@@ -419,6 +426,7 @@ void FindDefinitionLines(Site& site) {
     site.definitionsByLine.emplace_back(line, int(i));
     site.definitionUpper.push_back(Upper(d.name));
     site.definitionHref.push_back("index.html#d-" + Number(long(i)));
+    site.definitionAt.emplace(DefinitionKey(d.beginLine, site.definitionUpper.back()), int(i));
   }
   std::stable_sort(site.definitionsByLine.begin(), site.definitionsByLine.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -583,11 +591,9 @@ const char* ListTitle(MapIndexList list) {
 // A row's begin line leads to the line showing the definition it stands for.
 std::string RowBeginHref(const Site& site, const MapIndexRow& row) {
   if (row.kind == 'P' || row.kind == 'F') {
-    for (size_t i = 0; i < site.map.definitions.size(); ++i) {
-      const MapDefinition& d = site.map.definitions[i];
-      if (d.beginLine == row.beginLine && Upper(d.name) == Upper(row.name))
-        return LineHref(site, site.definitionLine[i]);
-    }
+    auto found = site.definitionAt.find(DefinitionKey(row.beginLine, Upper(row.name)));
+    if (found != site.definitionAt.end())
+      return LineHref(site, site.definitionLine[size_t(found->second)]);
   }
   return LineHref(site, row.beginLine);
 }

@@ -413,6 +413,35 @@ TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   EXPECT_NE(lineOf(5).find("<a href=\"xref.html#v-THANK\">"), std::string::npos) << lineOf(5);
 }
 
+// A name's entry and every link to it spell the name alike: bytes an id cannot hold as
+// "~" and two hex digits ("&" is 26, "!" 21), the rest as they are. Names used once are
+// linked from the checks page, and the others from the lines that use them.
+TEST(HtmlSite, NameLinksAndEntriesSpellTheNameAlike) {
+  struct Case {
+    const char* line;   // the program's first line; the name is used on it once
+    const char* shown;  // the name as the report prints it, as HTML text
+    const char* id;     // its entry's id, worked out by hand
+  } cases[] = {
+      {"&cmd", "&amp;CMD", "v-~26CMD"},
+      {"y = !flag", "!FLAG", "v-~21FLAG"},
+      {"cust_no = 1", "CUST_NO", "v-CUST_NO"},
+      {"? \"a\" + total9", "TOTAL9", "v-TOTAL9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TempDir dir;
+    WriteFileBytes("MAIN.PRG", std::string(c.line) + "\r\n");
+    ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+    auto pages = ReadPages("SITE");
+    EXPECT_NE(pages.at("xref.html").find(std::string("id=\"") + c.id + "\""), std::string::npos);
+    EXPECT_NE(pages.at("checks.html")
+                  .find(std::string("<a href=\"xref.html#") + c.id + "\">" + c.shown + "</a>"),
+              std::string::npos)
+        << pages.at("checks.html");
+    ExpectEveryHrefResolves(pages);
+  }
+}
+
 // Clipper's // and /* ... */ are comments: styled as such, and a quote in one opens no
 // literal that would swallow the lines after it.
 TEST(HtmlSite, ClipperCommentsAreStyledAsComments) {

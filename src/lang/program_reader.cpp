@@ -1,5 +1,9 @@
-// ReadProgram: the file cut into lines, each line's tokens read into statements.
+// ReadProgram: the file cut into lines, each line's tokens gathered into statements, the
+// statements' facts put on their lines; blocks and routines opened and closed.
+#include <algorithm>
+
 #include "lang/program_facts.h"
+#include "lang/reader.h"
 
 namespace lang {
 
@@ -20,25 +24,192 @@ ProgramFacts ReadProgram(std::string_view text, Lang lang) {
   facts.lang = lang;
   size_t stop = text.find('\x1A');
   if (stop != std::string_view::npos) text = text.substr(0, stop);
-  LexState state;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    LineFacts facts_line;
-    facts_line.firstSpan = uint32_t(facts.spans.size());
-    for (size_t at = 0;;) {
-      Token token = GetToken(line, at, lang, state);
-      if (token.kind == TokenKind::end) break;
-      at = token.begin + token.length;
-    }
-    facts.lines.push_back(facts_line);
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n' && (pos == end || pos == end + 1)) ++pos;
-  }
+  Reader(text, lang, facts).Run();
   return facts;
+}
+
+void Reader::Run() {
+  facts_.lines.reserve(text_.size() / 32 + 1);
+  size_t pos = 0;
+  uint32_t number = 0;
+  while (pos < text_.size()) {
+    size_t end = pos;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    ReadLine(text_.substr(pos, end - pos), ++number, pos);
+    pos = end;
+    if (pos < text_.size() && text_[pos] == '\r') ++pos;
+    if (pos < text_.size() && text_[pos] == '\n' && (pos == end || pos == end + 1)) ++pos;
+  }
+  if (!toks_.empty()) EndStatement();  // the file ends inside a continued statement
+  Finish(number);
+}
+
+void Reader::ReadLine(std::string_view line, uint32_t number, size_t offset) {
+  LineFacts facts;
+  facts.depthBefore = facts.depthAfter = int16_t(std::clamp(depth_, -32768, 32767));
+  bool inText = lex_.inText;
+  if (lex_.continued) facts.flags |= kLineContinued;
+  facts_.lines.push_back(facts);
+  spaceBefore_ = true;
+  for (size_t at = 0;;) {
+    Token token = GetToken(line, at, lang_, lex_);
+    if (token.kind == TokenKind::end) break;
+    at = token.begin + token.length;
+    if (token.kind == TokenKind::blank) {
+      spaceBefore_ = true;
+      continue;
+    }
+    if (token.kind == TokenKind::punctuation && lang_ == Lang::clipper &&
+        line[token.begin] == ';') {
+      EndStatement();  // one statement ends, the next begins on the same line
+      spaceBefore_ = true;
+      continue;
+    }
+    if (inText && token.kind == TokenKind::literal && token.begin == 0 && at == line.size())
+      facts_.lines.back().flags |= kLineText;
+    if (token.kind == TokenKind::continuation) facts_.lines.back().flags |= kLineContinues;
+    toks_.push_back(Tok{offset + token.begin, number, token.begin + 1, token.length, token.kind, -1,
+                        spaceBefore_});
+    spaceBefore_ = false;
+  }
+  if (!lex_.continued) EndStatement();
+}
+
+void Reader::EndStatement() {
+  if (toks_.empty()) return;
+  code_.clear();
+  for (uint32_t i = 0; i < toks_.size(); ++i) {
+    TokenKind kind = toks_[i].kind;
+    if (kind != TokenKind::comment && kind != TokenKind::continuation) code_.push_back(i);
+  }
+  int depthBefore = depth_;
+  statementFlags_ = 0;
+  Statement();
+  MarkLines(depthBefore);
+  Emit();
+  for (const Tok& t : toks_)
+    if (t.kind != TokenKind::comment && t.kind != TokenKind::directive && active_)
+      lastCodeLine_ = std::max(lastCodeLine_, t.line);
+  toks_.clear();
+}
+
+// The statement's depths and flags on each of its lines.
+void Reader::MarkLines(int depthBefore) {
+  (void)depthBefore;
+  int16_t after = int16_t(std::clamp(depth_, -32768, 32767));
+  uint32_t first = FirstLine();
+  facts_.lowestDepth = std::min(facts_.lowestDepth, depth_);
+  for (uint32_t line = first; line <= toks_.back().line; ++line) {
+    LineFacts& facts = facts_.lines[line - 1];
+    if (line > first) facts.depthBefore = after;
+    facts.depthAfter = after;
+    if (line == first) facts.flags |= statementFlags_;
+  }
+  for (const Tok& t : toks_) {
+    uint16_t& flags = facts_.lines[t.line - 1].flags;
+    if (t.kind == TokenKind::comment)
+      flags |= kLineComment;
+    else if (t.kind == TokenKind::directive)
+      flags |= kLineDirective;
+    else if (t.kind != TokenKind::continuation && active_ && !(flags & kLineText))
+      flags |= kLineCode;
+  }
+}
+
+SpanKind LexicalSpan(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::number:
+      return SpanKind::number;
+    case TokenKind::literal:
+      return SpanKind::literal;
+    case TokenKind::comment:
+      return SpanKind::comment;
+    case TokenKind::op:
+      return SpanKind::op;
+    case TokenKind::directive:
+      return SpanKind::directive;
+    case TokenKind::macro:
+      return SpanKind::macro;
+    default:
+      return SpanKind::name;
+  }
+}
+
+void Reader::Emit() {
+  for (const Tok& t : toks_) {
+    while (spansDone_ < t.line)
+      facts_.lines[spansDone_++].firstSpan = uint32_t(facts_.spans.size());
+    if (t.kind == TokenKind::punctuation || t.kind == TokenKind::continuation) continue;
+    SpanKind kind = t.span >= 0 ? SpanKind(t.span) : LexicalSpan(t.kind);
+    Span span;
+    span.column = t.column;
+    span.length = t.length;
+    span.kind = uint32_t(kind);
+    facts_.spans.push_back(span);
+  }
+}
+
+void Reader::Finish(uint32_t lastLine) {
+  while (spansDone_ < facts_.lines.size())
+    facts_.lines[spansDone_++].firstSpan = uint32_t(facts_.spans.size());
+  EndRoutine(lastCodeLine_);
+  for (Definition& d : facts_.definitions)
+    if (d.endLine == 0) d.endLine = lastLine;
+  for (const OpenBlock& b : open_) facts_.blocks[b.index].endLine = lastLine;
+  facts_.finalDepth = depth_;
+}
+
+void Reader::Open(BlockKind kind) {
+  open_.push_back(OpenBlock{kind, uint32_t(facts_.blocks.size())});
+  facts_.blocks.push_back(Block{FirstLine(), 0, kind, false});
+  ++depth_;
+  statementFlags_ |= kLineOpens;
+}
+
+void Reader::Close() {
+  statementFlags_ |= kLineCloses;
+  --depth_;
+  if (open_.empty()) return;
+  Block& block = facts_.blocks[open_.back().index];
+  block.endLine = FirstLine();
+  block.closed = true;
+  if (block.kind == BlockKind::defineClass || block.kind == BlockKind::harbourClass) {
+    if (klass_ >= 0) {
+      facts_.definitions[klass_].endLine = FirstLine();
+      lastClass_ = facts_.definitions[klass_].name;
+    }
+    klass_ = -1;
+  }
+  open_.pop_back();
+}
+
+void Reader::Middle() {
+  statementFlags_ |= kLineMiddle;
+}
+
+int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind,
+                                NameId className) {
+  EndRoutine(lastCodeLine_);
+  const Tok& first = C(nameBegin);
+  const Tok& last = C(nameEnd - 1);
+  size_t length = last.at + last.length - first.at;
+  Definition d;
+  d.name = facts_.names.Intern(text_.substr(first.at, length));
+  d.className = className;
+  d.place = Place{first.line, first.column, uint32_t(length)};
+  for (size_t k = nameBegin; k < nameEnd; ++k) Mark(k, SpanKind::name);
+  d.beginLine = FirstLine();
+  d.kind = kind;
+  facts_.definitions.push_back(d);
+  statementFlags_ |= kLineDefinition;
+  return int32_t(facts_.definitions.size() - 1);
+}
+
+void Reader::EndRoutine(uint32_t endLine) {
+  if (routine_ < 0) return;
+  Definition& d = facts_.definitions[routine_];
+  d.endLine = std::max(d.beginLine, endLine);
+  routine_ = -1;
 }
 
 }  // namespace lang

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -25,6 +26,50 @@ bool SameName(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (Upper(a[i]) != Upper(b[i])) return false;
   return true;
+}
+
+// A name as look-ups compare it: blanks trimmed, in upper case.
+std::string NameKey(std::string_view name) {
+  std::string key(Trimmed(name));
+  for (char& c : key) c = Upper(c);
+  return key;
+}
+
+// Notes the new last file under the names a DO finds it by: its name, and its name without
+// the extension. The first file of a name keeps it.
+void IndexFile(RunMap& map) {
+  if (map.filesNamed + 1 != map.files.size()) return;  // the index covers too few: none kept
+  const int i = int(map.files.size()) - 1;
+  std::string_view file = map.files.back().name;
+  map.fileNamed.emplace(NameKey(file), i);
+  size_t dot = file.rfind('.');
+  if (dot != std::string_view::npos) map.fileNamed.emplace(NameKey(file.substr(0, dot)), i);
+  map.filesNamed = map.files.size();
+}
+
+// Notes the new last run of lines with the runs of its file.
+void IndexRun(RunMap& map) {
+  if (map.runsIndexed + 1 != map.lines.size()) return;
+  map.runsIndexed = map.lines.size();
+  const MapLineRun& run = map.lines.back();
+  if (map.lines.size() >= 2) {  // the run before ends where this one starts
+    const MapLineRun& before = map.lines[map.lines.size() - 2];
+    if (before.sourceLine != 0 && before.file >= 0) {
+      std::vector<long>& reach = map.sourceReachOf[size_t(before.file)];
+      long end = before.sourceLine + (run.listingLine - before.listingLine);
+      reach.push_back(reach.empty() ? end : std::max(reach.back(), end));
+    }
+  }
+  if (run.sourceLine == 0 || run.file < 0) return;
+  if (map.sourceRunsOf.size() <= size_t(run.file)) {
+    map.sourceRunsOf.resize(size_t(run.file) + 1);
+    map.sourceReachOf.resize(size_t(run.file) + 1);
+    map.sourceRunsRise.resize(size_t(run.file) + 1, true);
+  }
+  std::vector<uint32_t>& runs = map.sourceRunsOf[size_t(run.file)];
+  if (!runs.empty() && map.lines[runs.back()].sourceLine >= run.sourceLine)
+    map.sourceRunsRise[size_t(run.file)] = false;
+  runs.push_back(uint32_t(map.lines.size() - 1));
 }
 
 long Whole(double line) {
@@ -52,7 +97,10 @@ bool SetProcedureNamed(const RunMap& map, double listingLine) {
 }  // namespace
 
 void MapBeginFile(RunMap& map, std::string_view name) {
-  map.files.push_back(MapFile{std::string(name)});
+  MapFile file;
+  file.name = std::string(name);
+  map.files.push_back(std::move(file));
+  IndexFile(map);
   map.currentFile = int(map.files.size()) - 1;
   map.currentDefinition = -1;
   map.lineRead = 0;
@@ -93,6 +141,7 @@ void MapListed(RunMap& map, double listingLine) {
     if (continues) return;
   }
   map.lines.push_back(MapLineRun{number, source, map.currentFile});
+  IndexRun(map);
 }
 
 void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double beginLine) {
@@ -115,6 +164,10 @@ void MapDefinitionBegins(RunMap& map, std::string_view name, char kind, double b
     map.calls.push_back(std::move(call));
   }
   map.definitions.push_back(std::move(d));
+  if (map.definitionsNamed + 1 == map.definitions.size()) {
+    map.definitionNamed[NameKey(map.definitions.back().name)] = int(map.definitions.size()) - 1;
+    map.definitionsNamed = map.definitions.size();
+  }
   map.currentDefinition = int(map.definitions.size()) - 1;
   map.definitionNameDue = true;
 }
@@ -226,12 +279,20 @@ int MapFileOf(const RunMap& map, long listingLine) {
 }
 
 int MapFindDefinition(const RunMap& map, std::string_view name) {
+  if (map.definitionsNamed == map.definitions.size()) {
+    auto found = map.definitionNamed.find(NameKey(name));
+    return found == map.definitionNamed.end() ? -1 : found->second;
+  }
   for (size_t i = map.definitions.size(); i-- > 0;)
     if (SameName(map.definitions[i].name, name)) return int(i);
   return -1;
 }
 
 int MapFindFile(const RunMap& map, std::string_view name) {
+  if (map.filesNamed == map.files.size()) {
+    auto found = map.fileNamed.find(NameKey(name));
+    return found == map.fileNamed.end() ? -1 : found->second;
+  }
   for (size_t i = 0; i < map.files.size(); ++i) {
     std::string_view file = map.files[i].name;
     if (SameName(file, name)) return int(i);
@@ -241,13 +302,46 @@ int MapFindFile(const RunMap& map, std::string_view name) {
   return -1;
 }
 
+namespace {
+
+// The listing line of `sourceLine` in run i of the lines, 0 when the run does not hold it.
+long ListingLineIn(const RunMap& map, size_t i, int file, long sourceLine) {
+  const MapLineRun& run = map.lines[i];
+  if (run.file != file || run.sourceLine == 0 || sourceLine < run.sourceLine) return 0;
+  long next = i + 1 < map.lines.size() ? map.lines[i + 1].listingLine : map.lastListed + 1;
+  long listing = run.listingLine + (sourceLine - run.sourceLine);
+  return listing < next ? listing : 0;
+}
+
+}  // namespace
+
 long MapListingLineOf(const RunMap& map, int file, long sourceLine) {
-  for (size_t i = 0; i < map.lines.size(); ++i) {
-    const MapLineRun& run = map.lines[i];
-    if (run.file != file || run.sourceLine == 0 || sourceLine < run.sourceLine) continue;
-    long next = i + 1 < map.lines.size() ? map.lines[i + 1].listingLine : map.lastListed + 1;
-    long listing = run.listingLine + (sourceLine - run.sourceLine);
-    if (listing < next) return listing;
+  if (map.runsIndexed == map.lines.size() && file >= 0) {
+    if (size_t(file) >= map.sourceRunsOf.size()) return 0;
+    const std::vector<uint32_t>& runs = map.sourceRunsOf[size_t(file)];
+    if (map.sourceRunsRise[size_t(file)]) {
+      // The runs that start at or before the line, and among them the first that reaches
+      // past it: the one a search from the first run would find.
+      const size_t starting = size_t(std::upper_bound(runs.begin(), runs.end(), sourceLine,
+                                                      [&map](long line, uint32_t run) {
+                                                        return line < map.lines[run].sourceLine;
+                                                      }) -
+                                     runs.begin());
+      const std::vector<long>& reach = map.sourceReachOf[size_t(file)];
+      const size_t first =
+          size_t(std::upper_bound(reach.begin(), reach.end(), sourceLine) - reach.begin());
+      if (first < std::min(starting, reach.size()))
+        return ListingLineIn(map, runs[first], file, sourceLine);
+      // The last run of all is still open: its reach is the last line listed.
+      if (reach.size() < runs.size() && starting == runs.size())
+        return ListingLineIn(map, runs.back(), file, sourceLine);
+      return 0;
+    }
+    for (uint32_t run : runs)
+      if (long listing = ListingLineIn(map, run, file, sourceLine)) return listing;
+    return 0;
   }
+  for (size_t i = 0; i < map.lines.size(); ++i)
+    if (long listing = ListingLineIn(map, i, file, sourceLine)) return listing;
   return 0;
 }

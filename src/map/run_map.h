@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,19 @@ struct MapFile {
   long firstLine = 0;    // first listing line of the file (a called file: its beginning line)
   long lastLine = 0;     // last listing line of the file (a called file: its end line)
   long sourceLines = 0;  // lines read from it
+  // The language reading: the path as on disk, relative to the main program's folder, and the
+  // files of the mains that reach it (none: no main reaches it).
+  std::string path;
+  std::vector<int> reachedBy;
+};
+
+// Where a name stands in its source file: line and column counted from 1 (the column in bytes;
+// 0 when the reading does not know it), and its length in bytes.
+struct MapPlace {
+  int file = 0;  // index into files
+  int32_t line = 0;
+  int32_t column = 0;
+  int32_t length = 0;
 };
 
 // Consecutive listing lines of one file (the lines after a called file's end line go with it):
@@ -46,6 +60,9 @@ struct MapDefinition {
   long sourceLine = 0;  // line within its source file (editors' tags want this one)
   long beginLine = 0;   // listing line the index gives as its begin
   long endLine = 0;     // listing line the index gives as its end; 0 when none was recorded
+  int column = 0;       // the name's column and length in that line; 0 when not known
+  int length = 0;
+  std::string written;  // the language reading: the name as the file spells it
 };
 
 // How a call is written: `DO name`, `SET PROCEDURE TO name`, or `name(` in an expression (any
@@ -59,6 +76,9 @@ struct MapCall {
   int file = 0;          // index into files: the file holding the call
   long listingLine = 0;  // the listing line the cross reference gives the line
   long sourceLine = 0;   // line within that source file
+  int column = 0;        // the target's column and length in that line; 0 when not known
+  int length = 0;
+  std::string written;  // the language reading: the target as the file spells it
 };
 
 // A file named by an #include line.
@@ -112,7 +132,12 @@ struct RunMap {
   std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
-  std::vector<MapIndexRow> indexRows;                       // in the order the indexes write them
+  // The language reading knows where each reference stands: refPlaces[i] is the place of
+  // refs[i]. Empty in the dos reading, which knows listing lines only.
+  bool places = false;
+  std::vector<MapPlace> refPlaces;
+  long dynamicCalls = 0;               // DO (expr), DO &macro and the like: no target to resolve
+  std::vector<MapIndexRow> indexRows;  // in the order the indexes write them
   std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
 
   // The recording's own place, for the hooks.
@@ -127,6 +152,22 @@ struct RunMap {
   // The called file has ended: the lines up to the next file (the blank line the main file
   // yields) are the listing's own, kept with it but outside its range.
   bool fileEnded = false;
+
+  // The look-ups' indexes, kept by the hooks as they note files, definitions and lines, so
+  // that a look-up costs the same however many there are. A record filled otherwise (as the
+  // tests fill one) is searched whole: each index says how many entries it covers.
+  std::unordered_map<std::string, int> definitionNamed;  // the name as compared -> the last
+  size_t definitionsNamed = 0;
+  std::unordered_map<std::string, int> fileNamed;  // each name a DO finds a file by -> the first
+  size_t filesNamed = 0;
+  // For each file, the runs of its source lines in listing order, while their source lines
+  // rise (a file is read once, from its top; the flag goes once they do not), and for each
+  // of those but a last one still open, the highest source line + 1 that it or one before it
+  // reaches (a run reaches up to the next run's listing line).
+  std::vector<std::vector<uint32_t>> sourceRunsOf;
+  std::vector<std::vector<long>> sourceReachOf;
+  std::vector<bool> sourceRunsRise;
+  size_t runsIndexed = 0;
 };
 
 // --- Hooks for the passes (each caller tests `on` first) ---

@@ -275,3 +275,58 @@ TEST(RunMap, NothingIsRecordedUnlessAsked) {
   EXPECT_TRUE(rs->map.names.empty());
   EXPECT_TRUE(rs->map.indexRows.empty());
 }
+
+// The look-ups answer alike from their indexes (a record the hooks filled) and by searching the
+// whole record (one filled otherwise): names compared trimmed and in any letter case, the last
+// definition of a name, the first file of a name with or without its extension, and the
+// listing line of a source line in each run of its file.
+TEST(RunMap, LookUpsAnswerAlikeIndexedAndSearchedWhole) {
+  RunMap map;
+  map.on = true;
+  auto sourceLine = [&map](double listing) {
+    MapLineRead(map, false);
+    map.sourceDue = true;
+    MapListed(map, listing);
+  };
+  MapBeginFile(map, "MAIN.PRG");
+  sourceLine(1);  // MAIN 1
+  MapDefinitionBegins(map, "Start", 'P', 2);
+  sourceLine(2);                                // MAIN 2
+  MapListed(map, 3);                            // a separator: no source line
+  MapDefinitionBegins(map, " start ", 'F', 4);  // the same name again: the last one counts
+  sourceLine(4);                                // MAIN 3
+  sourceLine(6);                                // MAIN 4, after an unlisted number
+  MapBeginFile(map, "UTILS.PRG");
+  MapListed(map, 7);  // its beginning line; 8 is never listed
+  sourceLine(9);      // UTILS 1
+  MapDefinitionBegins(map, "Helper", 'P', 10);
+  sourceLine(10);              // UTILS 2
+  MapBeginFile(map, "utils");  // a later file answering to the same name
+  MapListed(map, 11);
+  sourceLine(13);
+  struct Definition {
+    const char* name;
+    int found;
+  } definitions[] = {{"START", 1}, {"start", 1}, {" Helper", 2}, {"HELP", -1}, {"", -1}};
+  struct File {
+    const char* name;
+    int found;
+  } files[] = {{"main", 0}, {"MAIN.PRG", 0}, {"Utils", 1}, {"UTILS.PRG", 1}, {"PRG", -1}};
+  struct Line {
+    int file;
+    long source, listing;
+  } lines[] = {// The run from 4 reaches up to 6 and so holds MAIN 4 at the unlisted 5.
+               {0, 1, 1},  {0, 2, 2}, {0, 3, 4},  {0, 4, 5}, {0, 5, 0}, {1, 1, 9},
+               {1, 2, 10}, {1, 3, 0}, {2, 1, 13}, {2, 2, 0}, {3, 1, 0}, {-1, 1, 0}};
+  auto check = [&](const char* how) {
+    SCOPED_TRACE(how);
+    for (const Definition& d : definitions)
+      EXPECT_EQ(MapFindDefinition(map, d.name), d.found) << d.name;
+    for (const File& f : files) EXPECT_EQ(MapFindFile(map, f.name), f.found) << f.name;
+    for (const Line& l : lines)
+      EXPECT_EQ(MapListingLineOf(map, l.file, l.source), l.listing) << l.file << ":" << l.source;
+  };
+  check("indexed");
+  map.definitionsNamed = map.filesNamed = map.runsIndexed = 0;
+  check("searched whole");
+}

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "app/diagnostics.h"
+#include "calls/call_graph.h"
 #include "common/run_services.h"
 #include "export/json_format.h"
 #include "export/tags_file.h"
@@ -20,6 +22,7 @@
 #include "platform/message.h"
 #include "platform/publish.h"
 #include "run/command_line.h"
+#include "run/project_settings.h"
 #include "run/run_sequence.h"
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
@@ -29,6 +32,7 @@
 
 namespace {
 
+constexpr int kFindings = 1;
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
@@ -111,7 +115,8 @@ std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
       exists = ::stat(s.outputName.c_str(), &info) == 0;
     }
   }
-  if (exists && !s.force)
+  // A device such as /dev/null is written to, never replaced: nothing is lost.
+  if (exists && !s.force && !S_ISCHR(info.st_mode))
     return Problem{rs.names.outputName.str(), "the output already exists (--force replaces it)"};
   return {};
 }
@@ -167,7 +172,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
 // The outputs that are written from the record of the run.
 bool NeedsRecord(const BatchSettings& s) {
   return s.options.callTree || s.options.checks || !s.tagsFile.empty() ||
-         s.output.format == OutputFormat::json;
+         s.output.format == OutputFormat::json || !s.failOn.Empty();
 }
 
 // Whether two names lead to one file: the same file when both exist, else the same path.
@@ -222,15 +227,58 @@ void OpenStandardOutput(RunState& rs, int fd) {
   OpenTextWriterOnDescriptor(rs.files.listingFile, fd, "standard output");
 }
 
-// The called programs that were not found, one line each, once a name.
-void WarnOfMissingCalls(const RunState& rs) {
+// Whether warnings go on standard error in the GNU form: in the language reading, and in either
+// reading with --fail-on. The dos reading otherwise keeps the messages it always wrote.
+bool InGnuForm(const BatchSettings& s) {
+  return !s.failOn.Empty() || ReadingOf(s) == BatchSettings::Reading::language;
+}
+
+// Whether the findings of the checks go there too: those of --fail-on, and all of them with
+// --checks in the GNU form.
+bool NamesFindings(const BatchSettings& s) {
+  return !s.failOn.Empty() || (s.options.checks && InGnuForm(s));
+}
+
+// The called programs that were not found, one line each, once a name: as a message, or in the
+// GNU form at the place of the call.
+void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines& lines) {
+  std::vector<Diagnostic> warnings;
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
-    std::string what =
-        "called from " + call.calledBy + " line " + std::to_string(call.line) +
-        (call.unreadable ? ", cannot be read" : ", not found");
-    WriteMessage(ProgramPath(rs, call.file), what);
+    const std::string file = ProgramPath(rs, call.file);
+    const std::string why = call.unreadable ? "cannot be read" : "not found";
+    if (InGnuForm(s)) {
+      const std::string caller = ResolveFileName(ProgramPath(rs, call.calledBy));
+      Diagnostic d{caller,
+                   call.line,
+                   lines.ColumnOf(caller, call.line, call.name),
+                   ResolveFileName(file) + ": " + why,
+                   false,
+                   Check::missing,
+                   ""};
+      warnings.push_back(std::move(d));
+      continue;
+    }
+    WriteMessage(
+        file, "called from " + call.calledBy + " line " + std::to_string(call.line) + ", " + why);
   }
+  WriteDiagnostics(warnings);
+}
+
+// After every output is written: the warnings, the findings of the checks in the GNU form, and
+// the exit status (1 when a check named by --fail-on found something).
+int FinishRun(const RunState& rs, const BatchSettings& s) {
+  SourceLines lines;
+  WarnOfMissingCalls(rs, s, lines);
+  if (!NamesFindings(s) || !rs.map.on) return 0;
+  std::vector<Diagnostic> findings =
+      RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
+  const bool fails = FailsRun(findings, s.failOn);
+  // Without --checks, only the findings that fail the run are named.
+  if (!s.options.checks)
+    std::erase_if(findings, [&s](const Diagnostic& d) { return !s.failOn.Has(d.check); });
+  WriteDiagnostics(findings);
+  return fails ? kFindings : 0;
 }
 
 // The folder of pages: as given (a slash at its end says only that it is a folder), or MAIN's
@@ -313,8 +361,7 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
     if (!s.tagsFile.empty() && !TagsInPages(rs, s))
       WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
     PublishHeldOutputs();
-    WarnOfMissingCalls(rs);
-    return 0;
+    return FinishRun(rs, s);
   }
 
   if (s.outputName == "-") {
@@ -331,13 +378,19 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
   ProcessMainProgram(rs);
   if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
   PublishHeldOutputs();
-  WarnOfMissingCalls(rs);
-  return 0;
+  return FinishRun(rs, s);
 }
 
 }  // namespace
 
-int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
+int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
+  BatchSettings s = given;
+  if (s.mains.size() > 1)
+    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
+  ProjectFile project;
+  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
+    return CannotStart(Problem{wrong->place, wrong->what});
+  if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
@@ -350,6 +403,10 @@ int RunBatch(RunState& rs, const BatchSettings& s, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
+  // The language reader does not yet give every fact the outputs need: until it does, its
+  // record is taken only when asked for, and never for the HTML pages, whose links follow the
+  // dos listing.
+  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
   if (NeedsRecord(s)) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,

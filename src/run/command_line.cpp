@@ -77,7 +77,7 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
     if (SetIndex(o, value)) return Applied::yes;
   } else if (name == "--width") {
     if (ParseSetting(value, 'N', 78, 'W', 132, number) && number >= 1 && number <= kWidestLine)
-      return o.lineWidth = int(number), Applied::yes;
+      return o.lineWidth = int(number), s.widthGiven = true, Applied::yes;
     error = "1 to 255, N or W";
   } else if (name == "--page-length") {
     if (ParseSetting(value, 'S', 60, 'N', 82, number) && number <= kLongestPage) {
@@ -94,7 +94,8 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
       return Applied::yes;
     }
   } else if (name == "--dialect") {
-    if (const Dialect* d = FindDialect(value)) return s.dialect = d, Applied::yes;
+    if (const Dialect* d = FindDialect(value))
+      return s.dialect = d, s.dialectGiven = true, Applied::yes;
     error = "dbase, foxpro or clipper";
   } else if (name == "--reading") {
     if (value == "dos") return s.reading = BatchSettings::Reading::dos, Applied::yes;
@@ -106,14 +107,24 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
     if (!value.empty()) return s.tagsFile = std::string(value), Applied::yes;
     error = "the tags file's name is empty";
   } else if (name == "--format") {
+    s.noReport = value == "none";  // no report at all; the record is read as for dos
+    if (s.noReport) return s.output.format = OutputFormat::dos, Applied::yes;
     if (ParseOutputFormat(value, s.output.format)) return Applied::yes;
-    error = OutputFormatNames();
+    error = OutputFormatNames() + "|none";
   } else if (name == "--encoding") {
-    if (IsCodePageName(value)) return s.output.encoding = std::string(value), Applied::yes;
+    if (IsCodePageName(value))
+      return s.output.encoding = std::string(value), s.encodingGiven = true, Applied::yes;
     error = "no code page of one byte per character that iconv knows";
   } else if (name == "--color") {
     if (ParseColorChoice(value, s.output.color)) return Applied::yes;
     error = "auto, always or never";
+  } else if (name == "--project") {
+    if (!value.empty()) return s.projectFile = std::string(value), Applied::yes;
+    error = "the project file's name is empty";
+  } else if (name == "--fail-on") {
+    std::string bad;
+    if (ParseCheckList(value, s.failOn, bad)) return Applied::yes;
+    error = CheckNames();
   } else {
     return Applied::unknownName;
   }
@@ -143,8 +154,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string_view arg = args[i];
     bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
     if (!isOption) {
-      if (!s.mainName.empty()) return fail("only one main program can be named: " + args[i]);
-      s.mainName = args[i];
+      if (s.mains.empty()) s.mainName = args[i];
+      s.mains.push_back(args[i]);
       continue;
     }
     if (arg == "--") {
@@ -193,6 +204,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (s.mainName.empty()) return fail("no main program named");
+  if (s.noReport && !s.outputName.empty())
+    return fail("--format=none writes no report: -o has nothing to name");
   return cl;
 }
 
@@ -235,8 +248,8 @@ std::string UsageText() {
          "  --overflow-dir=DIR     [O] folder for the three overflow files\n"
          "  --no-expand            [E] do not list the called programs and procedure files\n"
          "  --dialect=dbase|foxpro|clipper\n"
-         "                             the language of the programs (QUILLON_DIALECT for\n"
-         "                             the interactive program); dbase: dBASE III and IV\n"
+         "                             the language of the programs (else the project\n"
+         "                             file's, else QUILLON_DIALECT); dbase: dBASE III and IV\n"
          "  --reading=dos|language\n"
          "                             dos: the programs read as the DOS program reads them,\n"
          "                             quirks included; language: as each dialect's own\n"
@@ -244,19 +257,27 @@ std::string UsageText() {
          "                             --format=dos with --dialect=dbase (and the interactive\n"
          "                             program), language for the other formats and for the\n"
          "                             foxpro and clipper dialects\n"
-         "  --format=dos|text|json|html\n"
+         "  --format=dos|text|json|html|none\n"
          "                             dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"
          "                             printer codes, trailing blanks removed; json: one JSON\n"
          "                             document of files, definitions, calls, names, checks\n"
          "                             and totals (see the man page); html: a folder\n"
          "                             of linked pages (OUTPUT defaults to MAIN's name with\n"
-         "                             .html; --force replaces only an earlier one of these)\n"
+         "                             .html; --force replaces only an earlier one of these);\n"
+         "                             none: no report, only --tags and the findings\n"
          "  --call-tree                add the call tree and the callers of each procedure\n"
          "                             and function after the indexes\n"
          "  --checks                   add the checks after the indexes: missing targets,\n"
          "                             procedures nothing calls, names defined more than once\n"
          "                             or used once\n"
+         "  --fail-on=CHECK,...        exit with 1 when one of these checks finds something:\n"
+         "                             missing, dynamic, twice, never-called, used-once,\n"
+         "                             same-10, or any; its findings (all of them with\n"
+         "                             --checks) go on standard error as\n"
+         "                             path:line:column: warning: text [check]\n"
+         "  --project=FILE             settings from this project file (default: quillon.toml\n"
+         "                             of a FOLDER named); the command line comes first\n"
          "  --tags=FILE                also write a tags file (ctags format) for editors\n"
          "  --encoding=NAME            the code page of the programs for --format=text, json\n"
          "                             and html: cp437 (the default), cp850, cp852, cp1252,\n"
@@ -270,7 +291,9 @@ std::string UsageText() {
          "A value follows its option after = or as the next argument (--width 78); -o,\n"
          "also written --output, may hold its name (-oOUT.LST); -- ends the options.\n"
          "\n"
-         "Exit status: 0 done; 2 the run cannot start (a bad command line, no such main\n"
-         "program, printer file or overflow folder, an existing output without --force);\n"
-         "any other number: the DOS run-time error number of a failed file operation.\n";
+         "Exit status: 0 done, nothing that --fail-on names found; 1 done, and a check\n"
+         "that --fail-on names found something; 2 the run cannot start (a bad command\n"
+         "line or project file, no such main program, printer file or overflow folder, an\n"
+         "existing output without --force; a device such as /dev/null needs none); any\n"
+         "other number: the DOS run-time error number of a failed file operation.\n";
 }

@@ -6,12 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "app/diagnostics.h"
 #include "output/output_choice.h"
 #include "source/dialect.h"
 #include "state/run_state.h"
 
 struct BatchSettings {
-  std::string mainName;
+  std::string mainName;            // the first MAIN or FOLDER named
+  std::vector<std::string> mains;  // every one named, in order: several make one application
+  std::string projectFile;         // --project=FILE; empty: quillon.toml of a FOLDER named
+  CheckSet failOn;                 // the checks whose findings make the run exit with 1
+  bool noReport = false;           // --format=none: the other outputs only
+  // What the command line set itself, which a project file and the environment do not change.
+  bool dialectGiven = false, encodingGiven = false, widthGiven = false;
   std::string outputName;  // empty: as the output prompt proposes; "-": standard output
   bool force = false;      // replace an existing output
   RunOptions options;      // starting from the start-up defaults, as the menu keys set them

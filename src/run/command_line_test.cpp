@@ -126,7 +126,6 @@ TEST(CommandLine, BadInputIsOneClearError) {
       {"--page-length=-1", "m"},
       {"--page-length=256", "m"},
       {"-o", "", "m"},
-      {"--", "m", "n"},
       {"--index=some", "m"},
       {"--bar=ab", "m"},
       {"--dialect=FoxPro2", "m"},
@@ -134,7 +133,11 @@ TEST(CommandLine, BadInputIsOneClearError) {
       {"--reading=DOS", "m"},
       {"--reading=", "m"},
       {"-x", "m"},
-      {"m", "n"},
+      {"--fail-on=typos", "m"},
+      {"--fail-on=", "m"},
+      {"--fail-on", "missing,", "m"},
+      {"--project=", "m"},
+      {"--format=none", "-o", "out", "m"},
       {"-o"},
       {"--force"},
       {"--no-listing=1", "m"},
@@ -179,6 +182,29 @@ TEST(CommandLine, OutputFormatEncodingAndColour) {
   for (const char* bad : {"--format=pdf", "--format=", "--encoding=no-such-page",
                           "--encoding=utf-16", "--color=sometimes"})
     EXPECT_EQ(Parse({bad, "m"}).action, CommandLine::Action::error) << bad;
+}
+
+TEST(CommandLine, SeveralMainsFailOnProjectAndNoReport) {
+  CommandLine cl = Parse({"MAIN.PRG", "--fail-on=missing,twice", "UTILS.PRG", "--project",
+                          "app.toml", "--format=none", "--", "-odd.prg"});
+  ASSERT_EQ(cl.action, CommandLine::Action::batch) << cl.error;
+  const BatchSettings& s = cl.settings;
+  EXPECT_EQ(s.mainName, "MAIN.PRG");
+  EXPECT_EQ(s.mains, (std::vector<std::string>{"MAIN.PRG", "UTILS.PRG", "-odd.prg"}));
+  EXPECT_TRUE(s.failOn.Has(Check::missing));
+  EXPECT_TRUE(s.failOn.Has(Check::twice));
+  EXPECT_FALSE(s.failOn.Has(Check::usedOnce));
+  EXPECT_EQ(s.projectFile, "app.toml");
+  EXPECT_TRUE(s.noReport);
+  EXPECT_EQ(s.output.format, OutputFormat::dos);
+  // A later format takes the report back; what the command line gave itself is marked.
+  BatchSettings later =
+      Parse({"--format=none", "--format=json", "--dialect=clipper", "--width=78", "m"}).settings;
+  EXPECT_FALSE(later.noReport);
+  EXPECT_EQ(later.output.format, OutputFormat::json);
+  EXPECT_TRUE(later.dialectGiven && later.widthGiven && !later.encodingGiven);
+  EXPECT_TRUE(Parse({"--fail-on=any", "m"}).settings.failOn.Has(Check::same10));
+  EXPECT_TRUE(Parse({"m"}).settings.failOn.Empty());
 }
 
 TEST(CommandLine, TheReadingDefaultsToDosOnlyForThePrinterBytesOfDbase) {

@@ -2,6 +2,8 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include "app/application_reading.h"
+#include "app/language_map.h"
 #include "calls/call_pages.h"
 #include "common/status_rows.h"
 #include "common/time_texts.h"
@@ -9,6 +11,7 @@
 #include "index/proc_tables.h"
 #include "listing/page_layout.h"
 #include "listing/page_titles.h"
+#include "platform/dos_file.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "run/overflow_files.h"
@@ -17,6 +20,7 @@
 #include "screen/options_menu.h"
 #include "screen/screen_helpers.h"
 #include "source/called_files.h"
+#include "source/dialect.h"
 #include "source/expansion_pass.h"
 #include "source/keyword_actions.h"
 #include "source/statement_scanner.h"
@@ -29,6 +33,48 @@ namespace {
 
 void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
+}
+
+lang::Lang LangOf(const Dialect& dialect) {
+  if (&dialect == &FoxproDialect()) return lang::Lang::foxpro;
+  if (&dialect == &ClipperDialect()) return lang::Lang::clipper;
+  return lang::Lang::dbase;
+}
+
+// The warnings of a batch run name the files the language reading looked for and did not find,
+// with the names on disk; a DO of a routine defined in another file is no missing file.
+void NoteMissingFiles(RunState& rs, const Application& app) {
+  if (!rs.missing.noted) return;
+  rs.missing = MissingCalls{};
+  rs.missing.noted = true;
+  for (const AppFile& file : app.files)
+    for (const std::string& name : file.definitionSpellings)
+      rs.missing.definitions.insert(CallableName(name));
+  for (const AppMissingFile& m : app.missing) {
+    const AppFile& file = app.files[size_t(m.file)];
+    const lang::Call& call = file.facts.calls[size_t(m.call)];
+    std::string key = CallableName(file.callSpellings[size_t(m.call)]);
+    if (!rs.missing.calledNames.insert(key).second) continue;
+    MissingCall missing;
+    missing.name = std::move(key);
+    missing.file = m.looked;
+    missing.calledBy = file.path;
+    missing.line = long(call.place.line);
+    missing.unreadable = RegularFileIsThere(ProgramPath(rs, m.looked));
+    rs.missing.calls.push_back(std::move(missing));
+  }
+}
+
+// The language reading of the main program and every file it reaches, put into the record.
+void RecordLanguageReading(RunState& rs) {
+  AppRequest request;
+  request.folder = rs.names.programFolder;
+  request.mains.push_back(rs.names.mainFileName.str());
+  request.lang = LangOf(*rs.dialect);
+  DiskText disk;
+  const Application app = ReadApplication(request, disk);
+  if (rs.map.on) RecordApplication(app, rs.names.programFolder, rs.map);
+  NoteMissingFiles(rs, app);
 }
 
 }  // namespace
@@ -154,6 +200,7 @@ void ProcessMainProgram(RunState& rs) {
     WriteIndexes(rs);
   }
 
+  if (rs.options.languageReading) RecordLanguageReading(rs);
   WriteCallPages(rs);
   WriteTotals(rs);
 }

@@ -144,23 +144,63 @@ void ActOnOtherKeyword(RunState& rs) {
   rs.statement.blockFlags[kFunction] = 0;
 }
 
+// CASE: after DO it starts a DO CASE statement, whose first CASE then opens the arms' level;
+// a CASE while an arm is open closes that arm (block.caseArmLine).
+void ActOnCase(RunState& rs) {
+  StatementState& st = rs.statement;
+  if (st.afterDo) {
+    st.caseArms = CaseArms::none;
+    st.caseNesting += 1;
+    st.caseBaseDepths.push_back(rs.block.blockDepth);
+  }
+  rs.block.caseArmLine = st.caseArms == CaseArms::armOpen;
+  st.caseArms = st.caseArms == CaseArms::none ? CaseArms::firstToCome : CaseArms::armOpen;
+}
+
+void ActOnEndcase(RunState& rs) {
+  StatementState& st = rs.statement;
+  st.endcaseSeen = true;
+  rs.block.caseArmLine = false;
+  st.caseNesting -= 1;
+  if (st.caseNesting < 1) st.caseArms = CaseArms::none;
+  if (!st.caseBaseDepths.empty()) st.caseBaseDepths.pop_back();
+}
+
+// FUNCTION: a picture function on a say line, nothing after SET, else a definition.
+void ActOnFunction(RunState& rs) {
+  StatementState& st = rs.statement;
+  if (st.sayLine) {
+    SkipPictureFunction(rs);
+  } else if (st.setOrCloseSeen) {
+    ActOnOtherKeyword(rs);  // SET FUNCTION defines nothing
+  } else {
+    st.blockFlags[kFunction] = kBlockOpen;
+    StartDefinition(rs);
+  }
+}
+
+// DEFINE MENU and DEFINE POPUP open a level that the first line after the DEFINE lines closes.
+void OpenDefinedLevel(RunState& rs, bool& levelOpen) {
+  if (!rs.statement.defineLine) return;
+  levelOpen = true;
+  rs.block.blockDepth += 1;
+}
+
+// PROCEDURE: after SET or CLOSE it names the procedure file to come, else a definition.
+void ActOnProcedure(RunState& rs) {
+  if (rs.statement.setOrCloseSeen)
+    rs.statement.setProcedureSeen = true;
+  else
+    StartDefinition(rs);
+}
+
 // The statement and block state that keyword k changes. Returns false when the keyword's
 // handling ends here (TEXT).
 bool ActOnKeyword(RunState& rs, int k) {
   StatementState& st = rs.statement;
-  BlockState& bl = rs.block;
   switch (k) {
     case kCase:
-      if (st.afterDo) {
-        st.caseState = 0;
-        st.caseNesting += 1;
-        st.caseBaseDepths.push_back(bl.blockDepth);
-      }
-      bl.caseArmLine = st.caseState == 2;
-      if (st.caseState == 1)
-        st.caseState = 2;
-      else if (st.caseState == 0)
-        st.caseState = 1;
+      ActOnCase(rs);
       break;
     case kClose:
     case kSet:
@@ -170,49 +210,29 @@ bool ActOnKeyword(RunState& rs, int k) {
       st.afterDo = true;
       break;
     case kElse:
-      bl.caseArmLine = true;
+      rs.block.caseArmLine = true;
       break;
     case kEndcase:
-      st.endcaseSeen = true;
-      bl.caseArmLine = false;
-      st.caseNesting -= 1;
-      if (st.caseNesting < 1) st.caseState = 0;
-      if (!st.caseBaseDepths.empty()) st.caseBaseDepths.pop_back();
+      ActOnEndcase(rs);
       break;
     case kFunction:
-      if (st.sayLine) {
-        SkipPictureFunction(rs);
-      } else if (st.setOrCloseSeen) {
-        ActOnOtherKeyword(rs);  // SET FUNCTION defines nothing
-      } else {
-        st.blockFlags[kFunction] = kBlockOpen;
-        StartDefinition(rs);
-      }
+      ActOnFunction(rs);
       break;
     case kMenu:
-      if (st.defineLine) {
-        st.menuLevelOpen = true;
-        bl.blockDepth += 1;
-      }
+      OpenDefinedLevel(rs, st.menuLevelOpen);
       break;
     case kNote:
       SkipRestOfLine(rs);
       break;
     case kPopup:
-      if (st.defineLine) {
-        st.popupLevelOpen = true;
-        bl.blockDepth += 1;
-      }
+      OpenDefinedLevel(rs, st.popupLevelOpen);
       break;
     case kProcedure:
-      if (st.setOrCloseSeen)
-        st.setProcedureSeen = true;
-      else
-        StartDefinition(rs);
+      ActOnProcedure(rs);
       break;
     case kText:
       st.inTextBlock = true;
-      bl.blockDepth += 1;
+      rs.block.blockDepth += 1;
       return false;
     case kTo:
       st.procedureFileNext = st.setOrCloseSeen && st.setProcedureSeen;
@@ -291,7 +311,7 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
   BlockState& bl = rs.block;
   switch (role) {
     case BlockRole::opensCase:
-      st.caseState = 1;  // as after DO CASE: the first CASE opens the arms' level
+      st.caseArms = CaseArms::firstToCome;  // as after DO CASE
       st.caseNesting += 1;
       st.caseBaseDepths.push_back(bl.blockDepth);
       [[fallthrough]];
@@ -312,7 +332,7 @@ void ApplyBlockRole(RunState& rs, BlockRole role) {
     case BlockRole::closesCase:
       if (!st.caseBaseDepths.empty()) st.caseBaseDepths.pop_back();
       st.caseNesting -= 1;
-      if (st.caseNesting < 1) st.caseState = 0;
+      if (st.caseNesting < 1) st.caseArms = CaseArms::none;
       bl.blockDepth -= 2;
       break;
     case BlockRole::closes:

@@ -74,14 +74,14 @@ TEST(BlockTracking, DoCaseWithArmsOtherwiseAndANestedDoCase) {
                     {"ENDCASE", 2, kUntouched, false},
                 });
   // After the inner ENDCASE the outer statement is still past its first arm.
-  EXPECT_EQ(rs->statement.caseState, 2);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::armOpen);
   EXPECT_EQ(rs->statement.caseNesting, 1);
   RunSteps(*rs, {
                     {"CASE x = 3", 2, 1, true},
                     {"OTHERWISE", 2, 1, true},
                     {"ENDCASE", 0, kUntouched, false},
                 });
-  EXPECT_EQ(rs->statement.caseState, 0);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::none);
   EXPECT_EQ(rs->statement.caseNesting, 0);
 }
 
@@ -538,7 +538,7 @@ TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
                     {"END", -1, kUntouched, false},  // one too many: one level, as ENDIF
                 });
   EXPECT_EQ(rs->statement.caseNesting, 0);
-  EXPECT_EQ(rs->statement.caseState, 0);
+  EXPECT_EQ(rs->statement.caseArms, CaseArms::none);
 }
 
 TEST(DialectBlocks, FoxproClassesWithTryAndLoops) {

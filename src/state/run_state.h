@@ -73,6 +73,9 @@ struct RunOptions {
   bool expandFiles = true;         // E
   bool callTree = false;           // the call tree pages (command line only)
   bool checks = false;             // the checks pages (command line only)
+  // The language reading (command line only): the record of the run takes its definitions,
+  // calls, names and references from the application reading (app/).
+  bool languageReading = false;
 };
 
 // Counters. Line numbers are floating-point counts; the others are plain integers wide enough

@@ -11,6 +11,14 @@
 constexpr uint8_t kBlockOpen = 1;
 constexpr uint8_t kBlockClose = 2;
 
+// Where a DO CASE statement stands with its arms: the first CASE after DO CASE opens the arms'
+// level; each later CASE (and OTHERWISE) closes the arm before it.
+enum class CaseArms : uint8_t {
+  none,         // no DO CASE waits for its first arm, and no arm is open
+  firstToCome,  // after DO CASE, before its first CASE
+  armOpen,      // a CASE arm is open: the next CASE closes it
+};
+
 struct StatementState {
   bool wordOnLine = false;
   bool afterDo = false;
@@ -19,7 +27,7 @@ struct StatementState {
   bool procedureFileNext = false;
   bool endcaseSeen = false;
   bool inTextBlock = false;
-  int caseState = 0;
+  CaseArms caseArms = CaseArms::none;
   int caseNesting = 0;
   // The depth before each DO CASE (or SWITCH) still open, innermost last: a bare END closes the
   // statement when its arms are the innermost level.

@@ -1,0 +1,215 @@
+// The application reading: a breadth-first walk over the files the mains reach, each file read
+// once and its calls resolved to files as the dos run's lookup resolves them.
+#include "app/application_reading.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::string_view kProgramExtension = ".PRG";
+
+// The byte offset where each line of `text` begins, lines ending at CR, LF or CR LF and the
+// text at a Ctrl-Z, as the language reader counts them.
+std::vector<size_t> LineStarts(std::string_view text) {
+  std::vector<size_t> starts{0};
+  for (size_t p = 0; p < text.size(); ++p) {
+    const char c = text[p];
+    if (c == '\x1a') break;
+    if (c == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
+    if (c == '\r' || c == '\n') starts.push_back(p + 1);
+  }
+  return starts;
+}
+
+// The bytes at a place, as written.
+std::string_view Written(std::string_view text, const std::vector<size_t>& starts,
+                         const lang::Place& place) {
+  if (place.line == 0 || place.line > starts.size() || place.column == 0) return {};
+  const size_t at = starts[place.line - 1] + place.column - 1;
+  if (at >= text.size()) return {};
+  return text.substr(at, std::min<size_t>(place.length, text.size() - at));
+}
+
+bool HasExtension(std::string_view name) {
+  const size_t slash = name.find_last_of("/\\");
+  const size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
+}
+
+// Which names of the file its routines are defined by, indexed by name id.
+std::vector<bool> RoutineNames(const lang::ProgramFacts& facts) {
+  std::vector<bool> defined(facts.names.size(), false);
+  for (const lang::Definition& d : facts.definitions)
+    if (d.name < defined.size() && d.kind != lang::DefinitionKind::klass) defined[d.name] = true;
+  return defined;
+}
+
+// The names a call may find, in the order they are tried; none when it reaches no file.
+std::vector<std::string> NamesLookedFor(const lang::ProgramFacts& facts,
+                                        const std::vector<bool>& routines, const lang::Call& call,
+                                        std::string_view written) {
+  using lang::CallKind;
+  if (written.empty() || call.target == lang::kNoName) return {};
+  const std::string name(written);
+  switch (call.kind) {
+    case CallKind::include:
+      return {name};
+    case CallKind::function:
+      if (facts.lang != lang::Lang::clipper || call.builtin) return {};
+      [[fallthrough]];
+    case CallKind::program:
+      if (call.target < routines.size() && routines[call.target]) return {};
+      [[fallthrough]];
+    case CallKind::file:
+    case CallKind::setProcedure:
+      if (HasExtension(name)) return {name, name + std::string(kProgramExtension)};
+      return {name + std::string(kProgramExtension), name};
+    case CallKind::form:
+    case CallKind::dynamic:
+      break;
+  }
+  return {};
+}
+
+class Walk {
+ public:
+  Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {}
+
+  Application Run() {
+    for (const std::string& name : request_.mains) app_.mains.push_back(FileFor(name));
+    ReadDueFiles();
+    for (const std::string& name : request_.alsoRead) FileFor(name);
+    ReadDueFiles();
+    for (size_t m = 0; m < app_.mains.size(); ++m)
+      if (app_.mains[m] >= 0) Reach(app_.mains[m], int(m));
+    return std::move(app_);
+  }
+
+ private:
+  // The file of a name, to be read when first met; -1 when there is none to read.
+  int FileFor(std::string_view name) {
+    const std::string found = source_.Find(request_.folder, name);
+    if (found.empty()) return -1;
+    if (auto it = byPath_.find(found); it != byPath_.end()) return it->second;
+    const int index = int(app_.files.size());
+    byPath_.emplace(found, index);
+    app_.files.emplace_back().path = RelativeToFolder(found);
+    due_.push_back({index, found});
+    return index;
+  }
+
+  // Reads the files met and not yet read, and those their calls meet, in the order met.
+  void ReadDueFiles() {
+    std::string bytes;
+    while (!due_.empty()) {
+      const auto [index, path] = std::move(due_.front());
+      due_.pop_front();
+      if (!source_.Read(path, bytes)) bytes.clear();
+      AppFile& file = app_.files[size_t(index)];
+      file.facts = lang::ReadProgram(bytes, request_.lang);
+      KeepSpellings(file, bytes);
+      ResolveCalls(index);
+    }
+  }
+
+  std::string RelativeToFolder(const std::string& path) const {
+    std::string folder = request_.folder;
+    if (!folder.empty() && folder.back() != '/') folder += '/';
+    if (!folder.empty() && path.compare(0, folder.size(), folder) == 0)
+      return path.substr(folder.size());
+    return path;
+  }
+
+  static void KeepSpellings(AppFile& file, std::string_view bytes) {
+    const std::vector<size_t> starts = LineStarts(bytes);
+    for (const lang::Definition& d : file.facts.definitions)
+      file.definitionSpellings.emplace_back(Written(bytes, starts, d.place));
+    for (const lang::Call& c : file.facts.calls)
+      file.callSpellings.emplace_back(Written(bytes, starts, c.place));
+  }
+
+  // The file each call reaches (met now, read after the files met before it).
+  void ResolveCalls(int index) {
+    const size_t count = app_.files[size_t(index)].facts.calls.size();
+    std::vector<int32_t> reached(count, -1);
+    const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].facts);
+    for (size_t c = 0; c < count; ++c) {
+      const lang::ProgramFacts& facts = app_.files[size_t(index)].facts;  // `files` may grow
+      const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
+      const std::vector<std::string> names =
+          NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
+      if (names.empty()) continue;
+      for (const std::string& name : names)
+        if ((reached[c] = FileFor(name)) >= 0) break;
+      const bool onlyIfThere = call.kind == lang::CallKind::function;
+      if (reached[c] < 0 && !onlyIfThere)
+        app_.missing.push_back(AppMissingFile{index, int(c), names.front()});
+    }
+    app_.files[size_t(index)].callFiles = std::move(reached);
+  }
+
+  // Marks every file reachable from `first` as reached by main `main`.
+  void Reach(int first, int main) {
+    std::deque<int> due{first};
+    while (!due.empty()) {
+      const int file = due.front();
+      due.pop_front();
+      std::vector<int>& by = app_.files[size_t(file)].reachedBy;
+      if (!by.empty() && by.back() == main) continue;
+      by.push_back(main);
+      for (int32_t next : app_.files[size_t(file)].callFiles)
+        if (next >= 0) due.push_back(next);
+    }
+  }
+
+  const AppRequest& request_;
+  SourceText& source_;
+  Application app_;
+  std::unordered_map<std::string, int> byPath_;
+  std::deque<std::pair<int, std::string>> due_;  // files met, to be read: index and path
+};
+
+// The files in the order the listing takes them: the mains, what they reach breadth first,
+// then the unreached.
+void PutInListingOrder(Application& app) {
+  std::vector<int> order;
+  std::vector<bool> placed(app.files.size(), false);
+  std::deque<int> due;
+  for (int m : app.mains)
+    if (m >= 0) due.push_back(m);
+  while (!due.empty()) {
+    const int f = due.front();
+    due.pop_front();
+    if (placed[size_t(f)]) continue;
+    placed[size_t(f)] = true;
+    order.push_back(f);
+    for (int32_t next : app.files[size_t(f)].callFiles)
+      if (next >= 0) due.push_back(next);
+  }
+  for (size_t f = 0; f < app.files.size(); ++f)
+    if (!placed[f]) order.push_back(int(f));
+  std::vector<int> newIndex(app.files.size());
+  std::vector<AppFile> files;
+  files.reserve(app.files.size());
+  for (int f : order) {
+    newIndex[size_t(f)] = int(files.size());
+    files.push_back(std::move(app.files[size_t(f)]));
+  }
+  for (AppFile& file : files)
+    for (int32_t& next : file.callFiles)
+      if (next >= 0) next = newIndex[size_t(next)];
+  for (int& m : app.mains)
+    if (m >= 0) m = newIndex[size_t(m)];
+  for (AppMissingFile& missing : app.missing) missing.file = newIndex[size_t(missing.file)];
+  app.files = std::move(files);
+}
+
+}  // namespace
+
+Application ReadApplication(const AppRequest& request, SourceText& source) {
+  Application app = Walk(request, source).Run();
+  PutInListingOrder(app);
+  return app;
+}

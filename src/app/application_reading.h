@@ -1,0 +1,69 @@
+// The application reading: the main programs and every file they reach, each read once through
+// the language reader (lang::ReadProgram), with which mains reach each file and which files no
+// main reaches. It sits above the language reader and below every output: the listing driver,
+// the record of the run (RunMap) and the language server all take their facts from here, so
+// they agree on every definition, reference and call.
+//
+// What reaches a file, as the dos run looks it up (in the main program's folder, the letter
+// case of the name or the first other case found on disk):
+// - DO name and DO name WITH ...: name.PRG, else name as written; unless a routine of that name
+//   is defined in the calling file (DO runs the routine then);
+// - DO name.PRG and DO path\name: the file as written, else with .PRG;
+// - SET PROCEDURE TO a, b: each file, with .PRG unless it has an extension;
+// - #include "file": the file as written;
+// - Clipper's name( ... ) when no routine of that name is defined in the calling file and a
+//   program of that name is there.
+// Dynamic calls (DO (expr), DO &macro), DO FORM and builtin functions reach nothing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/source_text.h"
+#include "lang/program_facts.h"
+
+struct AppRequest {
+  std::string folder;              // the main program's folder, "" the current one
+  std::vector<std::string> mains;  // names within `folder`, as the lookup takes them
+  // Further files to read whether a main reaches them or not (every program file of a
+  // folder), names within `folder`.
+  std::vector<std::string> alsoRead;
+  lang::Lang lang = lang::Lang::dbase;
+};
+
+struct AppFile {
+  std::string path;  // as on disk, relative to the main program's folder
+  lang::ProgramFacts facts;
+  // For each of facts.calls: the file it reaches (an index into Application::files), -1 none.
+  std::vector<int32_t> callFiles;
+  // The names as written on disk (the facts keep their upper case): of each definition and of
+  // each call's target, for the index, the tags and an editor's jump from any spelling.
+  std::vector<std::string> definitionSpellings;
+  std::vector<std::string> callSpellings;
+  std::vector<int> reachedBy;  // the mains (indexes into AppRequest::mains) that reach it
+};
+
+// A call that names a file which is not there (or cannot be read).
+struct AppMissingFile {
+  int file = 0;        // the calling file
+  int call = 0;        // index into its facts.calls
+  std::string looked;  // the name looked for, within the folder
+};
+
+struct Application {
+  // The mains first, in their order, then the files they reach in the order the listing takes
+  // them (each file's calls in line order, breadth first), then the files no main reaches.
+  std::vector<AppFile> files;
+  std::vector<int> mains;  // for each request main its file, -1 when it cannot be read
+  std::vector<AppMissingFile> missing;
+};
+
+// Reads the application. Never fails: a main or file that cannot be read is left out (mains
+// gives -1, missing names the call).
+Application ReadApplication(const AppRequest& request, SourceText& source);
+
+// The files no main reaches.
+inline bool Unreached(const AppFile& file) {
+  return file.reachedBy.empty();
+}

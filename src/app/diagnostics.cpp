@@ -1,0 +1,216 @@
+// Findings in the GNU form, and the checks that fail a run.
+#include "app/diagnostics.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "calls/call_graph.h"
+#include "map/run_map.h"
+#include "platform/dos_file.h"
+
+namespace {
+
+constexpr std::array<std::string_view, kCheckCount> kCheckNames = {
+    "missing", "dynamic", "twice", "never-called", "used-once", "same-10"};
+
+// Editors read the line up to its end: a line break in the text would start a new finding.
+void AppendOnOneLine(std::string& line, std::string_view text) {
+  for (char c : text) line += c == '\n' || c == '\r' ? ' ' : c;
+}
+
+bool IsWordByte(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+         c >= 128;
+}
+
+unsigned char Upper(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  return true;
+}
+
+void WriteAll(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n <= 0) return;  // standard error gone: nowhere else to say it
+    done += size_t(n);
+  }
+}
+
+}  // namespace
+
+std::string_view CheckName(Check check) {
+  return kCheckNames[size_t(check)];
+}
+
+bool AddCheckNamed(std::string_view name, CheckSet& set) {
+  if (name == "any") return set.AddAll(), true;
+  for (size_t i = 0; i < kCheckNames.size(); ++i)
+    if (name == kCheckNames[i]) return set.Add(Check(i)), true;
+  return false;
+}
+
+bool ParseCheckList(std::string_view list, CheckSet& set, std::string& bad) {
+  if (list.empty()) return bad.clear(), false;
+  for (;;) {
+    size_t comma = list.find(',');
+    std::string_view name = list.substr(0, comma);
+    if (!AddCheckNamed(name, set)) return bad = std::string(name), false;
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+std::string CheckNames() {
+  std::string names;
+  for (std::string_view name : kCheckNames) names += std::string(name) + ", ";
+  names.resize(names.size() - 2);
+  return names + " or any";
+}
+
+std::string DiagnosticLine(const Diagnostic& finding) {
+  std::string line;
+  AppendOnOneLine(line, finding.path);
+  line += ':' + std::to_string(finding.line > 0 ? finding.line : 1);
+  line += ':' + std::to_string(finding.column > 0 ? finding.column : 1);
+  line += ": warning: ";
+  AppendOnOneLine(line, finding.text);
+  std::string_view tag = finding.isCheck ? CheckName(finding.check) : finding.warningTag;
+  if (!tag.empty()) {
+    line += " [";
+    line += tag;
+    line += ']';
+  }
+  line += '\n';
+  return line;
+}
+
+bool FailsRun(const std::vector<Diagnostic>& findings, const CheckSet& failOn) {
+  for (const Diagnostic& finding : findings)
+    if (finding.isCheck && failOn.Has(finding.check)) return true;
+  return false;
+}
+
+void WriteDiagnostics(const std::vector<Diagnostic>& findings) {
+  constexpr size_t kPiece = 64 * 1024;
+  std::string text;
+  for (const Diagnostic& finding : findings) {
+    text += DiagnosticLine(finding);
+    if (text.size() >= kPiece) WriteAll(text), text.clear();
+  }
+  WriteAll(text);
+}
+
+long ColumnOfWord(std::string_view line, std::string_view word) {
+  if (word.empty() || word.size() > line.size()) return 0;
+  for (size_t at = 0; at + word.size() <= line.size(); ++at) {
+    if (at > 0 && IsWordByte(line[at - 1])) continue;
+    if (at + word.size() < line.size() && IsWordByte(line[at + word.size()])) continue;
+    if (SameLetters(line.substr(at, word.size()), word)) return long(at) + 1;
+  }
+  return 0;
+}
+
+const SourceLines::File& SourceLines::Load(const std::string& path) {
+  for (const File& file : files_)
+    if (file.path == path) return file;
+  File file;
+  file.path = path;
+  if (std::FILE* in = std::fopen(path.c_str(), "rb")) {
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) file.text.append(block, n);
+    std::fclose(in);
+  }
+  file.starts.push_back(0);
+  for (size_t at = 0; (at = file.text.find('\n', at)) != std::string::npos; ++at)
+    file.starts.push_back(at + 1);
+  files_.push_back(std::move(file));
+  return files_.back();
+}
+
+long SourceLines::ColumnOf(const std::string& path, long line, std::string_view word) {
+  const File& file = Load(path);
+  if (line < 1 || size_t(line) > file.starts.size()) return 1;
+  size_t begin = file.starts[size_t(line - 1)];
+  size_t end = size_t(line) < file.starts.size() ? file.starts[size_t(line)] : file.text.size();
+  long column = ColumnOfWord(std::string_view(file.text).substr(begin, end - begin), word);
+  return column > 0 ? column : 1;
+}
+
+namespace {
+
+struct RecordPlaces {
+  const RunMap& map;
+  SourceLines& lines;
+  std::vector<std::string> paths;  // of each file of the record, as on disk
+
+  Diagnostic At(int file, long line, std::string_view word, Check check, std::string text) {
+    Diagnostic d;
+    d.path = paths[size_t(file)];
+    d.line = line;
+    d.column = line > 0 ? lines.ColumnOf(d.path, line, word) : 1;
+    d.check = check;
+    d.text = std::move(text);
+    return d;
+  }
+
+  Diagnostic AtDefinition(int index, Check check, std::string text) {
+    const MapDefinition& def = map.definitions[size_t(index)];
+    return At(def.file, def.sourceLine, def.name, check, std::move(text));
+  }
+};
+
+std::string KindOf(const MapDefinition& def) {
+  return def.kind == MapKind::function ? "function " : "procedure ";
+}
+
+}  // namespace
+
+std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
+                                       std::string_view programFolder, SourceLines& lines) {
+  RecordPlaces places{map, lines, {}};
+  for (const MapFile& f : map.files)
+    places.paths.push_back(ResolveFileName(std::string(programFolder) + f.name));
+  std::vector<Diagnostic> findings;
+  const CallChecks& checks = report.checks;
+  for (const MissingTarget& m : checks.missing)
+    for (int c : m.calls) {
+      const MapCall& call = map.calls[size_t(report.calls[size_t(c)].call)];
+      findings.push_back(places.At(call.file, call.sourceLine, call.target, Check::missing,
+                                   m.name + " is called but is neither defined nor a file"));
+    }
+  for (int d : checks.neverCalled) {
+    const MapDefinition& def = map.definitions[size_t(d)];
+    findings.push_back(
+        places.AtDefinition(d, Check::neverCalled, KindOf(def) + def.name + " is never called"));
+  }
+  for (const DefinedMoreThanOnce& twice : checks.definedTwice) {
+    const MapDefinition& kept = map.definitions[size_t(twice.kept)];
+    const std::string keptAt =
+        places.paths[size_t(kept.file)] + ":" + std::to_string(kept.sourceLine);
+    for (int d : twice.definitions) {
+      std::string text = twice.name + " is defined " + std::to_string(twice.definitions.size()) +
+                         " times; " +
+                         (d == twice.kept ? "calls go to this one" : "calls go to " + keptAt);
+      findings.push_back(places.AtDefinition(d, Check::twice, std::move(text)));
+    }
+  }
+  for (int n : checks.usedOnce) {
+    const MapName& name = map.names[size_t(n)];
+    if (name.refCount == 0) continue;
+    const long listingLine = std::abs(long(MapRefsOf(map, name)[0]));
+    const int file = MapFileOf(map, listingLine);
+    if (file < 0) continue;
+    findings.push_back(places.At(file, MapSourceLineOf(map, listingLine), name.name,
+                                 Check::usedOnce, name.name + " is used only once"));
+  }
+  return findings;
+}

@@ -1,0 +1,225 @@
+// The record from the application reading: files matched with the listing's, then definitions,
+// calls and names with their places and listing lines.
+#include "app/language_map.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/dos_file.h"
+
+namespace {
+
+// The listing line of a source line, per file, by binary search over the file's line runs.
+class ListingLines {
+ public:
+  ListingLines(const RunMap& map, size_t files) : runs_(files) {
+    for (size_t i = 0; i < map.lines.size(); ++i) {
+      const MapLineRun& run = map.lines[i];
+      if (run.sourceLine == 0 || run.file < 0 || size_t(run.file) >= files) continue;
+      const long next =
+          i + 1 < map.lines.size() ? map.lines[i + 1].listingLine : map.lastListed + 1;
+      runs_[size_t(run.file)].push_back({run.sourceLine, run.listingLine, next - run.listingLine});
+    }
+    for (auto& runs : runs_)
+      std::sort(runs.begin(), runs.end(),
+                [](const Run& a, const Run& b) { return a.sourceLine < b.sourceLine; });
+  }
+  // 0 when the listing does not show the line.
+  long Of(int file, long sourceLine) const {
+    if (file < 0 || size_t(file) >= runs_.size()) return 0;
+    const std::vector<Run>& runs = runs_[size_t(file)];
+    auto after = std::upper_bound(runs.begin(), runs.end(), sourceLine,
+                                  [](long line, const Run& r) { return line < r.sourceLine; });
+    if (after == runs.begin()) return 0;
+    const Run& run = *(after - 1);
+    return sourceLine - run.sourceLine < run.count ? run.listingLine + (sourceLine - run.sourceLine)
+                                                   : 0;
+  }
+
+ private:
+  struct Run {
+    long sourceLine, listingLine, count;
+  };
+  std::vector<std::vector<Run>> runs_;
+};
+
+// The path of a listed file as on disk, relative to the program folder.
+std::string DiskPath(const std::string& folder, const std::string& name) {
+  std::string path = ResolveFileName(folder + name);
+  if (!folder.empty() && path.compare(0, folder.size(), folder) == 0) path.erase(0, folder.size());
+  return path;
+}
+
+// The files in the application's order, each with the listing's name and lines when the
+// listing has it; the index of each listed file among them.
+std::vector<int> MatchFiles(const Application& app, const std::string& folder, RunMap& map) {
+  std::unordered_map<std::string, int> listed;
+  for (size_t i = 0; i < map.files.size(); ++i)
+    listed.emplace(DiskPath(folder, map.files[i].name), int(i));
+  std::vector<MapFile> files;
+  std::vector<int> newIndex(map.files.size(), -1);
+  for (const AppFile& f : app.files) {
+    auto it = listed.find(f.path);
+    MapFile file;
+    if (it != listed.end() && newIndex[size_t(it->second)] < 0) {
+      file = map.files[size_t(it->second)];
+      newIndex[size_t(it->second)] = int(files.size());
+    } else {
+      file.name = f.path;
+      file.sourceLines = long(f.facts.lines.size());
+    }
+    file.path = f.path;
+    for (int main : f.reachedBy)
+      if (main >= 0 && size_t(main) < app.mains.size())
+        file.reachedBy.push_back(app.mains[size_t(main)]);
+    files.push_back(std::move(file));
+  }
+  // A file the listing holds and the language reading does not reach stays, after them.
+  for (size_t i = 0; i < map.files.size(); ++i)
+    if (newIndex[i] < 0) {
+      newIndex[i] = int(files.size());
+      files.push_back(map.files[i]);
+      files.back().path = DiskPath(folder, map.files[i].name);
+    }
+  for (MapLineRun& run : map.lines)
+    if (run.file >= 0 && size_t(run.file) < newIndex.size()) run.file = newIndex[size_t(run.file)];
+  map.files = std::move(files);
+  return newIndex;
+}
+
+// The index's spelling: the first letter upper-cased, the rest as written.
+std::string IndexSpelling(std::string written) {
+  if (!written.empty() && written[0] >= 'a' && written[0] <= 'z')
+    written[0] = char(written[0] - 32);
+  return written;
+}
+
+MapKind KindOf(lang::DefinitionKind kind) {
+  return kind == lang::DefinitionKind::function ? MapKind::function : MapKind::procedure;
+}
+
+void RecordDefinitions(const Application& app, const ListingLines& listing, RunMap& map,
+                       std::vector<int>& firstDefinition) {
+  map.definitions.clear();
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const AppFile& file = app.files[f];
+    firstDefinition.push_back(int(map.definitions.size()));
+    for (size_t d = 0; d < file.facts.definitions.size(); ++d) {
+      const lang::Definition& def = file.facts.definitions[d];
+      MapDefinition m;
+      std::string written = file.definitionSpellings[d];
+      if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
+        written = std::string(file.facts.Text(def.className)) +
+                  (file.facts.lang == lang::Lang::foxpro ? "." : ":") + written;
+      m.name = IndexSpelling(written);
+      m.written = file.definitionSpellings[d];
+      m.kind = KindOf(def.kind);
+      m.file = int(f);
+      m.sourceLine = def.place.line;
+      m.column = int(def.place.column);
+      m.length = int(def.place.length);
+      m.beginLine = listing.Of(int(f), def.beginLine);
+      m.endLine = listing.Of(int(f), def.endLine);
+      map.definitions.push_back(std::move(m));
+    }
+  }
+}
+
+MapCallKind HowOf(lang::CallKind kind) {
+  switch (kind) {
+    case lang::CallKind::setProcedure:
+      return MapCallKind::setProcedure;
+    case lang::CallKind::function:
+      return MapCallKind::parenthesis;
+    default:
+      return MapCallKind::doCall;
+  }
+}
+
+void RecordCalls(const Application& app, const ListingLines& listing,
+                 const std::vector<int>& firstDefinition, RunMap& map) {
+  map.calls.clear();
+  map.includes.clear();
+  map.dynamicCalls = 0;
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const AppFile& file = app.files[f];
+    for (size_t c = 0; c < file.facts.calls.size(); ++c) {
+      const lang::Call& call = file.facts.calls[c];
+      const long listed = listing.Of(int(f), call.place.line);
+      if (call.kind == lang::CallKind::dynamic) {
+        ++map.dynamicCalls;
+        continue;
+      }
+      if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName)
+        continue;
+      if (call.kind == lang::CallKind::include) {
+        map.includes.push_back(MapInclude{file.callSpellings[c], listed});
+        continue;
+      }
+      MapCall m;
+      m.target = std::string(file.facts.Text(call.target));
+      m.how = HowOf(call.kind);
+      m.caller = call.definition < 0 ? -1 : firstDefinition[f] + call.definition;
+      m.file = int(f);
+      m.listingLine = listed;
+      m.sourceLine = call.place.line;
+      m.column = int(call.place.column);
+      m.length = int(call.place.length);
+      m.written = file.callSpellings[c];
+      map.calls.push_back(std::move(m));
+    }
+  }
+}
+
+// One reference to sort: its name and where it is.
+struct Use {
+  std::string_view name;  // upper case
+  MapPlace place;
+  bool outside;
+};
+
+void RecordNames(const Application& app, const ListingLines& listing, RunMap& map) {
+  std::vector<Use> uses;
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const lang::ProgramFacts& facts = app.files[f].facts;
+    for (const lang::NameRef& r : facts.refs) {
+      const std::string_view name = facts.Text(r.name);
+      uses.push_back(Use{name,
+                         MapPlace{int(f), int32_t(r.line), int32_t(r.column), int32_t(name.size())},
+                         r.outsideBlocks});
+    }
+  }
+  // By name in byte order, as the cross reference sorts; each name's references in file order,
+  // then line and column.
+  std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
+    if (a.name != b.name) return a.name < b.name;
+    if (a.place.file != b.place.file) return a.place.file < b.place.file;
+    if (a.place.line != b.place.line) return a.place.line < b.place.line;
+    return a.place.column < b.place.column;
+  });
+  map.names.clear();
+  map.refs.clear();
+  map.refPlaces.clear();
+  map.refs.reserve(uses.size());
+  map.refPlaces.reserve(uses.size());
+  for (const Use& u : uses) {
+    if (map.names.empty() || map.names.back().name != u.name)
+      map.names.push_back(MapName{std::string(u.name), map.refs.size(), 0});
+    const long listed = listing.Of(u.place.file, u.place.line);
+    map.refs.push_back(MapRef(u.outside ? -listed : listed));
+    map.refPlaces.push_back(u.place);
+    ++map.names.back().refCount;
+  }
+}
+
+}  // namespace
+
+void RecordApplication(const Application& app, const std::string& programFolder, RunMap& map) {
+  MatchFiles(app, programFolder, map);
+  const ListingLines listing(map, map.files.size());
+  std::vector<int> firstDefinition;
+  RecordDefinitions(app, listing, map, firstDefinition);
+  RecordCalls(app, listing, firstDefinition, map);
+  RecordNames(app, listing, map);
+  map.places = true;
+}

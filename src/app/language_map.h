@@ -1,0 +1,22 @@
+// The record of the run (RunMap) from the application reading: every definition, call, name and
+// reference of the language reading with its place (file as on disk, line, column, length), and
+// beside it the listing line that shows that source line.
+//
+// How the language run is put together, for now: the listing, the cross-reference and index
+// pages of the printed report are still written by the dos reading's passes, which also number
+// the listing lines (their line runs in the record). RecordApplication then replaces what the
+// record says about definitions, calls, names and references by the language reading's facts,
+// keeping the dos passes' files, line runs, index rows and totals, so that every output written
+// from the record (JSON, tags, the call tree and the checks, in every format) shows the
+// language reading, each fact pointing at its listing line. A file only the language reading
+// reaches is added to the files with no listing lines (listing line 0).
+#pragma once
+
+#include <string>
+
+#include "app/application_reading.h"
+#include "map/run_map.h"
+
+// Puts the application's facts into `map`, whose files and line runs the dos passes filled for
+// the main program in `programFolder`.
+void RecordApplication(const Application& app, const std::string& programFolder, RunMap& map);

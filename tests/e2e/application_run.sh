@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Runs for CI on the shop fixture (two mains, MENU and NIGHTLY, sharing the procedure file
+# SHARED; report.prg that no main reaches; old/ that its project file leaves out): the exit
+# statuses of --fail-on, the findings in the GNU form as vim's default errorformat reads them,
+# the project file's keys and faults, QUILLON_DIALECT, --format=none and -o /dev/null.
+set -uo pipefail
+quillon=$1
+top=$2
+source "$(dirname "$0")/common.bash"
+export SOURCE_DATE_EPOCH=630000000
+unset QUILLON_DIALECT
+
+cp -r "$top"/tests/fixtures/shop/. "$work/" && cd "$work" || exit 1
+
+# --- --fail-on: 0 clean, 1 findings, 2 bad usage; every output written first ---
+# MENU reaches SHARED and ENTRY: nothing missing, TAX (ENTRY.PRG line 6) used once, CLOSEUP and
+# SPARE never called. NIGHTLY calls ARCHIVE, which is nowhere.
+status() {
+  "$quillon" "$@" >/dev/null 2>stderr.txt
+  echo $?
+}
+while read -r expected args; do
+  # shellcheck disable=SC2086
+  got=$(status $args)
+  [ "$got" = "$expected" ] || fail "quillon $args: status $got, not $expected"
+done <<'EOF'
+0 --fail-on=missing -o /dev/null MENU
+1 --fail-on=missing -o /dev/null NIGHTLY
+1 --fail-on=used-once -o /dev/null MENU
+0 --fail-on=used-once -o /dev/null NIGHTLY
+1 --fail-on=missing,twice -o /dev/null NIGHTLY
+0 --fail-on=twice,dynamic,same-10 -o /dev/null MENU
+1 --fail-on=any -o /dev/null MENU
+0 --checks -o /dev/null NIGHTLY
+2 --fail-on=typos -o /dev/null MENU
+2 --fail-on= -o /dev/null MENU
+EOF
+"$quillon" --fail-on=missing -o NIGHTLY.LST NIGHTLY 2>/dev/null
+[ $? = 1 ] && grep -q 'Total Lines Processed' NIGHTLY.LST || fail "the report is not written before status 1"
+
+# --- Findings in the GNU form ---
+"$quillon" --fail-on=missing -o /dev/null NIGHTLY 2>stderr.txt
+grep -qx 'NIGHTLY.PRG:5:4: warning: ARCHIVE is called but is neither defined nor a file \[missing\]' \
+  stderr.txt || fail "the missing ARCHIVE in the GNU form: $(cat stderr.txt)"
+grep -q 'never-called' stderr.txt && fail "without --checks, only the findings of --fail-on are named"
+"$quillon" --fail-on=missing --checks -o /dev/null MENU 2>menu.err
+[ $? = 0 ] || fail "MENU has nothing missing"
+for line in 'ENTRY.PRG:6:1: warning: TAX is used only once [used-once]' \
+  'SHARED.PRG:6:11: warning: procedure CLOSEUP is never called [never-called]' \
+  'SHARED.PRG:9:11: warning: procedure SPARE is never called [never-called]'; do
+  grep -qxF "$line" menu.err || fail "MENU's findings lack '$line': $(cat menu.err)"
+done
+# Every line is one that vim's default errorformat takes: file, line and column, each file one
+# that exists and each place the name it speaks of.
+if command -v vim >/dev/null; then
+  cat stderr.txt menu.err >all.err
+  vim -es -N -u NONE -i NONE -c 'cgetfile all.err' \
+    -c 'call writefile(map(getqflist(), {_, e -> e.valid . "|" . bufname(e.bufnr) . "|" . e.lnum . "|" . e.col}), "qf.txt")' \
+    -c 'qa!' </dev/null
+  [ "$(wc -l <qf.txt)" = "$(wc -l <all.err)" ] || fail "vim read $(wc -l <qf.txt) of $(wc -l <all.err) lines"
+  while IFS='|' read -r valid file line column; do
+    [ "$valid" = 1 ] && [ -f "$file" ] || fail "vim: '$file' is no valid place"
+    word=$(grep -m1 -F "$file:$line:$column:" all.err | sed 's/.*warning: \(procedure \)\{0,1\}\([A-Z]*\).*/\2/')
+    text=$(sed -n "${line}p" "$file" | cut -c"$column"- | tr a-z A-Z)
+    [ "${text#"$word"}" != "$text" ] || fail "vim: $file:$line:$column is '$text', not $word"
+  done <qf.txt
+else
+  echo "vim not installed: errorformat not checked"
+fi
+
+# --- --format=none and -o /dev/null ---
+"$quillon" --format=none --tags=menu.tags MENU 2>/dev/null || fail "a tags-only run"
+[ ! -e MENU.Fmt ] && grep -q $'^SHOWTOTL\tSHARED.PRG\t2;"\tp$' menu.tags ||
+  fail "--format=none: a report was written, or the tags are not"
+"$quillon" --format=none -o out MENU 2>/dev/null
+[ $? = 2 ] && [ ! -e out ] || fail "--format=none with -o is not refused"
+"$quillon" -o /dev/null MENU 2>/dev/null || fail "-o /dev/null needs no --force"
+[ -c /dev/null ] || fail "/dev/null replaced"
+echo old >OLD.LST
+"$quillon" -o OLD.LST MENU 2>/dev/null
+[ $? = 2 ] && [ "$(cat OLD.LST)" = old ] || fail "an existing file is still kept without --force"
+
+# --- Project file: its settings below the command line's; a fault is status 2, one line ---
+"$quillon" --project=quillon.toml -o project.lst NIGHTLY 2>/dev/null
+[ $? = 1 ] || fail "the project file's fail-on = missing does not fail NIGHTLY"
+"$quillon" --project=quillon.toml --fail-on=used-once -o /dev/null NIGHTLY 2>/dev/null ||
+  fail "--fail-on of the command line does not replace the project file's"
+"$quillon" -o plain.lst NIGHTLY 2>/dev/null
+# The project's width = 78 against the default 132 of compressed print.
+awk 'length > 80 { found = 1 } END { exit found }' project.lst || fail "width = 78 not applied"
+awk 'length > 80 { found = 1 } END { exit !found }' plain.lst || fail "the width without a project"
+"$quillon" --project=quillon.toml --width=130 -o wide.lst NIGHTLY 2>/dev/null
+cmp -s wide.lst plain.lst || fail "--width does not override the project file's width"
+fault() {  # expected-text project-text
+  printf '%s' "$2" >bad.toml
+  "$quillon" --project=bad.toml -o /dev/null MENU 2>err.txt
+  local got=$?
+  [ $got = 2 ] && [ "$(wc -l <err.txt)" = 1 ] && grep -qF "$1" err.txt ||
+    fail "project '$2': status $got, '$(cat err.txt)' (wanted '$1')"
+}
+fault 'quillon: bad.toml:2: colour: unknown key' $'width = 80\ncolour = "red"\n'
+fault 'quillon: bad.toml:1: dialect: "cobol" is not dbase, foxpro or clipper' $'dialect = "cobol"\n'
+fault 'quillon: bad.toml:3: width: 0 is not 1 to 255' $'\n\nwidth = 0\n'
+fault 'quillon: bad.toml:1: fail-on: "typos" is not' $'fail-on = ["typos"]\n'
+fault 'quillon: bad.toml:1: encoding:' $'encoding = "klingon"\n'
+fault 'quillon: bad.toml:2: not TOML' $'width = 80\nmains = = 3\n'
+"$quillon" --project=none.toml -o /dev/null MENU 2>err.txt
+[ $? = 2 ] && grep -qx 'quillon: none.toml: cannot be read' err.txt || fail "a missing project file"
+
+# --- QUILLON_DIALECT: below the command line and the project file ---
+"$quillon" --dialect=clipper -o clipper.lst MENU 2>/dev/null
+QUILLON_DIALECT=clipper "$quillon" -o env.lst MENU 2>/dev/null
+cmp -s clipper.lst env.lst || fail "QUILLON_DIALECT=clipper is not the dialect of a batch run"
+QUILLON_DIALECT=clipper "$quillon" --dialect=dbase -o cl.lst MENU 2>/dev/null
+cmp -s cl.lst plain-menu.lst 2>/dev/null || "$quillon" -o plain-menu.lst MENU 2>/dev/null
+cmp -s cl.lst plain-menu.lst || fail "--dialect does not override QUILLON_DIALECT"
+printf 'dialect = "dbase"\n' >dbase.toml
+QUILLON_DIALECT=clipper "$quillon" --project=dbase.toml -o pr.lst MENU 2>/dev/null
+cmp -s pr.lst plain-menu.lst || fail "the project file's dialect does not override QUILLON_DIALECT"
+QUILLON_DIALECT=cobol "$quillon" -o /dev/null MENU 2>err.txt
+[ $? = 2 ] && grep -q QUILLON_DIALECT err.txt || fail "QUILLON_DIALECT=cobol in a batch run"
+
+finish application_run
