@@ -165,6 +165,12 @@ std::vector<MissingTarget> MissingTargets(const RunMap& map,
     if (added) missing.push_back(MissingTarget{key, {}});
     missing[it->second].calls.push_back(int(i));
   }
+  // An #include whose file was not read is missing too, by the name it gives (no call is).
+  for (const MapInclude& include : map.includes) {
+    if (!include.missing) continue;
+    if (slot.try_emplace(include.file, missing.size()).second)
+      missing.push_back(MissingTarget{include.file, {}});
+  }
   std::stable_sort(missing.begin(), missing.end(),
                    [](const MissingTarget& a, const MissingTarget& b) { return a.name < b.name; });
   return missing;

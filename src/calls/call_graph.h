@@ -60,8 +60,8 @@ struct CalledBy {
 };
 
 struct MissingTarget {
-  std::string name;        // upper case
-  std::vector<int> calls;  // into CallReport::calls: every line that calls it
+  std::string name;        // upper case; an #include's file as the line names it
+  std::vector<int> calls;  // into CallReport::calls: every line that calls it (none: #include)
 };
 
 struct DefinedMoreThanOnce {

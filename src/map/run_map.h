@@ -85,6 +85,7 @@ struct MapCall {
 struct MapInclude {
   std::string file;      // as the line names it, between its quotes or angle brackets
   long listingLine = 0;  // the listing line of the #include
+  bool missing = false;  // not read: no such file, or one outside the application's folders
 };
 
 // A name of the cross reference, in the report's order; its references are

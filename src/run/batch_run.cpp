@@ -239,10 +239,20 @@ bool NamesFindings(const BatchSettings& s) {
   return !s.failOn.Empty() || (s.options.checks && InGnuForm(s));
 }
 
+// The #include lines whose file was not read, in the GNU form at the file's name.
+std::vector<Diagnostic> IncludeWarnings(const RunState& rs) {
+  std::vector<Diagnostic> warnings;
+  for (const UnreadInclude& include : rs.missing.includes)
+    warnings.push_back(Diagnostic{ResolveFileName(include.program), include.line, include.column,
+                                  include.what, false, Check::missing,
+                                  include.outside ? "outside" : "not-found"});
+  return warnings;
+}
+
 // The called programs that were not found, one line each, once a name: as a message, or in the
 // GNU form at the place of the call.
 void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines& lines) {
-  std::vector<Diagnostic> warnings;
+  std::vector<Diagnostic> warnings = IncludeWarnings(rs);
   for (const MissingCall& call : rs.missing.calls) {
     if (rs.missing.definitions.count(call.name)) continue;  // a procedure defined later
     const std::string file = ProgramPath(rs, call.file);

@@ -310,6 +310,9 @@ DEFINE CLASS InvForm AS Form
    PROCEDURE Init
       THIS.Caption = gcTitle
    ENDPROC
+   FUNCTION NetAmount
+      RETURN 0
+   ENDFUNC
 ENDDEFINE
 
 PROCEDURE PrintIt
@@ -388,6 +391,12 @@ TEST(DialectRun, FoxproProgram) {
                        // The procedure ends with ENDPROC, inside the class.
                        {1, 1, "End of Procedure Init"},
                        {1, 1, ""},
+                       {2, 1, "FUNCTION NetAmount"},
+                       {2, 2, "RETURN 0"},
+                       {2, 2, "ENDFUNC"},
+                       // ENDFUNC ends its function as ENDPROC does.
+                       {1, 1, "End of Procedure NetAmount"},
+                       {1, 1, ""},
                        {0, 0, "ENDDEFINE"},
                        {0, 0, ""},
                        {1, 0, "PROCEDURE PrintIt"},
@@ -404,10 +413,11 @@ TEST(DialectRun, FoxproProgram) {
                    });
   // No member after a dot (customer, lines, Name, Caption of THIS), no M of m.name, no T.
   EXPECT_EQ(r.names,
-            (std::vector<std::string>{"CAPTION",  "GCTITLE", "INIT",       "INV",      "INVFORM",
-                                      "INVOICES", "LAITEMS", "LNLINE",     "LNTOTAL",  "LOERR",
-                                      "LOFORM",   "LOITEM",  "MAXCOPIES",  "PNCOUNT",  "POPINV",
-                                      "PRINTIT",  "TAXRATE", "TCCUSTOMER", "TNCOPIES", "WINV"}));
-  EXPECT_EQ(r.definitions, (std::vector<std::string>{"Procedure Init", "Procedure PrintIt"}));
+            (std::vector<std::string>{
+                "CAPTION", "GCTITLE", "INIT",    "INV",     "INVFORM",    "INVOICES",  "LAITEMS",
+                "LNLINE",  "LNTOTAL", "LOERR",   "LOFORM",  "LOITEM",     "MAXCOPIES", "NETAMOUNT",
+                "PNCOUNT", "POPINV",  "PRINTIT", "TAXRATE", "TCCUSTOMER", "TNCOPIES",  "WINV"}));
+  EXPECT_EQ(r.definitions, (std::vector<std::string>{"Procedure Init", "Function NetAmount",
+                                                     "Procedure PrintIt"}));
   EXPECT_EQ(r.calledFiles, (std::vector<std::string>{"invoice.h"}));
 }

@@ -2,7 +2,10 @@
 // called file that cannot be read. The error names the file; what was written is kept, the
 // overflow files go, and the inputs stay as they were.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -35,6 +38,50 @@ RuntimeError RunMain(RunState& rs, const std::string& output) {
     return e;
   }
   return RuntimeError{0, "", ""};
+}
+
+// A file of the folder bound to the memory image of this process, which opens but cannot be read,
+// in a mount namespace of the process's own: a link to it would lead outside the application,
+// and such a file is never read. False when this machine cannot make one.
+bool BindUnreadableFile(const char* name) {
+  WriteFileBytes(name, "");
+  return ::unshare(CLONE_NEWNS) == 0 &&
+         ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("/proc/self/mem", name, nullptr, MS_BIND, nullptr) == 0;
+}
+
+// Runs `test` in a child process of its own (its mounts go with it); skipped where the child
+// cannot bind the unreadable file.
+template <typename Test>
+void WithUnreadableFile(const char* name, Test test) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (!BindUnreadableFile(name)) ::_exit(77);
+    test();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the failures of the child above";
+}
+
+// A run whose called file MEM.PRG opens but cannot be read.
+void UnreadableCalledFileRun() {
+  auto rs = NewRunState();
+  const std::string program = SpillingProgram("DO MEM\r\n");
+  WriteFileBytes("MAIN.PRG", program);
+  WriteFileBytes("MAIN.FMT", "the old output");
+  RuntimeError e = RunMain(*rs, "MAIN.FMT");
+  EXPECT_EQ(e.code, 100);
+  EXPECT_EQ(e.fileName, "MEM.PRG");
+  EXPECT_EQ(rs->names.includeName, "MEM.PRG");  // the main program was listed
+  // The partial output is not put in the old one's place, and nothing else is left.
+  EXPECT_EQ(ReadFileBytes("MAIN.FMT"), "the old output");
+  EXPECT_EQ(FolderNames("."), (std::vector<std::string>{"MAIN.FMT", "MAIN.PRG", "MEM.PRG"}));
+  EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
 }
 
 }  // namespace
@@ -75,20 +122,17 @@ TEST(RunFaults, AFullDiskAfterASpillLeavesNoOverflowFile) {
 
 TEST(RunFaults, AnUnreadableCalledFileIsError100AndTheOldOutputStays) {
   TempDir dir;
+  WithUnreadableFile("MEM.PRG", [] { UnreadableCalledFileRun(); });
+}
+
+TEST(RunFaults, ALinkToAnUnreadableFileOutsideIsNotRead) {
+  TempDir dir;
   if (::symlink("/proc/self/mem", "MEM.PRG") != 0) GTEST_SKIP() << "no /proc/self/mem here";
+  WriteFileBytes("MAIN.PRG", "DO MEM\r\n");
   auto rs = NewRunState();
-  if (!FileExists(*rs, "MEM.PRG")) GTEST_SKIP() << "no /proc/self/mem here";
-  const std::string program = SpillingProgram("DO MEM\r\n");
-  WriteFileBytes("MAIN.PRG", program);
-  WriteFileBytes("MAIN.FMT", "the old output");
   RuntimeError e = RunMain(*rs, "MAIN.FMT");
-  EXPECT_EQ(e.code, 100);
-  EXPECT_EQ(e.fileName, "MEM.PRG");
-  EXPECT_EQ(rs->names.includeName, "MEM.PRG");  // the main program was listed
-  // The partial output is not put in the old one's place, and nothing else is left.
-  EXPECT_EQ(ReadFileBytes("MAIN.FMT"), "the old output");
-  EXPECT_EQ(FolderNames("."), (std::vector<std::string>{"MAIN.FMT", "MAIN.PRG", "MEM.PRG"}));
-  EXPECT_EQ(ReadFileBytes("MAIN.PRG"), program);
+  EXPECT_EQ(e.code, 0);
+  EXPECT_EQ(rs->counters.includeCount, 0);
 }
 
 TEST(RunFaults, OverflowFilesOfAnEarlierRunInTheOverflowFolderAreNotReadBack) {

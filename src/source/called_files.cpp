@@ -9,6 +9,7 @@
 #include "index/index_state.h"
 #include "index/proc_tables.h"
 #include "platform/dos_file.h"
+#include "platform/program_names.h"
 #include "source/line_class.h"
 #include "state/run_state.h"
 
@@ -83,6 +84,27 @@ void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
   missing.calls.push_back(std::move(call));
 }
 
+// A called file's name looked for inside the application's folders only.
+NamedFile FindCalledFile(const RunState& rs, const FileName& name) {
+  return FindNamedFile(name.view(), rs.names.programFolder);
+}
+
+// The file of `name` there, and a program (see ProgramExists).
+bool CalledProgramThere(RunState& rs, const FileName& name) {
+  const NamedFile found = FindCalledFile(rs, name);
+  return found.place == NamedFilePlace::inside && ProgramExists(rs, found.path);
+}
+
+// The program and line being read.
+UnreadInclude IncludeSite(const RunState& rs, int column) {
+  const bool called = rs.flags.inIncludeFile;
+  UnreadInclude site;
+  site.program = ProgramPath(rs, (called ? rs.names.includeName : rs.names.inputName).view());
+  site.line = (called ? rs.files.includeFile : rs.files.sourceFile).linesRead;
+  site.column = column;
+  return site;
+}
+
 // The name with the program extension, unless it has an extension of its own.
 FileName WithProgramExtension(const RunState& rs, const Word& name) {
   return HasExtension(name) ? FileName(name)
@@ -124,15 +146,44 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
     return;
   const FileName looked = WithProgramExtension(rs, name);
   FileName file = looked;
-  if (!ProgramExists(rs, ProgramPath(rs, file))) {
+  if (!CalledProgramThere(rs, file)) {
     file = name;
-    if (!ProgramExists(rs, ProgramPath(rs, file))) {
+    if (!CalledProgramThere(rs, file)) {
       if (noteMissing) NoteMissingCall(rs, name, looked);
       rs.index.namesWithoutFile.emplace(name.str(), noteMissing);
       return;
     }
   }
   AddCalledFile(rs, file);
+}
+
+void RecordIncludedFile(RunState& rs, std::string_view name, int column) {
+  if (!rs.options.expandFiles) return;  // nothing is read: nothing is missing either
+  const Word word(name);
+  const FileName looked = WithProgramExtension(rs, word);
+  NamedFile found = FindCalledFile(rs, looked);
+  if (found.place != NamedFilePlace::inside && looked.view() != name)
+    found = FindCalledFile(rs, FileName(name));
+  if (found.place == NamedFilePlace::inside && ProgramExists(rs, found.path))
+    return RecordCalledFile(rs, word, false);
+  if (rs.map.on && !rs.map.includes.empty()) rs.map.includes.back().missing = true;
+  if (!rs.missing.noted) return;
+  UnreadInclude site = IncludeSite(rs, column);
+  const std::string quoted = "\"" + std::string(name) + "\" ";
+  site.outside = found.place == NamedFilePlace::outside;
+  if (site.outside)
+    site.what = quoted + "is not read: it " + found.why;
+  else if (found.place == NamedFilePlace::inside)
+    site.what = quoted + "cannot be opened for reading and writing";
+  else
+    site.what = quoted + "not found";
+  rs.missing.includes.push_back(std::move(site));
+}
+
+std::string CalledFilePath(RunState& rs, std::string_view name) {
+  const NamedFile found = FindCalledFile(rs, FileName(name));
+  if (found.place != NamedFilePlace::inside || !ProgramExists(rs, found.path)) return {};
+  return found.path;
 }
 
 bool IsNewCalledName(RunState& rs, std::string_view name) {

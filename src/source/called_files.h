@@ -16,5 +16,12 @@ void NoteDefinition(RunState& rs);
 // that may not be there (a Clipper function call, an #include of the compiler's own files)
 // takes noteMissing false.
 void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing = true);
+// After an #include line: the file it names, whose name starts at `column` of the line, is
+// recorded as RecordCalledFile records it when it is found inside the application's folders
+// (platform/program_names.h); else the line is noted for a warning and its file is missing.
+void RecordIncludedFile(RunState& rs, std::string_view name, int column);
 // True when `name` is in neither the include nor the procedure table, nor moved out of them.
 bool IsNewCalledName(RunState& rs, std::string_view name);
+// The path to read the called file `name` from: a program inside the application's folders,
+// else empty.
+std::string CalledFilePath(RunState& rs, std::string_view name);

@@ -11,6 +11,7 @@
 #include "listing/trim.h"
 #include "platform/dos_file.h"
 #include "platform/format.h"
+#include "source/called_files.h"
 #include "source/statement_scanner.h"
 #include "state/run_state.h"
 
@@ -36,7 +37,7 @@ void WriteBeginningLine(RunState& rs) {
 // Lists one called file.
 void ListCalledFile(RunState& rs, int& k) {
   Line name = TrimBlanks(rs.index.includeTable[size_t(k)].name);
-  if (!ProgramExists(rs, ProgramPath(rs, name))) return;
+  if (CalledFilePath(rs, name.view()).empty()) return;  // looked for again: still inside
   rs.index.includeTable[size_t(k)].beginLine = LineField(rs.counters.lineNumber);
   rs.names.includeName = name;
   ShowIncludeName(rs);

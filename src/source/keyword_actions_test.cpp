@@ -526,6 +526,12 @@ TEST(DialectBlocks, ClipperLoopsSequencesAndSwitch) {
                     {"FOR x > 1", 0, kUntouched, false},
                     {"for each c in s", 1, 1, false},
                     {"endfor", 0, kUntouched, false},
+                    // ENDSEQUENCE as one word, and a class of Clipper 5 / Harbour.
+                    {"BEGIN SEQUENCE", 1, 1, false},
+                    {"ENDSEQUENCE", 0, kUntouched, false},
+                    {"CREATE CLASS Account", 1, 1, false},
+                    {"   x := 1", 1, kUntouched, false},
+                    {"ENDCLASS", 0, kUntouched, false},
                     // A bare END closes the innermost block, a DO CASE when its arms are it.
                     {"DO CASE", 1, 4, false},
                     {"CASE a", 2, 1, false},

@@ -63,6 +63,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   std::string_view raw = TextReadLineView(file);  // held until the next read from `file`
   ResetStatementFlags(rs);  // before the classes of this line replace those of the last
   LineShape shape = ShapeOfReadLine(raw);
+  src.trimmedFrom = shape.trimmed.empty() ? 0 : int(shape.trimmed.data() - raw.data());
   ClassifyLine(rs, raw, shape);
   if (rs.block.procHeaderPending) {
     src.lineText = rs.names.procHeaderWord;

@@ -326,7 +326,7 @@ void ScanPreprocessorLine(RunState& rs) {
     std::string_view file = IncludedFile(line.substr(8));
     if (!file.empty() && file.size() <= size_t(kWordMax)) {
       if (rs.map.on) MapIncludeScanned(rs.map, file, rs.counters.lineNumber);
-      RecordCalledFile(rs, Word(file), false);
+      RecordIncludedFile(rs, file, rs.source.trimmedFrom + int(file.data() - line.data()) + 1);
     }
   }
   SkipRestOfLine(rs);

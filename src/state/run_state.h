@@ -135,6 +135,7 @@ struct EmphasisSpan {
 // The source reader's and the scanner's position in the current line.
 struct SourceState {
   Line lineText;             // the current source line, trimmed
+  int trimmedFrom = 0;       // the blanks trimmed from its start: lineText's column 1 is after
   int curCol = 1;            // position in lineText of the next character to deliver
   uint8_t curChar = 0;       // the character delivered last, upper-cased
   Line pendingLine;          // listing text of the current line
@@ -206,6 +207,15 @@ struct MissingCall {
   bool unreadable = false;
 };
 
+// An #include line whose file is not read: missing, or outside the application's folders.
+struct UnreadInclude {
+  std::string program;  // the program holding the line, as a path to it
+  long line = 0;
+  int column = 0;  // of the file's name
+  std::string what;
+  bool outside = false;  // found, but outside the application's folders
+};
+
 // Called programs that are missing, for the warnings of a batch run. A DO may name a procedure
 // that is defined further on, so the warnings wait for the end of the run.
 struct MissingCalls {
@@ -213,6 +223,7 @@ struct MissingCalls {
   std::vector<MissingCall> calls;               // the first call of each name, in order
   std::unordered_set<std::string> calledNames;  // upper-cased names already noted
   std::unordered_set<std::string> definitions;  // upper-cased procedure and function names
+  std::vector<UnreadInclude> includes;          // in the order met
 };
 
 struct ScreenState {

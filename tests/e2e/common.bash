@@ -12,3 +12,19 @@ finish() {
   [ "$failures" -eq 0 ] && echo "$1: all passed"
   exit $((failures > 0))
 }
+
+# Runs "$@" with NAME, a file of the current folder, bound to the memory image of the process,
+# which opens but cannot be read, in a mount namespace of its own (a link to that image would
+# lead outside the application, and a run never reads such a file). Status 77 where this machine
+# gives no mount namespace.
+with_unreadable_file() {  # NAME command...
+  local name=$1 user=()
+  shift
+  [ "$(id -u)" -eq 0 ] || user=(--map-root-user)
+  : >"$name"
+  unshare --mount "${user[@]}" sh -c \
+    'mount --bind /proc/$$/mem "$1" 2>/dev/null || exit 77; shift; exec "$@"' sh "$name" "$@"
+}
+unreadable_file_possible() {
+  [ -r /proc/self/mem ] && (cd "$work" && with_unreadable_file probe true >/dev/null 2>&1)
+}

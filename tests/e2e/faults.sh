@@ -101,14 +101,21 @@ ln -s /proc/self/mem MEM.PRG
 if [ -r /proc/self/mem ]; then
   run 'MEM\rOUT.FMT\rX'
   check_error "unreadable input" $? 100 MEM.PRG
+else
+  echo "skipped: no /proc/self/mem to read from"
+fi
+# A called file must be inside the application: the unreadable file is bound there.
+if unreadable_file_possible; then
+  rm -f MEM.PRG
   spilling_main >BIG.PRG && printf 'DO MEM\r\n' >>BIG.PRG && cp BIG.PRG kept/
   printf 'the old output' >BIG.Fmt
-  run 'BIG\r\rYX'
+  printf 'BIG\r\rYX' | SOURCE_DATE_EPOCH=630000000 with_unreadable_file MEM.PRG \
+    timeout 60 "$quillon" >stdout.txt 2>stderr.txt
   check_error "unreadable called file" $? 100 MEM.PRG
   [ "$(cat BIG.Fmt)" = "the old output" ] ||
     fail "unreadable called file: the old output was not kept as it was"
 else
-  echo "skipped: no /proc/self/mem to read from"
+  echo "skipped: no mount namespace to make an unreadable called file"
 fi
 
 # In a real terminal: the message stays readable and the terminal is restored.

@@ -26,16 +26,20 @@ cases=(
   "Y, then a whole run|keys:MAIN\r\rYX|new"
   "a batch run with --force|batch:--force MAIN|new"
   "a batch run refused without --force|batch:MAIN|old"
-  "a called program that cannot be read|batch:--force BROKEN -o MAIN.Fmt|old"
+  "a called program that cannot be read|unreadable:--force BROKEN -o MAIN.Fmt|old"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name how want <<<"$entry"
   fresh
   printf 'DO MEM\r\n' >BROKEN.PRG
-  [ -r /proc/self/mem ] && ln -s /proc/self/mem MEM.PRG
   case $how in
     keys:*) printf "${how#keys:}" | "$quillon" >/dev/null 2>&1 ;;
     batch:*) "$quillon" ${how#batch:} >/dev/null 2>&1 ;;
+    unreadable:*)
+      unreadable_file_possible || { echo "skipped: $name (no mount namespace)"; continue; }
+      with_unreadable_file MEM.PRG "$quillon" ${how#unreadable:} >/dev/null 2>&1
+      rm -f MEM.PRG
+      ;;
   esac
   if [ "$want" = old ]; then
     [ "$(cat MAIN.Fmt)" = "the old output" ] || fail "$name: the old output was not kept as it was"

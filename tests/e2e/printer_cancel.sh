@@ -19,10 +19,9 @@ leftover() { pgrep -f "$marker" >/dev/null; }
 rm -f printed.txt
 
 # A run-time error: a called program that opens but cannot be read.
-if [ -r /proc/self/mem ]; then
-  ln -s /proc/self/mem MEM.PRG
+if unreadable_file_possible; then
   printf 'x = 1\r\nDO MEM\r\n' >BROKEN.PRG
-  "$quillon" BROKEN -o LPT1 2>err.txt
+  with_unreadable_file MEM.PRG "$quillon" BROKEN -o LPT1 2>err.txt
   status=$?
   [ "$status" -eq 100 ] || fail "run-time error: exit status $status, not 100: $(cat err.txt)"
   grep -q "Runtime error 100: .*the print job was cancelled" err.txt ||
@@ -30,8 +29,9 @@ if [ -r /proc/self/mem ]; then
   sleep 0.2
   [ ! -e printed.txt ] || fail "run-time error: the failed job was printed"
   leftover && fail "run-time error: the spooler's processes are still running"
+  rm -f MEM.PRG
 else
-  echo "skipped: no /proc/self/mem to read from"
+  echo "skipped: no mount namespace to make an unreadable called file"
 fi
 
 # A signal in the middle of a long run.
