@@ -49,6 +49,7 @@ async function main() {
   connection.listen();
   await connection.sendRequest(rpc.InitializeRequest.type, {
     processId: process.pid, rootUri: 'file://' + folder, capabilities: {}, workspaceFolders: null,
+    initializationOptions: { usedOnce: true },
   });
   connection.sendNotification(rpc.InitializedNotification.type, {});
   const ask = (method, params) => connection.sendRequest(method, params);
@@ -126,6 +127,14 @@ async function main() {
   const text = fs.readFileSync(path.join(folder, main), 'latin1');
   connection.sendNotification('textDocument/didOpen', {
     textDocument: { uri: uriOf(main), languageId: 'xbase', version: 1, text } });
+  // The findings of the first reading, before any change.
+  const findings = [];
+  for (const [f, list] of Object.entries(diagnostics))
+    for (const d of list) {
+      const line = (lines[f] || [])[d.range.start.line] || '';
+      findings.push(`${d.code} ${line.substring(d.range.start.character, d.range.end.character).toUpperCase()}`);
+    }
+  await new Promise((resolve) => setTimeout(resolve, 1000));  // the reading of the open buffer
   const changeTimes = [];
   for (let k = 1; k <= 20; k++) {
     const name = `NOWHERE${k}`;
@@ -151,7 +160,7 @@ async function main() {
   connection.sendNotification('exit');
 
   // Against the batch JSON: the same definitions and calls, nothing else.
-  const comparison = compareWithBatch(definitions, calls);
+  const comparison = compareWithBatch(definitions, calls, findings);
 
   const lineCount = files.reduce((n, f) => n + lines[f].length, 0);
   const ms = (v) => (v === undefined || v === null ? NaN : v).toFixed(2).padStart(8) + ' ms';
@@ -170,7 +179,7 @@ async function main() {
 }
 
 // The batch run's definitions and calls of procedures and functions, by name, file and line.
-function compareWithBatch(definitions, calls) {
+function compareWithBatch(definitions, calls, findings) {
   if (!batchJson || !fs.existsSync(batchJson)) return 'no batch JSON';
   const batch = JSON.parse(fs.readFileSync(batchJson, 'utf8'));
   const pathOf = {};
@@ -184,9 +193,20 @@ function compareWithBatch(definitions, calls) {
   const batchCalls = count((batch.calls || []).filter((c) => routine(c.target_kind))
     .map((c) => key(c.target, pathOf[c.file] || c.file, c.line)));
   const ourCalls = count(calls.map((c) => key(c.target, c.file, c.line + 1)));
+  // The checks: the names each one lists, against the names at the diagnostics' ranges.
+  const codes = { missing: 'missing', never_called: 'never-called', defined_more_than_once: 'twice', used_once: 'used-once', same_10: 'same-10' };
+  const batchChecks = new Set();
+  for (const [list, code] of Object.entries(codes))
+    for (const name of (batch.checks || {})[list] || []) batchChecks.add(`${code} ${name.toUpperCase()}`);
+  const ourChecks = new Set(findings.filter((f) => Object.values(codes).includes(f.split(' ')[0])));
+  const missingChecks = [...batchChecks].filter((c) => !ourChecks.has(c));
+  const extraChecks = [...ourChecks].filter((c) => !batchChecks.has(c));
+  for (const c of missingChecks.slice(0, 5)) problem(`check only in the batch JSON: ${c}`);
+  for (const c of extraChecks.slice(0, 5)) problem(`check only from the server: ${c}`);
   return `definitions ${sum(batchDefs)} batch / ${sum(ourDefs)} server, ${diff(batchDefs, ourDefs)} missing, ` +
     `${diff(ourDefs, batchDefs)} extra; calls ${sum(batchCalls)} / ${sum(ourCalls)}, ` +
-    `${diff(batchCalls, ourCalls)} missing, ${diff(ourCalls, batchCalls)} extra`;
+    `${diff(batchCalls, ourCalls)} missing, ${diff(ourCalls, batchCalls)} extra; ` +
+    `checks ${batchChecks.size} / ${ourChecks.size}, ${missingChecks.length} missing, ${extraChecks.length} extra`;
 }
 function sum(map) { let n = 0; for (const v of map.values()) n += v; return n; }
 

@@ -9,6 +9,8 @@
 #include "lsp/framing.h"
 #include "lsp/requests.h"
 
+using namespace lsp;
+
 namespace {
 
 const AppModel& SmallApplication() {

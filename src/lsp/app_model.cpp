@@ -10,6 +10,8 @@
 
 #include "lsp/text_encoding.h"
 
+namespace lsp {
+
 void NameTable::Seal() {
   sorted_.resize(size());
   for (uint32_t i = 0; i < sorted_.size(); i++) sorted_[i] = i;
@@ -140,3 +142,5 @@ uint32_t ByteColumn(const ModelFile& file, uint32_t line, uint32_t clientColumn)
   return CharColumnFromUtf16(LineOf(file.open->utf8, file.open->utf8LineStarts, line),
                              clientColumn);
 }
+
+}  // namespace lsp

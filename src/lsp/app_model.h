@@ -13,6 +13,8 @@
 
 #include "lsp/text_encoding.h"
 
+namespace lsp {
+
 // A place in a file: 0-based line, byte column, length in bytes.
 struct SourcePlace {
   uint32_t line = 0;
@@ -89,6 +91,7 @@ struct FileFacts {
   NameTable names;
   std::vector<Reference> references;  // in order of place
   std::vector<uint32_t> nameUses;     // per name, how many references it has
+  std::vector<uint32_t> firstUse;     // per name, its first reference (an index of references)
   std::vector<Block> blocks;
   bool hasMacros = false;  // a & macro may reach any variable of the file
   uint32_t lineCount = 0;
@@ -131,7 +134,8 @@ struct Related {
   std::string message;
 };
 
-struct Check {
+// One finding of a check, at its place.
+struct Finding {
   CheckKind kind;
   int file = 0;
   SourcePlace place;
@@ -146,7 +150,7 @@ struct DefinitionRef {
 
 struct AppModel {
   std::vector<ModelFile> files;
-  std::vector<Check> checks;
+  std::vector<Finding> findings;
   // Upper-case name to every definition of it, across the application.
   std::unordered_map<std::string, std::vector<DefinitionRef>> definitionsByName;
   // Upper-case file name without folder ("PROCS.PRG") to the files of that name.
@@ -176,3 +180,5 @@ std::shared_ptr<const std::string> FileText(const ModelFile& file);
 // Byte column of a file's line to the UTF-16 column the client counts, and back.
 uint32_t ClientColumn(const ModelFile& file, uint32_t line, uint32_t byteColumn);
 uint32_t ByteColumn(const ModelFile& file, uint32_t line, uint32_t clientColumn);
+
+}  // namespace lsp

@@ -5,6 +5,8 @@
 
 #include "lsp/locate.h"
 
+namespace lsp {
+
 // --- places ---------------------------------------------------------------------------------
 
 Json RangeOf(const AppModel& model, int file, const SourcePlace& place) {
@@ -387,7 +389,7 @@ static int Severity(CheckKind kind) {
 std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
                                                       const FeatureSettings& settings) {
   std::vector<Json> perFile(model.files.size(), Json::array());
-  for (const Check& c : model.checks) {
+  for (const Finding& c : model.findings) {
     if (c.kind == CheckKind::usedOnce && !settings.usedOnce) continue;
     Json d{{"range", RangeOf(model, c.file, c.place)},
            {"severity", Severity(c.kind)},
@@ -410,3 +412,5 @@ std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
                      Json{{"uri", model.files[f].uri}, {"diagnostics", std::move(perFile[f])}});
   return out;
 }
+
+}  // namespace lsp

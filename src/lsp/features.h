@@ -7,6 +7,8 @@
 
 #include "lsp/app_model.h"
 
+namespace lsp {
+
 using Json = nlohmann::json;
 
 struct FeatureSettings {
@@ -45,3 +47,5 @@ std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
 // Protocol ranges.
 Json RangeOf(const AppModel& model, int file, const SourcePlace& place);
 Json LineRange(const AppModel& model, int file, uint32_t beginLine, uint32_t endLine);
+
+}  // namespace lsp

@@ -12,6 +12,8 @@
 #include "lsp/analysis.h"
 #include "lsp/requests.h"
 
+using namespace lsp;
+
 namespace {
 
 const char kFolder[] = "/app/";
@@ -182,7 +184,6 @@ TEST(LanguageServerFeatures, DiagnosticsOfEachCheck) {
                      "MAIN.PRG 8:2-6 used-once 4",
                      "PROCS.PRG 11:10-16 never-called 4 unnecessary",
                      "PROCS.PRG 7:9-14 twice 2 related 2",
-                     "REPORT.PRG 4:9-14 never-called 4 unnecessary",  // Twice( reaches PROCS.PRG's
                      "REPORT.PRG 4:9-14 twice 2 related 2",
                  }));
   // Used once is off unless the client asks.

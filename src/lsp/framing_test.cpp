@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace lsp;
+
 namespace {
 
 std::vector<std::string> Bodies(FrameReader& reader) {

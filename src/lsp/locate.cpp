@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lsp {
+
 static bool Holds(const SourcePlace& place, uint32_t line, uint32_t column) {
   return place.line == line && column >= place.column && column <= place.column + place.length;
 }
@@ -128,3 +130,5 @@ std::vector<CallSite> CallsOutOf(const AppModel& model, Caller node) {
   }
   return sites;
 }
+
+}  // namespace lsp

@@ -4,6 +4,8 @@
 
 #include "lsp/text_features.h"
 
+namespace lsp {
+
 namespace {
 
 using Answer = Json (*)(const AppModel&, lang::Lang, const Json&);
@@ -42,3 +44,5 @@ Json AnswerRequest(const AppModel& model, lang::Lang lang, const std::string& me
                    const Json& params) {
   return Answers().at(method)(model, lang, params);
 }
+
+}  // namespace lsp

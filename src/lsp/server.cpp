@@ -9,14 +9,18 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "app/project_file.h"
 #include "lsp/analysis.h"
 #include "lsp/features.h"
 #include "lsp/framing.h"
 #include "lsp/requests.h"
 #include "lsp/text_features.h"
+
+namespace lsp {
 
 namespace {
 
@@ -92,9 +96,11 @@ class Inbox {
   bool ended_ = false;
 };
 
+// The dialect and the code page: the client's settings where it gives them, else the project
+// file's (quillon.toml in the first workspace folder), else dBASE and code page 437.
 struct Settings {
-  lang::Lang lang = lang::Lang::dbase;
-  std::string encoding = "cp437";
+  std::optional<lang::Lang> clientLang, projectLang;
+  std::optional<std::string> clientEncoding, projectEncoding;
   FeatureSettings features;
 };
 
@@ -119,6 +125,8 @@ class Server {
   Json Answer(const std::string& method, const Json& params);
   Json Initialize(const Json& params);
   void TakeSettings(const Json& options);
+  void ReadProjectFiles();
+  void SettleSettings();
   void Open(const Json& params);
   void Change(const Json& params);
   void Close(const Json& params);
@@ -145,6 +153,7 @@ class Server {
   bool shutdown_ = false;
   int nextRequest_ = 1;
   bool askConfiguration_ = false;
+  bool watchFiles_ = false;
 
   // Shared with the analysis thread.
   std::mutex mutex_;
@@ -251,42 +260,94 @@ void Server::Reanalyse() {
   wake_.notify_one();
 }
 
+// Under the lock: the dialect and code page the settings give, the open buffers converted
+// again when the code page changes.
+void Server::SettleSettings() {
+  input_.lang = settings_.clientLang.value_or(settings_.projectLang.value_or(lang::Lang::dbase));
+  std::string name = settings_.clientEncoding.value_or(settings_.projectEncoding.value_or("cp437"));
+  if (input_.encoding && input_.encoding->Name() == name) return;
+  auto encoding = std::make_shared<TextEncoding>();
+  if (!encoding->Load(name)) encoding->Load("cp437");
+  input_.encoding = encoding;
+  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->utf8, text->version);
+}
+
 void Server::TakeSettings(const Json& options) {
   if (!options.is_object()) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  lang::Lang lang;
-  if (options.contains("dialect") && options["dialect"].is_string()) {
-    if (LangNamed(options["dialect"].get<std::string>(), lang)) settings_.lang = lang;
+  std::string problem;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lang::Lang lang;
+    std::string dialect = StringField(options, "dialect");
+    if (LangNamed(dialect, lang))
+      settings_.clientLang = lang;
+    else if (!dialect.empty())
+      problem = "quillon: not a dialect (dbase, foxpro or clipper): " + dialect;
+    std::string encoding = StringField(options, "encoding");
+    if (IsCodePageName(encoding))
+      settings_.clientEncoding = encoding;
+    else if (!encoding.empty())
+      problem = "quillon: not a code page of one byte per character: " + encoding;
+    if (options.contains("usedOnce") && options["usedOnce"].is_boolean())
+      settings_.features.usedOnce = options["usedOnce"].get<bool>();
+    SettleSettings();
   }
-  if (options.contains("encoding") && options["encoding"].is_string()) {
-    auto encoding = std::make_shared<TextEncoding>();
-    if (encoding->Load(options["encoding"].get<std::string>())) {
-      settings_.encoding = encoding->Name();
-      input_.encoding = encoding;
+  if (!problem.empty()) ShowMessage(2, problem);
+}
+
+// The project file of the first workspace folder gives the dialect and the code page; each
+// folder's leaves files out. A faulty one is said to the client and counts as none.
+void Server::ReadProjectFiles() {
+  std::vector<std::string> problems;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    settings_.projectLang.reset();
+    settings_.projectEncoding.reset();
+    for (size_t i = 0; i < input_.folders.size(); i++) {
+      WorkspaceFolder& folder = input_.folders[i];
+      folder.exclude.clear();
+      std::string path = FindProjectFile(folder.path);
+      if (path.empty()) continue;
+      ProjectFile project;
+      ProjectProblem problem;
+      if (!ReadProjectFile(path, project, problem)) {
+        problems.push_back("quillon: " + ProjectProblemPlace(problem) + ": " +
+                           ProjectProblemText(problem));
+        continue;
+      }
+      folder.exclude = project.exclude;
+      lang::Lang lang;
+      if (i == 0 && project.dialect && LangNamed(*project.dialect, lang))
+        settings_.projectLang = lang;
+      if (i == 0 && project.encoding) settings_.projectEncoding = *project.encoding;
     }
+    SettleSettings();
   }
-  if (options.contains("usedOnce") && options["usedOnce"].is_boolean())
-    settings_.features.usedOnce = options["usedOnce"].get<bool>();
-  input_.lang = settings_.lang;
+  for (const std::string& p : problems) ShowMessage(1, p);
 }
 
 Json Server::Initialize(const Json& params) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto encoding = std::make_shared<TextEncoding>();
-    encoding->Load(settings_.encoding);
-    input_.encoding = encoding;
+    SettleSettings();
+    auto add = [&](std::string path) {
+      while (path.size() > 1 && path.back() == '/') path.pop_back();
+      if (!path.empty()) input_.folders.push_back(WorkspaceFolder{path, {}});
+    };
     if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array()) {
       for (const Json& folder : params["workspaceFolders"])
-        input_.folders.push_back(PathOfUri(folder.value("uri", "")));
-    } else if (params.contains("rootUri") && params["rootUri"].is_string()) {
-      input_.folders.push_back(PathOfUri(params["rootUri"].get<std::string>()));
-    } else if (params.contains("rootPath") && params["rootPath"].is_string()) {
-      input_.folders.push_back(params["rootPath"].get<std::string>());
+        add(PathOfUri(StringField(folder, "uri")));
+    } else if (!StringField(params, "rootUri").empty()) {
+      add(PathOfUri(StringField(params, "rootUri")));
+    } else {
+      add(StringField(params, "rootPath"));
     }
   }
+  ReadProjectFiles();
   if (params.contains("initializationOptions")) TakeSettings(params["initializationOptions"]);
   askConfiguration_ = params.value("/capabilities/workspace/configuration"_json_pointer, false);
+  watchFiles_ = params.value(
+      "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration"_json_pointer, false);
   Json capabilities{
       {"textDocumentSync",
        {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
@@ -370,7 +431,7 @@ Json Server::Answer(const std::string& method, const Json& params) {
   lang::Lang lang;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    lang = settings_.lang;
+    lang = input_.lang;
   }
   return AnswerRequest(*Model(), lang, method, params);
 }
@@ -404,6 +465,19 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
 
 void Server::HandleNotification(const std::string& method, const Json& params) {
   if (method == "initialized") {
+    // Files changed outside the editor (a checkout, another program) are read again.
+    if (watchFiles_)
+      out_.Send(Json{{"jsonrpc", "2.0"},
+                     {"id", "quillon-" + std::to_string(nextRequest_++)},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "quillon-files"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers",
+                             {{{"globPattern", "**/*.{prg,PRG,Prg,ch,CH,h,H}"}},
+                              {{"globPattern", "**/quillon.toml"}}}}}}}}}}}});
     if (askConfiguration_)
       out_.Send(Json{{"jsonrpc", "2.0"},
                      {"id", "quillon-" + std::to_string(nextRequest_++)},
@@ -416,6 +490,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
   } else if (method == "textDocument/didClose") {
     Close(params);
   } else if (method == "textDocument/didSave" || method == "workspace/didChangeWatchedFiles") {
+    if (params.dump().find(std::string(kProjectFileName)) != std::string::npos) ReadProjectFiles();
     Reanalyse();
   } else if (method == "workspace/didChangeConfiguration") {
     if (params.contains("settings") && params["settings"].contains("quillon"))
@@ -475,3 +550,5 @@ int RunLanguageServer(int inFd, int outFd) {
   Server server(inFd, outFd);
   return server.Run();
 }
+
+}  // namespace lsp

@@ -28,9 +28,9 @@ function start(options) {
   return { server, connection, exited, options };
 }
 
-async function initialize(s) {
+async function initialize(s, root = folder) {
   await s.connection.sendRequest(rpc.InitializeRequest.type, {
-    processId: process.pid, rootUri: 'file://' + folder, capabilities: {},
+    processId: process.pid, rootUri: 'file://' + root, capabilities: {},
     initializationOptions: s.options || {}, workspaceFolders: null,
   });
   s.connection.sendNotification(rpc.InitializedNotification.type, {});
@@ -87,6 +87,47 @@ async function main() {
   s.connection.sendNotification(rpc.ExitNotification.type);
   check('exit after shutdown: status 0', (await s.exited) === 0, null);
   s.connection.dispose();
+
+  // A project file: its dialect (Clipper's // comments) and the folders it leaves out.
+  const fs = require('fs');
+  const os = require('os');
+  const project = fs.mkdtempSync(path.join(os.tmpdir(), 'quillon-lsp-'));
+  fs.mkdirSync(path.join(project, 'OLD'));
+  fs.writeFileSync(path.join(project, 'quillon.toml'), 'dialect = "clipper"\nexclude = ["OLD"]\n');
+  fs.writeFileSync(path.join(project, 'MAIN.PRG'), '// a note\r\nFUNCTION Main()\r\nRETURN NIL\r\n');
+  fs.writeFileSync(path.join(project, 'OLD', 'GONE.PRG'), 'PROCEDURE Hidden\r\nRETURN\r\n');
+  const p = start();
+  const pInit = await p.connection.sendRequest(rpc.InitializeRequest.type, {
+    processId: process.pid, rootUri: 'file://' + project, capabilities: {}, workspaceFolders: null,
+  });
+  p.connection.sendNotification(rpc.InitializedNotification.type, {});
+  const pLegend = pInit.capabilities.semanticTokensProvider.legend.tokenTypes;
+  const note = decode((await p.connection.sendRequest('textDocument/semanticTokens/full',
+    { textDocument: { uri: 'file://' + path.join(project, 'MAIN.PRG') } })).data, pLegend);
+  check('the project file\'s dialect: // is a comment', note[0] === '0:0-9 comment', note.slice(0, 3));
+  const hidden = await p.connection.sendRequest('workspace/symbol', { query: 'hidden' });
+  check('the project file\'s exclude leaves OLD out', hidden.length === 0, hidden);
+  const mainSymbol = await p.connection.sendRequest('workspace/symbol', { query: 'main' });
+  check('the rest is read', mainSymbol.length === 1, mainSymbol);
+  await p.connection.sendRequest(rpc.ShutdownRequest.type);
+  p.connection.sendNotification(rpc.ExitNotification.type);
+  await p.exited;
+  p.connection.dispose();
+
+  // A faulty project file is said to the client, and the server goes on without it.
+  fs.writeFileSync(path.join(project, 'quillon.toml'), 'colour = "red"\n');
+  const b = start();
+  const said = new Promise((resolve) => b.connection.onNotification('window/showMessage', (m) => resolve(m.message)));
+  await initialize(b, project);
+  const message = await Promise.race([said, new Promise((resolve) => setTimeout(() => resolve(null), 5000))]);
+  check('a faulty project file is said', message !== null && message.includes('quillon.toml'), message);
+  const still = await b.connection.sendRequest('workspace/symbol', { query: 'hidden' });
+  check('... and the folder is read without it', still.length === 1, still);
+  await b.connection.sendRequest(rpc.ShutdownRequest.type);
+  b.connection.sendNotification(rpc.ExitNotification.type);
+  await b.exited;
+  b.connection.dispose();
+  fs.rmSync(project, { recursive: true, force: true });
 
   // Exit without shutdown: status 1, as the protocol says.
   const t = start();
