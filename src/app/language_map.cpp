@@ -141,6 +141,7 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   map.calls.clear();
   map.includes.clear();
   map.dynamicCalls = 0;
+  map.dynamicPlaces.clear();
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
     for (size_t c = 0; c < file.facts.calls.size(); ++c) {
@@ -148,6 +149,9 @@ void RecordCalls(const Application& app, const ListingLines& listing,
       const long listed = listing.Of(int(f), call.place.line);
       if (call.kind == lang::CallKind::dynamic) {
         ++map.dynamicCalls;
+        map.dynamicPlaces.push_back(MapPlace{int(f), int32_t(call.place.line),
+                                             int32_t(call.place.column),
+                                             int32_t(call.place.length)});
         continue;
       }
       if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName)

@@ -138,6 +138,7 @@ struct RunMap {
   bool places = false;
   std::vector<MapPlace> refPlaces;
   long dynamicCalls = 0;               // DO (expr), DO &macro and the like: no target to resolve
+  std::vector<MapPlace> dynamicPlaces;  // where each of them stands
   std::vector<MapIndexRow> indexRows;  // in the order the indexes write them
   std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
 
