@@ -59,14 +59,16 @@ class Output {
 // The messages read so far, and the ids of requests cancelled before their turn.
 class Inbox {
  public:
-  void Put(Json message) {
+  void Put(std::vector<Json> messages) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
-      const Json& params = message["params"];
-      if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
-      return;
+    for (Json& message : messages) {
+      if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
+        const Json& params = message["params"];
+        if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
+        continue;
+      }
+      queue_.push_back(std::move(message));
     }
-    queue_.push_back(std::move(message));
     ready_.notify_one();
   }
   void End() {
@@ -171,6 +173,7 @@ void Server::ReadInput() {
   FrameReader reader;
   std::string block(1 << 16, '\0');
   std::string body;
+  std::vector<Json> batch;
   for (;;) {
     ssize_t n = ::read(inFd_, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
@@ -194,9 +197,16 @@ void Server::ReadInput() {
         continue;
       }
       bool exit = StringField(message, "method") == "exit";
-      inbox_.Put(std::move(message));
-      if (exit) return inbox_.End();
+      batch.push_back(std::move(message));
+      if (exit) {
+        inbox_.Put(std::move(batch));
+        return inbox_.End();
+      }
     }
+    // The messages of one block at once: a request and its cancellation sent together are
+    // seen together.
+    inbox_.Put(std::move(batch));
+    batch.clear();
   }
   inbox_.End();
 }
