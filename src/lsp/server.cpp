@@ -279,7 +279,7 @@ void Server::SettleSettings() {
   auto encoding = std::make_shared<TextEncoding>();
   if (!encoding->Load(name)) encoding->Load("cp437");
   input_.encoding = encoding;
-  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->utf8, text->version);
+  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->Utf8(), text->version);
 }
 
 void Server::TakeSettings(const Json& options) {
@@ -407,7 +407,7 @@ void Server::Change(const Json& params) {
     auto found = input_.open.find(path);
     if (found == input_.open.end()) return;
     std::shared_ptr<const OpenText> text = found->second;
-    std::string utf8 = text->utf8;
+    std::string utf8 = text->Utf8();
     std::vector<uint32_t> own;
     bool first = true;
     for (const Json& change : params.at("contentChanges")) {
