@@ -97,6 +97,12 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
             [](const Reference& a, const Reference& b) {
               return a.line != b.line ? a.line < b.line : a.column < b.column;
             });
+  for (const lang::NameRef& m : read.members)
+    facts->members.push_back(Reference{m.name, m.line - 1, m.column - 1});
+  std::sort(facts->members.begin(), facts->members.end(),
+            [](const Reference& a, const Reference& b) {
+              return a.line != b.line ? a.line < b.line : a.column < b.column;
+            });
   facts->firstUse.assign(read.names.size(), 0);
   for (size_t r = facts->references.size(); r-- > 0;)
     facts->firstUse[facts->references[r].name] = uint32_t(r);

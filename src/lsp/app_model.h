@@ -90,6 +90,7 @@ struct FileFacts {
   std::vector<Call> calls;
   NameTable names;
   std::vector<Reference> references;  // in order of place
+  std::vector<Reference> members;     // sends and members (obj:name, obj.name), in order of place
   std::vector<uint32_t> nameUses;     // per name, how many references it has
   std::vector<uint32_t> firstUse;     // per name, its first reference (an index of references)
   std::vector<Block> blocks;

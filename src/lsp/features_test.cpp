@@ -33,19 +33,21 @@ using Files = std::map<std::string, std::string>;
 
 struct Workspace {
   std::shared_ptr<AppModel> model;
-  explicit Workspace(Files files = {}) {
+  lang::Lang lang = lang::Lang::dbase;
+  explicit Workspace(Files files = {}, lang::Lang dialect = lang::Lang::dbase) : lang(dialect) {
     if (files.empty())
       for (const char* name : {"MAIN.PRG", "PROCS.PRG", "REPORT.PRG"}) files[name] = Fixture(name);
     auto encoding = std::make_shared<TextEncoding>();
     encoding->Load("cp437");
     AnalysisInput input;
     input.encoding = encoding;
+    input.lang = lang;
     for (auto& [name, text] : files) input.open[kFolder + name] = OpenTextOf(*encoding, text, 1);
     static Analyzer analyzer;
     model = analyzer.Analyze(input);
   }
   Json Ask(const std::string& method, const Json& params) const {
-    return AnswerRequest(*model, lang::Lang::dbase, method, params);
+    return AnswerRequest(*model, lang, method, params);
   }
   Json At(const std::string& method, const std::string& file, int line, int character,
           Json more = Json::object()) const {
@@ -98,6 +100,27 @@ TEST(LanguageServerFeatures, DefinitionOfEachKindOfCall) {
   for (const Case& c : cases)
     EXPECT_EQ(Places(w.At("textDocument/definition", c.file, c.line, c.character)), c.expected)
         << c.file << " " << c.line << ":" << c.character;
+}
+
+TEST(LanguageServerFeatures, AMethodFromTheSendThatCallsIt) {
+  std::string clipper =
+      "CLASS Account\r\n"
+      "   METHOD Deposit(n)\r\n"
+      "ENDCLASS\r\n"
+      "\r\n"
+      "METHOD Deposit(n) CLASS Account\r\n"
+      "RETURN Self\r\n"
+      "\r\n"
+      "FUNCTION Main()\r\n"
+      "   LOCAL o := Account():New()\r\n"
+      "   o:Deposit(5)\r\n"
+      "RETURN NIL\r\n";
+  Workspace w(Files{{"MAIN.PRG", clipper}}, lang::Lang::clipper);
+  Strings found = Places(w.At("textDocument/definition", "MAIN.PRG", 9, 6));
+  EXPECT_NE(std::find(found.begin(), found.end(), "MAIN.PRG 4:7-14"), found.end()) << found.size();
+  Json without{{"context", {{"includeDeclaration", false}}}};
+  Strings sends = Places(w.At("textDocument/references", "MAIN.PRG", 4, 8, without));
+  EXPECT_NE(std::find(sends.begin(), sends.end(), "MAIN.PRG 9:5-12"), sends.end()) << sends.size();
 }
 
 TEST(LanguageServerFeatures, ReferencesAcrossFilesWithAndWithoutTheDeclaration) {

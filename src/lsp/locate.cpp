@@ -41,11 +41,13 @@ Target TargetAt(const AppModel& model, int file, uint32_t line, uint32_t column)
     if (targets[i].file >= 0) return FileTarget(model, targets[i].file, c.place);
     return NameTarget(model, c.target, c.place);
   }
-  auto first = std::lower_bound(facts.references.begin(), facts.references.end(), line,
-                                [](const Reference& r, uint32_t l) { return r.line < l; });
-  for (auto r = first; r != facts.references.end() && r->line == line; ++r)
-    if (Holds(facts.PlaceOf(*r), line, column))
-      return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+  for (const std::vector<Reference>* uses : {&facts.references, &facts.members}) {
+    auto first = std::lower_bound(uses->begin(), uses->end(), line,
+                                  [](const Reference& r, uint32_t l) { return r.line < l; });
+    for (auto r = first; r != uses->end() && r->line == line; ++r)
+      if (Holds(facts.PlaceOf(*r), line, column))
+        return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+  }
   return {};
 }
 
@@ -87,6 +89,9 @@ std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
     if (name < 0) continue;
     for (const Reference& r : facts.references)
       if (r.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(r)});
+    if (target.kind == TargetKind::definition)  // a method, sent to an object
+      for (const Reference& m : facts.members)
+        if (m.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(m)});
   }
   return found;
 }
