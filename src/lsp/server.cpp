@@ -246,14 +246,21 @@ void Server::Analyse() {
       modelReady_.notify_all();
     }
     previous = nullptr;
-    // Only what changed is sent again: a large application has many files.
+    // Only what changed is sent again: a large application has many files. A file gone
+    // from the workspace has its diagnostics taken away.
+    std::map<std::string, std::string> published;
     for (auto& [uri, params] : Diagnostics(*model, features)) {
       std::string text = params["diagnostics"].dump();
       auto last = published_.find(uri);
-      if (last != published_.end() && last->second == text) continue;
-      published_[uri] = std::move(text);
-      Notify("textDocument/publishDiagnostics", std::move(params));
+      bool same = last != published_.end() && last->second == text;
+      published[uri] = std::move(text);
+      if (!same) Notify("textDocument/publishDiagnostics", std::move(params));
     }
+    for (const auto& [uri, text] : published_)
+      if (!published.count(uri))
+        Notify("textDocument/publishDiagnostics",
+               Json{{"uri", uri}, {"diagnostics", Json::array()}});
+    published_ = std::move(published);
     ::malloc_trim(0);  // what the last reading freed goes back to the system
   }
 }
