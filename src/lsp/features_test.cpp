@@ -204,7 +204,7 @@ TEST(LanguageServerFeatures, DiagnosticsOfEachCheck) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (Strings{
                      "MAIN.PRG 7:3-10 missing 2",
-                     "MAIN.PRG 8:2-6 used-once 4",
+                     "MAIN.PRG 8:2-6 used-once 4",  // TOTL; WHO, N and K are used more
                      "PROCS.PRG 11:10-16 never-called 4 unnecessary",
                      "PROCS.PRG 7:9-14 twice 2 related 2",
                      "REPORT.PRG 4:9-14 twice 2 related 2",
@@ -217,15 +217,17 @@ TEST(LanguageServerFeatures, DiagnosticsOfEachCheck) {
 }
 
 TEST(LanguageServerFeatures, NamesAlikeInTheirFirstTenCharacters) {
+  // Variables of ten characters or more; CUSTOMERS (nine) stands apart.
   Workspace w(Files{{"MAIN.PRG",
-                     "DO CustomerList1\r\nDO CustomerList2\r\nPROCEDURE CustomerList1\r\nRETURN\r\n"
-                     "PROCEDURE CustomerList2\r\nRETURN\r\n"}});
+                     "customerli = 1\r\ncustomerlist = 2\r\ncustomers = 3\r\n"
+                     "? customerli + customerlist + customers\r\n"}});
   Strings got;
   for (auto& [uri, params] : Diagnostics(*w.model, FeatureSettings{}))
     for (const Json& d : params["diagnostics"])
-      got.push_back(Where(d["range"]) + " " + d["code"].get<std::string>());
+      got.push_back(Where(d["range"]) + " " + d["code"].get<std::string>() + " related " +
+                    std::to_string(d["relatedInformation"].size()));
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (Strings{"2:10-23 same-10", "4:10-23 same-10"}));
+  EXPECT_EQ(got, (Strings{"0:0-10 same-10 related 1", "1:0-12 same-10 related 1"}));
 }
 
 TEST(LanguageServerFeatures, FoldingRangesOfTheBlocks) {
