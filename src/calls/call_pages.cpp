@@ -3,6 +3,7 @@
 #include "calls/call_pages.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "listing/page_layout.h"
 #include "platform/dos_file.h"
@@ -55,22 +56,66 @@ Row CallerRow(const RunMap& map, const ResolvedCall& call) {
              {}};
 }
 
-CallPageList Lay(std::string title, const std::vector<Row>& rows) {
+using RowSink = std::function<void(const Row&)>;
+
+// A list of the reports before it is laid out: its title and what hands its rows, in order, to
+// a sink. The rows are made as they are needed, twice (once for the width of the name column,
+// once to write them), so that no list is ever held whole: a large application's call tree
+// has a row for each call site.
+struct ListSource {
+  std::string title;
+  std::function<void(const RowSink&)> rows;
+};
+
+// The width of the name column: the longest name, within its bounds, and two blanks.
+int NameWidth(const ListSource& source, bool& none) {
   int width = kNarrowestName - 2;
-  for (const Row& r : rows) width = std::max(width, int(r.name.size()));
-  width = std::min(width, kWidestName) + 2;
-  CallPageList list{kListIndent + title,
-                    "    Line  " + PadRight("Name", width) + PadRight("Kind", kKindWidth) + "File",
-                    {}};
-  for (const Row& r : rows) {
-    std::string text = r.line > 0 ? FormatInt(r.line, 8) : Blanks(8);
-    text += "  " + PadRight(r.name, width);
-    if (int(r.name.size()) >= width) text += "  ";
-    text += PadRight(r.kind, kKindWidth) + r.file + r.note;
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    list.rows.push_back(std::move(text));
+  none = true;
+  source.rows([&](const Row& r) {
+    width = std::max(width, int(r.name.size()));
+    none = false;
+  });
+  return std::min(width, kWidestName) + 2;
+}
+
+std::string Heading(int width) {
+  return "    Line  " + PadRight("Name", width) + PadRight("Kind", kKindWidth) + "File";
+}
+
+std::string RowText(const Row& r, int width) {
+  std::string text = r.line > 0 ? FormatInt(r.line, 8) : Blanks(8);
+  text += "  " + PadRight(r.name, width);
+  if (int(r.name.size()) >= width) text += "  ";
+  text += PadRight(r.kind, kKindWidth) + r.file + r.note;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+const std::string kNoRows = kListIndent + "(none)";
+
+// Lays out each row of `source` and hands its text to `each`, after `start` has been given the
+// list's title and heading.
+template <typename Start, typename Each>
+void LayRows(const ListSource& source, Start start, Each each) {
+  bool none = true;
+  const int width = NameWidth(source, none);
+  start(kListIndent + source.title, Heading(width));
+  if (none) {
+    each(kNoRows);
+    return;
   }
-  if (rows.empty()) list.rows.push_back(kListIndent + "(none)");
+  source.rows([&](const Row& r) { each(RowText(r, width)); });
+}
+
+CallPageList Lay(const ListSource& source) {
+  CallPageList list;
+  LayRows(
+      source,
+      [&](std::string title, std::string heading) {
+        list.title = std::move(title);
+        list.heading = std::move(heading);
+      },
+      [&](const std::string& text) { list.rows.push_back(text); });
   return list;
 }
 
@@ -86,11 +131,11 @@ std::string Indent(int depth) {
   return text;
 }
 
-std::vector<Row> TreeRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void TreeRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const CallTreeRow& t : report.tree) {
     if (t.call < 0) {
-      rows.push_back(Row{0, map.files[0].name, "file", map.files[0].name, {}});
+      const std::string& root = map.files[size_t(t.rootFile)].name;
+      rows(Row{0, root, "file", root, {}});
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
@@ -109,129 +154,143 @@ std::vector<Row> TreeRows(const RunMap& map, const CallReport& report) {
       long line = map.calls[size_t(report.calls[size_t(shown.call)].call)].listingLine;
       row.name += " (see line " + std::to_string(line) + ")";
     }
-    rows.push_back(std::move(row));
+    rows(row);
   }
-  return rows;
 }
 
-std::vector<Row> CallerRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void CallerRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const CalledBy& c : report.calledBy) {
-    rows.push_back(DefinitionRow(map, c.definition));
-    for (int call : c.calls) rows.push_back(CallerRow(map, report.calls[size_t(call)]));
-    if (c.calls.empty()) rows.push_back(Row{0, "    (never called)", {}, {}, {}});
+    rows(DefinitionRow(map, c.definition));
+    for (int call : c.calls) rows(CallerRow(map, report.calls[size_t(call)]));
+    if (c.calls.empty()) rows(Row{0, "    (never called)", {}, {}, {}});
   }
-  return rows;
 }
 
-std::vector<Row> MissingRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void MissingRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const MissingTarget& m : report.checks.missing) {
-    rows.push_back(Row{0, m.name, "missing", {}, {}});
-    for (int call : m.calls) rows.push_back(CallerRow(map, report.calls[size_t(call)]));
+    rows(Row{0, m.name, "missing", {}, {}});
+    for (int call : m.calls) rows(CallerRow(map, report.calls[size_t(call)]));
   }
-  return rows;
 }
 
-std::vector<Row> NeverCalledRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
-  for (int d : report.checks.neverCalled) rows.push_back(DefinitionRow(map, d));
-  return rows;
+void NeverCalledRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
+  for (int d : report.checks.neverCalled) rows(DefinitionRow(map, d));
 }
 
-std::vector<Row> DefinedTwiceRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void DefinedTwiceRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const DefinedMoreThanOnce& twice : report.checks.definedTwice) {
-    rows.push_back(Row{0, twice.name, {}, {}, {}});
+    rows(Row{0, twice.name, {}, {}, {}});
     for (int d : twice.definitions) {
       Row row = DefinitionRow(map, d, "    ");
       const MapDefinition& def = map.definitions[size_t(d)];
       row.note = "  lines " + std::to_string(def.beginLine);
       if (def.endLine > 0) row.note += " to " + std::to_string(def.endLine);
       if (d == twice.kept) row.note += "  (kept by the index)";
-      rows.push_back(std::move(row));
+      rows(row);
     }
   }
-  return rows;
 }
 
-std::vector<Row> UsedOnceRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void UsedOnceRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (int n : report.checks.usedOnce) {
     const MapName& name = map.names[size_t(n)];
     long line = std::abs(long(MapRefsOf(map, name)[0]));
-    rows.push_back(Row{line, name.name, "name", FileName(map, MapFileOf(map, line)), {}});
+    rows(Row{line, name.name, "name", FileName(map, MapFileOf(map, line)), {}});
   }
-  return rows;
 }
 
 // Each group under its first 10 characters, each name at its first reference.
-std::vector<Row> SameTenRows(const RunMap& map, const CallReport& report) {
-  std::vector<Row> rows;
+void SameTenRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const AlikeInTen& group : report.checks.sameTen) {
-    rows.push_back(Row{0, group.first10, {}, {}, {}});
+    rows(Row{0, group.first10, {}, {}, {}});
     for (int n : group.names) {
       const MapName& name = map.names[size_t(n)];
       long line = std::abs(long(MapRefsOf(map, name)[0]));
       const int file = map.refPlaces[name.firstRef].file;
-      rows.push_back(Row{line, "    " + name.name, "name", FileName(map, file), {}});
+      rows(Row{line, "    " + name.name, "name", FileName(map, file), {}});
     }
   }
-  return rows;
 }
 
 // One row of a list, with a page break and the list's heading again when the page is full.
-void WriteRow(RunState& rs, const CallPageList& list, std::string_view text) {
+void WriteRow(RunState& rs, const std::string& title, const std::string& heading,
+              std::string_view text) {
   TextWriteLine(rs.files.listingFile, text);
   if (!rs.options.suppressPaging) ++rs.page.line;
   if (rs.options.pageLength <= 0 || rs.page.line < rs.options.pageLength) return;
   ++rs.page.xrefPage;
   NewPage(rs);
-  TextWriteLine(rs.files.listingFile, list.title + " (cont.)");
-  TextWriteLine(rs.files.listingFile, list.heading);
+  TextWriteLine(rs.files.listingFile, title + " (cont.)");
+  TextWriteLine(rs.files.listingFile, heading);
   TextWriteLine(rs.files.listingFile);
   if (!rs.options.suppressPaging) rs.page.line += 3;
 }
 
-void WriteLists(RunState& rs, const std::string& title, const std::vector<CallPageList>& lists,
+void WriteLists(RunState& rs, const std::string& title, const std::vector<ListSource>& lists,
                 bool newPage) {
   rs.names.pageTitle = title + " for :  " + rs.names.mainFileName.str();
   if (newPage) {
     ++rs.page.xrefPage;
     NewPage(rs);
   }
-  for (const CallPageList& list : lists) {
-    // A list starts where its heading and a few rows fit.
-    if (!rs.options.suppressPaging && rs.options.pageLength > 0 &&
-        rs.page.line + 6 > rs.options.pageLength) {
-      ++rs.page.xrefPage;
-      NewPage(rs);
-    }
-    TextWriteLine(rs.files.listingFile);
-    TextWriteLine(rs.files.listingFile, list.title);
-    TextWriteLine(rs.files.listingFile, list.heading);
-    TextWriteLine(rs.files.listingFile);
-    if (!rs.options.suppressPaging) rs.page.line += 4;
-    for (const std::string& row : list.rows) WriteRow(rs, list, row);
+  for (const ListSource& source : lists) {
+    std::string listTitle, heading;
+    LayRows(
+        source,
+        [&](std::string t, std::string h) {
+          listTitle = std::move(t);
+          heading = std::move(h);
+          // A list starts where its heading and a few rows fit.
+          if (!rs.options.suppressPaging && rs.options.pageLength > 0 &&
+              rs.page.line + 6 > rs.options.pageLength) {
+            ++rs.page.xrefPage;
+            NewPage(rs);
+          }
+          TextWriteLine(rs.files.listingFile);
+          TextWriteLine(rs.files.listingFile, listTitle);
+          TextWriteLine(rs.files.listingFile, heading);
+          TextWriteLine(rs.files.listingFile);
+          if (!rs.options.suppressPaging) rs.page.line += 4;
+        },
+        [&](const std::string& row) { WriteRow(rs, listTitle, heading, row); });
   }
+}
+
+// The sources of the lists; each reads `map` and `report`, which must outlive it.
+std::vector<ListSource> CallTreeSources(const RunMap& map, const CallReport& report) {
+  auto of = [&](void (*rows)(const RunMap&, const CallReport&, const RowSink&)) {
+    return [&map, &report, rows](const RowSink& sink) { rows(map, report, sink); };
+  };
+  return {{"Call Tree", of(TreeRows)}, {"Called By", of(CallerRows)}};
+}
+
+std::vector<ListSource> CheckSources(const RunMap& map, const CallReport& report) {
+  auto of = [&](void (*rows)(const RunMap&, const CallReport&, const RowSink&)) {
+    return [&map, &report, rows](const RowSink& sink) { rows(map, report, sink); };
+  };
+  std::vector<ListSource> sources = {{"Calls Whose Target Is Missing", of(MissingRows)},
+                                     {"Procedures And Functions Never Called", of(NeverCalledRows)},
+                                     {"Names Defined More Than Once", of(DefinedTwiceRows)},
+                                     {"Names Used Only Once", of(UsedOnceRows)}};
+  if (map.places)
+    sources.push_back({"Names Alike In Their First 10 Characters (same-10)", of(SameTenRows)});
+  return sources;
+}
+
+std::vector<CallPageList> LayAll(const std::vector<ListSource>& sources) {
+  std::vector<CallPageList> lists;
+  for (const ListSource& source : sources) lists.push_back(Lay(source));
+  return lists;
 }
 
 }  // namespace
 
 std::vector<CallPageList> CallTreeLists(const RunMap& map, const CallReport& report) {
-  return {Lay("Call Tree", TreeRows(map, report)), Lay("Called By", CallerRows(map, report))};
+  return LayAll(CallTreeSources(map, report));
 }
 
 std::vector<CallPageList> CheckLists(const RunMap& map, const CallReport& report) {
-  std::vector<CallPageList> lists = {
-      Lay("Calls Whose Target Is Missing", MissingRows(map, report)),
-      Lay("Procedures And Functions Never Called", NeverCalledRows(map, report)),
-      Lay("Names Defined More Than Once", DefinedTwiceRows(map, report)),
-      Lay("Names Used Only Once", UsedOnceRows(map, report))};
-  if (map.places)
-    lists.push_back(
-        Lay("Names Alike In Their First 10 Characters (same-10)", SameTenRows(map, report)));
-  return lists;
+  return LayAll(CheckSources(map, report));
 }
 
 void WriteCallPages(RunState& rs) {
@@ -241,8 +300,8 @@ void WriteCallPages(RunState& rs) {
   bool pageUsed =
       rs.options.crossReferenceOn || rs.counters.procTableCount > 0 || rs.counters.includeCount > 0;
   if (rs.options.callTree) {
-    WriteLists(rs, "Call Tree", CallTreeLists(rs.map, report), pageUsed);
+    WriteLists(rs, "Call Tree", CallTreeSources(rs.map, report), pageUsed);
     pageUsed = true;
   }
-  if (rs.options.checks) WriteLists(rs, "Checks", CheckLists(rs.map, report), pageUsed);
+  if (rs.options.checks) WriteLists(rs, "Checks", CheckSources(rs.map, report), pageUsed);
 }

@@ -3,6 +3,7 @@
 #include "export/json_format.h"
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -78,6 +79,19 @@ class Json {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     text_.append(digits, size_t(end - digits));
+  }
+  // A reference of the cross reference, {"listing_line":N,"outside_blocks":B}, put together at
+  // once: a document holds millions of them.
+  void Reference(long line, bool outsideBlocks) {
+    Separate();
+    char piece[80] = "{\"listing_line\":";
+    char* p = piece + 16;
+    p = std::to_chars(p, piece + 40, line).ptr;
+    const std::string_view tail =
+        outsideBlocks ? ",\"outside_blocks\":true}" : ",\"outside_blocks\":false}";
+    std::memcpy(p, tail.data(), tail.size());
+    text_.append(piece, size_t(p - piece) + tail.size());
+    if (out_ && text_.size() >= kBlock) Flush();
   }
   void Bool(bool value) {
     Separate();
@@ -306,15 +320,18 @@ void Names(Json& j, const RunMap& map) {
     j.Open('[');
     const MapRef* refs = MapRefsOf(map, n);
     for (size_t i = 0; i < n.refCount; ++i) {
+      const long line = refs[i] < 0 ? -long(refs[i]) : long(refs[i]);
+      if (!map.places) {
+        j.Reference(line, refs[i] < 0);
+        continue;
+      }
       j.Open('{');
       j.Key("listing_line");
-      j.Number(refs[i] < 0 ? -long(refs[i]) : long(refs[i]));
+      j.Number(line);
       j.Key("outside_blocks");
       j.Bool(refs[i] < 0);
-      if (map.places) {
-        const MapPlace& at = map.refPlaces[n.firstRef + i];
-        Place(j, map, at.file, at.line, at.column, at.length);
-      }
+      const MapPlace& at = map.refPlaces[n.firstRef + i];
+      Place(j, map, at.file, at.line, at.column, at.length);
       j.Close('}');
     }
     j.Close(']');
@@ -348,7 +365,7 @@ void Tree(Json& j, const RunMap& map, const CallReport& report) {
     j.Number(row.depth);
     j.Key("target");
     if (row.call < 0) {
-      j.Program(map.files[0].name);
+      j.Program(map.files[size_t(row.rootFile)].name);
       j.Key("target_kind");
       j.Own("file");
       j.Key("listing_line");
