@@ -81,7 +81,10 @@ async function main() {
   // references of each definition (the calls), and of variables.
   const referenceTimes = [];
   const calls = [];
+  const asked = new Set();  // a name defined twice has the same calls: asked once
   for (const d of definitions) {
+    if (asked.has(d.name.toUpperCase())) continue;
+    asked.add(d.name.toUpperCase());
     const t = now();
     const refs = await ask('textDocument/references', {
       textDocument: { uri: uriOf(d.file) }, position: { line: d.line, character: d.character },
@@ -195,6 +198,11 @@ function compareWithBatch(definitions, calls, findings, variableCounts) {
   const batchCalls = count((batch.calls || []).filter((c) => routine(c.target_kind))
     .map((c) => key(c.target, pathOf[c.file] || c.file, c.line)));
   const ourCalls = count(calls.map((c) => key(c.target, c.file, c.line + 1)));
+  let shown = 0;
+  for (const [k, v] of ourCalls)
+    if (v > (batchCalls.get(k) || 0) && shown++ < 5) problem(`call only from the server: ${k}`);
+  for (const [k, v] of batchCalls)
+    if (v > (ourCalls.get(k) || 0) && shown++ < 10) problem(`call only in the batch JSON: ${k}`);
   // The checks: the names each one lists, against the names at the diagnostics' ranges.
   const codes = { missing: 'missing', never_called: 'never-called', defined_more_than_once: 'twice', used_once: 'used-once', same_10: 'same-10' };
   const batchChecks = new Set();

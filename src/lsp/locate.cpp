@@ -87,11 +87,12 @@ std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
     if (target.kind == TargetKind::file) continue;
     int name = facts.NameIndex(target.upper);
     if (name < 0) continue;
-    for (const Reference& r : facts.references)
+    // A routine is named by its calls, and a method by its sends too; a variable of the same
+    // name (an array GETNAME[1] beside a FUNCTION GetName) is another thing.
+    const std::vector<Reference>& uses =
+        target.kind == TargetKind::variable ? facts.references : facts.members;
+    for (const Reference& r : uses)
       if (r.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(r)});
-    if (target.kind == TargetKind::definition)  // a method, sent to an object
-      for (const Reference& m : facts.members)
-        if (m.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(m)});
   }
   return found;
 }
