@@ -166,7 +166,7 @@ class Server {
   AnalysisInput input_;
   Settings settings_;
   std::shared_ptr<const AppModel> model_;
-  std::map<std::string, std::string> published_;  // uri to the last diagnostics sent
+  std::map<std::string, uint64_t> published_;  // uri to the signature of the last diagnostics sent
 };
 
 void Server::ReadInput() {
@@ -248,15 +248,18 @@ void Server::Analyse() {
     previous = nullptr;
     // Only what changed is sent again: a large application has many files. A file gone
     // from the workspace has its diagnostics taken away.
-    std::map<std::string, std::string> published;
-    for (auto& [uri, params] : Diagnostics(*model, features)) {
-      std::string text = params["diagnostics"].dump();
+    std::map<std::string, uint64_t> published;
+    std::vector<std::vector<int>> byFile = FindingsByFile(*model);
+    for (size_t f = 0; f < model->files.size(); f++) {
+      const std::string& uri = model->files[f].uri;
+      uint64_t signature = DiagnosticsSignature(*model, features, byFile[f]);
       auto last = published_.find(uri);
-      bool same = last != published_.end() && last->second == text;
-      published[uri] = std::move(text);
-      if (!same) Notify("textDocument/publishDiagnostics", std::move(params));
+      published[uri] = signature;
+      if (last == published_.end() || last->second != signature)
+        Notify("textDocument/publishDiagnostics",
+               DiagnosticsOf(*model, features, int(f), byFile[f]));
     }
-    for (const auto& [uri, text] : published_)
+    for (const auto& [uri, signature] : published_)
       if (!published.count(uri))
         Notify("textDocument/publishDiagnostics",
                Json{{"uri", uri}, {"diagnostics", Json::array()}});
