@@ -81,7 +81,10 @@ async function main() {
   // references of each definition (the calls), and of variables.
   const referenceTimes = [];
   const calls = [];
+  const asked = new Set();  // a name defined twice has the same calls: asked once
   for (const d of definitions) {
+    if (asked.has(d.name.toUpperCase())) continue;
+    asked.add(d.name.toUpperCase());
     const t = now();
     const refs = await ask('textDocument/references', {
       textDocument: { uri: uriOf(d.file) }, position: { line: d.line, character: d.character },
@@ -93,6 +96,7 @@ async function main() {
     }
   }
   const variableSites = [];
+  const variableCounts = new Map();  // name: how many references the server gives
   for (const f of files)
     lines[f].forEach((text, line) => {
       const m = /^(\s*)([A-Za-z_][A-Za-z0-9_]*) = /.exec(text);
@@ -106,6 +110,7 @@ async function main() {
       context: { includeDeclaration: false } });
     referenceTimes.push(now() - t);
     if (refs.length === 0) problem(`references: none for ${v.name} at ${v.file}:${v.line + 1}`);
+    variableCounts.set(v.name.toUpperCase(), refs.length);
     for (const r of refs) checkRange(nameOf(r.uri), r.range, v.name, 'references');
   }
 
@@ -160,7 +165,7 @@ async function main() {
   connection.sendNotification('exit');
 
   // Against the batch JSON: the same definitions and calls, nothing else.
-  const comparison = compareWithBatch(definitions, calls, findings);
+  const comparison = compareWithBatch(definitions, calls, findings, variableCounts);
 
   const lineCount = files.reduce((n, f) => n + lines[f].length, 0);
   const ms = (v) => (v === undefined || v === null ? NaN : v).toFixed(2).padStart(8) + ' ms';
@@ -179,7 +184,7 @@ async function main() {
 }
 
 // The batch run's definitions and calls of procedures and functions, by name, file and line.
-function compareWithBatch(definitions, calls, findings) {
+function compareWithBatch(definitions, calls, findings, variableCounts) {
   if (!batchJson || !fs.existsSync(batchJson)) return 'no batch JSON';
   const batch = JSON.parse(fs.readFileSync(batchJson, 'utf8'));
   const pathOf = {};
@@ -193,6 +198,11 @@ function compareWithBatch(definitions, calls, findings) {
   const batchCalls = count((batch.calls || []).filter((c) => routine(c.target_kind))
     .map((c) => key(c.target, pathOf[c.file] || c.file, c.line)));
   const ourCalls = count(calls.map((c) => key(c.target, c.file, c.line + 1)));
+  let shown = 0;
+  for (const [k, v] of ourCalls)
+    if (v > (batchCalls.get(k) || 0) && shown++ < 5) problem(`call only from the server: ${k}`);
+  for (const [k, v] of batchCalls)
+    if (v > (ourCalls.get(k) || 0) && shown++ < 10) problem(`call only in the batch JSON: ${k}`);
   // The checks: the names each one lists, against the names at the diagnostics' ranges.
   const codes = { missing: 'missing', never_called: 'never-called', defined_more_than_once: 'twice', used_once: 'used-once', same_10: 'same-10' };
   const batchChecks = new Set();
@@ -203,7 +213,15 @@ function compareWithBatch(definitions, calls, findings) {
   const extraChecks = [...ourChecks].filter((c) => !batchChecks.has(c));
   for (const c of missingChecks.slice(0, 5)) problem(`check only in the batch JSON: ${c}`);
   for (const c of extraChecks.slice(0, 5)) problem(`check only from the server: ${c}`);
-  return `definitions ${sum(batchDefs)} batch / ${sum(ourDefs)} server, ${diff(batchDefs, ourDefs)} missing, ` +
+  // The variables asked for: as many references as the batch run's cross reference has.
+  const batchRefs = new Map((batch.names || []).map((n) => [n.name.toUpperCase(), (n.refs || []).length]));
+  let sameCounts = 0;
+  for (const [name, n] of variableCounts) {
+    if (batchRefs.get(name) === n) sameCounts++;
+    else problem(`references of ${name}: ${n} from the server, ${batchRefs.get(name)} in the batch JSON`);
+  }
+  return `variables ${sameCounts} of ${variableCounts.size} with the same reference count; ` +
+    `definitions ${sum(batchDefs)} batch / ${sum(ourDefs)} server, ${diff(batchDefs, ourDefs)} missing, ` +
     `${diff(ourDefs, batchDefs)} extra; calls ${sum(batchCalls)} / ${sum(ourCalls)}, ` +
     `${diff(batchCalls, ourCalls)} missing, ${diff(ourCalls, batchCalls)} extra; ` +
     `checks ${batchChecks.size} / ${ourChecks.size}, ${missingChecks.length} missing, ${extraChecks.length} extra`;

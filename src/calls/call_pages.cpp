@@ -134,7 +134,8 @@ std::string Indent(int depth) {
 void TreeRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const CallTreeRow& t : report.tree) {
     if (t.call < 0) {
-      rows(Row{0, map.files[0].name, "file", map.files[0].name, {}});
+      const std::string& root = map.files[size_t(t.rootFile)].name;
+      rows(Row{0, root, "file", root, {}});
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];

@@ -97,6 +97,12 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
             [](const Reference& a, const Reference& b) {
               return a.line != b.line ? a.line < b.line : a.column < b.column;
             });
+  for (const lang::NameRef& m : read.members)
+    facts->members.push_back(Reference{m.name, m.line - 1, m.column - 1});
+  std::sort(facts->members.begin(), facts->members.end(),
+            [](const Reference& a, const Reference& b) {
+              return a.line != b.line ? a.line < b.line : a.column < b.column;
+            });
   facts->firstUse.assign(read.names.size(), 0);
   for (size_t r = facts->references.size(); r-- > 0;)
     facts->firstUse[facts->references[r].name] = uint32_t(r);
@@ -204,7 +210,8 @@ static void CheckCalls(AppModel& model) {
                                   c.place,
                                   "a call whose target is known only when it runs",
                                   {}});
-      } else if (model.files[f].targets[i].file < 0 && c.kind != CallKind::functionCall) {
+      } else if (model.files[f].targets[i].file < 0 && c.kind != CallKind::functionCall &&
+                 c.kind != CallKind::setProcedure) {  // a procedure file is a warning of the run
         model.findings.push_back({CheckKind::missing,
                                   int(f),
                                   c.place,
@@ -262,17 +269,25 @@ static void CheckNames(AppModel& model) {
       use.count += facts.nameUses[n];
     }
   }
-  for (const auto& [name, use] : uses)
-    if (use.count == 1)
+  // A name once in the cross reference is no slip when it is also a routine, a file or the
+  // target of a call (an array written like a call, ARR(1)).
+  std::unordered_set<std::string> other;
+  for (const ModelFile& f : model.files) {
+    for (const Call& c : f.facts->calls) other.insert(c.target);
+    std::string base = UpperAscii(BaseName(f.path));
+    other.insert(base.substr(0, base.rfind('.')));
+  }
+  for (const auto& [name, refs] : model.definitionsByName) other.insert(name);
+  for (const auto& [name, use] : uses) {
+    if (use.count == 1 && !other.count(std::string(name)))
       model.findings.push_back(
           {CheckKind::usedOnce, use.file, use.first, std::string(name) + " is used only once", {}});
+  }
 
-  // Procedures, functions and variables alike: each long name at its first place.
-  for (const auto& [name, refs] : model.definitionsByName)
-    if (!uses.count(name)) uses[name] = {1, refs.front().file, model.Def(refs.front()).place};
-  std::unordered_map<std::string_view, std::vector<std::string_view>> byPrefix;
+  // Names of the cross reference of ten characters or more, grouped by their first ten.
+  std::map<std::string_view, std::vector<std::string_view>> byPrefix;
   for (const auto& [name, use] : uses)
-    if (name.size() > 10) byPrefix[name.substr(0, 10)].push_back(name);
+    if (name.size() >= 10) byPrefix[name.substr(0, 10)].push_back(name);
   for (auto& [prefix, names] : byPrefix) {
     if (names.size() < 2) continue;
     std::sort(names.begin(), names.end());
@@ -284,9 +299,8 @@ static void CheckNames(AppModel& model) {
                 std::string(name) + " is the same name as others in its first 10 characters (" +
                     std::string(prefix) + ")",
                 {}};
-      for (std::string_view other : names)
-        if (other != name)
-          c.related.push_back({uses[other].file, uses[other].first, std::string(other)});
+      for (std::string_view o : names)
+        if (o != name) c.related.push_back({uses[o].file, uses[o].first, std::string(o)});
       model.findings.push_back(std::move(c));
     }
   }

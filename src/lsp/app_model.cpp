@@ -74,11 +74,17 @@ std::shared_ptr<const OpenText> OpenTextOf(const TextEncoding& encoding, std::st
                                            int version) {
   auto open = std::make_shared<OpenText>();
   open->version = version;
-  open->bytes = encoding.ToCodePage(utf8);
   open->utf8LineStarts = LineStartsOf(utf8);
-  for (unsigned char c : utf8)
+  for (unsigned char c : utf8) {
+    if (c >= 0x80) open->ascii = false;
     if (c >= 0xF0) open->hasWide = true;
-  open->utf8 = std::move(utf8);
+  }
+  if (open->ascii) {
+    open->bytes = std::move(utf8);
+  } else {
+    open->bytes = encoding.ToCodePage(utf8);
+    open->otherUtf8 = std::move(utf8);
+  }
   return open;
 }
 
@@ -134,12 +140,13 @@ std::shared_ptr<const std::string> FileText(const ModelFile& file) {
 
 uint32_t ClientColumn(const ModelFile& file, uint32_t line, uint32_t byteColumn) {
   if (!file.open || !file.open->hasWide) return byteColumn;
-  return Utf16FromCharColumn(LineOf(file.open->utf8, file.open->utf8LineStarts, line), byteColumn);
+  return Utf16FromCharColumn(LineOf(file.open->Utf8(), file.open->utf8LineStarts, line),
+                             byteColumn);
 }
 
 uint32_t ByteColumn(const ModelFile& file, uint32_t line, uint32_t clientColumn) {
   if (!file.open || !file.open->hasWide) return clientColumn;
-  return CharColumnFromUtf16(LineOf(file.open->utf8, file.open->utf8LineStarts, line),
+  return CharColumnFromUtf16(LineOf(file.open->Utf8(), file.open->utf8LineStarts, line),
                              clientColumn);
 }
 

@@ -90,6 +90,7 @@ struct FileFacts {
   std::vector<Call> calls;
   NameTable names;
   std::vector<Reference> references;  // in order of place
+  std::vector<Reference> members;     // sends and members (obj:name, obj.name), in order of place
   std::vector<uint32_t> nameUses;     // per name, how many references it has
   std::vector<uint32_t> firstUse;     // per name, its first reference (an index of references)
   std::vector<Block> blocks;
@@ -103,12 +104,16 @@ struct FileFacts {
 };
 
 // The text of a buffer open in the editor, as the client sent it and as the code page's bytes.
+// A text of ASCII alone (the common case) is kept once: its bytes are its UTF-8.
 struct OpenText {
   int version = 0;
-  std::string utf8;
   std::string bytes;
+  std::string otherUtf8;  // the UTF-8 when it differs from the bytes, else empty
   std::vector<uint32_t> utf8LineStarts;
   bool hasWide = false;  // a character past U+FFFF: UTF-16 columns differ from byte columns
+
+  const std::string& Utf8() const { return ascii ? bytes : otherUtf8; }
+  bool ascii = true;
 };
 
 // An open buffer from the client's UTF-8 text.

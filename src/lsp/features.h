@@ -40,7 +40,15 @@ Json FoldingRanges(const AppModel& model, const Json& params);
 Json PrepareRename(const AppModel& model, const Json& params);
 Json Rename(const AppModel& model, const Json& params);
 
-// The publishDiagnostics params of every file of the model, by URI.
+// The findings of each file (indexes into model.findings).
+std::vector<std::vector<int>> FindingsByFile(const AppModel& model);
+// A number that changes when the diagnostics of a file with these findings change, cheap to
+// compute: a publication sends again only the files whose number changed.
+uint64_t DiagnosticsSignature(const AppModel& model, const FeatureSettings& settings,
+                              const std::vector<int>& findings);
+// The publishDiagnostics params of one file, and of every file of the model by URI.
+Json DiagnosticsOf(const AppModel& model, const FeatureSettings& settings, int file,
+                   const std::vector<int>& findings);
 std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
                                                       const FeatureSettings& settings);
 

@@ -33,19 +33,21 @@ using Files = std::map<std::string, std::string>;
 
 struct Workspace {
   std::shared_ptr<AppModel> model;
-  explicit Workspace(Files files = {}) {
+  lang::Lang lang = lang::Lang::dbase;
+  explicit Workspace(Files files = {}, lang::Lang dialect = lang::Lang::dbase) : lang(dialect) {
     if (files.empty())
       for (const char* name : {"MAIN.PRG", "PROCS.PRG", "REPORT.PRG"}) files[name] = Fixture(name);
     auto encoding = std::make_shared<TextEncoding>();
     encoding->Load("cp437");
     AnalysisInput input;
     input.encoding = encoding;
+    input.lang = lang;
     for (auto& [name, text] : files) input.open[kFolder + name] = OpenTextOf(*encoding, text, 1);
     static Analyzer analyzer;
     model = analyzer.Analyze(input);
   }
   Json Ask(const std::string& method, const Json& params) const {
-    return AnswerRequest(*model, lang::Lang::dbase, method, params);
+    return AnswerRequest(*model, lang, method, params);
   }
   Json At(const std::string& method, const std::string& file, int line, int character,
           Json more = Json::object()) const {
@@ -98,6 +100,27 @@ TEST(LanguageServerFeatures, DefinitionOfEachKindOfCall) {
   for (const Case& c : cases)
     EXPECT_EQ(Places(w.At("textDocument/definition", c.file, c.line, c.character)), c.expected)
         << c.file << " " << c.line << ":" << c.character;
+}
+
+TEST(LanguageServerFeatures, AMethodFromTheSendThatCallsIt) {
+  std::string clipper =
+      "CLASS Account\r\n"
+      "   METHOD Deposit(n)\r\n"
+      "ENDCLASS\r\n"
+      "\r\n"
+      "METHOD Deposit(n) CLASS Account\r\n"
+      "RETURN Self\r\n"
+      "\r\n"
+      "FUNCTION Main()\r\n"
+      "   LOCAL o := Account():New()\r\n"
+      "   o:Deposit(5)\r\n"
+      "RETURN NIL\r\n";
+  Workspace w(Files{{"MAIN.PRG", clipper}}, lang::Lang::clipper);
+  Strings found = Places(w.At("textDocument/definition", "MAIN.PRG", 9, 6));
+  EXPECT_NE(std::find(found.begin(), found.end(), "MAIN.PRG 4:7-14"), found.end()) << found.size();
+  Json without{{"context", {{"includeDeclaration", false}}}};
+  Strings sends = Places(w.At("textDocument/references", "MAIN.PRG", 4, 8, without));
+  EXPECT_NE(std::find(sends.begin(), sends.end(), "MAIN.PRG 9:5-12"), sends.end()) << sends.size();
 }
 
 TEST(LanguageServerFeatures, ReferencesAcrossFilesWithAndWithoutTheDeclaration) {
@@ -181,7 +204,7 @@ TEST(LanguageServerFeatures, DiagnosticsOfEachCheck) {
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, (Strings{
                      "MAIN.PRG 7:3-10 missing 2",
-                     "MAIN.PRG 8:2-6 used-once 4",
+                     "MAIN.PRG 8:2-6 used-once 4",  // TOTL; WHO, N and K are used more
                      "PROCS.PRG 11:10-16 never-called 4 unnecessary",
                      "PROCS.PRG 7:9-14 twice 2 related 2",
                      "REPORT.PRG 4:9-14 twice 2 related 2",
@@ -194,15 +217,17 @@ TEST(LanguageServerFeatures, DiagnosticsOfEachCheck) {
 }
 
 TEST(LanguageServerFeatures, NamesAlikeInTheirFirstTenCharacters) {
+  // Variables of ten characters or more; CUSTOMERS (nine) stands apart.
   Workspace w(Files{{"MAIN.PRG",
-                     "DO CustomerList1\r\nDO CustomerList2\r\nPROCEDURE CustomerList1\r\nRETURN\r\n"
-                     "PROCEDURE CustomerList2\r\nRETURN\r\n"}});
+                     "customerli = 1\r\ncustomerlist = 2\r\ncustomers = 3\r\n"
+                     "? customerli + customerlist + customers\r\n"}});
   Strings got;
   for (auto& [uri, params] : Diagnostics(*w.model, FeatureSettings{}))
     for (const Json& d : params["diagnostics"])
-      got.push_back(Where(d["range"]) + " " + d["code"].get<std::string>());
+      got.push_back(Where(d["range"]) + " " + d["code"].get<std::string>() + " related " +
+                    std::to_string(d["relatedInformation"].size()));
   std::sort(got.begin(), got.end());
-  EXPECT_EQ(got, (Strings{"2:10-23 same-10", "4:10-23 same-10"}));
+  EXPECT_EQ(got, (Strings{"0:0-10 same-10 related 1", "1:0-12 same-10 related 1"}));
 }
 
 TEST(LanguageServerFeatures, FoldingRangesOfTheBlocks) {

@@ -41,11 +41,13 @@ Target TargetAt(const AppModel& model, int file, uint32_t line, uint32_t column)
     if (targets[i].file >= 0) return FileTarget(model, targets[i].file, c.place);
     return NameTarget(model, c.target, c.place);
   }
-  auto first = std::lower_bound(facts.references.begin(), facts.references.end(), line,
-                                [](const Reference& r, uint32_t l) { return r.line < l; });
-  for (auto r = first; r != facts.references.end() && r->line == line; ++r)
-    if (Holds(facts.PlaceOf(*r), line, column))
-      return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+  for (const std::vector<Reference>* uses : {&facts.references, &facts.members}) {
+    auto first = std::lower_bound(uses->begin(), uses->end(), line,
+                                  [](const Reference& r, uint32_t l) { return r.line < l; });
+    for (auto r = first; r != uses->end() && r->line == line; ++r)
+      if (Holds(facts.PlaceOf(*r), line, column))
+        return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+  }
   return {};
 }
 
@@ -85,7 +87,11 @@ std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
     if (target.kind == TargetKind::file) continue;
     int name = facts.NameIndex(target.upper);
     if (name < 0) continue;
-    for (const Reference& r : facts.references)
+    // A routine is named by its calls, and a method by its sends too; a variable of the same
+    // name (an array GETNAME[1] beside a FUNCTION GetName) is another thing.
+    const std::vector<Reference>& uses =
+        target.kind == TargetKind::variable ? facts.references : facts.members;
+    for (const Reference& r : uses)
       if (r.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(r)});
   }
   return found;

@@ -59,14 +59,16 @@ class Output {
 // The messages read so far, and the ids of requests cancelled before their turn.
 class Inbox {
  public:
-  void Put(Json message) {
+  void Put(std::vector<Json> messages) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
-      const Json& params = message["params"];
-      if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
-      return;
+    for (Json& message : messages) {
+      if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
+        const Json& params = message["params"];
+        if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
+        continue;
+      }
+      queue_.push_back(std::move(message));
     }
-    queue_.push_back(std::move(message));
     ready_.notify_one();
   }
   void End() {
@@ -164,13 +166,14 @@ class Server {
   AnalysisInput input_;
   Settings settings_;
   std::shared_ptr<const AppModel> model_;
-  std::map<std::string, std::string> published_;  // uri to the last diagnostics sent
+  std::map<std::string, uint64_t> published_;  // uri to the signature of the last diagnostics sent
 };
 
 void Server::ReadInput() {
   FrameReader reader;
   std::string block(1 << 16, '\0');
   std::string body;
+  std::vector<Json> batch;
   for (;;) {
     ssize_t n = ::read(inFd_, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
@@ -194,9 +197,16 @@ void Server::ReadInput() {
         continue;
       }
       bool exit = StringField(message, "method") == "exit";
-      inbox_.Put(std::move(message));
-      if (exit) return inbox_.End();
+      batch.push_back(std::move(message));
+      if (exit) {
+        inbox_.Put(std::move(batch));
+        return inbox_.End();
+      }
     }
+    // The messages of one block at once: a request and its cancellation sent together are
+    // seen together.
+    inbox_.Put(std::move(batch));
+    batch.clear();
   }
   inbox_.End();
 }
@@ -236,14 +246,24 @@ void Server::Analyse() {
       modelReady_.notify_all();
     }
     previous = nullptr;
-    // Only what changed is sent again: a large application has many files.
-    for (auto& [uri, params] : Diagnostics(*model, features)) {
-      std::string text = params["diagnostics"].dump();
+    // Only what changed is sent again: a large application has many files. A file gone
+    // from the workspace has its diagnostics taken away.
+    std::map<std::string, uint64_t> published;
+    std::vector<std::vector<int>> byFile = FindingsByFile(*model);
+    for (size_t f = 0; f < model->files.size(); f++) {
+      const std::string& uri = model->files[f].uri;
+      uint64_t signature = DiagnosticsSignature(*model, features, byFile[f]);
       auto last = published_.find(uri);
-      if (last != published_.end() && last->second == text) continue;
-      published_[uri] = std::move(text);
-      Notify("textDocument/publishDiagnostics", std::move(params));
+      published[uri] = signature;
+      if (last == published_.end() || last->second != signature)
+        Notify("textDocument/publishDiagnostics",
+               DiagnosticsOf(*model, features, int(f), byFile[f]));
     }
+    for (const auto& [uri, signature] : published_)
+      if (!published.count(uri))
+        Notify("textDocument/publishDiagnostics",
+               Json{{"uri", uri}, {"diagnostics", Json::array()}});
+    published_ = std::move(published);
     ::malloc_trim(0);  // what the last reading freed goes back to the system
   }
 }
@@ -269,7 +289,7 @@ void Server::SettleSettings() {
   auto encoding = std::make_shared<TextEncoding>();
   if (!encoding->Load(name)) encoding->Load("cp437");
   input_.encoding = encoding;
-  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->utf8, text->version);
+  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->Utf8(), text->version);
 }
 
 void Server::TakeSettings(const Json& options) {
@@ -397,7 +417,7 @@ void Server::Change(const Json& params) {
     auto found = input_.open.find(path);
     if (found == input_.open.end()) return;
     std::shared_ptr<const OpenText> text = found->second;
-    std::string utf8 = text->utf8;
+    std::string utf8 = text->Utf8();
     std::vector<uint32_t> own;
     bool first = true;
     for (const Json& change : params.at("contentChanges")) {

@@ -210,6 +210,10 @@ void MapIndexRowWritten(RunMap& map, MapIndexList list, std::string_view name,
 // The totals block writes a line.
 void MapTotal(RunMap& map, std::string_view label, std::string_view value);
 
+// The record's files, definitions or line runs were replaced as a whole (the language reading
+// puts its own in): the look-ups' indexes are made again from them.
+void MapReindex(RunMap& map);
+
 // --- Reading the record ---
 
 // The run of lines that holds `listingLine`; null before the first.

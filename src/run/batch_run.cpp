@@ -450,10 +450,9 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
-  // The language reader does not yet give every fact the outputs need: until it does, its
-  // record is taken only when asked for, and never for the HTML pages, whose links follow the
-  // dos listing.
-  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
+  // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
+  // until the listing is written from the language reading's facts.
+  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
   if (NeedsRecord(s) || application) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
