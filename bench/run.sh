@@ -51,6 +51,13 @@ fi
 if grep -q -- '--format=[a-z|]*html' <<<"$help"; then
   kinds+=(html); options[html]="--format=html"; output[html]=Html
 fi
+# With two readings, text is the dos reading's, and language the same report in the language
+# reading, whose cost is given against it.
+if grep -q -- '--reading=dos|language' <<<"$help" && [ -n "${options[text]:-}" ]; then
+  options[text]="--format=text --reading=dos"
+  kinds+=(language); options[language]="--format=text --reading=language"
+  output[language]=Language.txt
+fi
 
 # Writes N generated lines into DIR once; later calls with the same folder reuse them.
 generate() {
@@ -148,6 +155,10 @@ for kind in "${kinds[@]}"; do
     echo
   fi
 done
+if [ -n "${options[language]:-}" ]; then
+  echo "   language reading / dos reading (text): $(ratio "$(median <<<"${times[language]}")" \
+    "$(median <<<"${times[text]}")")"
+fi
 if command -v /usr/bin/time >/dev/null; then
   peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=$base_memory /usr/bin/time -f %M "$program" --force \
            MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)

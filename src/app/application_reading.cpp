@@ -90,6 +90,15 @@ class Walk {
  private:
   // The file of a name, to be read when first met; -1 when there is none to read.
   int FileFor(std::string_view name) {
+    // A name called again (DO of a routine in another file, many times) is looked up once.
+    auto known = lookedUp_.find(std::string(name));
+    if (known != lookedUp_.end()) return known->second;
+    const int file = LookUp(name);
+    lookedUp_.emplace(std::string(name), file);
+    return file;
+  }
+
+  int LookUp(std::string_view name) {
     const std::string found = source_.Find(request_.folder, name);
     if (found.empty()) return -1;
     if (auto it = byPath_.find(found); it != byPath_.end()) return it->second;
@@ -138,9 +147,12 @@ class Walk {
     for (size_t c = 0; c < count; ++c) {
       const lang::ProgramFacts& facts = app_.files[size_t(index)].facts;  // `files` may grow
       const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
-      const std::vector<std::string> names =
+      std::vector<std::string> names =
           NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
       if (names.empty()) continue;
+      if (call.kind == lang::CallKind::include)
+        for (const std::string& folder : request_.includeFolders)
+          names.push_back(JoinProgramPath(folder, names.front()));
       for (const std::string& name : names)
         if ((reached[c] = FileFor(name)) >= 0) break;
       const bool onlyIfThere = call.kind == lang::CallKind::function;
@@ -168,7 +180,8 @@ class Walk {
   SourceText& source_;
   Application app_;
   std::unordered_map<std::string, int> byPath_;
-  std::deque<std::pair<int, std::string>> due_;  // files met, to be read: index and path
+  std::unordered_map<std::string, int> lookedUp_;  // a name as called -> FileFor's answer
+  std::deque<std::pair<int, std::string>> due_;    // files met, to be read: index and path
 };
 
 // The files in the order the listing takes them: the mains, what they reach breadth first,
