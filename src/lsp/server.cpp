@@ -567,6 +567,10 @@ int Server::Run() {
 }  // namespace
 
 int RunLanguageServer(int inFd, int outFd) {
+  // The facts of a large file are vectors of megabytes, made and dropped at every change: given
+  // their own pages, they go back to the system when dropped instead of leaving the heap in
+  // pieces (glibc would otherwise raise this threshold after the first such block freed).
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   Server server(inFd, outFd);
   return server.Run();
 }
