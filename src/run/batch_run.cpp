@@ -473,7 +473,8 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
   // until the listing is written from the language reading's facts.
   rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s) || application) rs.map.on = true;
+  // The language reading finds the listing lines of its facts in the record's line runs.
+  if (NeedsRecord(s) || application || rs.options.languageReading) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
