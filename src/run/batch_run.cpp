@@ -403,7 +403,8 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
 std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
                                        ApplicationPlan& plan) {
   if (s.reading == BatchSettings::Reading::dos)
-    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+    return Problem{project.reading == "dos" ? project.path : "--reading=dos",
+                   "a whole application is read in the language reading, not the dos reading"};
   s.reading = BatchSettings::Reading::language;
   plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect, project.includeFolders));
   if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
@@ -488,7 +489,8 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
   // until the listing is written from the language reading's facts.
   rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s) || application) rs.map.on = true;
+  // The language reading finds the listing lines of its facts in the record's line runs.
+  if (NeedsRecord(s) || application || rs.options.languageReading) rs.map.on = true;
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
