@@ -62,6 +62,13 @@ void Reader::ReadLine(std::string_view line, uint32_t number, size_t offset) {
   if (lex_.continued) facts.flags |= kLineContinued;
   facts_.lines.push_back(facts);
   spaceBefore_ = true;
+  // A UTF-8 byte order mark before the file's first line is no name: the line is read after
+  // it, its columns still counted from the line's first byte.
+  size_t mark = 0;
+  if (offset == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") {
+    line.remove_prefix(3);
+    mark = 3;
+  }
   for (size_t at = 0;;) {
     Token token = GetToken(line, at, lang_, lex_);
     if (token.kind == TokenKind::end) break;
@@ -79,8 +86,8 @@ void Reader::ReadLine(std::string_view line, uint32_t number, size_t offset) {
     if (inText && token.kind == TokenKind::literal && token.begin == 0 && at == line.size())
       facts_.lines.back().flags |= kLineText;
     if (token.kind == TokenKind::continuation) facts_.lines.back().flags |= kLineContinues;
-    toks_.push_back(Tok{offset + token.begin, number, token.begin + 1, token.length, token.kind, -1,
-                        spaceBefore_});
+    toks_.push_back(Tok{offset + mark + token.begin, number, uint32_t(mark + token.begin + 1),
+                        token.length, token.kind, -1, spaceBefore_});
     spaceBefore_ = false;
   }
   if (!lex_.continued) EndStatement();

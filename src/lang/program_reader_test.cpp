@@ -126,6 +126,10 @@ TEST(ReadProgram, Constructs) {
       {D, "\t* FOR example, IF you don't\nx = 'a'", "0 0", "", "", "X", ""},
       // The remark after ENDIF and ENDDO is no code.
       {D, "IF a\nENDIF it's done\nDO WHILE b\nENDDO (b)\nx = 1", "1 0 1 0 0", "", "", "A B X", ""},
+      // A UTF-8 byte order mark before the first line is no name, and the line's first word
+      // still begins its statement; places count the mark's bytes.
+      {C, "\xEF\xBB\xBFx := 1\ny := 2", "0 0", "", "", "X Y", ""},
+      {D, "\xEF\xBB\xBF* note\nPROC a\nRETU", "0 0 0", "A 2:6-3", "", "", ""},
       // [...] is a literal unless a subscript.
       {D, "? [Enter the date]\na[2] = b[1]\n@ 1,1 SAY [it's] GET c", "0 0 0", "", "", "A B C", ""},
       // #xcommand and its continuation lines are preprocessor text.
