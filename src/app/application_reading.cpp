@@ -46,6 +46,18 @@ std::vector<bool> RoutineNames(const lang::ProgramFacts& facts) {
   return defined;
 }
 
+// A file in a subfolder finds the programs and headers beside it before those of the
+// application's folder, as a run from its own folder, or its compiler, finds them.
+void WithTheCallersFolderFirst(std::string_view caller, std::vector<std::string>& names) {
+  const size_t slash = caller.rfind('/');
+  if (slash == std::string_view::npos) return;
+  const std::string folder(caller.substr(0, slash + 1));
+  std::vector<std::string> beside;
+  for (const std::string& name : names)
+    if (name.empty() || (name[0] != '/' && name[0] != '\\')) beside.push_back(folder + name);
+  names.insert(names.begin(), beside.begin(), beside.end());
+}
+
 // The names a call may find, in the order they are tried; none when it reaches no file.
 std::vector<std::string> NamesLookedFor(const lang::ProgramFacts& facts,
                                         const std::vector<bool>& routines, const lang::Call& call,
@@ -150,6 +162,7 @@ class Walk {
       std::vector<std::string> names =
           NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
       if (names.empty()) continue;
+      WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
       if (call.kind == lang::CallKind::include)
         for (const std::string& folder : request_.includeFolders)
           names.push_back(JoinProgramPath(folder, names.front()));

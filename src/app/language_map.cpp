@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/dos_file.h"
 
@@ -157,8 +158,27 @@ void RecordStartUpCall(const Application& app, const ListingLines& listing, RunM
   map.calls.push_back(std::move(call));
 }
 
+std::string UpperKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return key;
+}
+
+// The file a DO reached is not the one its name gives as the record lists files (DO
+// Examples\AutoYield, or DO SALTAS from a subfolder that found sub/SALTAS.PRG).
+bool NamesOtherFile(std::string_view target, std::string_view path) {
+  const std::string name = UpperKey(target), file = UpperKey(path);
+  const size_t slash = file.rfind('/'), dot = file.rfind('.');
+  const bool hasDot = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return name != file && (!hasDot || name != file.substr(0, dot));
+}
+
 void RecordCalls(const Application& app, const ListingLines& listing,
                  const std::vector<int>& firstDefinition, RunMap& map) {
+  // A DO that reached a file names it as the record lists it, unless a routine has its name.
+  std::unordered_set<std::string> routines;
+  for (const MapDefinition& d : map.definitions) routines.insert(UpperKey(d.name));
   map.calls.clear();
   map.includes.clear();
   map.dynamicCalls = 0;
@@ -184,6 +204,10 @@ void RecordCalls(const Application& app, const ListingLines& listing,
       }
       MapCall m;
       m.target = std::string(file.facts.Text(call.target));
+      const int32_t reached = c < file.callFiles.size() ? file.callFiles[c] : -1;
+      if (reached >= 0 && NamesOtherFile(m.target, app.files[size_t(reached)].path) &&
+          !routines.count(UpperKey(m.target)))
+        m.target = app.files[size_t(reached)].path;
       m.how = HowOf(call.kind);
       m.caller = call.definition < 0 ? -1 : firstDefinition[f] + call.definition;
       m.file = int(f);

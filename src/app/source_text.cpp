@@ -16,9 +16,28 @@ std::string JoinProgramPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
+namespace {
+
+// The path with each folder a name gives found in any letter case, as DOS finds it: DO
+// Examples\AutoYield reaches examples/autoyield.prg.
+std::string FoldersInAnyCase(const std::string& folder, std::string_view name) {
+  const std::string rest = JoinProgramPath("", name);
+  std::string path = JoinProgramPath(folder, "");
+  size_t start = 0;
+  for (size_t slash; (slash = rest.find('/', start)) != std::string::npos; start = slash + 1)
+    path = ResolveFileName(path + rest.substr(start, slash - start)) + "/";
+  return path + rest.substr(start);
+}
+
+}  // namespace
+
 std::string DiskText::Find(const std::string& folder, std::string_view name) {
-  const std::string path = JoinProgramPath(folder, name);
-  if (!FileCanBeRead(path)) return {};
+  std::string path = JoinProgramPath(folder, name);
+  if (!FileCanBeRead(path)) {
+    if (name.find_first_of("/\\") == std::string_view::npos) return {};
+    path = FoldersInAnyCase(folder, name);
+    if (!FileCanBeRead(path)) return {};
+  }
   return ResolveFileName(path);
 }
 

@@ -19,7 +19,9 @@ TEST(SourceText, TheDiskFindsAnyLetterCaseAndReadsReadOnlyFiles) {
       {"app/", "Sub.Prg", "app/Sub.Prg"},
       {"app", "SUB.PRG", "app/Sub.Prg"},
       {"", "app\\sub.prg", "app/Sub.Prg"},
+      {"", "APP\\SUB.PRG", "app/Sub.Prg"},  // folders in any letter case too
       {"app/", "GONE.PRG", ""},
+      {"", "gone\\sub.prg", ""},
       {"", "app", ""},  // a folder is no program
   };
   for (const Case& c : cases) EXPECT_EQ(disk.Find(c.folder, c.name), c.found) << c.name;
