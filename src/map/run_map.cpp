@@ -232,7 +232,8 @@ void MapXrefName(RunMap& map, std::string_view name) {
 
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
   if (map.names.empty()) return;
-  map.refs.push_back(Ref(Whole(std::fabs(listingLine)), outsideBlocks));
+  if (map.allRefs || map.names.back().refCount == 0)
+    map.refs.push_back(Ref(Whole(std::fabs(listingLine)), outsideBlocks));
   ++map.names.back().refCount;
 }
 

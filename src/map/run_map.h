@@ -133,6 +133,10 @@ struct RunMap {
   std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
+  // Whether the outputs read every reference of a name (JSON, the HTML pages); when not (the
+  // call tree, checks and tags), a name keeps its first reference only, with its count, so
+  // that the record does not grow with the references.
+  bool allRefs = true;
   // The language reading knows where each reference stands: refPlaces[i] is the place of
   // refs[i]. Empty in the dos reading, which knows listing lines only.
   bool places = false;

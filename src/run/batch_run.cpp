@@ -417,7 +417,10 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // record is taken only when asked for, and never for the HTML pages, whose links follow the
   // dos listing.
   rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s)) rs.map.on = true;
+  if (NeedsRecord(s)) {
+    rs.map.on = true;
+    rs.map.allRefs = html || s.output.format == OutputFormat::json;
+  }
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);

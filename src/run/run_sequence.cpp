@@ -108,8 +108,10 @@ void StartUpDefaults(RunState& rs) {
   rs.index = IndexState{};
   rs.flags = RunFlags{};
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
+  const bool allRefs = rs.map.allRefs;
   rs.map = RunMap{};
   rs.map.on = recordMap;
+  rs.map.allRefs = allRefs;
 }
 
 void StartRun(RunState& rs) {
