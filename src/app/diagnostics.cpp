@@ -152,11 +152,13 @@ struct RecordPlaces {
   SourceLines& lines;
   std::vector<std::string> paths;  // of each file of the record, as on disk
 
-  Diagnostic At(int file, long line, std::string_view word, Check check, std::string text) {
+  // At a place the record knows by line only, or (column > 0) by line and column.
+  Diagnostic At(int file, long line, long column, std::string_view word, Check check,
+                std::string text) {
     Diagnostic d;
     d.path = paths[size_t(file)];
     d.line = line;
-    d.column = line > 0 ? lines.ColumnOf(d.path, line, word) : 1;
+    d.column = column > 0 ? column : line > 0 ? lines.ColumnOf(d.path, line, word) : 1;
     d.check = check;
     d.text = std::move(text);
     return d;
@@ -164,7 +166,19 @@ struct RecordPlaces {
 
   Diagnostic AtDefinition(int index, Check check, std::string text) {
     const MapDefinition& def = map.definitions[size_t(index)];
-    return At(def.file, def.sourceLine, def.name, check, std::move(text));
+    return At(def.file, def.sourceLine, def.column, def.name, check, std::move(text));
+  }
+
+  // The first reference of a name: its place in the language reading, else its listing line.
+  Diagnostic AtFirstReference(const MapName& name, Check check, std::string text) {
+    if (map.places && name.firstRef < map.refPlaces.size()) {
+      const MapPlace& at = map.refPlaces[name.firstRef];
+      return At(at.file, at.line, at.column, name.name, check, std::move(text));
+    }
+    const long listingLine = std::abs(long(MapRefsOf(map, name)[0]));
+    const int file = MapFileOf(map, listingLine);
+    return At(file < 0 ? 0 : file, MapSourceLineOf(map, listingLine), 0, name.name, check,
+              std::move(text));
   }
 };
 
@@ -172,21 +186,32 @@ std::string KindOf(const MapDefinition& def) {
   return def.kind == MapKind::function ? "function " : "procedure ";
 }
 
+// The path of a file of the record as on disk: the language reading knows it, the dos reading
+// finds it from the listed name.
+std::string DiskPath(const MapFile& file, std::string_view programFolder) {
+  if (!file.path.empty()) return std::string(programFolder) + file.path;
+  return ResolveFileName(std::string(programFolder) + file.name);
+}
+
 }  // namespace
 
 std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
                                        std::string_view programFolder, SourceLines& lines) {
   RecordPlaces places{map, lines, {}};
-  for (const MapFile& f : map.files)
-    places.paths.push_back(ResolveFileName(std::string(programFolder) + f.name));
+  for (const MapFile& f : map.files) places.paths.push_back(DiskPath(f, programFolder));
   std::vector<Diagnostic> findings;
+  if (map.files.empty()) return findings;
   const CallChecks& checks = report.checks;
   for (const MissingTarget& m : checks.missing)
     for (int c : m.calls) {
       const MapCall& call = map.calls[size_t(report.calls[size_t(c)].call)];
-      findings.push_back(places.At(call.file, call.sourceLine, call.target, Check::missing,
+      findings.push_back(places.At(call.file, call.sourceLine, call.column, call.target,
+                                   Check::missing,
                                    m.name + " is called but is neither defined nor a file"));
     }
+  for (const MapPlace& at : map.dynamicPlaces)
+    findings.push_back(places.At(at.file, at.line, at.column, "", Check::dynamic,
+                                 "the program called here is known only when it runs"));
   for (int d : checks.neverCalled) {
     const MapDefinition& def = map.definitions[size_t(d)];
     findings.push_back(
@@ -206,11 +231,29 @@ std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& repo
   for (int n : checks.usedOnce) {
     const MapName& name = map.names[size_t(n)];
     if (name.refCount == 0) continue;
-    const long listingLine = std::abs(long(MapRefsOf(map, name)[0]));
-    const int file = MapFileOf(map, listingLine);
-    if (file < 0) continue;
-    findings.push_back(places.At(file, MapSourceLineOf(map, listingLine), name.name,
-                                 Check::usedOnce, name.name + " is used only once"));
+    findings.push_back(
+        places.AtFirstReference(name, Check::usedOnce, name.name + " is used only once"));
+  }
+  for (const AlikeInTen& group : checks.sameTen) {
+    std::string all;
+    for (int n : group.names) all += (all.empty() ? "" : ", ") + map.names[size_t(n)].name;
+    for (int n : group.names) {
+      const MapName& name = map.names[size_t(n)];
+      if (name.refCount == 0) continue;
+      findings.push_back(places.AtFirstReference(
+          name, Check::same10,
+          name.name + " is one variable with the others of its first 10 characters: " + all));
+    }
   }
   return findings;
+}
+
+std::vector<Diagnostic> UnreachedFiles(const RunMap& map, std::string_view programFolder) {
+  std::vector<Diagnostic> warnings;
+  if (!map.places) return warnings;
+  for (const MapFile& f : map.files)
+    if (f.reachedBy.empty())
+      warnings.push_back(Diagnostic{DiskPath(f, programFolder), 1, 1, "no main reaches this file",
+                                    false, Check::missing, "unreached"});
+  return warnings;
 }

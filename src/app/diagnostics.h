@@ -93,8 +93,13 @@ class SourceLines {
   std::vector<File> files_;
 };
 
-// The findings of the checks (missing, twice, never-called, used-once) in the record of a run,
-// in the order of the report's lists, each at the place of the call, definition or reference
-// concerned. `programFolder` is the folder the record's file names are relative to.
+// The findings of the checks in the record of a run, in the order of the report's lists, each
+// at the place of the call, definition or reference concerned (a name: its first reference):
+// by line and column in the language reading, by line in the dos reading (the column where the
+// name stands on the line). `programFolder` is the folder the record's paths are relative to.
 std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
                                        std::string_view programFolder, SourceLines& lines);
+
+// In the language reading of a whole application: one warning for each file no main reaches
+// ("no main reaches this file [unreached]" at its first line).
+std::vector<Diagnostic> UnreachedFiles(const RunMap& map, std::string_view programFolder);

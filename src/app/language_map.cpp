@@ -136,11 +136,34 @@ MapCallKind HowOf(lang::CallKind kind) {
   }
 }
 
+// A dialect that starts the main program at its first routine when no statement comes before
+// it (Clipper): the file calls that routine on its definition line.
+void RecordStartUpCall(const Application& app, const ListingLines& listing, RunMap& map) {
+  if (!map.startsAtFirstRoutine || app.files.empty() || map.definitions.empty()) return;
+  const lang::ProgramFacts& facts = app.files[0].facts;
+  if (facts.definitions.empty()) return;
+  const lang::Definition& first = facts.definitions[0];
+  for (uint32_t line = 1; line < first.beginLine && line <= facts.lines.size(); ++line)
+    if (facts.lines[line - 1].flags & lang::kLineCode) return;
+  const MapDefinition& d = map.definitions[0];
+  MapCall call;
+  call.target = std::string(facts.Text(first.name));
+  call.file = 0;
+  call.listingLine = listing.Of(0, first.beginLine);
+  call.sourceLine = d.sourceLine;
+  call.column = d.column;
+  call.length = d.length;
+  call.written = d.written;
+  map.calls.push_back(std::move(call));
+}
+
 void RecordCalls(const Application& app, const ListingLines& listing,
                  const std::vector<int>& firstDefinition, RunMap& map) {
   map.calls.clear();
   map.includes.clear();
   map.dynamicCalls = 0;
+  map.dynamicPlaces.clear();
+  RecordStartUpCall(app, listing, map);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
     for (size_t c = 0; c < file.facts.calls.size(); ++c) {
@@ -148,6 +171,9 @@ void RecordCalls(const Application& app, const ListingLines& listing,
       const long listed = listing.Of(int(f), call.place.line);
       if (call.kind == lang::CallKind::dynamic) {
         ++map.dynamicCalls;
+        map.dynamicPlaces.push_back(MapPlace{int(f), int32_t(call.place.line),
+                                             int32_t(call.place.column),
+                                             int32_t(call.place.length)});
         continue;
       }
       if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName)
@@ -175,7 +201,7 @@ void RecordCalls(const Application& app, const ListingLines& listing,
 struct Use {
   std::string_view name;  // upper case
   MapPlace place;
-  bool outside;
+  bool outside;  // as the report's "*": outside every block and every routine
 };
 
 void RecordNames(const Application& app, const ListingLines& listing, RunMap& map) {
@@ -186,7 +212,7 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
       const std::string_view name = facts.Text(r.name);
       uses.push_back(Use{name,
                          MapPlace{int(f), int32_t(r.line), int32_t(r.column), int32_t(name.size())},
-                         r.outsideBlocks});
+                         r.outsideBlocks && r.definition < 0});
     }
   }
   // By name in byte order, as the cross reference sorts; each name's references in file order,
@@ -222,4 +248,5 @@ void RecordApplication(const Application& app, const std::string& programFolder,
   RecordCalls(app, listing, firstDefinition, map);
   RecordNames(app, listing, map);
   map.places = true;
+  MapReindex(map);
 }

@@ -66,6 +66,8 @@ std::vector<Tag> TagsOfSpellings(const RunMap& map, const std::vector<std::strin
   };
   for (size_t i = 0; i < map.files.size(); ++i)
     add(Stem(std::filesystem::path(map.files[i].path).filename().string()), paths[i], 1, 'F');
+  // Also under the index's spelling (Post for PROCEDURE post), as the dos reading's tags name it.
+  for (const MapDefinition& d : map.definitions) spellings[Folded(d.name)].insert(d.name);
   for (const MapDefinition& d : map.definitions)
     add(d.written.empty() ? d.name : d.written, paths[size_t(d.file)], std::max(d.sourceLine, 1L),
         d.kind == MapKind::function ? 'f' : 'p');

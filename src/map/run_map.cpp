@@ -107,6 +107,31 @@ void MapBeginFile(RunMap& map, std::string_view name) {
   map.fileEnded = false;
 }
 
+void MapReindex(RunMap& map) {
+  std::vector<MapFile> files = std::move(map.files);
+  map.files.clear();
+  map.fileNamed.clear();
+  map.filesNamed = 0;
+  for (MapFile& f : files) {
+    map.files.push_back(std::move(f));
+    IndexFile(map);
+  }
+  map.definitionNamed.clear();
+  for (size_t i = 0; i < map.definitions.size(); ++i)
+    map.definitionNamed[NameKey(map.definitions[i].name)] = int(i);
+  map.definitionsNamed = map.definitions.size();
+  std::vector<MapLineRun> lines = std::move(map.lines);
+  map.lines.clear();
+  map.sourceRunsOf.clear();
+  map.sourceReachOf.clear();
+  map.sourceRunsRise.clear();
+  map.runsIndexed = 0;
+  for (const MapLineRun& run : lines) {
+    map.lines.push_back(run);
+    IndexRun(map);
+  }
+}
+
 void MapEndFile(RunMap& map) {
   map.fileEnded = true;
   map.currentDefinition = -1;

@@ -142,6 +142,7 @@ struct RunMap {
   bool places = false;
   std::vector<MapPlace> refPlaces;
   long dynamicCalls = 0;               // DO (expr), DO &macro and the like: no target to resolve
+  std::vector<MapPlace> dynamicPlaces;  // where each of them stands
   std::vector<MapIndexRow> indexRows;  // in the order the indexes write them
   std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
 
@@ -212,6 +213,10 @@ void MapIndexRowWritten(RunMap& map, MapIndexList list, std::string_view name,
                         std::string_view end, bool sub);
 // The totals block writes a line.
 void MapTotal(RunMap& map, std::string_view label, std::string_view value);
+
+// The record's files, definitions or line runs were replaced as a whole (the language reading
+// puts its own in): the look-ups' indexes are made again from them.
+void MapReindex(RunMap& map);
 
 // --- Reading the record ---
 

@@ -191,7 +191,8 @@ TEST(RunMap, CallsAndTheirCallersAroundDefinitionLines) {
   for (const Case& c : cases) {
     TempDir dir;
     WriteFileBytes("MAIN.PRG", c.program);
-    RecordedRun run = RunRecorded({"--dialect=" + std::string(c.dialect), "main"});
+    // The hooks of the dos reading's passes (the language reading names FoxPro's method C.Init).
+    RecordedRun run = RunRecorded({"--reading=dos", "--dialect=" + std::string(c.dialect), "main"});
     const RunMap& map = run.rs->map;
     std::vector<std::pair<std::string, std::string>> got;
     for (const MapCall& call : map.calls)

@@ -347,10 +347,6 @@ void CloseTextReader(TextReader& r) {
   r.inMemory = false;
 }
 
-namespace {
-
-// A new file in `folder` that no name leads to: O_TMPFILE where the file system has it, else a
-// name of this process made exclusively and removed at once.
 int CreateNamelessFile(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
@@ -367,6 +363,8 @@ int CreateNamelessFile(const std::string& folder) {
   }
   return -1;
 }
+
+namespace {
 
 // A new file beside `target` (in its folder) that only this writer uses; -1 with errno set
 // when the folder takes no new file.

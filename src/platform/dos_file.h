@@ -264,6 +264,10 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize); 
 // of the user's can meet it, and it is gone when the run ends, however it ends. `name` stands
 // for it in messages only. A file already open is emptied instead.
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
+// A new file in `folder`, open for reading and writing, that no name leads to: O_TMPFILE where
+// the file system has it, else a name of this process made exclusively and removed at once.
+// -1 (errno set) when none can be made.
+int CreateNamelessFile(const std::string& folder);
 bool RecordFileIsOpen(const RecordFile& f);
 void SeekRecord(RecordFile& f, long record);
 void ReadRecord(RecordFile& f, void* record);  // reads at the position, advances

@@ -15,12 +15,14 @@
 #include "export/json_format.h"
 #include "export/tags_file.h"
 #include "html/html_folder.h"
+#include "html/html_listing_spill.h"
 #include "html/html_site.h"
 #include "output/code_page.h"
 #include "output/text_format.h"
 #include "platform/io_error.h"
 #include "platform/message.h"
 #include "platform/publish.h"
+#include "run/application_run.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -36,7 +38,6 @@ constexpr int kFindings = 1;
 constexpr int kCannotStart = 2;
 constexpr size_t kLongestName = 64;
 constexpr size_t kOverflowFileName = kVariablesOverflowFile.size();
-const std::string kSpoolName = "listing.spool";
 
 // Why a run cannot start: the file or name concerned and what is wrong with it.
 struct Problem {
@@ -280,6 +281,8 @@ void WarnOfMissingCalls(const RunState& rs, const BatchSettings& s, SourceLines&
 int FinishRun(const RunState& rs, const BatchSettings& s) {
   SourceLines lines;
   WarnOfMissingCalls(rs, s, lines);
+  if (rs.map.on && NamesApplication(s))
+    WriteDiagnostics(UnreachedFiles(rs.map, rs.names.programFolder));
   if (!NamesFindings(s) || !rs.map.on) return 0;
   std::vector<Diagnostic> findings =
       RecordFindings(rs.map, AnalyseCalls(rs.map), rs.names.programFolder, lines);
@@ -315,7 +318,6 @@ std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings
 void NameTheOutput(RuntimeError& error, const std::string& staging, const std::string& folder) {
   if (error.fileName.compare(0, staging.size(), staging) == 0)
     error.fileName = folder + error.fileName.substr(staging.size());
-  if (error.fileName == folder + "/" + kSpoolName) error.fileName = folder;
 }
 
 // The tags file inside the folder of pages is written into the new folder, before it is
@@ -326,9 +328,10 @@ bool TagsInPages(const RunState& rs, const BatchSettings& s) {
   return SamePlace(folder.empty() ? "." : folder, HtmlFolderName(rs, s));
 }
 
-// The same run as for the printed report, its listing written with the pages' emphasis codes
-// into a file of a new folder beside the output; the pages are written from it and from the
-// record of the run, and the folder is held to take the output's place at the end.
+// The same run as for the printed report, its listing handed as records to a spill in a new
+// folder beside the output (the reports after it fill the record of the run as they are
+// written, their bytes going nowhere); the pages are written from the records and the record
+// of the run, and the folder is held to take the output's place at the end.
 void RunHtml(RunState& rs, const BatchSettings& s) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
@@ -337,19 +340,25 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
   struct stat info {};
   const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
-  SetHtmlEmphasisCodes(rs.printer);
+  EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
   const std::string staging = MakeStagingFolder(folder);
   try {
-    const std::string spool = staging + "/" + kSpoolName;
     OpenMainProgram(rs);
     rs.names.outputName = folder;
-    CreateTextWriter(rs.files.listingFile, spool);
+    ListingSpill listing(staging);
+    CreateTextWriter(rs.files.listingFile, "/dev/null");
     FinishOptions(rs);
     rs.missing.noted = true;
+    rs.listing.sink = &listing;
+    struct SinkTakenBack {
+      RunState& rs;
+      ~SinkTakenBack() { rs.listing.sink = nullptr; }
+    } takenBack{rs};
     ProcessMainProgram(rs);
-    WriteHtmlSite(rs, programText, spool, staging);
-    std::remove(spool.c_str());
+    rs.listing.sink = nullptr;
+    listing.Finish();
+    WriteHtmlSite(rs, programText, listing, staging);
     if (TagsInPages(rs, s))
       WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
                     staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
@@ -362,6 +371,25 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     throw;
   }
   HoldFolderForPublishing(staging, folder, replacing);
+}
+
+// A whole application (a folder, or several mains) is read in the language reading: its plan,
+// the first main as the main program of the run, and the output named after the folder.
+std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
+                                       ApplicationPlan& plan) {
+  if (s.reading == BatchSettings::Reading::dos)
+    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+  s.reading = BatchSettings::Reading::language;
+  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect));
+  if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
+  if (s.mains.size() == 1) s.mainName = plan.folder + plan.mains.front();
+  if (s.outputName.empty() && !s.noReport) {
+    const OutputFormat format = s.output.format;
+    s.outputName = plan.outputStem + (format == OutputFormat::html   ? ".html"
+                                      : format == OutputFormat::json ? ".json"
+                                                                     : ".Fmt");
+  }
+  return std::nullopt;
 }
 
 // Everything after the checks: the run, its outputs held aside, then published together.
@@ -395,15 +423,24 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
 
 int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   BatchSettings s = given;
-  if (s.mains.size() > 1)
-    return CannotStart(Problem{s.mains[1], "only one main program can be named"});
+  const bool application = NamesApplication(s);
   ProjectFile project;
-  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, "", project))
+  const std::string found = application ? FindProjectFile(ApplicationFolder(s)) : "";
+  if (std::optional<SettingsProblem> wrong = ResolveSettings(s, found, project))
     return CannotStart(Problem{wrong->place, wrong->what});
+  ApplicationPlan plan;
+  if (application) {
+    if (std::optional<Problem> wrong = TakeApplication(s, project, plan))
+      return CannotStart(*wrong);
+  }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
+  if (application && !plan.mains.empty()) {
+    rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
+    rs.names.alsoRead = plan.alsoRead;
+  }
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);
@@ -413,13 +450,12 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
-  // The language reader does not yet give every fact the outputs need: until it does, its
-  // record is taken only when asked for, and never for the HTML pages, whose links follow the
-  // dos listing.
-  rs.options.languageReading = s.reading == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s)) {
+  // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
+  // until the listing is written from the language reading's facts.
+  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
+  if (NeedsRecord(s) || application) {
     rs.map.on = true;
-    rs.map.allRefs = html || s.output.format == OutputFormat::json;
+    rs.map.allRefs = html || application || s.output.format == OutputFormat::json;
   }
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,

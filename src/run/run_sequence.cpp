@@ -35,6 +35,15 @@ void ClearStatusRow(RunState& rs) {
   ClearStepRowFrom(rs, 1);
 }
 
+// A run of the whole application lists its other mains and files after the main program, as
+// the files it calls are listed: each file once, in one listing, one cross reference and one
+// set of indexes. A name too long for the include table is read by the language reading only.
+void ListTheWholeApplication(RunState& rs) {
+  for (const auto* names : {&rs.names.otherMains, &rs.names.alsoRead})
+    for (const std::string& name : *names)
+      if (name.size() <= sizeof(Word::chars)) RecordCalledFile(rs, Word(name), false);
+}
+
 lang::Lang LangOf(const Dialect& dialect) {
   if (&dialect == &FoxproDialect()) return lang::Lang::foxpro;
   if (&dialect == &ClipperDialect()) return lang::Lang::clipper;
@@ -70,6 +79,8 @@ void RecordLanguageReading(RunState& rs) {
   AppRequest request;
   request.folder = rs.names.programFolder;
   request.mains.push_back(rs.names.mainFileName.str());
+  for (const std::string& main : rs.names.otherMains) request.mains.push_back(main);
+  request.alsoRead = rs.names.alsoRead;
   request.lang = LangOf(*rs.dialect);
   DiskText disk;
   const Application app = ReadApplication(request, disk);
@@ -171,6 +182,7 @@ void ProcessMainProgram(RunState& rs) {
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
   ScanStatements(rs);
+  ListTheWholeApplication(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);
 

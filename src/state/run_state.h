@@ -121,6 +121,10 @@ struct RunNames {
   FileName currentProcName;
   FileName nextProcName;
   ShortString<10> procHeaderWord;
+  // A run of the whole application (a folder, or several mains): the mains after the first
+  // and every other program file to read, names within programFolder. Empty for one main.
+  std::vector<std::string> otherMains;
+  std::vector<std::string> alsoRead;
 };
 
 // A keyword emphasised with the U or H option, for an output that marks emphasis its own way:

@@ -120,4 +120,63 @@ cmp -s pr.lst plain-menu.lst || fail "the project file's dialect does not overri
 QUILLON_DIALECT=cobol "$quillon" -o /dev/null MENU 2>err.txt
 [ $? = 2 ] && grep -q QUILLON_DIALECT err.txt || fail "QUILLON_DIALECT=cobol in a batch run"
 
+# --- The whole application: the folder, or several mains ---
+mkdir run && cd run || exit 1
+"$quillon" --format=json --checks ../ -o shop.json 2>folder.err
+[ $? = 1 ] || fail "the project file's fail-on = missing: the folder run does not exit with 1"
+python3 - shop.json <<'PY' || fail "the folder's JSON"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+files = {f["path"]: sorted(f["reached_by"]) for f in doc["files"]}
+want = {"MENU.PRG": ["MENU.PRG"], "NIGHTLY.PRG": ["NIGHTLY.PRG"],
+        "SHARED.PRG": ["MENU.PRG", "NIGHTLY.PRG"], "ENTRY.PRG": ["MENU.PRG"], "report.prg": []}
+if files != want or len(doc["files"]) != 5:
+    sys.exit(f"files and mains: {files}")
+defs = sorted((d["name"].upper(), d["path"]) for d in doc["definitions"])
+if defs != [("CLOSEUP", "SHARED.PRG"), ("SHOWTOTL", "SHARED.PRG"), ("SPARE", "SHARED.PRG")]:
+    sys.exit(f"definitions: {defs}")
+names = {n["name"].upper(): len(n["refs"]) for n in doc["names"]}
+for name, count in {"SALES": 3, "NIGHTLY": 2, "AMOUNT": 2, "PRICE": 4, "LINES": 4, "TAX": 1}.items():
+    if names.get(name) != count:
+        sys.exit(f"{name}: {names.get(name)} references, not {count}")
+checks = doc["checks"]
+if [n.upper() for n in checks["never_called"]] != ["SPARE"]:
+    sys.exit(f"never called across the application: {checks['never_called']}")
+if [n.upper() for n in checks["missing"]] != ["ARCHIVE"]:
+    sys.exit(f"missing: {checks['missing']}")
+PY
+grep -qxF '../report.prg:1:1: warning: no main reaches this file [unreached]' folder.err ||
+  fail "the unreached file is not named: $(cat folder.err)"
+grep -qxF '../SHARED.PRG:9:11: warning: procedure SPARE is never called [never-called]' folder.err ||
+  grep -qxF '../SHARED.PRG:9:11: warning: procedure Spare is never called [never-called]' folder.err ||
+  fail "SPARE never called, at its place from the current folder: $(cat folder.err)"
+grep -q 'CLOSEUP' folder.err && fail "CLOSEUP is called by NIGHTLY: no finding"
+# A folder is never taken as a program name; the output is named after the folder.
+(cd .. && "$quillon" --format=json --fail-on=twice . 2>/dev/null) && [ -f ../"$(basename "$work")".json ] ||
+  fail "quillon . : no JSON named after the folder"
+"$quillon" --format=json -o none.json "$work/nowhere" 2>err.txt
+[ $? = 2 ] && grep -qi 'nowhere' err.txt || fail "a folder that is not there"
+# Without the project file's mains, the mains are the files nothing calls.
+printf 'exclude = ["run"]\n' >bare.toml
+"$quillon" --format=json --project=bare.toml -o bare.json ../ 2>/dev/null
+python3 - bare.json <<'PY' || fail "the mains of a folder without named mains"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+mains = sorted(f["path"] for f in doc["files"] if f["path"] in f["reached_by"])
+if mains != ["MENU.PRG", "NIGHTLY.PRG", "old/MENU.PRG", "report.prg"]:
+    sys.exit(f"mains: {mains}")
+PY
+# Two mains named: only what they reach, each file once.
+"$quillon" --format=json -o two.json ../MENU ../NIGHTLY.PRG 2>/dev/null
+python3 - two.json <<'PY' || fail "two mains named"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+paths = sorted(f["path"] for f in doc["files"])
+if paths != ["ENTRY.PRG", "MENU.PRG", "NIGHTLY.PRG", "SHARED.PRG"]:
+    sys.exit(f"files: {paths}")
+PY
+"$quillon" --reading=dos -o /dev/null ../ 2>err.txt
+[ $? = 2 ] && grep -q 'language reading' err.txt || fail "--reading=dos with a folder is not refused"
+cd ..
+
 finish application_run

@@ -13,7 +13,9 @@ export SOURCE_DATE_EPOCH=630000000
 cp "$top"/tests/fixtures/ledger/*.PRG "$work/" && cd "$work" || exit 1
 mkdir sub
 "$quillon" --tags=tags --printer=none --no-pages -o OUT.TXT MAIN 2>/dev/null || fail "tags run"
-"$quillon" --tags=sub/tags --format=json -o OUT.JSON MAIN 2>/dev/null || fail "json run"
+# The JSON is compared with the dos report below: both of the dos reading.
+"$quillon" --reading=dos --tags=sub/tags --format=json -o OUT.JSON MAIN 2>/dev/null ||
+  fail "json run"
 
 # --- Tags ---
 [ "$(grep -vc '^!_TAG_' tags)" = 10 ] || fail "7 definitions and 3 files expected as tags"

@@ -17,10 +17,11 @@ for seed in 1 2 3 4 5 6 7 8 9 10 11 12; do
   cd "$app" || exit 1
   dialect=$(echo dbase foxpro clipper | cut -d' ' -f$((seed % 3 + 1)))
   rm -f ../run.json ../run.txt
-  "$quillon" --dialect="$dialect" --format=json MAIN -o ../run.json 2>/dev/null ||
+  # The JSON and the listing it is checked against, both of the dos reading.
+  "$quillon" --reading=dos --dialect="$dialect" --format=json MAIN -o ../run.json 2>/dev/null ||
     fail "seed $seed: the JSON run failed"
-  "$quillon" --dialect="$dialect" --format=text --no-format --no-pages --no-capitalize MAIN \
-    -o ../run.txt 2>/dev/null || fail "seed $seed: the text run failed"
+  "$quillon" --reading=dos --dialect="$dialect" --format=text --no-format --no-pages \
+    --no-capitalize MAIN -o ../run.txt 2>/dev/null || fail "seed $seed: the text run failed"
   python3 "$tool" check . ../run.json ../run.txt || fail "seed $seed ($dialect): see above"
   for opts in "" "--format=json --call-tree --checks" "--width=40 --underline --tags=../tags"; do
     # shellcheck disable=SC2086

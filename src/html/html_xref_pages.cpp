@@ -1,0 +1,67 @@
+// The cross-reference pages, written from the names and references of the record.
+#include "html/html_xref_pages.h"
+
+#include "html/html_page.h"
+#include "html/html_site_plan.h"
+#include "state/run_state.h"
+
+namespace html {
+
+namespace {
+
+void WriteLetterLinks(HtmlOut& o, const Site& site) {
+  if (site.xrefPages.size() < 2) return;
+  o += "<p class=\"letters\">";
+  for (const XrefPage& p : site.xrefPages) o += "<a href=\"" + p.name + "\">" + p.label + "</a>";
+  o += "</p>\n";
+}
+
+}  // namespace
+
+void WriteXrefPages(const Site& site, PageOut& out) {
+  const RunMap& map = site.map;
+  PageFinder pageOf(site);
+  size_t next = 0;
+  for (size_t p = 0; p < site.xrefPages.size(); ++p) {
+    Page page(site.folder, site.xrefPages[p].name, out);
+    StartPage(page, site, "Cross reference of " + site.rs.names.mainFileName.str());
+    HtmlOut& o = page.text;
+    o += "<h1>Cross reference";
+    if (site.xrefPages.size() > 1) o += ": " + site.xrefPages[p].label;
+    o += "</h1>\n";
+    WriteLetterLinks(o, site);
+    for (; next < map.names.size() && site.xrefPageOfName[next] == int(p); ++next) {
+      const MapName& n = map.names[next];
+      o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
+      AppendHtmlText(o, n.name, site.charset);
+      o += "</span><span class=\"rs\">";
+      const MapRef* refs = MapRefsOf(map, n);
+      for (size_t r = 0; r < n.refCount; ++r) {
+        long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
+        const ListingPage* target = pageOf.Find(line);
+        char* out = o.Room(target ? target->name.size() + 80 : 48);
+        if (target) {
+          out = Put(out, "<a href=\"");
+          out = Put(out, target->name);
+          out = Put(out, "#L");
+        } else {
+          out = Put(out, "<span>");
+        }
+        char* number = out;
+        out = PutNumber(out, line);
+        if (target) {  // the number again, as the link's text
+          size_t digits = size_t(out - number);
+          out = Put(out, "\">");
+          out = Put(out, std::string_view(number, digits));
+        }
+        if (refs[r] < 0) *out++ = '*';
+        o.End(Put(out, target ? "</a> " : "</span> "));
+      }
+      o += "</span></div>\n";
+      page.FlushIfFull();
+    }
+    EndPage(page);
+  }
+}
+
+}  // namespace html
