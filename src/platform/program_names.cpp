@@ -73,6 +73,10 @@ NamedFile FindNamedFile(std::string_view name, const std::string& root,
   for (const std::string& folder : includeFolders) folders.push_back(AsFolder(folder));
   for (const std::string& folder : folders) {
     const std::string found = ResolveFileName(folder + path);
+    // A file the folder itself lists as a regular file, no link, is inside it: no stat and no
+    // real path is needed (a program of many small files names hundreds).
+    if (path.find('/') == std::string::npos && IsListedRegularFile(found))
+      return {NamedFilePlace::inside, found, {}};
     struct stat info {};
     if (::stat(found.c_str(), &info) != 0) continue;
     const std::string real = RealPath(found), top = RealPath(folder);

@@ -126,6 +126,7 @@ void StartUpDefaults(RunState& rs) {
 }
 
 void StartRun(RunState& rs) {
+  StartFileLookups();  // what an earlier run learnt of the folders may be out of date
   StartUpDefaults(rs);
   rs.names.runStamp = DateText(rs) + " at " + TimeText(rs);
   ConsoleWriteLine(rs.machine.console);
