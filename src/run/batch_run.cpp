@@ -456,6 +456,12 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   if (NeedsRecord(s) || application) {
     rs.map.on = true;
     rs.map.allRefs = html || application || s.output.format == OutputFormat::json;
+    // The JSON document of the dos reading reads the references once, in order: they wait
+    // for it in a file, not in memory.
+    if (rs.map.allRefs && !html && !application && !rs.options.languageReading) {
+      rs.map.allRefs = false;
+      rs.map.refSpill = std::make_shared<RefSpill>();
+    }
   }
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,

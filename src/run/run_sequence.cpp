@@ -120,9 +120,11 @@ void StartUpDefaults(RunState& rs) {
   rs.flags = RunFlags{};
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
   const bool allRefs = rs.map.allRefs;
+  const bool spill = rs.map.refSpill != nullptr;
   rs.map = RunMap{};
   rs.map.on = recordMap;
   rs.map.allRefs = allRefs;
+  if (spill) rs.map.refSpill = std::make_shared<RefSpill>();
 }
 
 void StartRun(RunState& rs) {
