@@ -64,10 +64,10 @@ std::string_view FirstWord(std::string_view line, size_t& pos) {
 
 // The lines a grep for definitions finds: PROCEDURE/FUNCTION (4 letters or more, any prefix
 // STATIC, INIT, EXIT, PROTECTED, HIDDEN) then a name; Clipper METHOD name ... CLASS. Lines
-// inside /* */ and comment lines are left out.
+// inside /* */ and TEXT ... ENDTEXT and comment lines are left out.
 std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines, Lang lang) {
   std::vector<uint32_t> found;
-  bool inBlock = false;
+  bool inBlock = false, inText = false;
   for (uint32_t i = 0; i < lines.size(); ++i) {
     std::string_view line = lines[i];
     if (lang == Lang::clipper) {
@@ -83,6 +83,14 @@ std::vector<uint32_t> GrepDefinitions(const std::vector<std::string_view>& lines
     size_t pos = 0;
     std::string_view word = FirstWord(line, pos);
     std::string w = Upper(word);
+    if (inText) {  // TEXT ... ENDTEXT is text, whatever it holds
+      inText = !(w.size() >= 4 && std::string_view("ENDTEXT").starts_with(w));
+      continue;
+    }
+    if (w == "TEXT" && line.find('=', pos) == std::string_view::npos) {
+      inText = true;
+      continue;
+    }
     if (w == "STATIC" || w == "INIT" || w == "EXIT" || w == "PROTECTED" || w == "HIDDEN")
       w = Upper(FirstWord(line, pos));
     bool method =
@@ -104,7 +112,11 @@ struct Totals {
   double seconds = 0;
   std::map<std::string, size_t> keywordNames;
   std::map<std::string, std::string> keywordSamples;
-  std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples;
+  std::vector<std::string> badFiles, missedDefinitions, badPlaceSamples, extraDefinitions;
+  std::set<std::string> defined, stems;                      // across the folder
+  std::vector<std::pair<std::string, std::string>> doCalls;  // target, place
+  size_t missing = 0;
+  std::map<std::string, size_t> missingNames;
 };
 
 bool PlaceIs(const std::vector<std::string_view>& lines, uint32_t line, uint32_t column,
@@ -123,11 +135,14 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
   std::vector<std::string_view> lines = Lines(text);
   ++t.files;
   t.lines += lines.size();
-  if (facts.finalDepth == 0 && facts.lowestDepth >= 0)
+  // A block left open is a fault even where the next routine's beginning ends it.
+  bool unclosed = false;
+  for (const Block& b : facts.blocks) unclosed = unclosed || !b.closed;
+  if (facts.finalDepth == 0 && facts.lowestDepth >= 0 && !unclosed)
     ++t.atZero;
   else if (t.badFiles.size() < 400)
     t.badFiles.push_back(file.string() + " final " + std::to_string(facts.finalDepth) + " lowest " +
-                         std::to_string(facts.lowestDepth));
+                         std::to_string(facts.lowestDepth) + (unclosed ? " unclosed" : ""));
   std::set<uint32_t> begins;
   for (const Definition& d : facts.definitions) {
     if (d.kind == DefinitionKind::klass) continue;
@@ -142,7 +157,13 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
                                     " definition " + std::string(facts.Text(d.name)));
     }
   }
-  for (uint32_t line : GrepDefinitions(lines, lang)) {
+  std::vector<uint32_t> grepped = GrepDefinitions(lines, lang);
+  std::set<uint32_t> grepSet(grepped.begin(), grepped.end());
+  for (uint32_t line : begins)
+    if (!grepSet.count(line) && t.extraDefinitions.size() < 200)
+      t.extraDefinitions.push_back(file.string() + ":" + std::to_string(line) + ": " +
+                                   std::string(lines[line - 1].substr(0, 100)));
+  for (uint32_t line : grepped) {
     ++t.grepped;
     if (begins.count(line))
       ++t.matched;
@@ -174,6 +195,12 @@ void Survey(const fs::path& file, Lang lang, Totals& t) {
     }
   }
   for (const NameRef& r : facts.members) check(r, "member"), ++t.members;
+  t.stems.insert(Upper(file.stem().string()));
+  for (const Definition& d : facts.definitions) t.defined.insert(std::string(facts.Text(d.name)));
+  for (const Call& c : facts.calls)
+    if (c.kind == CallKind::program || c.kind == CallKind::file)
+      t.doCalls.push_back({std::string(facts.Text(c.target)),
+                           file.filename().string() + ":" + std::to_string(c.place.line)});
   for (const Call& c : facts.calls) {
     ++t.calls;
     if (c.kind == CallKind::dynamic) {
@@ -230,8 +257,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   bool verbose = std::getenv("LANG_SURVEY_VERBOSE") != nullptr;
-  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s\n", "folder", "files", "lines", "depth0",
-              "definitions", "at grep lines", "bad place", "kw names", "us/line");
+  std::printf("%-28s %6s %9s %8s %17s %17s %9s %8s %7s %7s\n", "folder", "files", "lines", "depth0",
+              "definitions", "at grep lines", "bad place", "kw names", "missing", "us/line");
   for (int i = 2; i < argc; ++i) {
     Totals t;
     std::vector<fs::path> files;
@@ -239,14 +266,25 @@ int main(int argc, char** argv) {
       if (entry.is_regular_file() && IsProgram(entry.path())) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) Survey(file, lang, t);
+    // A DO whose target is no routine of the folder and no program file in it.
+    for (const auto& [target, place] : t.doCalls) {
+      std::string stem = target.substr(0, target.find('.'));
+      size_t slash = stem.find_last_of("\\/");
+      if (slash != std::string::npos) stem = stem.substr(slash + 1);
+      if (t.defined.count(target) || t.stems.count(stem)) continue;
+      ++t.missing;
+      if (t.missingNames[target]++ == 0 && verbose)
+        std::printf("  missing: %s (%s)\n", target.c_str(), place.c_str());
+    }
     auto pct = [](size_t a, size_t b) { return b ? 100.0 * double(a) / double(b) : 100.0; };
-    std::printf("%-28s %6zu %9zu %7.2f%% %8zu/%-8zu %8zu=%6.2f%% %9zu %8zu %7.3f\n",
+    std::printf("%-28s %6zu %9zu %7.2f%% %8zu/%-8zu %8zu=%6.2f%% %9zu %8zu %7zu %7.3f\n",
                 fs::path(argv[i]).filename().c_str(), t.files, t.lines, pct(t.atZero, t.files),
                 t.definitions, t.grepped, t.matched, pct(t.matched, t.grepped), t.badPlaces,
-                t.keywordRefs, t.lines ? t.seconds * 1e6 / double(t.lines) : 0.0);
+                t.keywordRefs, t.missing, t.lines ? t.seconds * 1e6 / double(t.lines) : 0.0);
     if (!verbose) continue;
     for (const std::string& s : t.badFiles) std::printf("  depth: %s\n", s.c_str());
     for (const std::string& s : t.missedDefinitions) std::printf("  missed: %s\n", s.c_str());
+    for (const std::string& s : t.extraDefinitions) std::printf("  beyond grep: %s\n", s.c_str());
     for (const std::string& s : t.badPlaceSamples) std::printf("  place: %s\n", s.c_str());
     std::vector<std::pair<size_t, std::string>> top;
     for (const auto& [word, count] : t.keywordNames) top.push_back({count, word});

@@ -90,6 +90,15 @@ class Walk {
  private:
   // The file of a name, to be read when first met; -1 when there is none to read.
   int FileFor(std::string_view name) {
+    // A name called again (DO of a routine in another file, many times) is looked up once.
+    auto known = lookedUp_.find(std::string(name));
+    if (known != lookedUp_.end()) return known->second;
+    const int file = LookUp(name);
+    lookedUp_.emplace(std::string(name), file);
+    return file;
+  }
+
+  int LookUp(std::string_view name) {
     const std::string found = source_.Find(request_.folder, name);
     if (found.empty()) return -1;
     if (auto it = byPath_.find(found); it != byPath_.end()) return it->second;
@@ -168,7 +177,8 @@ class Walk {
   SourceText& source_;
   Application app_;
   std::unordered_map<std::string, int> byPath_;
-  std::deque<std::pair<int, std::string>> due_;  // files met, to be read: index and path
+  std::unordered_map<std::string, int> lookedUp_;  // a name as called -> FileFor's answer
+  std::deque<std::pair<int, std::string>> due_;    // files met, to be read: index and path
 };
 
 // The files in the order the listing takes them: the mains, what they reach breadth first,

@@ -197,44 +197,70 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   }
 }
 
-// One reference to sort: its name and where it is.
-struct Use {
-  std::string_view name;  // upper case
-  MapPlace place;
-  bool outside;  // as the report's "*": outside every block and every routine
-};
+// The references of one file in line and column order (the reader's order, unless a
+// statement gave its names out of order).
+std::vector<uint32_t> InPlaceOrder(const lang::ProgramFacts& facts) {
+  std::vector<uint32_t> order(facts.refs.size());
+  for (uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  auto before = [&](uint32_t a, uint32_t b) {
+    const lang::NameRef& x = facts.refs[a];
+    const lang::NameRef& y = facts.refs[b];
+    return x.line != y.line ? x.line < y.line : x.column < y.column;
+  };
+  if (!std::is_sorted(order.begin(), order.end(), before))
+    std::stable_sort(order.begin(), order.end(), before);
+  return order;
+}
 
+// The cross reference's order: names in byte order of their upper case, each name's references
+// in file order, then line and column. The distinct names are sorted once; the references are
+// then placed by counting, so the cost grows with their number, not with a sort of them.
 void RecordNames(const Application& app, const ListingLines& listing, RunMap& map) {
-  std::vector<Use> uses;
+  std::unordered_map<std::string_view, int> global;  // a name -> its number among all files
+  std::vector<std::string_view> spelled;
+  std::vector<std::vector<int>> globalOf(app.files.size());  // per file: name id -> number
   for (size_t f = 0; f < app.files.size(); ++f) {
     const lang::ProgramFacts& facts = app.files[f].facts;
+    globalOf[f].assign(facts.names.size(), -1);
     for (const lang::NameRef& r : facts.refs) {
-      const std::string_view name = facts.Text(r.name);
-      uses.push_back(Use{name,
-                         MapPlace{int(f), int32_t(r.line), int32_t(r.column), int32_t(name.size())},
-                         r.outsideBlocks && r.definition < 0});
+      int& number = globalOf[f][r.name];
+      if (number >= 0) continue;
+      auto [it, added] = global.emplace(facts.Text(r.name), int(spelled.size()));
+      if (added) spelled.push_back(it->first);
+      number = it->second;
     }
   }
-  // By name in byte order, as the cross reference sorts; each name's references in file order,
-  // then line and column.
-  std::stable_sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) {
-    if (a.name != b.name) return a.name < b.name;
-    if (a.place.file != b.place.file) return a.place.file < b.place.file;
-    if (a.place.line != b.place.line) return a.place.line < b.place.line;
-    return a.place.column < b.place.column;
-  });
+  std::vector<int> byName(spelled.size());
+  for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
+  std::sort(byName.begin(), byName.end(),
+            [&](int a, int b) { return spelled[size_t(a)] < spelled[size_t(b)]; });
+  std::vector<size_t> rank(spelled.size()), first(spelled.size() + 1, 0);
+  for (size_t r = 0; r < byName.size(); ++r) rank[size_t(byName[r])] = r;
+  for (size_t f = 0; f < app.files.size(); ++f)
+    for (const lang::NameRef& ref : app.files[f].facts.refs)
+      ++first[rank[size_t(globalOf[f][ref.name])] + 1];
+  for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
+
   map.names.clear();
-  map.refs.clear();
-  map.refPlaces.clear();
-  map.refs.reserve(uses.size());
-  map.refPlaces.reserve(uses.size());
-  for (const Use& u : uses) {
-    if (map.names.empty() || map.names.back().name != u.name)
-      map.names.push_back(MapName{std::string(u.name), map.refs.size(), 0});
-    const long listed = listing.Of(u.place.file, u.place.line);
-    map.refs.push_back(MapRef(u.outside ? -listed : listed));
-    map.refPlaces.push_back(u.place);
-    ++map.names.back().refCount;
+  for (size_t r = 0; r < byName.size(); ++r)
+    map.names.push_back(
+        MapName{std::string(spelled[size_t(byName[r])]), first[r], first[r + 1] - first[r]});
+  const size_t total = first.back();
+  map.refs.assign(total, 0);
+  map.refPlaces.assign(total, MapPlace{});
+  std::vector<size_t> next(first.begin(), first.end() - 1);
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const lang::ProgramFacts& facts = app.files[f].facts;
+    for (uint32_t i : InPlaceOrder(facts)) {
+      const lang::NameRef& r = facts.refs[i];
+      const size_t at = next[rank[size_t(globalOf[f][r.name])]]++;
+      const long listed = listing.Of(int(f), r.line);
+      // As the report's "*": outside every block and every routine.
+      const bool outside = r.outsideBlocks && r.definition < 0;
+      map.refs[at] = MapRef(outside ? -listed : listed);
+      map.refPlaces[at] =
+          MapPlace{int(f), int32_t(r.line), int32_t(r.column), int32_t(facts.Text(r.name).size())};
+    }
   }
 }
 

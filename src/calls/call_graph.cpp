@@ -77,24 +77,28 @@ struct NodeNumbers {
   size_t Of(CallNode n) const { return n.isFile ? size_t(n.index) : fileCount + size_t(n.index); }
 };
 
-std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedCall>& calls) {
-  std::vector<CallTreeRow> rows;
-  if (map.files.empty()) return rows;
-  const NodeNumbers number{map.files.size()};
-  const size_t nodes = map.files.size() + map.definitions.size();
-  std::vector<std::vector<int>> callsOf(nodes);  // in listing order, as the calls were met
-  for (size_t i = 0; i < calls.size(); ++i) callsOf[number.Of(calls[i].caller)].push_back(int(i));
-  std::vector<int> shownAt(nodes, -1);
-  std::vector<bool> onPath(nodes, false);
+// A node of the tree being walked, and its next call.
+struct Frame {
+  size_t node;
+  size_t next = 0;
+};
 
-  struct Frame {
-    size_t node;
-    size_t next = 0;
-  };
-  std::vector<Frame> path{{number.Of(CallNode{true, 0})}};
-  rows.push_back(CallTreeRow{});
-  shownAt[path.back().node] = 0;
-  onPath[path.back().node] = true;
+// The main programs the tree starts at: in a whole application each main (a file its own
+// mains reach), else the main program.
+std::vector<int> TreeRoots(const RunMap& map) {
+  std::vector<int> roots;
+  for (size_t f = 0; f < map.files.size(); ++f)
+    for (int main : map.files[f].reachedBy)
+      if (size_t(main) == f) roots.push_back(int(f));
+  if (roots.empty()) roots.push_back(0);
+  return roots;
+}
+
+// Depth first from the file on `path`, each caller's calls in line order.
+void WalkFrom(std::vector<Frame>& path, const std::vector<std::vector<int>>& callsOf,
+              const std::vector<ResolvedCall>& calls, const NodeNumbers& number,
+              std::vector<int>& shownAt, std::vector<bool>& onPath,
+              std::vector<CallTreeRow>& rows) {
   while (!path.empty()) {
     Frame& top = path.back();
     if (top.next == callsOf[top.node].size()) {
@@ -125,6 +129,29 @@ std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedC
       path.push_back(Frame{target});
     }
     rows.push_back(row);
+  }
+}
+
+std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedCall>& calls) {
+  std::vector<CallTreeRow> rows;
+  if (map.files.empty()) return rows;
+  const NodeNumbers number{map.files.size()};
+  const size_t nodes = map.files.size() + map.definitions.size();
+  std::vector<std::vector<int>> callsOf(nodes);  // in listing order, as the calls were met
+  for (size_t i = 0; i < calls.size(); ++i) callsOf[number.Of(calls[i].caller)].push_back(int(i));
+  std::vector<int> shownAt(nodes, -1);
+  std::vector<bool> onPath(nodes, false);
+
+  for (int root : TreeRoots(map)) {
+    const size_t first = number.Of(CallNode{true, root});
+    if (shownAt[first] >= 0) continue;  // shown under an earlier main
+    std::vector<Frame> path{{first}};
+    CallTreeRow rootRow;
+    rootRow.rootFile = root;
+    shownAt[first] = int(rows.size());
+    rows.push_back(rootRow);
+    onPath[first] = true;
+    WalkFrom(path, callsOf, calls, number, shownAt, onPath, rows);
   }
   return rows;
 }

@@ -38,7 +38,8 @@ struct ResolvedCall {
 };
 
 // One row of the call tree, in the order the tree is written (depth first from the main
-// program, each caller's calls in line order).
+// program, each caller's calls in line order; in a whole application from each main in turn,
+// what an earlier main showed given as "see above").
 struct CallTreeRow {
   enum class Mark : uint8_t {
     root,       // the main program, the first row
@@ -47,8 +48,9 @@ struct CallTreeRow {
     recursive,  // a call back into a node on the current path: "(recursive)"
     missing     // the target is missing
   };
-  int depth = 0;  // 0: the main program
-  int call = -1;  // index into CallReport::calls; -1 for the root
+  int depth = 0;     // 0: a main program
+  int call = -1;     // index into CallReport::calls; -1 for the root
+  int rootFile = 0;  // the root: its file (into map.files); a whole application has one a main
   Mark mark = Mark::root;
   int seeRow = -1;  // seeAbove: the row where the target was expanded
 };

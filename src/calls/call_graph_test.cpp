@@ -45,7 +45,7 @@ std::vector<std::string> TreeRows(const RunMap& map, const CallReport& report) {
   for (const CallTreeRow& row : report.tree) {
     std::string shown = std::to_string(row.depth) + " ";
     if (row.call < 0) {
-      shown += Node(map, CallNode{true, 0});
+      shown += Node(map, CallNode{true, row.rootFile});
     } else {
       const ResolvedCall& c = report.calls[size_t(row.call)];
       shown += c.kind == CallTargetKind::missing
@@ -194,4 +194,26 @@ TEST(CallGraph, NamesAlikeInTheirFirstTenCharacters) {
   EXPECT_EQ(alike[0].names, (std::vector<int>{1, 2}));
   EXPECT_EQ(alike[1].first10, "CUSTOMER_N");
   EXPECT_EQ(alike[1].names, (std::vector<int>{3, 4, 5}));
+}
+
+// The shop (tests/fixtures/shop) as one application: MENU and NIGHTLY, the mains its project
+// file names, each a root of the tree; what MENU showed is "see above" under NIGHTLY.
+TEST(CallGraph, TheTreeOfAWholeApplicationStartsAtEachMain) {
+  TempDir dir;
+  std::filesystem::copy(std::string(QUILLON_FIXTURES) + "/shop", "shop",
+                        std::filesystem::copy_options::recursive);
+  auto rs = NewRunState();
+  CommandLine cl = ParseCommandLine({"--format=json", "-o", "OUT.JSON", "shop"});
+  EXPECT_EQ(RunBatch(*rs, cl.settings), 1);  // the project fails on the missing ARCHIVE
+  const CallReport report = AnalyseCalls(rs->map);
+  const char* const tree[] = {
+      "0 MENU.PRG file MENU.PRG",
+      "1 ENTRY.PRG file ENTRY.PRG at MENU.PRG:4",
+      "1 SHOWTOTL procedure SHARED.PRG at MENU.PRG:5",
+      "0 NIGHTLY.PRG file NIGHTLY.PRG",
+      "1 SHOWTOTL procedure SHARED.PRG at NIGHTLY.PRG:4 (see row 2)",
+      "1 ARCHIVE missing at NIGHTLY.PRG:5",
+      "1 CLOSEUP procedure SHARED.PRG at NIGHTLY.PRG:6",
+  };
+  EXPECT_EQ(TreeRows(rs->map, report), std::vector<std::string>(std::begin(tree), std::end(tree)));
 }

@@ -1,7 +1,7 @@
 // The time and date texts of the status line and the run stamp.
 #include "common/time_texts.h"
 
-#include "state/run_state.h"
+#include "platform/clock.h"
 
 std::string TwoDigits(int n) {
   if (n >= 0 && n < 100) return {char('0' + n / 10), char('0' + n % 10)};  // the usual case
@@ -11,8 +11,8 @@ std::string TwoDigits(int n) {
 }
 
 // Shown on the status line for every source line: built in one string.
-std::string TimeText(RunState& rs) {
-  ClockTime now = ReadClock(rs.machine.clock);
+std::string TimeText(const Clock& clock) {
+  ClockTime now = ReadClock(clock);
   std::string text = TwoDigits(now.hour);
   text += ':';
   text += TwoDigits(now.minute);
@@ -21,7 +21,7 @@ std::string TimeText(RunState& rs) {
   return text;
 }
 
-std::string DateText(RunState& rs) {
-  ClockTime now = ReadClock(rs.machine.clock);
+std::string DateText(const Clock& clock) {
+  ClockTime now = ReadClock(clock);
   return TwoDigits(now.month) + "-" + TwoDigits(now.day) + "-" + TwoDigits(now.year);
 }

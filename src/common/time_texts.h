@@ -3,11 +3,11 @@
 
 #include <string>
 
-struct RunState;
+struct Clock;
 
 // `n` with at least two digits.
 std::string TwoDigits(int n);
 // The time of day as hh:mm:ss.
-std::string TimeText(RunState& rs);
+std::string TimeText(const Clock& clock);
 // The date as mm-dd-yy.
-std::string DateText(RunState& rs);
+std::string DateText(const Clock& clock);

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "state/run_state.h"
-#include "support/test_support.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -13,10 +12,11 @@ TEST(TimeTexts, TwoDigitsTimeAndDate) {
   EXPECT_EQ(TwoDigits(0), "00");
   EXPECT_EQ(TwoDigits(12), "12");
   EXPECT_EQ(TwoDigits(1989), "1989");
-  auto rs = NewRunState();
-  rs->machine.clock.fixedTime = ClockTime{1989, 3, 5, 9, 5, 3, 99};
-  EXPECT_EQ(TimeText(*rs), "09:05:03");
-  EXPECT_EQ(DateText(*rs), "03-05-1989");
+  Clock clock;
+  clock.fixed = true;
+  clock.fixedTime = ClockTime{1989, 3, 5, 9, 5, 3, 99};
+  EXPECT_EQ(TimeText(clock), "09:05:03");
+  EXPECT_EQ(DateText(clock), "03-05-1989");
 }
 
 }  // namespace

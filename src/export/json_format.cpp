@@ -375,7 +375,7 @@ void Tree(Json& j, const RunMap& map, const CallReport& report) {
     j.Number(row.depth);
     j.Key("target");
     if (row.call < 0) {
-      j.Program(map.files[0].name);
+      j.Program(map.files[size_t(row.rootFile)].name);
       j.Key("target_kind");
       j.Own("file");
       j.Key("listing_line");

@@ -229,9 +229,9 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
       rowPart.push_back(l.Part());
       l.Line(0, {});
       l.NameCell(0);
-      l.Link(at.file[0], map.files[0].name);
+      l.Link(at.file[size_t(t.rootFile)], map.files[size_t(t.rootFile)].name);
       l.Kind("file");
-      l.File(0);
+      l.File(t.rootFile);
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "html/html_line_names.h"
 #include "html/html_listing_spill.h"
 #include "html/html_page.h"
 #include "html/html_site_plan.h"
@@ -29,8 +30,8 @@ class ListingWriter {
  public:
   // `passOn`: the thread that makes the files, which passes on the blocks of the other
   // threads' pages as they come.
-  ListingWriter(const Site& site, PageOut& out, bool passOn)
-      : site_(site), out_(out), passOn_(passOn) {}
+  ListingWriter(const Site& site, const PageNames& pageNames, PageOut& out, bool passOn)
+      : site_(site), pageNames_(pageNames), out_(out), passOn_(passOn) {}
 
   // Writes the pages from the records at `start` of `spill`; `pageOpen` says that a page
   // before them was open when their first line came.
@@ -41,8 +42,6 @@ class ListingWriter {
     endPage_ = endPage;
     const long stop = endPage < site_.pages.size() ? site_.pages[endPage].firstLine
                                                    : std::numeric_limits<long>::max();
-    lineNames_ =
-        FindNamesByLine(site_.map, firstPage > 0 ? site_.pages[firstPage].firstLine : 0, stop);
     if (start < spill.End()) {
       if (pageOpen) OpenPage(firstPage);
       SpillReader reader(spill, start);
@@ -80,6 +79,7 @@ class ListingWriter {
     o += "<pre>";
     pageIndex_ = index;
     written_ = index + 1;
+    pageNames_.Read(index, lineNames_);
     statement_.reset(new StatementWriter(site_, page_->text));
     if (p.part == 0) statement_->StartFile();
   }
@@ -197,10 +197,11 @@ class ListingWriter {
   }
 
   const Site& site_;
+  const PageNames& pageNames_;
   PageOut& out_;
   const bool passOn_;
   std::unordered_map<std::string, CallTarget> callTargets_;
-  LineNames lineNames_;  // the names listed at the lines of the pages
+  LineNames lineNames_;  // the names listed at the lines of the page
   std::unique_ptr<Page> page_;
   std::unique_ptr<StatementWriter> statement_;
   size_t pageIndex_ = 0;
@@ -240,13 +241,15 @@ void WriteListingPages(Site& site, const ListingSpill& spill) {
   // lies on its first page.
   const long firstListed = spill.FirstNumber() > site.map.lastListed ? 0 : spill.FirstNumber();
   if (runs < 2 || firstListed == 0 || firstListed >= site.pages[1].firstLine) {
-    ListingWriter(site, site.out, true).Run(spill, 0, 0, pages, false);
+    const PageNames pageNames(site, site.folder);
+    ListingWriter(site, pageNames, site.out, true).Run(spill, 0, 0, pages, false);
     return;
   }
   std::vector<size_t> firstPage(runs + 1);
   std::vector<uint64_t> start(runs, 0);
   for (size_t r = 0; r <= runs; ++r) firstPage[r] = pages * r / runs;
   for (size_t r = 1; r < runs; ++r) start[r] = spill.Find(site.pages[firstPage[r]].firstLine);
+  const PageNames pageNames(site, site.folder);  // outlives the runs' threads
   // Each run's pages have a writer of their own, so that the copying into files goes on side
   // by side too.
   std::vector<std::unique_ptr<PageWriter>> writers;
@@ -259,10 +262,11 @@ void WriteListingPages(Site& site, const ListingSpill& spill) {
   }
   for (size_t r = 0; r < runs; ++r) {
     PageQueue* queue = runQueues[r].get();
-    queue->Start([&site, &spill, &start, &firstPage, queue, r] {
+    queue->Start([&site, &pageNames, &spill, &start, &firstPage, queue, r] {
       PageOut out;
       out.queue = queue;
-      ListingWriter(site, out, false).Run(spill, start[r], firstPage[r], firstPage[r + 1], r > 0);
+      ListingWriter(site, pageNames, out, false)
+          .Run(spill, start[r], firstPage[r], firstPage[r + 1], r > 0);
     });
   }
   PassOnUntilEnded(queues);

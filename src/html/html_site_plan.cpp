@@ -124,36 +124,6 @@ void PlanXrefPages(Site& site) {
   }
 }
 
-// The names listed at the lines [first, end) that are listed: a counting sort on the line, as
-// the names are taken in order.
-LineNames FindNamesByLine(const RunMap& map, long first, long end) {
-  LineNames found;
-  found.first = first;
-  const long last = std::min(end - 1, map.lastListed);
-  if (last < first) return found;
-  auto lineOf = [](MapRef ref) { return long(ref < 0 ? -int64_t(ref) : int64_t(ref)); };
-  std::vector<uint32_t>& start = found.start;
-  start.assign(size_t(last - first) + 2, 0);
-  for (const MapName& name : map.names) {
-    const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) {
-      const long line = lineOf(refs[r]);
-      if (line >= first && line <= last) ++start[size_t(line - first) + 1];
-    }
-  }
-  for (size_t l = 1; l < start.size(); ++l) start[l] += start[l - 1];
-  found.names.resize(start.back());
-  std::vector<uint32_t> next(start.begin(), start.end() - 1);  // where each line's next goes
-  for (size_t i = 0; i < map.names.size(); ++i) {
-    const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r) {
-      const long line = lineOf(refs[r]);
-      if (line >= first && line <= last) found.names[next[size_t(line - first)]++] = uint32_t(i);
-    }
-  }
-  return found;
-}
-
 void FindNameHrefs(Site& site) {
   const std::vector<MapName>& names = site.map.names;
   site.nameIndex.Build(names);

@@ -168,17 +168,6 @@ std::string LineHref(const Site& site, long line);
 // The cross-reference pages, and the page of each name.
 void PlanXrefPages(Site& site);
 
-// The names the cross reference lists at each listing line l of [first, first + start.size()
-// - 1), in the report's order: names[start[l - first] .. start[l - first + 1]). A word of the
-// listing links to a name only where the cross reference lists that name.
-struct LineNames {
-  long first = 0;
-  std::vector<uint32_t> start;
-  std::vector<uint32_t> names;
-};
-
-// The names listed at the lines [first, end) that are listed.
-LineNames FindNamesByLine(const RunMap& map, long first, long end);
 // The address of each name's entry, and the keys the words of the listing are matched with.
 void FindNameHrefs(Site& site);
 // The key of Site::definitionAt: a begin line and a name in upper case.

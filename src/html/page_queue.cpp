@@ -17,16 +17,6 @@ constexpr size_t kMostWaiting = 2;
 
 struct Abandoned {};  // ends the work when nothing more is wanted
 
-// Starts `run` in a thread that takes no signals.
-std::thread StartWithoutSignals(std::function<void()> run) {
-  sigset_t all, old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, &old);  // the thread starts with every signal blocked
-  std::thread thread(std::move(run));
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  return thread;
-}
-
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
@@ -39,6 +29,15 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 }  // namespace
+
+std::thread StartWithoutSignals(std::function<void()> run) {
+  sigset_t all, old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &old);  // the thread starts with every signal blocked
+  std::thread thread(std::move(run));
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return thread;
+}
 
 void AppendInPieces(HtmlOut& block, std::string_view bytes, size_t pieceBytes,
                     const std::function<void()>& handOn) {

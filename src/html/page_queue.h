@@ -27,6 +27,9 @@
 void AppendInPieces(HtmlOut& block, std::string_view bytes, size_t pieceBytes,
                     const std::function<void()>& handOn);
 
+// Starts `run` in a thread that takes no signals (the thread that started it takes them).
+std::thread StartWithoutSignals(std::function<void()> run);
+
 // Writes blocks to files opened by the caller, in the order they are handed over.
 class PageWriter {
  public:

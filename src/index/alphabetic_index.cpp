@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
@@ -95,12 +96,10 @@ void WriteListHeading(RunState& rs, const AlphabeticList& list) {
   WriteLine(rs, ListTitle(list, "s"));
   WriteLine(rs, ColumnHeading(rs, list));
   WriteLine(rs);
-  Console& console = rs.machine.console;
-  ClearStepRowFrom(rs, 1);
   if (list.kind == 'I')
-    ConsoleWrite(console, "Writing Includes");
+    rs.progress->ShowStep(1, "Writing Includes");
   else
-    ConsoleWrite(console, "Writing " + std::string(list.label) + "s     ");
+    rs.progress->ShowStep(1, "Writing " + std::string(list.label) + "s     ");
 }
 
 void WriteContinuationHeading(RunState& rs, const AlphabeticList& list) {
@@ -111,10 +110,9 @@ void WriteContinuationHeading(RunState& rs, const AlphabeticList& list) {
 }
 
 void ShowName(RunState& rs, const ProcEntry& entry) {
-  if (!StatusShown(rs)) return;
-  ClearStepRowFrom(rs, kEntryNameColumn);
+  if (!rs.progress->Shown()) return;
   // The rest of the row holds 61 columns.
-  ConsoleWrite(rs.machine.console, entry.name.view().substr(0, kScreenColumns - 19));
+  rs.progress->ShowStep(kEntryNameColumn, entry.name.view().substr(0, kScreenColumns - 19));
 }
 
 void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& entry) {
@@ -188,7 +186,7 @@ void WriteSortedEntries(EntrySequence& seq, const AlphabeticList& list, int& wri
 void WriteAlphabeticIndex(RunState& rs, char wantedKind, std::string_view label, int fileCount,
                           int memCount, RecordFile& overflowFile, int& written) {
   written = 0;
-  AlphabeticList list{wantedKind, label, rs.options.lineWidth >= 78};
+  AlphabeticList list{wantedKind, label, rs.page.width >= 78};
   EntrySequence seq{rs, memCount, 0, overflowFile};
   if (RecordFileIsOpen(seq.file)) {
     seq.fileCount = int(std::min<long>(fileCount, RecordCount(seq.file)));

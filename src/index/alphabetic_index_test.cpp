@@ -24,7 +24,7 @@ std::string NarrowLine(std::string_view begin, std::string_view end, std::string
 TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 70;
+  rs->page.width = 70;
   rs->xref.longestName = 14;  // name column of 17
   ProcEntry spilled[3] = {
       MakeEntry("P", "    5", "    9", Padded32("Main"), "MAIN.PRG    "),
@@ -80,7 +80,7 @@ TEST(WriteAlphabeticIndex, CapitalsFirstEqualNamesByBeginLineAcrossTableAndFile)
 TEST(WriteAlphabeticIndex, CalledFileListThatDoesNotFitStartsANewPage) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   rs->options.pageLength = 60;
   // 2 + 52 + 7 > 60: a called-file list that does not fit goes to a new page.
   rs->page.line = 52;
@@ -130,7 +130,7 @@ TEST(WriteAlphabeticIndex, ProcedureListWithRoomLeftStaysOnThePage) {
 TEST(WriteAlphabeticIndex, EqualNamesPastLine99999InTheOrderOfTheirNumbers) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 70;
+  rs->page.width = 70;
   rs->xref.longestName = 14;
   rs->index.procTable[1] = MakeEntry("P", "100200", "100210", Padded32("Same"), "B.PRG       ");
   rs->index.procTable[2] = MakeEntry("P", "99990", "99999", Padded32("Same"), "A.PRG       ");

@@ -4,8 +4,8 @@
 #include "index/entry_spill.h"
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
-#include "common/status_rows.h"
 #include "index/entry_fields.h"
 #include "index/index_state.h"
 #include "platform/dos_file.h"
@@ -18,7 +18,7 @@ void WarnOfSpill(RunState& rs) {
   bool firstSpill = !rs.xref.overflowHasData && rs.counters.procSpillCount == 0 &&
                     rs.counters.includeSpillCount == 0 && !rs.index.entrySpillSeen;
   rs.index.entrySpillSeen = true;
-  ShowSpillWarning(rs, firstSpill);
+  rs.progress->WarnOfSpill(firstSpill);
 }
 
 // The first spill of the run that moves records makes the run's own file; later ones append.

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
-#include "common/time_texts.h"
 #include "index/entry_fields.h"
 #include "index/index_state.h"
 #include "listing/page_layout.h"
@@ -112,13 +112,11 @@ void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
 }
 
 void ShowEntry(RunState& rs, const NumericList& list, const ProcEntry& entry) {
-  if (!StatusShown(rs)) return;
-  Console& console = rs.machine.console;
-  ShowClock(rs, TimeText(rs));
-  ClearStepRowFrom(rs, 1);
-  ConsoleWrite(console, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
-  ClearStepRowFrom(rs, kNumericNameColumn);
-  ConsoleWrite(console, entry.name.view());
+  Progress& progress = *rs.progress;
+  if (!progress.Shown()) return;
+  progress.ShowClock();
+  progress.ShowStep(1, list.kind == 'F' ? "Numerical Funcs & Procs " : "Numerical Include Files ");
+  progress.ShowStep(kNumericNameColumn, entry.name.view());
 }
 
 void WriteEntry(RunState& rs, NumericList& list, const ProcEntry& entry) {
@@ -151,7 +149,7 @@ void WriteOverflowEntries(RunState& rs, NumericList& list, int fileCount, Record
 void WriteNumericIndex(RunState& rs, char wantedKind, int fileCount, int memCount,
                        RecordFile& overflowFile) {
   const RunOptions& o = rs.options;
-  NumericList list{wantedKind, o.lineWidth >= 78};
+  NumericList list{wantedKind, rs.page.width >= 78};
   if (wantedKind == 'I') rs.names.pageTitle = kIncludesTitle;
   if (memCount <= 0) return;
 

@@ -22,7 +22,7 @@ std::string WideLine(std::string_view begin, std::string_view end, std::string_v
 TEST(WriteNumericIndex, OverflowRecordsFirstThenTheTableWithSubMarks) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   ProcEntry spilled[2] = {
       MakeEntry("P", "    2", "   10", Padded32("First"), "MAIN.PRG    "),
       MakeEntry("F", "   12", "   40", Padded32("Outer"), "MAIN.PRG    "),
@@ -64,7 +64,7 @@ TEST(WriteNumericIndex, NothingWithoutEntriesInMemory) {
 TEST(WriteNumericIndex, FootnoteAndContinuationAtEveryFullPage) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   rs->options.pageLength = 20;
   rs->names.pageTitle = "Functions and Procedures for :  ";
   rs->names.pageSubtitle = "Cross Reference ";
@@ -109,7 +109,7 @@ TEST(WriteNumericIndex, FootnoteAndContinuationAtEveryFullPage) {
 TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 75;
+  rs->page.width = 75;
   rs->options.pageLength = 0;
   rs->options.suppressPaging = true;
   rs->page.listingPage = -1;
@@ -137,7 +137,7 @@ TEST(WriteNumericIndex, PageLengthZeroStartsNoPagesAfterTheLines) {
 TEST(WriteNumericIndex, NumbersPastFiveDigitsWidenTheirRowAndOrderTheSubMarks) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   // One row ends past line 99,999, the next begins inside it, the last after it.
   rs->index.procTable[1] = MakeEntry("P", "99990", "100055", Padded32("Late"), "MAIN.PRG    ");
   rs->index.procTable[2] = MakeEntry("P", "100051", "100053", Padded32("Inner"), "MAIN.PRG    ");

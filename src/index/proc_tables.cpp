@@ -97,7 +97,7 @@ void RecordProcedure(RunState& rs) {
   rs.names.procHeaderWord = "";
   PollAbortKey(rs);
 
-  const Line line = DefinitionText(rs);
+  const Line line = DefinitionText(rs.source, *rs.dialect);
   ShortString<64> name = DefinedName(line);
   char kind = DefinitionKind(rs, line);
   if (kind == 0) return;
@@ -128,7 +128,7 @@ void RecordProcedure(RunState& rs) {
 }
 
 void RecordDefinitionInMap(RunState& rs) {
-  const Line line = DefinitionText(rs);
+  const Line line = DefinitionText(rs.source, *rs.dialect);
   ShortString<64> name = DefinedName(line);
   char kind = DefinitionKind(rs, line);
   uint8_t first = UpcaseChecked(rs, name.view().substr(0, 1)).at(1);
@@ -150,10 +150,10 @@ void WriteIndexes(RunState& rs) {
   if (rs.counters.includeCount > 0) WriteIncludeIndexes(rs);
 }
 
-Line DefinitionText(const RunState& rs) {
-  const Line& line = rs.source.lineText;
-  if (!rs.dialect->namedAfterKeyword) return line;
-  size_t from = size_t(std::clamp(rs.source.wordStart - 1, 0, line.length()));
+Line DefinitionText(const SourceState& source, const Dialect& dialect) {
+  const Line& line = source.lineText;
+  if (!dialect.namedAfterKeyword) return line;
+  size_t from = size_t(std::clamp(source.wordStart - 1, 0, line.length()));
   Line text(line.view().substr(from));
   for (int p = 1; p <= text.length(); ++p)
     if (text.at(p) == '(') text.pos(p) = ' ';

@@ -4,11 +4,13 @@
 
 #include "platform/short_string.h"
 
+struct Dialect;
 struct RunState;
+struct SourceState;
 
 // The definition line as RecordProcedure and the procedure's name read it: the line, or in a
 // dialect that names after the keyword the line from the keyword on, "(" parting the name.
-Line DefinitionText(const RunState& rs);
+Line DefinitionText(const SourceState& source, const Dialect& dialect);
 
 // For a PROCEDURE or FUNCTION line (source.lineText): enters its name, kind, begin line and
 // file into index.procTable, or asks for the name on the next line (block.procHeaderPending).

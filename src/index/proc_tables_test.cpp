@@ -150,7 +150,7 @@ void FillTables(RunState& rs) {
 TEST(WriteIndexes, WideListsOfDefinitionsAndCalledFiles) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   FillTables(*rs);
   OpenListing(*rs);
   WriteIndexes(*rs);
@@ -203,7 +203,7 @@ TEST(WriteIndexes, WideListsOfDefinitionsAndCalledFiles) {
 TEST(WriteIndexes, NarrowListsOfDefinitions) {
   TempDir dir;
   auto rs = NewRunState();
-  rs->options.lineWidth = 75;
+  rs->page.width = 75;
   FillTables(*rs);
   rs->counters.includeCount = 0;
   OpenListing(*rs);

@@ -3,6 +3,7 @@
 #include "lang/keywords.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ constexpr CommandWord kCommands[] = {
     {"ENDCASE", Command::endCase, kAll},
     {"FOR", Command::forCmd, kAll},
     {"NEXT", Command::next, kAll},
-    {"ENDFOR", Command::endFor, kFoxpro | kClipper},
+    {"ENDFOR", Command::endFor, kAll},
     {"WHILE", Command::whileCmd, kClipper},
     {"SCAN", Command::scan, kDbase | kFoxpro},
     {"ENDSCAN", Command::endScan, kDbase | kFoxpro},
@@ -118,7 +119,7 @@ constexpr std::string_view kOperandClauses =
     "TO WITH SAY GET PICTURE VALID WHEN COLOR RANGE FOR WHILE ALIAS INDEX ORDER TAG OF ON FROM "
     "FIELDS LIKE EXCEPT STEP NEXT RECORD MESSAGE ERROR PROMPT DEFAULT AT TITLE INTO AS WINDOW "
     "POPUP PAD BAR MENU FONT STYLE HEADING OBJECT USING CLASS INHERIT EACH IN BY "
-    "FUNCTION FORM ENCRYPTION TRIM ";
+    "FUNCTION FORM ENCRYPTION TRIM TIMEOUT SIZE INIT ACTION ITEMS RESOURCE FILENAME ";
 // Clauses that stand alone.
 constexpr std::string_view kFlagClauses =
     "REST EXCLUSIVE SHARED NEW READONLY ADDITIVE NOUPDATE OFF BLANK DELIMITED SDF UNIQUE "
@@ -126,10 +127,13 @@ constexpr std::string_view kFlagClauses =
     "NODELETE NOMENU STRUCTURE EXTENDED CANDIDATE COMPACT NOCONSOLE PLAIN NOEJECT SUMMARY "
     "ENVIRONMENT LINKED NOREAD NORMAL NOFOLLOW NOINIT NOCLOSE TEXTMERGE PRETEXT AGAIN IN GROW "
     "FLOAT "
-    "ZOOM CLOSE NONE SHADOW MINIMIZE SYSTEM SAVE NOLINK ";
+    "ZOOM CLOSE NONE SHADOW MINIMIZE SYSTEM SAVE NOLINK SKIP ";
+// Flags that may be abbreviated (@ ... CLEA TO, USE ... EXCL).
+constexpr std::string_view kAbbreviatedFlags =
+    "CLEAR EXCLUSIVE ADDITIVE DELIMITED STRUCTURE SHARED ";
 // Flags even where an operand is due (TO PRINTER, RELEASE ALL).
 constexpr std::string_view kAnywhereClauses =
-    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG ";
+    "ALL PRINTER SCREEN FILE ARRAY CURSOR MEMVAR MASTER DBF TABLE DATABASES TAG NOWAIT NOSHOW ";
 
 // Builtin functions of every dialect.
 constexpr std::string_view kFunctions =
@@ -190,6 +194,7 @@ struct Entry {
   uint8_t commandLangs = 0;
   uint8_t functionLangs = 0;
   Clause clause = Clause::none;
+  bool abbreviatedFlag = false;
 };
 
 class Table {
@@ -208,6 +213,7 @@ class Table {
       if (e.clause == Clause::none) e.clause = Clause::flag;
     });
     ForWords(kAnywhereClauses, [](Entry& e) { e.clause = Clause::anywhere; });
+    ForWords(kAbbreviatedFlags, [](Entry& e) { e.abbreviatedFlag = true; });
     ForWords(kFunctions, [](Entry& e) { e.functionLangs |= kAll; });
     ForWords(kFoxproFunctions, [](Entry& e) { e.functionLangs |= kFoxpro; });
     ForWords(kClipperFunctions, [](Entry& e) { e.functionLangs |= kClipper; });
@@ -247,18 +253,115 @@ class Table {
   }
 
   std::vector<Entry> entries_;
+
+ public:
+  const std::vector<Entry>& entries() const { return entries_; }
 };
 
-const Table& TheTable() {
-  static const Table table;
-  return table;
+// Every answer for every word that has one, found once: each prefix of a keyword that may
+// stand for it (four letters or more, or the whole word) with its command per dialect, its
+// clause and whether it is a builtin function per dialect. Looking a word up is then one
+// hash probe; a word that is no keyword's prefix finds an empty slot.
+class Answers {
+ public:
+  struct Answer {
+    Command command[3] = {Command::none, Command::none, Command::none};
+    Clause clause = Clause::none;
+    bool function[3] = {false, false, false};
+  };
+
+  Answers() {
+    Table table;
+    std::vector<std::string> words;
+    for (const Entry& e : table.entries())
+      for (size_t n = std::min<size_t>(4, e.word.size()); n <= e.word.size(); ++n)
+        words.push_back(e.word.substr(0, n));
+    std::sort(words.begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
+    size_t size = 1;
+    while (size < words.size() * 3) size <<= 1;
+    slots_.assign(size, 0);
+    for (const std::string& word : words) {
+      Known known;
+      known.length = uint8_t(word.size());
+      std::copy(word.begin(), word.end(), known.key);
+      for (Lang lang : {Lang::dbase, Lang::foxpro, Lang::clipper}) {
+        uint8_t bit = Bit(lang);
+        const Entry* c = table.Find(
+            word, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
+        known.answer.command[int(lang)] = c ? c->command : Command::none;
+        known.answer.function[int(lang)] =
+            table.Find(word, lang != Lang::clipper, [bit](const Entry& e, bool) {
+              return (e.functionLangs & bit) != 0;
+            }) != nullptr;
+      }
+      const Entry* clause = table.Find(word, true, [](const Entry& e, bool whole) {
+        return e.clause == Clause::operand || e.abbreviatedFlag ||
+               (e.clause != Clause::none && whole);
+      });
+      known.answer.clause = clause ? clause->clause : Clause::none;
+      uint64_t hash = HashOf(word);
+      size_t mask = slots_.size() - 1;
+      size_t i = hash & mask;
+      while (slots_[i] != 0) i = (i + 1) & mask;
+      slots_[i] = uint32_t(Tag(hash)) << 16 | uint32_t(known_.size() + 1);
+      known_.push_back(known);
+    }
+  }
+
+  // The answers for an upper-case word, or nullptr. The slots (4 bytes each, a tag of the hash
+  // and an index) stay in the cache; most words are names that no slot's tag matches.
+  const Answer* Of(std::string_view upper) const {
+    uint64_t hash = HashOf(upper);
+    uint16_t tag = Tag(hash);
+    size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+      uint32_t slot = slots_[i];
+      if (slot == 0) return nullptr;
+      if (slot >> 16 != tag) continue;
+      const Known& known = known_[(slot & 0xFFFF) - 1];
+      if (known.length == upper.size() && std::equal(upper.begin(), upper.end(), known.key))
+        return &known.answer;
+    }
+  }
+
+ private:
+  struct Known {
+    char key[23];
+    uint8_t length = 0;
+    Answer answer;
+  };
+
+  static uint64_t HashOf(std::string_view upper) {
+    uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : upper) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+  }
+  static uint16_t Tag(uint64_t hash) { return uint16_t(hash >> 48); }
+
+  std::vector<uint32_t> slots_;
+  std::vector<Known> known_;
+};
+
+const Answers& TheAnswers() {
+  static const Answers answers;
+  return answers;
 }
 
-// The word in upper case in `buffer`, or an empty view when no keyword is that long.
-std::string_view Upper(std::string_view word, char (&buffer)[24]) {
-  if (word.size() >= sizeof buffer) return {};
-  for (size_t i = 0; i < word.size(); ++i) buffer[i] = UpperByte(word[i]);
-  return std::string_view(buffer, word.size());
+// The answers for a word as written, or nullptr.
+const Answers::Answer* AnswerOf(std::string_view word) {
+  if (word.empty() || word.size() > 23) return nullptr;
+  // A statement asks about one word two or three times in a row (clause, command, function).
+  thread_local char lastWord[23];
+  thread_local size_t lastSize = 0;
+  thread_local const Answers::Answer* lastAnswer = nullptr;
+  if (word.size() == lastSize && std::memcmp(word.data(), lastWord, lastSize) == 0)
+    return lastAnswer;
+  std::memcpy(lastWord, word.data(), word.size());
+  lastSize = word.size();
+  char upper[23];
+  for (size_t i = 0; i < word.size(); ++i) upper[i] = UpperByte(word[i]);
+  return lastAnswer = TheAnswers().Of(std::string_view(upper, word.size()));
 }
 
 }  // namespace
@@ -272,33 +375,18 @@ bool Abbreviates(std::string_view word, std::string_view keyword) {
 }
 
 Command CommandOf(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return Command::none;
-  uint8_t bit = Bit(lang);
-  const Entry* entry = TheTable().Find(
-      upper, true, [bit](const Entry& e, bool) { return (e.commandLangs & bit) != 0; });
-  return entry ? entry->command : Command::none;
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer ? answer->command[int(lang)] : Command::none;
 }
 
-Clause ClauseOf(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return Clause::none;
-  (void)lang;
-  const Entry* entry = TheTable().Find(upper, true, [](const Entry& e, bool whole) {
-    return e.clause == Clause::operand || (e.clause != Clause::none && whole);
-  });
-  return entry ? entry->clause : Clause::none;
+Clause ClauseOf(std::string_view word, Lang) {
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer ? answer->clause : Clause::none;
 }
 
 bool IsBuiltinFunction(std::string_view word, Lang lang) {
-  char buffer[24];
-  std::string_view upper = Upper(word, buffer);
-  if (upper.empty()) return false;
-  uint8_t bit = Bit(lang);
-  return TheTable().Find(upper, lang != Lang::clipper,
-                         [bit](const Entry& e, bool) { return (e.functionLangs & bit) != 0; }) != nullptr;
+  const Answers::Answer* answer = AnswerOf(word);
+  return answer && answer->function[int(lang)];
 }
 
 }  // namespace lang

@@ -32,14 +32,22 @@ void Names::Grow() {
 }
 
 NameId Names::Intern(std::string_view text) {
-  scratch_.assign(text);
-  for (char& c : scratch_) c = UpperByte(c);
+  char buffer[64];  // most names: upper-cased on the stack
+  std::string_view upper;
+  if (text.size() <= sizeof buffer) {
+    for (size_t i = 0; i < text.size(); ++i) buffer[i] = UpperByte(text[i]);
+    upper = std::string_view(buffer, text.size());
+  } else {
+    scratch_.assign(text);
+    for (char& c : scratch_) c = UpperByte(c);
+    upper = scratch_;
+  }
   if ((size() + 1) * 2 > slots_.size()) Grow();
-  uint64_t hash = HashOf(scratch_);
-  size_t slot = SlotOf(scratch_, hash);
+  uint64_t hash = HashOf(upper);
+  size_t slot = SlotOf(upper, hash);
   if (slots_[slot] != 0) return slots_[slot] - 1;
   NameId id = NameId(size());
-  bytes_ += scratch_;
+  bytes_ += upper;
   begins_.push_back(uint32_t(bytes_.size()));
   slots_[slot] = id + 1;
   return id;

@@ -11,17 +11,22 @@
 //   call targets and members all share the one table; kNoName means "none".
 // - lines[i] is line i + 1. Its spans are spans[lines[i].firstSpan .. lines[i + 1].firstSpan)
 //   (the last line's run ends at spans.size()); SpansOf(line) gives them. Spans are in column
-//   order and never overlap; blanks and punctuation have none.
+//   order and never overlap; blanks, punctuation and continuations have none. The code of
+//   an #else branch (and of #if 0) is comment, but the routines it defines are indexed.
 // - definitions are in the order of their begin line. Call::definition and NameRef::definition
-//   index them; -1 is the file level (code before the first definition, or between a class's
-//   methods in no routine).
+//   index the routine the fact is in, else the class (code of a class's body), else -1: the
+//   file level (code before the first definition).
 // - blocks are in the order of their begin line; a block whose closing statement is missing
-//   ends at the file's last line with closed == false.
+//   has closed == false and ends where the next routine begins (a routine cannot begin inside
+//   a block, so the reader ends them there and the depth starts again from the class's depth)
+//   or at the file's last line.
 // - refs holds variables and fields only; members and sends (obj:name, ::name, obj.name,
-//   alias->field) are in members, never in refs. Builtin functions, keywords, operators, and
+//   alias->field) are in members, never in refs; &name is a use of the variable name (at the
+//   column after the &). Builtin functions, keywords, operators, and
 //   the words of comments, literals and TEXT blocks are in neither.
-// Facts are small fixed-size structs in flat vectors: about 12 bytes a line, 8 a span and 20
-// a name use, so a 1,000,000-line file takes some tens of megabytes.
+// Facts are small fixed-size structs in flat vectors: 12 bytes a line, 8 a span and 16 a name
+// use; a generated 1,000,000-line program takes about 83 MB. The vectors reserve more room
+// than real code fills; the pages never written take no memory.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +59,7 @@ enum class SpanKind : uint8_t {
   function,   // a builtin function's name before its `(`
 };
 
-// One styled run of a line. 8 bytes.
+// One styled run of a line. 8 bytes (a token longer than 268,435,455 bytes is cut there).
 struct Span {
   uint32_t column;  // from 1
   uint32_t length : 28;
@@ -138,17 +143,19 @@ enum class Declared : uint8_t {
   array,       // DIMENSION, DECLARE
 };
 
-// One use of a variable or field, or of a member (facts.members). 20 bytes.
+// One use of a variable or field, or of a member (facts.members). 16 bytes: the small fields
+// share one word (a file holds fewer than 1,048,576 definitions).
 struct NameRef {
   NameId name = kNoName;
   uint32_t line = 0;  // the place: (line, column, Text(name).size())
   uint32_t column = 0;
-  int32_t definition = -1;  // as Call::definition
-  Declared declaration = Declared::no;
-  bool assigned = false;       // x = , x := , STORE .. TO x, FOR x = , REPLACE x WITH, ++x
-  bool outsideBlocks = false;  // at block depth 0
-  bool viaMemvar = false;      // written m.name, M->name, MEMVAR->name or FoxPro !name
+  Declared declaration : 8 = Declared::no;
+  int32_t definition : 21 = -1;    // as Call::definition (-1 too past 1,048,575 definitions)
+  bool assigned : 1 = false;       // x = , x := , STORE .. TO x, FOR x = , REPLACE x WITH, ++x
+  bool outsideBlocks : 1 = false;  // no block open where its statement begins
+  bool viaMemvar : 1 = false;      // written m.name, M->name or MEMVAR->name
 };
+static_assert(sizeof(NameRef) == 16);
 
 enum class BlockKind : uint8_t {
   ifBlock,

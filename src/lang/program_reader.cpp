@@ -1,6 +1,7 @@
 // ReadProgram: the file cut into lines, each line's tokens gathered into statements, the
 // statements' facts put on their lines; blocks and routines opened and closed.
 #include <algorithm>
+#include <cstring>
 
 #include "lang/program_facts.h"
 #include "lang/reader.h"
@@ -25,16 +26,26 @@ ProgramFacts ReadProgram(std::string_view text, Lang lang) {
   size_t stop = text.find('\x1A');
   if (stop != std::string_view::npos) text = text.substr(0, stop);
   Reader(text, lang, facts).Run();
+
   return facts;
 }
 
 void Reader::Run() {
-  facts_.lines.reserve(text_.size() / 32 + 1);
+  // Room for more than real code needs, reserved but not touched: a page the facts never
+  // reach costs no memory, and the vectors never move while they grow.
+  facts_.lines.reserve(text_.size() / 16 + 16);
+  facts_.spans.reserve(text_.size() / 4 + 16);
+  facts_.refs.reserve(text_.size() / 8 + 16);
   size_t pos = 0;
   uint32_t number = 0;
+  bool hasCr = text_.find('\r') != std::string_view::npos;
   while (pos < text_.size()) {
-    size_t end = pos;
-    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    size_t end = text_.find('\n', pos);  // one fast scan; a CR, if the file has any, too
+    if (end == std::string_view::npos) end = text_.size();
+    if (hasCr) {
+      const void* cr = std::memchr(text_.data() + pos, '\r', end - pos);
+      if (cr) end = size_t(static_cast<const char*>(cr) - text_.data());
+    }
     ReadLine(text_.substr(pos, end - pos), ++number, pos);
     pos = end;
     if (pos < text_.size() && text_[pos] == '\r') ++pos;
@@ -84,6 +95,7 @@ void Reader::EndStatement() {
   }
   int depthBefore = depth_;
   statementFlags_ = 0;
+  outsideBlocks_ = open_.empty();
   Statement();
   MarkLines(depthBefore);
   Emit();
@@ -143,7 +155,7 @@ void Reader::Emit() {
     SpanKind kind = t.span >= 0 ? SpanKind(t.span) : LexicalSpan(t.kind);
     Span span;
     span.column = t.column;
-    span.length = t.length;
+    span.length = std::min<uint32_t>(t.length, (1u << 28) - 1);
     span.kind = uint32_t(kind);
     facts_.spans.push_back(span);
   }
@@ -160,10 +172,16 @@ void Reader::Finish(uint32_t lastLine) {
 }
 
 void Reader::Open(BlockKind kind) {
-  open_.push_back(OpenBlock{kind, uint32_t(facts_.blocks.size())});
+  open_.push_back(OpenBlock{kind, uint32_t(facts_.blocks.size()), Indentation(toks_.front())});
   facts_.blocks.push_back(Block{FirstLine(), 0, kind, false});
   ++depth_;
   statementFlags_ |= kLineOpens;
+}
+
+uint32_t Reader::Indentation(const Tok& t) const {
+  uint32_t indent = 0;
+  for (char c : text_.substr(t.at - (t.column - 1), t.column - 1)) indent += c == '\t' ? 4 : 1;
+  return indent;
 }
 
 void Reader::Close() {
@@ -190,6 +208,7 @@ void Reader::Middle() {
 int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind,
                                 NameId className) {
   EndRoutine(lastCodeLine_);
+  if (kind != DefinitionKind::klass) CloseBlocksBefore(lastCodeLine_);
   const Tok& first = C(nameBegin);
   const Tok& last = C(nameEnd - 1);
   size_t length = last.at + last.length - first.at;
@@ -203,6 +222,19 @@ int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind
   facts_.definitions.push_back(d);
   statementFlags_ |= kLineDefinition;
   return int32_t(facts_.definitions.size() - 1);
+}
+
+// A routine cannot begin inside a control block: blocks still open when one begins were left
+// open by a fault (or by a command the program defines in a header); they end before it, so
+// that the fault stays in the routine that holds it. Classes stay open.
+void Reader::CloseBlocksBefore(uint32_t endLine) {
+  while (!open_.empty() && open_.back().kind != BlockKind::defineClass &&
+         open_.back().kind != BlockKind::harbourClass) {
+    facts_.blocks[open_.back().index].endLine =
+        std::max(endLine, facts_.blocks[open_.back().index].beginLine);
+    open_.pop_back();
+  }
+  depth_ = int(open_.size());
 }
 
 void Reader::EndRoutine(uint32_t endLine) {

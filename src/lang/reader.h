@@ -29,7 +29,7 @@ struct WalkRules {
   bool assignFirst = false;    // the first name is assigned (FOR i = ...)
   bool assignAfterTo = false;  // names after TO are assigned (STORE, ACCEPT, COUNT, ...)
   bool replace = false;        // a name before WITH is assigned (REPLACE)
-  bool patterns = false;       // words after LIKE or EXCEPT are a pattern, no names
+  bool userCommand = false;    // a command of the program's own: any keyword may be a clause
 };
 
 // Where a walk stands in a statement.
@@ -38,7 +38,7 @@ struct WalkState {
   int depth = 0;            // ( [ { open
   bool operandDue = false;  // an operand is due: a clause keyword here is a name
   bool afterTo = false;     // the last clause was TO
-  bool inPattern = false;   // after LIKE or EXCEPT in a statement with patterns
+  bool inPattern = false;   // after LIKE or EXCEPT: a pattern (m*), no names
   bool firstName = true;    // no name met yet
 };
 
@@ -52,6 +52,7 @@ class Reader {
   struct OpenBlock {
     BlockKind kind;
     uint32_t index;
+    uint32_t indent;  // the opening statement's indentation (tabs as 4 columns)
   };
   struct Condition {  // one #if ... #endif
     bool parentActive;
@@ -70,17 +71,29 @@ class Reader {
   bool InnermostIs(BlockKind kind) const { return !open_.empty() && open_.back().kind == kind; }
   int32_t BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind, NameId className);
   void EndRoutine(uint32_t endLine);
+  void CloseBlocksBefore(uint32_t endLine);
   int32_t CurrentDefinition() const { return routine_ >= 0 ? routine_ : klass_; }
+  // As NameRef holds it: in 21 bits, -1 past the 1,048,575th definition.
+  int32_t RefDefinition() const {
+    int32_t d = CurrentDefinition();
+    return d < (1 << 20) ? d : -1;
+  }
 
   // statements.cpp: what a statement does.
   void Statement();
   void Directive();
+  void InactiveStatement();
+  void DefaultStatement();
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
   bool EndsBlock(size_t k) const;
+  uint32_t Indentation(const Tok& t) const;
   void DoStatement(size_t k);
   void ForStatement(size_t k);
   void OnStatement(size_t k);
+  void ObjectStatement(size_t k);
+  bool IsSql(size_t k) const;
+  void SqlStatement(size_t k);
   void EndWord(Command command, size_t k);
   void DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, bool isStatic);
   void ClassStatement(size_t k, size_t nameIndex);
@@ -99,6 +112,7 @@ class Reader {
   bool MemberOrQualified(size_t k);
   void AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar);
   void AddMember(size_t k);
+  void AddMacroRef(size_t k);
   void AddCall(size_t k, CallKind kind, NameId target, bool builtin, bool withArguments);
   size_t GluedRunEnd(size_t k) const;  // the end of a run of glued tokens (a file name)
   size_t MatchingClose(size_t k) const;
@@ -138,6 +152,8 @@ class Reader {
   uint32_t lastCodeLine_ = 0;   // the last line with code before this statement
   uint32_t spansDone_ = 0;      // lines whose firstSpan is set
   bool spaceBefore_ = true;
+  bool outsideBlocks_ = true;  // no block was open when the statement began
+  bool inlineMethod_ = false;  // inside INLINE METHOD ... ENDMETHOD in a class's body
 };
 
 }  // namespace lang

@@ -73,13 +73,28 @@ void Reader::AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar) 
   ref.name = facts_.names.Intern(T(t));
   ref.line = t.line;
   ref.column = t.column;
-  ref.definition = CurrentDefinition();
+  ref.definition = RefDefinition();
   ref.declaration = declared;
   ref.assigned = assigned;
-  ref.outsideBlocks = open_.empty();
+  ref.outsideBlocks = outsideBlocks_;
   ref.viaMemvar = viaMemvar;
   facts_.refs.push_back(ref);
   Mark(k, SpanKind::name);
+}
+
+// &name uses the variable name (its value is the text the macro stands for).
+void Reader::AddMacroRef(size_t k) {
+  const Tok& t = C(k);
+  std::string_view name = T(t).substr(1);
+  if (!name.empty() && name.back() == '.') name.remove_suffix(1);
+  if (name.empty()) return;  // the & of &(expr)
+  NameRef ref;
+  ref.name = facts_.names.Intern(name);
+  ref.line = t.line;
+  ref.column = t.column + 1;
+  ref.definition = RefDefinition();
+  ref.outsideBlocks = outsideBlocks_;
+  facts_.refs.push_back(ref);
 }
 
 void Reader::AddMember(size_t k) {
@@ -88,9 +103,9 @@ void Reader::AddMember(size_t k) {
   ref.name = facts_.names.Intern(T(t));
   ref.line = t.line;
   ref.column = t.column;
-  ref.definition = CurrentDefinition();
+  ref.definition = RefDefinition();
   ref.assigned = IsAssignment(k + 1);
-  ref.outsideBlocks = open_.empty();
+  ref.outsideBlocks = outsideBlocks_;
   facts_.members.push_back(ref);
   Mark(k, SpanKind::member);
 }
@@ -129,6 +144,7 @@ void Reader::Walk(size_t from, size_t to, WalkRules rules) {
       case TokenKind::macro:
         if (IsPunct(k + 1, '(') && !C(k + 1).spaceBefore)
           AddCall(k, CallKind::dynamic, kNoName, false, true);
+        AddMacroRef(k);
         state.operandDue = !rules.command;
         break;
       case TokenKind::word:
@@ -213,14 +229,16 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
   bool callFollows = IsPunct(k + 1, '(');
   if (rules.command && state.depth == 0) {
     Clause clause = ClauseOf(word, lang_);
+    if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
+        CommandOf(word, lang_) != Command::none)
+      clause = Clause::operand;  // ACTION, CANCEL, UPDATE ... of a command the program defines
     if (clause != Clause::none && !IsAssignment(k + 1) && !IsPunct(k + 1, '[') &&
         (!state.operandDue || clause == Clause::anywhere) &&
         !(callFollows && !C(k + 1).spaceBefore && IsBuiltinFunction(word, lang_))) {
       Mark(k, SpanKind::keyword);
       state.operandDue = clause == Clause::operand;
       state.afterTo = Is(word, "TO");
-      state.inPattern =
-          rules.patterns && (Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT"));
+      state.inPattern = Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT");
       return;
     }
   }
@@ -235,8 +253,8 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
     Mark(k, SpanKind::name);
     return;
   }
-  bool assigned = (IsAssignment(k + 1) && (T(C(k + 1)) != "=" || k == state.first ||
-                                           (rules.assignFirst && state.firstName))) ||
+  bool assigned = (IsAssignment(k + 1) &&
+                   (T(C(k + 1)) != "=" || k == 0 || (rules.assignFirst && state.firstName))) ||
                   (k > 0 && (IsOp(k - 1, "++") || IsOp(k - 1, "--"))) ||
                   (rules.assignAfterTo && state.afterTo && state.depth == 0) ||
                   (rules.replace && IsWord(k + 1) && Is(CT(k + 1), "WITH")) ||

@@ -1,6 +1,9 @@
 // What each statement does: a statement's first word (and, for a few, its second) decides
 // whether it opens or closes a block, begins a definition, declares names or calls; the walk
 // over its other words then finds names, calls and clauses.
+#include <algorithm>
+#include <string>
+
 #include "lang/reader.h"
 
 namespace lang {
@@ -26,6 +29,12 @@ bool IsEndOfBlock(Command c) {
   }
 }
 
+std::string Upper(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper) c = UpperByte(c);
+  return upper;
+}
+
 bool Is(std::string_view word, std::string_view upper) {
   if (word.size() != upper.size()) return false;
   for (size_t i = 0; i < word.size(); ++i)
@@ -39,16 +48,22 @@ void Reader::Statement() {
   if (code_.empty()) return;
   const Tok& first = C(0);
   if (first.kind == TokenKind::directive) return Directive();
-  if (!active_) {
-    for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
-    return;
-  }
+  if (!active_) return InactiveStatement();
   if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText))
     return;  // a line of TEXT
   if (first.kind == TokenKind::word) {
     Command command = CommandOf(T(first), lang_);
+    if (inlineMethod_) {  // INLINE METHOD ... ENDMETHOD: code inside a class's body
+      if (Is(T(first), "ENDMETHOD")) {
+        inlineMethod_ = false;
+        return Mark(0, SpanKind::keyword);
+      }
+    } else if (InnermostIs(BlockKind::harbourClass) && command != Command::endClass &&
+               command != Command::end) {
+      return ClassBody(0);
+    }
     if (command != Command::none && !IsAssignment(1) && !IsPunct(1, '[') &&
-        !(IsPunct(1, ':') && lang_ == Lang::clipper) && !IsOp(1, "->") &&
+        !(IsPunct(1, ':') && !C(1).spaceBefore && lang_ == Lang::clipper) && !IsOp(1, "->") &&
         !(IsPunct(1, '.') && !C(1).spaceBefore && IsWord(2)) &&
         !(IsPunct(1, '(') && !C(1).spaceBefore && command != Command::ifCmd &&
           command != Command::elseIf && command != Command::caseCmd &&
@@ -56,9 +71,13 @@ void Reader::Statement() {
           command != Command::doCmd && command != Command::switchCmd) &&
         !(command == Command::ifCmd && IsInlineIf(0)))
       return CommandStatement(command, 0);
-    if (command == Command::none && !IsAssignment(1) && IsWord(1)) {
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && IsWord(1) && !IsAssignment(1))
+      return DefaultStatement();
+    if (command == Command::none && code_.size() > 1 && !IsAssignment(1) && !IsPunct(1, '(') &&
+        !IsPunct(1, '[') && !IsPunct(1, ':') && !IsPunct(1, '.') && !IsOp(1, "->") &&
+        C(1).kind != TokenKind::op) {
       Mark(0, SpanKind::keyword);  // a command of the program's own (#command)
-      return Walk(1, code_.size(), WalkRules{.command = true});
+      return Walk(1, code_.size(), WalkRules{.command = true, .userCommand = true});
     }
     if (klass_ >= 0 && routine_ < 0 && lang_ == Lang::foxpro && IsAssignment(1)) {
       AddMember(0);  // a property of the class
@@ -72,6 +91,7 @@ void Reader::Statement() {
     return Walk(1, code_.size(), WalkRules{.command = true, .operandFirst = true});
   if (first.kind == TokenKind::macro) {
     AddCall(0, CallKind::dynamic, kNoName, false, false);
+    AddMacroRef(0);
     return Walk(1, code_.size(), WalkRules{.command = true});
   }
   if (first.kind == TokenKind::op && T(first) == "!") return;  // ! runs a system command
@@ -83,11 +103,57 @@ void Reader::Statement() {
 bool Reader::EndsBlock(size_t k) const {
   if (!IsWord(k)) return true;
   static constexpr std::string_view kBlocks[] = {
-      "IF",  "CASE",  "SEQUENCE",    "WHILE",  "DO",   "FOR",  "SWITCH", "CLASS",   "WITH",
-      "TRY", "BEGIN", "TRANSACTION", "OBJECT", "SCAN", "TEXT", "DEFINE", "FOREACH", "CREATE"};
+      "IF",  "CASE",  "SEQUENCE", "WHILE", "DO",   "FOR",    "SWITCH",  "CLASS", "WITH",
+      "TRY", "BEGIN", "OBJECT",   "SCAN",  "TEXT", "DEFINE", "FOREACH", "CREATE"};
   for (std::string_view word : kBlocks)
     if (Abbreviates(CT(k), word)) return true;
-  return false;
+  // Harbour's END takes any word after it (END ID closes an IF), but END DATABASE may end a
+  // command of the program's own: an END that stands where the block began closes it.
+  return lang_ == Lang::clipper && !open_.empty() &&
+         open_.back().indent == Indentation(toks_.front());
+}
+
+// A statement in the #else branch of an #if: text, except that the routines it defines are
+// indexed (a program often defines one routine two ways).
+void Reader::InactiveStatement() {
+  Command command = IsWord(0) ? CommandOf(CT(0), lang_) : Command::none;
+  bool defines =
+      command == Command::procedure || command == Command::function ||
+      (IsWord(1) &&
+       (command == Command::staticCmd || command == Command::init || command == Command::exitCmd) &&
+       (CommandOf(CT(1), lang_) == Command::procedure ||
+        CommandOf(CT(1), lang_) == Command::function));
+  if (defines && !IsAssignment(1)) return CommandStatement(command, 0);
+  for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
+}
+
+// DEFAULT x TO 1, y := 2 (Harbour's common.ch): each name takes a value if it has none.
+void Reader::DefaultStatement() {
+  Mark(0, SpanKind::keyword);
+  size_t end = code_.size();
+  for (size_t i = 1; i < end;) {
+    if (IsWord(i))
+      AddRef(i, Declared::no, true, false);
+    else if (IsPunct(i, ':') || IsPunct(i, '(')) {  // ::nSize TO 0
+      Walk(i, i + 2 <= end ? i + 2 : end, WalkRules{});
+      ++i;
+    }
+    size_t value = i + 1;
+    if (value < end && IsWord(value) && Is(CT(value), "TO")) Mark(value, SpanKind::keyword);
+    size_t next = value;
+    for (int depth = 0; next < end; ++next) {
+      if (C(next).kind != TokenKind::punctuation) continue;
+      char c = text_[C(next).at];
+      if (c == '(' || c == '[' || c == '{')
+        ++depth;
+      else if (c == ')' || c == ']' || c == '}')
+        --depth;
+      else if (c == ',' && depth == 0)
+        break;
+    }
+    Walk(value, next, WalkRules{});
+    i = next + 1;
+  }
 }
 
 // IF( a, b, c ) as a whole statement: Clipper's inline IF called for its effect.
@@ -149,7 +215,7 @@ void Reader::Directive() {
 void Reader::CommandStatement(Command command, size_t k) {
   Mark(k, SpanKind::keyword);
   size_t end = code_.size();
-  bool inHarbourClass = InnermostIs(BlockKind::harbourClass);
+  bool inHarbourClass = InnermostIs(BlockKind::harbourClass) && !inlineMethod_;
   if (inHarbourClass && command != Command::endClass && command != Command::end &&
       command != Command::classCmd)
     return ClassBody(k);
@@ -199,20 +265,19 @@ void Reader::CommandStatement(Command command, size_t k) {
         return ClassStatement(k, k + 2);
       }
       if (lang_ == Lang::clipper && k + 1 == end) return Open(BlockKind::sequence);
-      if (IsWord(k + 1) && (Abbreviates(CT(k + 1), "SEQUENCE") ||
-                            (lang_ == Lang::dbase && Abbreviates(CT(k + 1), "TRANSACTION")))) {
+      if (IsWord(k + 1) && Abbreviates(CT(k + 1), "SEQUENCE")) {
         Mark(k + 1, SpanKind::keyword);
         Open(BlockKind::sequence);
         return Walk(k + 2, end, WalkRules{.command = true});
       }
-      return Walk(k + 1, end, WalkRules{.command = true});
+      return ObjectStatement(k);  // BEGIN TRANSACTION, BEGIN GROUP
     case Command::with:
       if (k + 1 == end) return;
       if (IsWord(k + 1) && Is(CT(k + 1), "OBJECT")) Mark(++k, SpanKind::keyword);
       Open(BlockKind::with);
       return Walk(k + 1, end, WalkRules{});
     case Command::end:
-      if (!EndsBlock(k + 1)) return Walk(k + 1, end, WalkRules{.command = true});
+      if (!EndsBlock(k + 1)) return ObjectStatement(k);  // END TRANSACTION, END WINDOW w
       Close();
       return MarkWords(k + 1, end, SpanKind::keyword);
     case Command::endIf:
@@ -259,6 +324,7 @@ void Reader::CommandStatement(Command command, size_t k) {
       if (klass_ >= 0 && inHarbourClass) return ClassBody(k);
       return ClassStatement(k, k + 1);
     case Command::create:
+      if (lang_ == Lang::foxpro && IsSql(k)) return SqlStatement(k);  // CREATE CURSOR c (...)
       if (lang_ == Lang::clipper && IsWord(k + 1) && Is(CT(k + 1), "CLASS")) {
         Mark(k + 1, SpanKind::keyword);
         return ClassStatement(k, k + 2);
@@ -267,7 +333,7 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::define:
       if (lang_ == Lang::foxpro && IsWord(k + 1) && Abbreviates(CT(k + 1), "CLASS"))
         return FoxClassStatement(k);
-      return Walk(k + 1, end, WalkRules{.command = true});
+      return ObjectStatement(k);
     case Command::parameters:
     case Command::lparameters:
       return Declarations(k + 1, end, Declared::parameter);
@@ -291,7 +357,7 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::announce:
       return ExternalStatement(k, DeclarationKind::request);
     case Command::release:
-      return Walk(k + 1, end, WalkRules{.command = true, .patterns = true});
+      return Walk(k + 1, end, WalkRules{.command = true});
     case Command::store:
       return Walk(k + 1, end,
                   WalkRules{.command = true, .operandFirst = true, .assignAfterTo = true});
@@ -306,8 +372,6 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::sum:
     case Command::average:
     case Command::calculate:
-      return Walk(k + 1, end,
-                  WalkRules{.command = true, .operandFirst = true, .assignAfterTo = true});
     case Command::count:
       return Walk(k + 1, end, WalkRules{.command = true, .assignAfterTo = true});
     case Command::replace:
@@ -318,6 +382,12 @@ void Reader::CommandStatement(Command command, size_t k) {
       if (IsPunct(k + 1, '(')) return Walk(k + 1, end, WalkRules{});
       return MarkWords(k + 1, end, SpanKind::literal);  // a command line for the system
     default:
+      if (Abbreviates(CT(k), "ACTIVATE") || Abbreviates(CT(k), "DEACTIVATE") ||
+          Abbreviates(CT(k), "MODIFY"))
+        return ObjectStatement(k);
+      if (Abbreviates(CT(k), "CLEAR") || Abbreviates(CT(k), "CLOSE"))
+        return MarkWords(k + 1, end, SpanKind::keyword);  // CLEAR GETS, CLOSE DATABASES
+      if (lang_ == Lang::foxpro && IsSql(k)) return SqlStatement(k);
       return Walk(k + 1, end, WalkRules{.command = true});
   }
 }
@@ -361,6 +431,10 @@ void Reader::DoStatement(size_t k) {
   const Tok& first = C(k + 1);
   std::string_view target = text_.substr(first.at, C(run - 1).at + C(run - 1).length - first.at);
   bool isFile = target.find_first_of(".\\/:") != std::string_view::npos;
+  if (run < end && (C(run).kind == TokenKind::op || IsPunct(run, '.'))) {  // DO a.b + "X.FXP"
+    AddCall(k + 1, CallKind::dynamic, kNoName, false, false);
+    return Walk(k + 1, end, WalkRules{.command = true});
+  }
   bool withArguments = false;
   for (size_t i = run; i < end; ++i)
     if (IsWord(i) && Is(CT(i), "WITH")) withArguments = true;
@@ -369,6 +443,86 @@ void Reader::DoStatement(size_t k) {
   facts_.calls.back().place.length = uint32_t(target.size());
   for (size_t i = k + 1; i < run; ++i) Mark(i, SpanKind::name);
   Walk(run, end, WalkRules{.command = true});
+}
+
+// DEFINE WINDOW w FROM ..., ACTIVATE POPUP p: the object's name is no variable.
+void Reader::ObjectStatement(size_t k) {
+  size_t end = code_.size();
+  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(')) {
+    Mark(k + 1, SpanKind::keyword);
+    Mark(k + 2, SpanKind::name);
+    return Walk(k + 3, end, WalkRules{.command = true});
+  }
+  if (IsWord(k + 1) && !IsPunct(k + 2, '(') && !IsAssignment(k + 2)) {
+    Mark(k + 1, SpanKind::keyword);
+    return Walk(k + 2, end, WalkRules{.command = true});
+  }
+  Walk(k + 1, end, WalkRules{.command = true});
+}
+
+// SELECT ... FROM, INSERT INTO, UPDATE ... SET, DELETE FROM: FoxPro's SQL.
+bool Reader::IsSql(size_t k) const {
+  std::string_view word = CT(k);
+  auto has = [&](std::string_view clause) {
+    for (size_t i = k + 1; i < code_.size(); ++i)
+      if (IsWord(i) && Is(CT(i), clause)) return true;
+    return false;
+  };
+  if (Abbreviates(word, "SELECT")) return has("FROM");
+  if (Is(word, "INSERT")) return IsWord(k + 1) && Is(CT(k + 1), "INTO");
+  if (Is(word, "UPDATE")) return has("SET");
+  if (Abbreviates(word, "DELETE")) return IsWord(k + 1) && Is(CT(k + 1), "FROM");
+  if (Is(word, "ALTER") || Is(word, "CREATE"))
+    return IsWord(k + 1) && (Is(CT(k + 1), "TABLE") || Is(CT(k + 1), "CURSOR"));
+  return false;
+}
+
+// The words of SQL that are keywords; the others name fields, tables and aliases. Columns in
+// CREATE TABLE (name C(10), ...) are declared, not used.
+void Reader::SqlStatement(size_t k) {
+  static constexpr std::string_view kSql[] = {
+      "FROM",      "WHERE",  "INTO",     "CURSOR",    "ORDER",   "BY",         "GROUP",
+      "HAVING",    "AS",     "JOIN",     "INNER",     "LEFT",    "RIGHT",      "OUTER",
+      "FULL",      "ON",     "DISTINCT", "TOP",       "UNION",   "ALL",        "NOFILTER",
+      "READWRITE", "TABLE",  "DBF",      "ARRAY",     "ASC",     "DESC",       "NOCONSOLE",
+      "PLAIN",     "NOWAIT", "IN",       "AND",       "OR",      "NOT",        "LIKE",
+      "BETWEEN",   "IS",     "NULL",     "TO",        "PRINTER", "FILE",       "ADDITIVE",
+      "VALUES",    "SET",    "ADD",      "ALTER",     "DROP",    "COLUMN",     "FREE",
+      "PERCENT",   "ESCAPE", "EXISTS",   "ANY",       "SOME",    "MEMVAR",     "NAME",
+      "PRIMARY",   "KEY",    "UNIQUE",   "CHECK",     "DEFAULT", "REFERENCES", "TAG",
+      "NOCPTRANS", "SCREEN", "WITH",     "BUFFERING", "NOUPDATE"};
+  Mark(k, SpanKind::keyword);
+  bool columns = Is(CT(k), "CREATE") || Is(CT(k), "ALTER");
+  bool tableDue = Is(CT(k), "UPDATE");  // a table or cursor name, no variable
+  bool inTables = tableDue;             // FROM a, b
+  for (size_t i = k + 1; i < code_.size(); ++i) {
+    if (!IsWord(i)) {
+      if (IsPunct(i, ',') && inTables)
+        tableDue = true;
+      else if (!IsPunct(i, '.'))
+        tableDue = inTables = false;
+      continue;
+    }
+    bool keyword = false;
+    for (std::string_view w : kSql) keyword = keyword || Is(CT(i), w);
+    if (keyword && !IsPunct(i + 1, '(')) {
+      Mark(i, SpanKind::keyword);
+      tableDue = inTables = Is(CT(i), "FROM") || Is(CT(i), "JOIN") || Is(CT(i), "INTO") ||
+                            Is(CT(i), "CURSOR") || Is(CT(i), "TABLE") || Is(CT(i), "DBF");
+    } else if (IsPunct(i + 1, '.') && !C(i + 1).spaceBefore) {
+      Mark(i, SpanKind::name);  // c.name: the alias of a table
+    } else if (tableDue && !IsPunct(i + 1, '(')) {
+      Mark(i, SpanKind::name);  // FROM customer c: the table and its alias
+      tableDue = IsWord(i + 1);
+    } else if (columns) {
+      Mark(i, SpanKind::name);  // a table, column or type of CREATE TABLE
+    } else {
+      WalkRules rules;
+      WalkState state;
+      state.first = k;
+      WalkWord(i, rules, state);
+    }
+  }
 }
 
 // ON ERROR DO x, ON KEY LABEL F1 DO y, ON ESCAPE ...: the statement after the event.
@@ -465,8 +619,20 @@ void Reader::ClassStatement(size_t k, size_t nameIndex) {
 // are members; no code runs here.
 void Reader::ClassBody(size_t k) {
   Mark(k, SpanKind::keyword);
+  if (Is(CT(k), "INLINE") && IsWord(k + 1) && Is(CT(k + 1), "METHOD") && k + 3 >= code_.size())
+    inlineMethod_ = true;  // its code follows, up to ENDMETHOD
+  else if (Is(CT(k), "INLINE") && IsWord(k + 1) && Is(CT(k + 1), "METHOD") && IsPunct(k + 3, '(') &&
+           MatchingClose(k + 3) + 1 >= code_.size())
+    inlineMethod_ = true;
   bool nameDue = true;
-  for (size_t i = k + 1; i < code_.size(); ++i) {
+  size_t first = k + 1;  // the declared name: INLINE METHOD New, EXPORTED VAR x
+  static constexpr std::string_view kDeclares[] = {
+      "METHOD",  "DATA",      "VAR",      "ACCESS",      "ASSIGN",
+      "MESSAGE", "CLASSDATA", "CLASSVAR", "CLASSMETHOD", "CLASS"};
+  while (IsWord(first) && std::find(std::begin(kDeclares), std::end(kDeclares),
+                                    std::string(Upper(CT(first)))) != std::end(kDeclares))
+    Mark(first++, SpanKind::keyword);
+  for (size_t i = first; i < code_.size(); ++i) {
     if (IsPunct(i, '(') || IsPunct(i, '{') || IsPunct(i, '[')) {
       size_t close = MatchingClose(i);
       i = close < code_.size() ? close : code_.size();
@@ -474,8 +640,7 @@ void Reader::ClassBody(size_t k) {
     }
     if (IsPunct(i, ',')) nameDue = true;
     if (!IsWord(i)) continue;
-    if (nameDue && ClauseOf(CT(i), lang_) == Clause::none &&
-        CommandOf(CT(i), lang_) == Command::none) {
+    if (nameDue && (i == first || ClauseOf(CT(i), lang_) == Clause::none)) {
       AddMember(i);
       nameDue = false;
     } else {
@@ -529,6 +694,15 @@ void Reader::SetStatement(size_t k) {
   std::string_view option = CT(k + 1);
   if (Abbreviates(option, "COLOR") || Abbreviates(option, "COLOUR"))
     return MarkWords(k + 2, end, SpanKind::keyword);
+  if (Is(option, "KEY")) {                    // SET KEY 28 TO Help: the routine the key calls
+    for (size_t i = k + 3; i + 1 < end; ++i)  // FoxPro's SET KEY TO is an index range
+      if (IsWord(i) && Is(CT(i), "TO") && IsWord(i + 1) && !IsPunct(i + 2, '(')) {
+        Walk(k + 2, i, WalkRules{});
+        Mark(i, SpanKind::keyword);
+        Mark(i + 1, SpanKind::name);
+        return AddCall(i + 1, CallKind::program, facts_.names.Intern(CT(i + 1)), false, false);
+      }
+  }
   if (!Abbreviates(option, "PROCEDURE") || !IsWord(k + 2) || !Is(CT(k + 2), "TO"))
     return Walk(k + 2, end, WalkRules{.command = true});
   Mark(k + 2, SpanKind::keyword);

@@ -12,10 +12,10 @@ namespace {
 enum Previous : uint8_t { kNothing, kWord, kCloser, kOther };
 
 bool IsBlank(unsigned char c) {
-  return c == ' ' || c == '\t' || (c < 32 && c != 0x1A);
+  return kByteClasses.of[c] & kBlank;
 }
 bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
+  return kByteClasses.of[c] & kDigit;
 }
 
 bool EqualsUpper(std::string_view text, std::string_view upper) {
@@ -146,7 +146,10 @@ bool StartLine(std::string_view line, Lang lang, LexState& state, Token& whole) 
   state.previous = kNothing;
   state.previousGlued = false;
   (void)lang;
-  if (line.empty()) return false;
+  if (line.empty()) {  // a blank line ends a continued comment or directive
+    state.inComment = state.inDirective = false;
+    return false;
+  }
   if (state.inDump) {
     if (EndsDump(line)) {
       state.inDump = false;
@@ -308,7 +311,13 @@ Token Nonblank(std::string_view line, size_t pos, Lang lang, LexState& state) {
     return Make(TokenKind::comment, pos, line.size());
   }
   if (state.atStatementStart && c == '#') return Directive(line, pos, state);
-  if (c == '&' && d == '&') return Make(TokenKind::comment, pos, line.size());
+  if (state.atStatementStart && c == '\\' && lang == Lang::foxpro)
+    return Make(TokenKind::literal, pos, line.size());  // \ text and \\ text: text merge output
+  if (c == '&' && d == '&') {
+    // In FoxPro a && comment that ends with `;` goes on over the next line.
+    if (lang == Lang::foxpro) state.inComment = EndsWithSemicolon(line);
+    return Make(TokenKind::comment, pos, line.size());
+  }
   if (lang == Lang::clipper && c == '/' && d == '/')
     return Make(TokenKind::comment, pos, line.size());
   if (lang == Lang::clipper && c == '/' && d == '*')

@@ -15,7 +15,7 @@
 // - `*` and NOTE begin a comment when they are a statement's first word (after any blanks
 //   and tabs); `&&` begins one anywhere outside literals; Clipper also has `//` and `/* */`
 //   (carried over lines); in dBASE and FoxPro a `*` or NOTE comment whose line ends with `;`
-//   goes on over the next line;
+//   goes on over the next line, and so does a FoxPro && comment;
 // - the words after ENDIF, ENDDO, ENDCASE and the other END words of a statement are a remark
 //   (a comment token), as the interpreters ignore them;
 // - `;` that only blanks, tabs or a comment follow is a continuation: the next line goes on
@@ -27,6 +27,7 @@
 //   #translate with their continuation lines); #pragma BEGINDUMP ... ENDDUMP is C text;
 // - TEXT as a statement's first word: the following lines up to ENDTEXT are each one literal
 //   token (LexState::inText);
+// - FoxPro's \ and \\ as a statement's first byte: the line is text to write (a literal);
 // - `&name` (with its optional closing `.`) and `&` before `(` are macro tokens;
 // - `.AND.`, `.OR.`, `.NOT.` are operators; `.T.`, `.F.`, `.Y.`, `.N.`, `.NULL.` literals.
 // What it leaves to the reader: which words are keywords (TokenKind::word covers names and
@@ -93,12 +94,27 @@ inline char UpperByte(char c) {
   return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
 }
 
+// What each byte may be: the classes of a table, so that a byte is classed in one load.
+enum ByteClass : uint8_t { kNameStart = 1, kNameByte = 2, kBlank = 4, kDigit = 8 };
+struct ByteClasses {
+  uint8_t of[256];
+  constexpr ByteClasses() : of() {
+    for (int c = 0; c < 256; ++c) {
+      bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 128;
+      bool digit = c >= '0' && c <= '9';
+      of[c] = uint8_t((letter ? kNameStart | kNameByte : 0) | (digit ? kNameByte | kDigit : 0) |
+                      ((c == ' ' || c == '\t' || (c < 32 && c != 0x1A)) ? kBlank : 0));
+    }
+  }
+};
+inline constexpr ByteClasses kByteClasses;
+
 // Whether a byte may begin a name, and whether it may go on with one.
 inline bool IsNameStart(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 128;
+  return kByteClasses.of[c] & kNameStart;
 }
 inline bool IsNameByte(unsigned char c) {
-  return IsNameStart(c) || (c >= '0' && c <= '9');
+  return kByteClasses.of[c] & kNameByte;
 }
 
 }  // namespace lang

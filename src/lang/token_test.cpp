@@ -92,6 +92,8 @@ TEST(Token, Table) {
       // A * comment ending with ; goes on in dBASE and FoxPro, not in Clipper.
       {Lang::foxpro, "* one ;\nIF x", "c:* one ; | c:IF x"},
       {Lang::clipper, "* one ;\nIF x", "c:* one ; | w:IF w:x"},
+      {Lang::foxpro, "* one ;\n\nIF x", "c:* one ; | | w:IF w:x"},
+      {Lang::foxpro, "IF a &&;\n  OR b\nx", "w:IF w:a c:&&; | c:  OR b | w:x"},
       // Remarks after END words.
       {Lang::dbase, "ENDIF it's done", "w:ENDIF c:it's done"},
       {Lang::dbase, "  endd (while)", "w:endd c:(while)"},
@@ -112,6 +114,7 @@ TEST(Token, Table) {
       // TEXT ... ENDTEXT.
       {Lang::dbase, "TEXT\nIF it's\nENDTEXT\nIF x", "w:TEXT | l:IF it's | w:ENDTEXT | w:IF w:x"},
       {Lang::foxpro, "text = 1\nIF x", "w:text o:= n:1 | w:IF w:x"},
+      {Lang::foxpro, "\\ <td>IF x</td>\n\\\\ it's", "l:\\ <td>IF x</td> | l:\\\\ it's"},
       // Operators, macros, dots.
       {Lang::dbase, "IF .NOT. EOF() .AND.!x.OR.y=.T.",
        "w:IF o:.NOT. w:EOF p:( p:) o:.AND. o:! w:x o:.OR. w:y o:= l:.T."},

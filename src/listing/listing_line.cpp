@@ -299,7 +299,7 @@ StatementText IndentedStatement(RunState& rs) {
     twoBlanksInFront();
   }
   if (block.previousDepth < block.blockDepth) {
-    int& entry = BarOffset(rs, block.previousDepth + 1);
+    int& entry = BarOffset(rs.block.barOffset, block.previousDepth + 1);
     int steps = std::max(0, entry + 2);
     lead -= std::min(steps, lead);
     entry = entry - steps + 2;
@@ -317,7 +317,7 @@ int LevelEntry(RunState& rs, int level) {
   const LevelColumns& columns = rs.block.barOffset;
   size_t index = size_t(level - columns.lowest);
   if (level >= columns.lowest && index < columns.entries.size()) return columns.entries[index];
-  return BarOffset(rs, level);
+  return BarOffset(rs.block.barOffset, level);
 }
 
 // The bars of levels 1 to `levels` joined, cut to 255 bytes. Each level's bar stands after

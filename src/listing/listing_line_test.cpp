@@ -50,7 +50,7 @@ void Prepare(RunState& rs, const LineCase& c) {
   rs.options.formattingOn = c.formatting;
   rs.block.blockDepth = c.depth;
   rs.block.previousDepth = c.previous;
-  for (auto [level, blanks] : c.offsets) BarOffset(rs, level) = blanks;
+  for (auto [level, blanks] : c.offsets) BarOffset(rs.block.barOffset, level) = blanks;
   rs.block.dropOneBar = c.dropOneBar;
   rs.block.caseArmLine = c.caseArm;
   rs.flags.inIncludeFile = c.include;
@@ -227,10 +227,10 @@ TEST(WriteListingLine, BlockOpensCarriesOnAndCloses) {
   // IF x > 1 (keyword in column 1), a statement, ENDIF: as block tracking leaves the state.
   rs.counters.lineNumber = 1;
   rs.source.pendingLine = "IF x > 1";
-  BarOffset(rs, 1) = 1;
+  BarOffset(rs.block.barOffset, 1) = 1;
   rs.block.blockDepth = 1;
   WriteListingLine(rs);
-  EXPECT_EQ(BarOffset(rs, 1), 0);  // the level's entry is spent on its first line
+  EXPECT_EQ(BarOffset(rs.block.barOffset, 1), 0);  // the level's entry is spent on its first line
   EXPECT_EQ(rs.block.previousDepth, 1);
 
   rs.counters.lineNumber = 2;
@@ -320,13 +320,14 @@ TEST(WriteListingLine, BarsFollowChangedColumnsAndCharacter) {
     WriteListingLine(rs);
   };
   list("a");
-  BarOffset(rs, 2) = 4;  // a new level 2 opened further right: 4 blanks, 2 more, the bar
+  BarOffset(rs.block.barOffset, 2) =
+      4;  // a new level 2 opened further right: 4 blanks, 2 more, the bar
   list("b");
   rs.block.blockDepth = rs.block.previousDepth = 2;
   list("c");
   rs.block.blockDepth = rs.block.previousDepth = 4;
   list("d");
-  BarOffset(rs, 1) = 2;
+  BarOffset(rs.block.barOffset, 1) = 2;
   rs.options.formatChar = '!';
   list("e");
   EXPECT_EQ(f.Bytes(),
@@ -400,10 +401,10 @@ TEST(WriteListingLine, LevelsAboveFiftyAndBelowOneAreDrawnSafely) {
   WriteListingLine(rs);
   rs.block.previousDepth = -3;  // a level opened below 0 after unbalanced closing keywords
   rs.block.blockDepth = -2;
-  BarOffset(rs, -2) = 5;
+  BarOffset(rs.block.barOffset, -2) = 5;
   rs.source.pendingLine = "x";
   WriteListingLine(rs);
-  EXPECT_EQ(BarOffset(rs, -2), 0);
+  EXPECT_EQ(BarOffset(rs.block.barOffset, -2), 0);
   std::string bytes = f.Bytes();
   // 70 bars of four columns do not fit in 255: the bar text is cut there, the line is too
   // wide and cannot be broken, so it is written whole and its trailing blank falls off at 255.

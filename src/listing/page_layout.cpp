@@ -30,7 +30,7 @@ void WriteIncludeHeading(RunState& rs) {
   if (!rs.flags.inIncludeFile) return;
   TextWriter& out = rs.files.listingFile;
   TextWrite(out,
-            rs.options.lineWidth > kWideHeading ? "        Include File:  " : "  Include File:  ");
+            rs.page.width > kWideHeading ? "        Include File:  " : "  Include File:  ");
   TextWrite(out, rs.names.includeName.view());
 }
 
@@ -57,7 +57,7 @@ void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
     return;
   }
   if (rs.options.suppressPaging) return;
-  WriteBlanks(rs, rs.options.lineWidth - pageNumberLength - 16);
+  WriteBlanks(rs, rs.page.width - pageNumberLength - 16);
   TextWrite(out, kReportSubtitle);
   if (rs.page.xrefPage > 0) {
     TextWrite(out, "Page ");
@@ -77,7 +77,7 @@ void WriteWideHeading(RunState& rs, int pageNumberLength) {
   if (rs.options.suppressPaging) {
     TextWriteLine(out);
   } else {
-    WriteBlanks(rs, rs.options.lineWidth - title.length() - 38 - pageNumberLength);
+    WriteBlanks(rs, rs.page.width - title.length() - 38 - pageNumberLength);
     WritePageNumber(rs);
   }
   WriteSubtitleLine(rs, pageNumberLength);
@@ -88,7 +88,7 @@ void WriteWideHeading(RunState& rs, int pageNumberLength) {
 // The title centred on a line of its own, then the stamp with the page number.
 void WriteNarrowHeading(RunState& rs, int pageNumberLength) {
   TextWriter& out = rs.files.listingFile;
-  const int width = rs.options.lineWidth;
+  const int width = rs.page.width;
   const HeadingText& title = rs.names.pageTitle;
   WriteBlanks(rs, (width - title.length()) / 2);
   TextWriteLine(out, title.view());
@@ -122,7 +122,7 @@ void NewPage(RunState& rs) {
 
 void WritePageHeading(RunState& rs) {
   TextWriter& out = rs.files.listingFile;
-  const int width = rs.options.lineWidth;
+  const int width = rs.page.width;
   if (rs.page.listingPage != 1) {
     TextWritePageBreak(out);
     TextWriteChar(out, ' ');

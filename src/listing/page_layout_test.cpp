@@ -21,14 +21,14 @@ std::string B(int n) {
 }
 
 void ListingTitles(RunState& rs, int width) {
-  rs.options.lineWidth = width;
+  rs.options.lineWidth = rs.page.width = width;
   rs.names.runStamp = kStamp;
   rs.names.pageTitle = "Listing for :  MAIN.PRG";
   rs.names.pageSubtitle = " Line :   D   Statement";
 }
 
 void ReportTitles(RunState& rs, int width) {
-  rs.options.lineWidth = width;
+  rs.page.width = width;
   rs.names.runStamp = kStamp;
   rs.names.pageTitle = "Cross Reference for :  MAIN.PRG";
   rs.names.pageSubtitle = "Cross Reference ";
@@ -195,7 +195,7 @@ TEST(NewPage, PagesHoldTheirLinesAndLaterPagesStartWithAFormFeed) {
 TEST(NewPage, WrappedLineAtThePageFootGoesOnAfterTheHeading) {
   ListingFixture f;
   RunState& rs = *f.rs;
-  rs.options.lineWidth = 30;
+  rs.options.lineWidth = rs.page.width = 30;
   rs.names.runStamp = kStamp;
   rs.names.pageTitle = "T";
   rs.names.pageSubtitle = " Line :   D   Statement";

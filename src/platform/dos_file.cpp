@@ -600,7 +600,13 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
     }
     mode = old.st_mode & 07777;
   }
-  w.fd = CreateFileBeside(target, mode, w.tempName);
+  {
+    // Made and remembered with the signals held, so that a signal between the two cannot leave
+    // the file behind.
+    CleanupSignalsHeld held;
+    w.fd = CreateFileBeside(target, mode, w.tempName);
+    if (w.fd >= 0) CleanupRememberFile(w.tempName);
+  }
   if (w.fd < 0) {
     int error = errno;
     w.tempName.clear();
@@ -611,7 +617,6 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   }
   if (exists) ::fchmod(w.fd, mode);  // the old file's permissions, whatever the umask
   w.renameTo = target;
-  CleanupRememberFile(w.tempName);
 }
 
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {

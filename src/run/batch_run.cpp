@@ -23,6 +23,7 @@
 #include "platform/message.h"
 #include "platform/publish.h"
 #include "run/application_run.h"
+#include "run/batch_progress.h"
 #include "run/command_line.h"
 #include "run/project_settings.h"
 #include "run/run_sequence.h"
@@ -435,6 +436,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   }
   if (s.noReport) s.outputName = "/dev/null";  // the passes run; what they write goes nowhere
   const bool html = s.output.format == OutputFormat::html;
+  rs.progress = std::make_unique<BatchProgress>(rs);
   StartRun(rs);
   std::optional<Problem> problem = TakeMainProgram(rs, s);
   if (application && !plan.mains.empty()) {

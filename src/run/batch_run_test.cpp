@@ -77,7 +77,8 @@ TEST(BatchRun, DefaultsGiveCompressedPrintAndSixthInchSpacingFirst) {
             "\x0f\x1b"
             "2");
   EXPECT_EQ(bytes.back(), '\f');
-  EXPECT_EQ(r.rs->options.lineWidth, 125);  // 130, then 5 narrower for the reports
+  EXPECT_EQ(r.rs->options.lineWidth, 130);
+  EXPECT_EQ(r.rs->page.width, 125);  // the reports are 5 narrower than the listing
   EXPECT_EQ(r.rs->options.pageLength, 60);
   EXPECT_FALSE(r.rs->options.printerSet);
   EXPECT_FALSE(r.rs->options.overflowPathSet);
@@ -87,7 +88,7 @@ TEST(BatchRun, OptionsReachTheRunAndTheSetUpCodes) {
   struct Case {
     std::vector<std::string> options;
     std::string firstBytes;
-    int pageLength, lineWidth;
+    int pageLength, reportWidth;
   } cases[] = {
       {{"--normal-print"},
        "\x1b@\x1b"
@@ -140,7 +141,7 @@ TEST(BatchRun, OptionsReachTheRunAndTheSetUpCodes) {
     EXPECT_EQ(ReadFileBytes("Main.Fmt").substr(0, c.firstBytes.size()), c.firstBytes)
         << c.options[0];
     EXPECT_EQ(r.rs->options.pageLength, c.pageLength) << c.options[0];
-    EXPECT_EQ(r.rs->options.lineWidth, c.lineWidth) << c.options[0];
+    EXPECT_EQ(r.rs->page.width, c.reportWidth) << c.options[0];
   }
 }
 

@@ -130,7 +130,7 @@ void StartUpDefaults(RunState& rs) {
 void StartRun(RunState& rs) {
   StartFileLookups();  // what an earlier run learnt of the folders may be out of date
   StartUpDefaults(rs);
-  rs.names.runStamp = DateText(rs) + " at " + TimeText(rs);
+  rs.names.runStamp = DateText(rs.machine.clock) + " at " + TimeText(rs.machine.clock);
   ConsoleWriteLine(rs.machine.console);
 }
 
@@ -170,7 +170,7 @@ void RunProgram(RunState& rs) {
 void ProcessMainProgram(RunState& rs) {
   Console& console = rs.machine.console;
   rs.flags.processing = true;
-  InitBlockFlags(rs);
+  InitBlockFlags(rs.statement);
   ShowProcessingScreen(rs);
 
   ClearStatusRow(rs);
@@ -179,6 +179,7 @@ void ProcessMainProgram(RunState& rs) {
   const std::string main = rs.names.mainFileName.str();
   rs.names.pageTitle = std::string(kListingTitle) + main;
   rs.names.pageSubtitle = kListingSubtitle;
+  rs.page.width = rs.options.lineWidth;
   if (rs.options.listingOn) NewPage(rs);
 
   ConsoleWriteLine(console);
@@ -199,8 +200,8 @@ void ProcessMainProgram(RunState& rs) {
 
   PollAbortKey(rs);
 
-  rs.options.lineWidth -= 5;
-  rs.counters.linesProcessed = rs.counters.lineNumber;
+  rs.page.width = ReportWidth(rs.options);
+  rs.counters.listingLineCount = rs.counters.lineNumber;
   rs.counters.lineNumber = 0;
   NewPage(rs);
   ClearStatusRow(rs);

@@ -1,6 +1,7 @@
 // The totals block and screen at the end of the run, and the elapsed time.
 #include "run/totals.h"
 
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "common/time_texts.h"
@@ -42,7 +43,7 @@ void WriteFileTotals(RunState& rs) {
     TotalLine(rs, "     Total Different Variables : ", FormatInt(n.distinctVariables, 5));
     TotalLine(rs, "     Total Variables Used      : ", FormatInt(n.variableUses, 5));
   }
-  TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.linesProcessed, 5));
+  TotalLine(rs, "     Total Lines Processed     : ", FormatCount(n.listingLineCount, 5));
   if (!o.suppressPaging && o.crossReferenceOn)
     TotalLine(rs, "     Cross Reference Pages     : ", FormatInt(rs.page.xrefPage, 5));
   if (!o.suppressPaging)
@@ -57,10 +58,10 @@ void ShowScreenTotals(RunState& rs) {
   if (AnyIndexOn(o))
     ConsoleWriteLine(console,
                      " Number Include Files      : " + FormatInt(n.includeCount, 5) +
-                         "     Total Lines Processed   : " + FormatCount(n.linesProcessed, 5));
+                         "     Total Lines Processed   : " + FormatCount(n.listingLineCount, 5));
   else
     ConsoleWriteLine(console, "                         Total Lines Processed  : " +
-                                  FormatCount(n.linesProcessed, 5));
+                                  FormatCount(n.listingLineCount, 5));
   if (o.crossReferenceOn)
     ConsoleWriteLine(console, " Total Different Variables : " + FormatInt(n.distinctVariables, 5) +
                                   "     Total Variables Used    : " + FormatInt(n.variableUses, 5));
@@ -108,7 +109,7 @@ void WriteTotals(RunState& rs) {
   WriteFileTotals(rs);
   ShowScreenTotals(rs);
   CloseOverflowFiles(rs);
-  Beep(rs);
+  rs.progress->Tone();
 
   CenterText(
       rs, 13,

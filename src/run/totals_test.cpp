@@ -59,7 +59,7 @@ struct TotalsRun {
     n.procedureCount = 3;
     n.distinctVariables = 4;
     n.variableUses = 17;
-    n.linesProcessed = 123;
+    n.listingLineCount = 123;
     rs->page.xrefPage = 2;
     rs->page.listingPage = 5;
     rs->names.inputName = "Abc.Prg";
@@ -163,7 +163,7 @@ TEST(WriteTotals, PagingSuppressed) {
 TEST(WriteTotals, ShortRunHasNothingAfterTheTimeLabel) {
   TotalsRun run;
   SetStart(*run.rs, 14, 5, 9);
-  run.rs->counters.linesProcessed = 1234567;
+  run.rs->counters.listingLineCount = 1234567;
   std::string bytes = run.Write();
   EXPECT_NE(bytes.find("     Total Lines Processed     : 1234567\r\n"), std::string::npos);
   EXPECT_EQ(bytes.substr(bytes.size() - 46), "         Time Taken to Process this file:  \r\n\f");

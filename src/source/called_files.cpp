@@ -116,7 +116,7 @@ FileName WithProgramExtension(const RunState& rs, const Word& name) {
 void NoteDefinition(RunState& rs) {
   if (!rs.missing.noted) return;
   // The keyword, blanks or tabs, then the name.
-  const Line text = DefinitionText(rs);
+  const Line text = DefinitionText(rs.source, *rs.dialect);
   std::string_view line = text.view();
   size_t p = 0;
   while (p < line.size() && uint8_t(line[p]) <= ' ') ++p;

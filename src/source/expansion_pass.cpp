@@ -3,6 +3,7 @@
 #include "source/expansion_pass.h"
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
 #include "index/entry_fields.h"
@@ -18,9 +19,9 @@
 namespace {
 
 void ShowIncludeName(RunState& rs) {
-  if (!StatusShown(rs)) return;
-  ClearStepRowFrom(rs, kIncludeNameColumn);
-  ConsoleWrite(rs.machine.console, "Include File Name: " + PadLeft(rs.names.includeName, 12));
+  if (!rs.progress->Shown()) return;
+  rs.progress->ShowStep(kIncludeNameColumn,
+                        "Include File Name: " + PadLeft(rs.names.includeName, 12));
 }
 
 void WriteBeginningLine(RunState& rs) {

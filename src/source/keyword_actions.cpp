@@ -101,7 +101,8 @@ bool IndexesWanted(const RunState& rs) {
 }
 
 void RecordBarColumn(RunState& rs) {
-  if (rs.options.formattingOn) BarOffset(rs, rs.block.previousDepth + 1) = rs.block.keywordCol;
+  if (rs.options.formattingOn)
+    BarOffset(rs.block.barOffset, rs.block.previousDepth + 1) = rs.block.keywordCol;
 }
 
 // A name: a variable reference, after DO or SET PROCEDURE TO also a called file.
@@ -463,8 +464,8 @@ void ActOnMemoryName(RunState& rs, const Word& name) {
   ActOnName(rs, name);
 }
 
-void InitBlockFlags(RunState& rs) {
-  auto& flags = rs.statement.blockFlags;
+void InitBlockFlags(StatementState& st) {
+  auto& flags = st.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
     flags[size_t(k)] = kBlockOpen;
   for (int k : {kEndcase, kEnddo, kEndif, kEndprintjob, kEndscan}) flags[size_t(k)] = kBlockClose;
@@ -473,7 +474,7 @@ void InitBlockFlags(RunState& rs) {
 // The name is the second blank-separated word of the line (the keyword itself when there is
 // none).
 void NoteProcedureName(RunState& rs) {
-  Line n = TrimLeft(DefinitionText(rs).view());
+  Line n = TrimLeft(DefinitionText(rs.source, *rs.dialect).view());
   std::string_view text = n.view();
   size_t blank = text.find(' ');
   Line rest = TrimLeft(blank == std::string_view::npos ? text : text.substr(blank));

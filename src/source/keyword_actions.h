@@ -7,6 +7,7 @@
 #include "platform/short_string.h"
 
 struct RunState;
+struct StatementState;
 
 // Acts on a collected word whose lookup gave `k`: a keyword's action and its emphasis, or a
 // name's reference; changes the statement, block and names state. `k` is 0 for a word that is
@@ -15,8 +16,8 @@ struct RunState;
 void ActOnWord(RunState& rs, const Word& word, int k);
 // A word that is a name whatever it is, as the name of FoxPro's "m.name".
 void ActOnMemoryName(RunState& rs, const Word& name);
-// Marks the keywords that open a block and those that close one (statement.blockFlags).
-void InitBlockFlags(RunState& rs);
+// Marks the keywords that open a block and those that close one (the statement's blockFlags).
+void InitBlockFlags(StatementState& st);
 // Takes the name a PROCEDURE or FUNCTION line defines (its second word) as
 // names.nextProcName, and as currentProcName too when none is current.
 void NoteProcedureName(RunState& rs);

@@ -27,10 +27,10 @@ struct Step {
 void RunSteps(RunState& rs, const std::vector<Step>& steps) {
   for (const Step& s : steps) {
     int base = rs.block.procedureEndPending ? rs.block.previousDepth : rs.block.blockDepth;
-    BarOffset(rs, base + 1) = kUntouched;
+    BarOffset(rs.block.barOffset, base + 1) = kUntouched;
     ScanLine(rs, s.raw);
     EXPECT_EQ(rs.block.blockDepth, s.depth) << s.raw;
-    EXPECT_EQ(BarOffset(rs, base + 1), s.bar) << s.raw;
+    EXPECT_EQ(BarOffset(rs.block.barOffset, base + 1), s.bar) << s.raw;
     EXPECT_EQ(rs.block.dropOneBar, s.drop) << s.raw;
   }
 }
@@ -347,7 +347,7 @@ TEST(Procedures, NoteProcedureNameTakesTheSecondWord) {
 
 TEST(InitBlockFlags, OpenAndCloseKeywords) {
   auto rs = NewRunState();
-  InitBlockFlags(*rs);
+  InitBlockFlags(rs->statement);
   const auto& flags = rs->statement.blockFlags;
   for (int k : {kCase, kElse, kIf, kOtherwise, kPrintjob, kProcedure, kScan, kText})
     EXPECT_EQ(flags[size_t(k)], kBlockOpen) << KeywordAt(k);

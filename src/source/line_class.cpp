@@ -9,10 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "common/run_services.h"
 #include "source/byte_class.h"
-#include "source/dialect.h"
-#include "state/run_state.h"
 
 LineShape ShapeOfLongReadLine(std::string_view line) {
 #if defined(__SSE2__)
@@ -63,9 +60,9 @@ LineShape ShapeOfLongReadLine(std::string_view line) {
 #endif
 }
 
-void ClassifyLine(RunState& rs, std::string_view line) {
+void ClassifyLine(StatementState& st, int& blockDepth, std::string_view line) {
   std::string padded(line);
   padded.append(kTextViewSlack, '\0');
   const std::string_view copy(padded.data(), line.size());
-  ClassifyLine(rs, copy, ShapeOfReadLine(copy));
+  ClassifyLine(st, blockDepth, copy, ShapeOfReadLine(copy));
 }

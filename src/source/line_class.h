@@ -11,7 +11,7 @@
 #include "platform/dos_file.h"
 #include "platform/short_string.h"
 #include "source/byte_class.h"
-#include "state/run_state.h"
+#include "state/statement_state.h"
 
 // The line without its leading and trailing blanks; a line as read is at most 255 bytes, so
 // this is what TrimBlanksView gives, found with two plain loops.
@@ -72,13 +72,14 @@ inline LineShape ShapeOfReadLine(std::string_view line) {
 #endif
 }
 
-// Classifies a raw line as read, before trimming, from its shape: sets statement.sayLine (an
-// "@" or "?" in the statement's first line), defineLine and lineContinues (";" as the last
-// byte), and closes an open menu or popup level (block.blockDepth) on the first line that is
-// no DEFINE line.
-inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape);
+// Classifies a raw line as read, before trimming, from its shape: sets the statement's sayLine
+// (an "@" or "?" in the statement's first line), defineLine and lineContinues (";" as the last
+// byte), and closes an open menu or popup level (`blockDepth`) on the first line that is no
+// DEFINE line.
+inline void ClassifyLine(StatementState& st, int& blockDepth, std::string_view line,
+                         const LineShape& shape);
 // The same for a line from anywhere, which needs no readable bytes after it.
-void ClassifyLine(RunState& rs, std::string_view line);
+void ClassifyLine(StatementState& st, int& blockDepth, std::string_view line);
 
 // `text` begins with `capitals` in any letter case.
 inline bool BeginsInCapitals(std::string_view text, std::string_view capitals) {
@@ -120,14 +121,14 @@ inline void NoteDefineLine(std::string_view text, bool& define) {
 }
 
 // Inline: it runs for every line, and most lines are no DEFINE and no comment.
-inline void ClassifyLine(RunState& rs, std::string_view line, const LineShape& shape) {
-  StatementState& st = rs.statement;
+inline void ClassifyLine(StatementState& st, int& blockDepth, std::string_view line,
+                         const LineShape& shape) {
   if (!st.lineContinues) {
     st.sayLine = shape.sayMark;
     NoteDefineLine(shape.trimmed, st.defineLine);
   }
   if (!st.defineLine) {
-    if (st.popupLevelOpen || st.menuLevelOpen) rs.block.blockDepth -= 1;
+    if (st.popupLevelOpen || st.menuLevelOpen) blockDepth -= 1;
     st.popupLevelOpen = false;
     st.menuLevelOpen = false;
   }

@@ -9,25 +9,26 @@
 TEST(ClassifyLine, SayContinuationAndDefineLines) {
   auto rs = NewScanState();
   StatementState& st = rs->statement;
-  ClassifyLine(*rs, "? a ;");
+  ClassifyLine(rs->statement, rs->block.blockDepth, "? a ;");
   EXPECT_TRUE(st.sayLine);
   EXPECT_TRUE(st.lineContinues);
-  ClassifyLine(*rs, "b");
+  ClassifyLine(rs->statement, rs->block.blockDepth, "b");
   EXPECT_TRUE(st.sayLine);  // the statement's first line decides
   EXPECT_FALSE(st.lineContinues);
-  ClassifyLine(*rs, "c ; ");  // a blank after the ";" does not continue
+  ClassifyLine(rs->statement, rs->block.blockDepth,
+               "c ; ");  // a blank after the ";" does not continue
   EXPECT_FALSE(st.sayLine);
   EXPECT_FALSE(st.lineContinues);
 
-  ClassifyLine(*rs, "   define bar 1 of p");
+  ClassifyLine(rs->statement, rs->block.blockDepth, "   define bar 1 of p");
   EXPECT_TRUE(st.defineLine);
   for (std::string_view comment : {"&& note", "NOTE this", "*x", "  * y"}) {
-    ClassifyLine(*rs, comment);
+    ClassifyLine(rs->statement, rs->block.blockDepth, comment);
     EXPECT_TRUE(st.defineLine) << comment;
   }
   for (std::string_view other : {"NOTEPAD = 1", "note ", "DEFINE", "DEFINE  ", "DEFINEX = 1"}) {
-    ClassifyLine(*rs, "DEFINE BAR 2 OF p");
-    ClassifyLine(*rs, other);
+    ClassifyLine(rs->statement, rs->block.blockDepth, "DEFINE BAR 2 OF p");
+    ClassifyLine(rs->statement, rs->block.blockDepth, other);
     EXPECT_FALSE(st.defineLine) << other;
   }
 }
@@ -36,10 +37,10 @@ TEST(ClassifyLine, TheFirstOrdinaryLineClosesAMenuLevel) {
   auto rs = NewScanState();
   rs->statement.popupLevelOpen = true;
   rs->block.blockDepth = 1;
-  ClassifyLine(*rs, "x = 1");
+  ClassifyLine(rs->statement, rs->block.blockDepth, "x = 1");
   EXPECT_EQ(rs->block.blockDepth, 0);
   EXPECT_FALSE(rs->statement.popupLevelOpen);
-  ClassifyLine(*rs, "y = 1");
+  ClassifyLine(rs->statement, rs->block.blockDepth, "y = 1");
   EXPECT_EQ(rs->block.blockDepth, 0);
 }
 

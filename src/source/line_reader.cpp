@@ -5,11 +5,10 @@
 #include <algorithm>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/status_rows.h"
-#include "common/time_texts.h"
 #include "listing/listing_line.h"
 #include "listing/page_layout.h"
-#include "platform/console.h"
 #include "platform/format.h"
 #include "source/line_class.h"
 #include "source/procedure_end.h"
@@ -46,13 +45,13 @@ void KeepRoomAfterSeparator(RunState& rs) {
 }
 
 void ShowLineCount(RunState& rs, char marker) {
-  rs.counters.linesProcessed += 1;
-  if (!StatusShown(rs)) return;
-  Console& console = rs.machine.console;
-  ShowClock(rs, PadLeft(TimeText(rs), 5));
-  ConsoleGotoXY(console, kLineCountColumn, kStepRow);
-  ConsoleWrite(console, FormatCount(rs.counters.linesProcessed, 5));
-  ConsoleWrite(console, std::string_view(&marker, 1));
+  rs.counters.sourceLinesRead += 1;
+  Progress& progress = *rs.progress;
+  if (!progress.Shown()) return;
+  progress.ShowClock();
+  std::string count = FormatCount(rs.counters.sourceLinesRead, 5);
+  count += marker;
+  progress.ShowStepAt(kLineCountColumn, count);
 }
 
 // Reads the next line of `file` into lineText, trimmed, puts it in pendingLine to be listed
@@ -64,7 +63,7 @@ void ReadLine(RunState& rs, TextReader& file, char marker) {
   ResetStatementFlags(rs);  // before the classes of this line replace those of the last
   LineShape shape = ShapeOfReadLine(raw);
   src.trimmedFrom = shape.trimmed.empty() ? 0 : int(shape.trimmed.data() - raw.data());
-  ClassifyLine(rs, raw, shape);
+  ClassifyLine(rs.statement, rs.block.blockDepth, raw, shape);
   if (rs.block.procHeaderPending) {
     src.lineText = rs.names.procHeaderWord;
     src.lineText += shape.trimmed;
@@ -95,7 +94,7 @@ void EndIncludeFile(RunState& rs) {
     KeepRoomAfterSeparator(rs);
   }
   if (rs.map.on) MapEndFile(rs.map);
-  ClearStepRowFrom(rs, kIncludeNameColumn);
+  rs.progress->ShowStep(kIncludeNameColumn, "");
 }
 
 // The main file has ended: close its procedure, write the end-of-main line the first time only,

@@ -60,7 +60,7 @@ TEST(NextChar, DeliversUpperCaseWithOneBlankBeforeAndAfterEachLine) {
   EXPECT_EQ(fetched, expected);
   EXPECT_TRUE(rs->flags.inputEnded);
   EXPECT_EQ(rs->source.lineText, "b c");  // the last line stays
-  EXPECT_EQ(rs->counters.linesProcessed, 3);
+  EXPECT_EQ(rs->counters.sourceLinesRead, 3);
 }
 
 TEST(NextChar, TrimsBlanksOnlyAndKeepsTabs) {
@@ -174,7 +174,7 @@ TEST(NextChar, StatusLineShowsTimeAndCount) {
   auto rs = NewRunState();
   OpenMain(*rs, "a\r\nb\r\n");
   Drain(*rs);
-  std::string time = TimeText(*rs);
+  std::string time = TimeText(rs->machine.clock);
   EXPECT_EQ(ConsoleRowText(rs->machine.console, 23).substr(34, time.size()), time);
   EXPECT_EQ(StatusCount(*rs), "    2 ");
 }
@@ -189,7 +189,7 @@ TEST(NextChar, NoStatusLineWhenNothingShowsTheScreen) {
   Drain(*rs);
   EXPECT_EQ(ConsoleRowText(rs->machine.console, 23) + ConsoleRowText(rs->machine.console, 24),
             before);
-  EXPECT_EQ(rs->counters.linesProcessed, 2);  // the totals still count every line
+  EXPECT_EQ(rs->counters.sourceLinesRead, 2);  // every line is still counted
 }
 
 TEST(SkipRestOfLine, DeliversTheEndOfLineBlankNext) {

@@ -16,7 +16,7 @@ void PrepareSecondProcedure(RunState& rs) {
   rs.block.previousDepth = 1;
   rs.block.dropOneBar = true;
   rs.block.procedureEndPending = true;
-  BarOffset(rs, 2) = 1;
+  BarOffset(rs.block.barOffset, 2) = 1;
   rs.counters.lineNumber = 5;
   rs.counters.openProcedures = 2;
   rs.names.currentProcName = "Alpha";

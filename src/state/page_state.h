@@ -6,4 +6,7 @@ struct PageState {
   int line = 0;         // lines used on the current page
   int listingPage = 0;  // page number of the listing; -1 once paging is suppressed
   int xrefPage = 1;     // page number of the reports after the listing
+  // Columns of the pages being written: the W option for the listing, five fewer for the
+  // reports after it (ReportWidth); the run sets it for each.
+  int width = 130;
 };

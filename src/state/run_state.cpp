@@ -16,8 +16,7 @@ std::string CallableName(std::string_view name) {
   return upper;
 }
 
-int& BarOffset(RunState& rs, int level) {
-  LevelColumns& bars = rs.block.barOffset;
+int& BarOffset(LevelColumns& bars, int level) {
   if (bars.entries.empty()) bars.lowest = level;
   if (level < bars.lowest) {
     bars.entries.insert(bars.entries.begin(), size_t(bars.lowest - level), 0);

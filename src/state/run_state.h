@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -49,6 +50,8 @@
 // The index floor's own part of the record (index/index_state.h): its tables are that floor's
 // types, so the record holds it by reference, made and freed where every part is known.
 struct IndexState;
+// Whoever watches the run (common/progress.h): the passes tell it their steps.
+class Progress;
 
 class ListingSink;
 
@@ -65,7 +68,7 @@ struct RunOptions {
   bool indexAlpha = true;          // B
   bool indexNumeric = true;        // B
   bool indexBoth = true;           // B
-  int lineWidth = 130;             // W; lowered by 5 for the reports
+  int lineWidth = 130;             // W: the listing's; the reports' is ReportWidth
   bool compressedPrint = true;     // N
   bool printerSet = false;         // P (kept as loaded by the start-up defaults)
   int pageLength = 60;             // T
@@ -81,16 +84,17 @@ struct RunOptions {
 // Counters. Line numbers are floating-point counts; the others are plain integers wide enough
 // never to wrap.
 struct RunCounters {
-  double lineNumber = 0;       // number of the listing line being prepared
-  double linesProcessed = 0;   // source lines read; later the total of listing lines
-  int includeCount = 0;        // entries in the in-memory include table
-  int includeSpillCount = 0;   // include records moved to the include overflow file
-  int procTableCount = 0;      // entries in the in-memory procedure table
-  int procSpillCount = 0;      // procedure records moved to the procedures overflow file
-  int procedureCount = 0;      // procedures written by the alphabetic index
-  long distinctVariables = 0;  // different names written by the cross reference
-  long variableUses = 0;       // variable references recorded
-  int openProcedures = 0;      // definitions whose "End of Procedure " separator is still due
+  double lineNumber = 0;        // number of the listing line being prepared
+  double sourceLinesRead = 0;   // source lines read, as the status row counts them
+  double listingLineCount = 0;  // listing lines numbered, as the totals count them
+  int includeCount = 0;         // entries in the in-memory include table
+  int includeSpillCount = 0;    // include records moved to the include overflow file
+  int procTableCount = 0;       // entries in the in-memory procedure table
+  int procSpillCount = 0;       // procedure records moved to the procedures overflow file
+  int procedureCount = 0;       // procedures written by the alphabetic index
+  long distinctVariables = 0;   // different names written by the cross reference
+  long variableUses = 0;        // variable references recorded
+  int openProcedures = 0;       // definitions whose "End of Procedure " separator is still due
   int startHour = 0, startMinute = 0, startSecond = 0;
 };
 
@@ -257,9 +261,16 @@ struct RunState {
   MissingCalls missing;
   ScreenState screen;
   RunMap map;  // the facts of the run, for the outputs that need them
+  // The processing screen's foot unless the run puts another (a command-line run does).
+  std::unique_ptr<Progress> progress;
   Machine machine;
   const Dialect* dialect;  // chosen before the run, never changed in it
 };
+
+// The width of the report pages after the listing: five columns fewer than the listing's.
+inline int ReportWidth(const RunOptions& options) {
+  return options.lineWidth - 5;
+}
 
 // A program's path: programFolder in front of a relative name.
 std::string ProgramPath(const RunState& rs, std::string_view name);
@@ -268,4 +279,4 @@ std::string ProgramPath(const RunState& rs, std::string_view name);
 std::string CallableName(std::string_view name);
 
 // The bar column recorded for a nesting level (any level; a new one reads 0).
-int& BarOffset(RunState& rs, int level);
+int& BarOffset(LevelColumns& bars, int level);

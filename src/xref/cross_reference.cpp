@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/abort_key.h"
+#include "common/progress.h"
 #include "common/run_services.h"
 #include "common/status_rows.h"
-#include "common/time_texts.h"
 #include "listing/page_layout.h"
 #include "platform/console.h"
 #include "platform/format.h"
@@ -32,10 +32,9 @@ void Write(RunState& rs, std::string_view text) {
 }
 
 void ShowVariable(RunState& rs, std::string_view name) {
-  if (!StatusShown(rs)) return;
-  ShowClock(rs, PadLeft(TimeText(rs), 5));
-  ClearStepRowFrom(rs, kVariableColumn);
-  ConsoleWrite(rs.machine.console, name);
+  if (!rs.progress->Shown()) return;
+  rs.progress->ShowClock();
+  rs.progress->ShowStep(kVariableColumn, name);
 }
 
 // Five blanks, the name and its fill blanks (counted with `fillLength` characters).
@@ -126,10 +125,10 @@ bool IsReported(std::string_view name) {
 // Opens the file for the report and orders its head records by name.
 void OpenStoredNames(RunState& rs) {
   XrefState& x = rs.xref;
-  ReadOverflowRecord(rs, 0, x.header);
+  ReadOverflowRecord(rs.xref.overflowFile, 0, x.header);
   SetRecordNumber(x.header.moreRefs, 1);
   x.header.name = "~";
-  WriteOverflowRecord(rs, 0, x.header);
+  WriteOverflowRecord(rs.xref.overflowFile, 0, x.header);
 
   x.storedOrder.clear();
   x.unreported = 0;
@@ -156,7 +155,7 @@ void AdvanceSearchStart(RunState& rs) {
   x.searchStart = start;
   if (start < x.storedNames.size()) {
     SetRecordNumber(x.header.moreRefs, x.storedNames[start].headRecord);
-    WriteOverflowRecord(rs, 0, x.header);
+    WriteOverflowRecord(rs.xref.overflowFile, 0, x.header);
   }
 }
 
@@ -172,12 +171,12 @@ void DropOverflowFile(RunState& rs) {
 void WriteCrossReference(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData) OpenStoredNames(rs);
-  x.refsPerRow = (rs.options.lineWidth - (x.longestName + 1)) / 6;
+  x.refsPerRow = (rs.page.width - (x.longestName + 1)) / 6;
 
   {
-    ReferencesByName table = GroupReferences(rs);
+    ReferencesByName table = GroupReferences(rs.xref);
     for (size_t k = 0; k < table.slots.size(); ++k) {
-      HoldReferences(rs, table, k);
+      HoldReferences(rs.xref, table, k);
       WriteMemoryVariable(rs, table, k);
     }
   }
@@ -304,6 +303,6 @@ void OverflowErrorExit(RunState& rs, int errorCode) {
 void XrefPageBreak(RunState& rs) {
   ++rs.page.xrefPage;
   TextWriteLine(rs.files.listingFile, "");
-  if (rs.options.lineWidth > 80) Write(rs, Blanks((rs.options.lineWidth - 80) / 2));
+  if (rs.page.width > 80) Write(rs, Blanks((rs.page.width - 80) / 2));
   NewPage(rs);
 }

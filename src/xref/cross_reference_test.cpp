@@ -24,7 +24,7 @@ const std::string kCrLf = "\r\n";
 std::unique_ptr<RunState> ReportState(size_t arenaBytes = size_t(1) << 20) {
   auto rs = NewRunState();
   ArenaConfigure(rs->machine.memory, arenaBytes);
-  rs->options.lineWidth = 125;
+  rs->page.width = 125;
   rs->page.listingPage = 3;
   rs->page.line = 4;
   rs->names.pageTitle = "Cross Reference for :  T.PRG";
@@ -115,7 +115,7 @@ TEST(CrossReference, NamesComeInByteOrder) {
 
 TEST(CrossReference, RowsHoldRefsPerRowNumbers) {
   struct Case {
-    int lineWidth;
+    int width;
     int refsPerRow;
     std::string expected;
   };
@@ -132,10 +132,10 @@ TEST(CrossReference, RowsHoldRefsPerRowNumbers) {
   for (const Case& c : cases) {
     TempDir dir;
     auto rs = ReportState();
-    rs->options.lineWidth = c.lineWidth;
+    rs->page.width = c.width;
     for (int line = 1; line <= 12; ++line) Reference(*rs, "X", line);
-    EXPECT_EQ(Report(*rs), c.expected) << c.lineWidth;
-    EXPECT_EQ(rs->xref.refsPerRow, c.refsPerRow) << c.lineWidth;
+    EXPECT_EQ(Report(*rs), c.expected) << c.width;
+    EXPECT_EQ(rs->xref.refsPerRow, c.refsPerRow) << c.width;
   }
 }
 
@@ -168,7 +168,7 @@ TEST(CrossReference, PageLengthZeroBreaksAfterEveryRow) {
 TEST(CrossReference, AFullPageBreaksThroughXrefPageBreak) {
   TempDir dir;
   auto rs = ReportState();
-  rs->options.lineWidth = 36;  // five numbers to a row
+  rs->page.width = 36;  // five numbers to a row
   rs->options.pageLength = 10;
   rs->page.line = 8;
   for (int line = 1; line <= 7; ++line) Reference(*rs, "X", line);
@@ -186,14 +186,14 @@ TEST(CrossReference, StatusLineShowsTimeAndName) {
   Reference(*rs, "SECOND", 2);
   Report(*rs);
   const Console& c = rs->machine.console;
-  EXPECT_EQ(ConsoleRowText(c, 23).substr(34, 8), TimeText(*rs));
+  EXPECT_EQ(ConsoleRowText(c, 23).substr(34, 8), TimeText(rs->machine.clock));
   EXPECT_EQ(ConsoleRowText(c, 24).substr(18), "SECOND" + B(80 - 18 - 6));
 }
 
 TEST(CrossReference, SpilledReferencesComeFirstOnTheSameRows) {
   TempDir dir;
   auto rs = ReportState();
-  rs->options.lineWidth = 36;
+  rs->page.width = 36;
   for (int line = 1; line <= 12; ++line) Reference(*rs, "X", line);
   SpillVariables(*rs);
   Reference(*rs, "X", 100, 0);

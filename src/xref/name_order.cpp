@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "platform/short_string.h"
-#include "state/run_state.h"
+#include "state/xref_state.h"
 #include "xref/variable_slot.h"
 
 namespace {
@@ -56,8 +56,7 @@ void SortByKey(std::vector<KeyedSlot>& keyed) {
 
 }  // namespace
 
-std::vector<int> SlotsInNameOrder(const RunState& rs) {
-  const XrefState& x = rs.xref;
+std::vector<int> SlotsInNameOrder(const XrefState& x) {
   // The slots by entry, not along the chain of used slots: the loads do not wait on each other.
   std::vector<KeyedSlot> keyed(x.entrySlots.size());
   for (size_t e = 0; e < keyed.size(); ++e) {
@@ -83,10 +82,9 @@ std::vector<int> SlotsInNameOrder(const RunState& rs) {
   return order;
 }
 
-ReferencesByName GroupReferences(const RunState& rs, size_t perPass) {
-  const XrefState& x = rs.xref;
+ReferencesByName GroupReferences(const XrefState& x, size_t perPass) {
   ReferencesByName r;
-  r.slots = SlotsInNameOrder(rs);
+  r.slots = SlotsInNameOrder(x);
   r.perPass = perPass;
   r.first.resize(r.slots.size() + 1);
   size_t at = 0;
@@ -100,9 +98,8 @@ ReferencesByName GroupReferences(const RunState& rs, size_t perPass) {
 
 // Each name of the pass gets a run of places, the runs in name order, and one pass over the
 // log puts every reference of those names in the next place of its name's run.
-void HoldReferences(const RunState& rs, ReferencesByName& r, size_t k) {
+void HoldReferences(const XrefState& x, ReferencesByName& r, size_t k) {
   if (k >= r.from && k < r.to) return;
-  const XrefState& x = rs.xref;
   size_t to = k + 1;
   while (to < r.slots.size() && r.first[to + 1] - r.first[k] <= r.perPass) ++to;
   r.from = k;

@@ -9,10 +9,8 @@
 
 #include "state/xref_state.h"
 
-struct RunState;
-
 // The occupied slots, in ascending byte order of their names.
-std::vector<int> SlotsInNameOrder(const RunState& rs);
+std::vector<int> SlotsInNameOrder(const XrefState& x);
 
 // The table's references grouped by name: the occupied slots in ascending byte order of their
 // names and, for the k-th of them, its places first[k] to first[k + 1] (exclusive), its
@@ -37,7 +35,7 @@ inline double ReferenceLine(const ReferencesByName& r, size_t i) {
 
 // The table's names in byte order, none of their references held yet.
 constexpr size_t kReferencesPerPass = size_t(2) << 20;  // 8 MiB of them
-ReferencesByName GroupReferences(const RunState& rs, size_t perPass = kReferencesPerPass);
+ReferencesByName GroupReferences(const XrefState& x, size_t perPass = kReferencesPerPass);
 // Holds the references of the k-th name, with those of the names after it that fit in the
 // pass: a counting sort of the log.
-void HoldReferences(const RunState& rs, ReferencesByName& r, size_t k);
+void HoldReferences(const XrefState& x, ReferencesByName& r, size_t k);

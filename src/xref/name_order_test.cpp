@@ -55,7 +55,7 @@ TEST(NameOrder, NamesComeInByteOrderWithTheirReferencesInTurn) {
   for (size_t i = 0; i < arrival.size(); ++i)
     Reference(*rs, sorted[arrival[arrival.size() - 1 - i]], double(101 + i), i % 2 ? 1 : 0);
 
-  const ReferencesByName table = GroupReferences(*rs);
+  const ReferencesByName table = GroupReferences(rs->xref);
   ASSERT_EQ(table.slots.size(), sorted.size());
   for (size_t k = 0; k < sorted.size(); ++k) {
     EXPECT_EQ(SlotName(rs->xref.slots[size_t(table.slots[k])]), sorted[k]) << k;
@@ -86,10 +86,10 @@ TEST(NameOrder, ReferencesHeldAFewNamesAtATimeAreTheSame) {
   };
   for (const Case& c : {Case{1, {1, 2, 3}}, Case{2, {1, 2, 3}}, Case{3, {1, 3, 3}},
                         Case{kReferencesPerPass, {3, 3, 3}}}) {
-    ReferencesByName table = GroupReferences(*rs, c.perPass);
+    ReferencesByName table = GroupReferences(rs->xref, c.perPass);
     ASSERT_EQ(table.slots.size(), expected.size());
     for (size_t k = 0; k < expected.size(); ++k) {
-      HoldReferences(*rs, table, k);
+      HoldReferences(rs->xref, table, k);
       EXPECT_EQ(table.to, c.passEnds[k]) << c.perPass << " " << k;
       EXPECT_EQ(SlotName(rs->xref.slots[size_t(table.slots[k])]), expected[k].first);
       std::vector<double> lines;

@@ -11,7 +11,7 @@
 #include <new>
 
 #include "common/abort_key.h"
-#include "common/status_rows.h"
+#include "common/progress.h"
 #include "platform/format.h"
 #include "platform/io_error.h"
 #include "state/run_state.h"
@@ -36,7 +36,7 @@ void OpenVariablesFile(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData && RecordFileIsOpen(x.overflowFile)) return;
   CreatePrivateRecordFile(x.overflowFile, rs.names.varOverflowName.view(), kOverflowRecordBytes);
-  WriteOverflowRecord(rs, 0, NewFileHeader());
+  WriteOverflowRecord(rs.xref.overflowFile, 0, NewFileHeader());
   x.nextFree = 1;
   x.lastHeadRecord = 0;
   x.storedNames.clear();
@@ -210,14 +210,14 @@ void AddStoredName(XrefState& x, std::string_view name, int entry) {
   ++index.used;
 }
 
-void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r) {
-  SeekRecord(rs.xref.overflowFile, record);
-  ReadRecord(rs.xref.overflowFile, &r);
+void ReadOverflowRecord(RecordFile& file, int record, OverflowRecord& r) {
+  SeekRecord(file, record);
+  ReadRecord(file, &r);
 }
 
-void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r) {
-  SeekRecord(rs.xref.overflowFile, record);
-  WriteRecord(rs.xref.overflowFile, &r);
+void WriteOverflowRecord(RecordFile& file, int record, const OverflowRecord& r) {
+  SeekRecord(file, record);
+  WriteRecord(file, &r);
 }
 
 namespace {
@@ -385,7 +385,7 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   CheckRecordRoom(rs, table);
   bool firstSpill = FirstSpillOfRun(rs);
   OpenVariablesFile(rs);
-  ShowSpillWarning(rs, firstSpill);
+  rs.progress->WarnOfSpill(firstSpill);
 
   // The names go out in ascending byte order. The header, written from a copy of the last record
   // written, keeps where the next spill goes on; the file is the run's own, so it is written
@@ -403,7 +403,7 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
     PollAbortKey(rs);
     if (k + kAhead < links.size() && links[k + kAhead] >= 0)
       PrefetchRecordPart(x.overflowFile, links[k + kAhead], offsetof(OverflowRecord, moreRefs));
-    HoldReferences(rs, table, k);
+    HoldReferences(rs.xref, table, k);
     const int entry = SpillEntry(rs, table, k, known[k]);
     if (known[k] < 0 && walk) {
       const VariableSlot& slot = x.slots[size_t(table.slots[k])];
@@ -413,10 +413,10 @@ void StoreVariables(RunState& rs, ReferencesByName& table) {
   if (walk) MergeIntoOrder(x, added);
   if (!table.slots.empty()) {
     OverflowRecord r;
-    ReadOverflowRecord(rs, x.nextFree - 1, r);
+    ReadOverflowRecord(rs.xref.overflowFile, x.nextFree - 1, r);
     SetRecordNumber(r.moreRefs, x.nextFree);
     SetRecordNumber(r.nextName, x.lastHeadRecord);
-    WriteOverflowRecord(rs, 0, r);
+    WriteOverflowRecord(rs.xref.overflowFile, 0, r);
   }
   x.overflowHasData = true;
 }

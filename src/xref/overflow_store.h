@@ -32,7 +32,7 @@ OverflowRecord EmptyOverflowRecord();
 int FindStoredName(const XrefState& x, std::string_view name);
 // Notes that entry `entry` of xref.storedNames holds `name`.
 void AddStoredName(XrefState& x, std::string_view name, int entry);
-// Reads record `record` of xref.overflowFile into `r`.
-void ReadOverflowRecord(RunState& rs, int record, OverflowRecord& r);
-// Writes `r` as record `record` of xref.overflowFile.
-void WriteOverflowRecord(RunState& rs, int record, const OverflowRecord& r);
+// Reads record `record` of the variables overflow file into `r`.
+void ReadOverflowRecord(RecordFile& file, int record, OverflowRecord& r);
+// Writes `r` as record `record` of the variables overflow file.
+void WriteOverflowRecord(RecordFile& file, int record, const OverflowRecord& r);

@@ -273,7 +273,7 @@ void InsertVariable(RunState& rs, std::string_view given) {
 }
 
 void SpillVariables(RunState& rs) {
-  ReferencesByName table = GroupReferences(rs);
+  ReferencesByName table = GroupReferences(rs.xref);
   StoreVariables(rs, table);
   ResetVariableTable(rs);
 }

@@ -13,7 +13,7 @@
 #include "support/test_support.h"
 
 ScanFixture::ScanFixture() : rs_(NewRunState()) {
-  InitBlockFlags(*rs_);
+  InitBlockFlags(rs_->statement);
   listingFd_ = ::memfd_create("OUT.FMT", 0);
   if (listingFd_ < 0) throw std::runtime_error("memfd_create failed");
   OpenTextWriterOnDescriptor(rs_->files.listingFile, listingFd_, "OUT.FMT");

@@ -29,10 +29,10 @@ inline int SlotOf(const RunState& rs, std::string_view name) {
 // The stored line numbers of `name`, in order (negative: outside every block).
 inline std::vector<double> ReferencesOf(const RunState& rs, std::string_view name) {
   std::vector<double> lines;
-  ReferencesByName table = GroupReferences(rs);
+  ReferencesByName table = GroupReferences(rs.xref);
   for (size_t k = 0; k < table.slots.size(); ++k)
     if (SlotName(rs.xref.slots[size_t(table.slots[k])]) == name) {
-      HoldReferences(rs, table, k);
+      HoldReferences(rs.xref, table, k);
       for (size_t i = table.first[k]; i < table.first[k + 1]; ++i)
         lines.push_back(ReferenceLine(table, i));
     }
