@@ -147,9 +147,12 @@ class Walk {
     for (size_t c = 0; c < count; ++c) {
       const lang::ProgramFacts& facts = app_.files[size_t(index)].facts;  // `files` may grow
       const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
-      const std::vector<std::string> names =
+      std::vector<std::string> names =
           NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
       if (names.empty()) continue;
+      if (call.kind == lang::CallKind::include)
+        for (const std::string& folder : request_.includeFolders)
+          names.push_back(JoinProgramPath(folder, names.front()));
       for (const std::string& name : names)
         if ((reached[c] = FileFor(name)) >= 0) break;
       const bool onlyIfThere = call.kind == lang::CallKind::function;

@@ -10,7 +10,7 @@
 //   is defined in the calling file (DO runs the routine then);
 // - DO name.PRG and DO path\name: the file as written, else with .PRG;
 // - SET PROCEDURE TO a, b: each file, with .PRG unless it has an extension;
-// - #include "file": the file as written;
+// - #include "file": the file as written, else in each of the request's include folders;
 // - Clipper's name( ... ) when no routine of that name is defined in the calling file and a
 //   program of that name is there.
 // Dynamic calls (DO (expr), DO &macro), DO FORM and builtin functions reach nothing.
@@ -29,6 +29,8 @@ struct AppRequest {
   // Further files to read whether a main reaches them or not (every program file of a
   // folder), names within `folder`.
   std::vector<std::string> alsoRead;
+  // Where an #include that is not in `folder` is looked for next, in order (within `folder`).
+  std::vector<std::string> includeFolders;
   lang::Lang lang = lang::Lang::dbase;
 };
 

@@ -35,3 +35,24 @@ TEST(ApplicationReading, MainsFirstThenTheFilesNoMainReaches) {
   EXPECT_TRUE(Unreached(app.files[2]));
   EXPECT_EQ(app.files[2].facts.lines.size(), 2u);
 }
+
+TEST(ApplicationReading, AnIncludeIsLookedForInTheIncludeFoldersInTurn) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  text.Put("app/MAIN.PRG",
+           "#include \"box.ch\"\r\n#include \"LOCAL.CH\"\r\n#include \"none.ch\"\r\n");
+  text.Put("app/LOCAL.CH", "#define A 1\r\n");
+  text.Put("app/inc/LOCAL.CH", "#define B 1\r\n");  // the folder's own comes first
+  text.Put("app/lib/box.ch", "#define C 1\r\n");
+  text.Put("app/inc/box.ch", "#define D 1\r\n");  // the first include folder that has it
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"MAIN.PRG"};
+  request.includeFolders = {"lib", "inc/"};
+  request.lang = lang::Lang::clipper;
+  const Application app = ReadApplication(request, text);
+  EXPECT_EQ(Paths(app), (std::vector<std::string>{"MAIN.PRG", "lib/box.ch", "LOCAL.CH"}));
+  ASSERT_EQ(app.missing.size(), 1u);
+  EXPECT_EQ(app.missing[0].looked, "none.ch");
+}

@@ -176,13 +176,15 @@ ApplicationPlan PlanApplication(const BatchSettings& s, const ProjectFile& proje
   return PlanFolder(s, project, callsOf);
 }
 
-CallsOfFiles LanguageCallsOf(const Dialect& dialect) {
+CallsOfFiles LanguageCallsOf(const Dialect& dialect, std::vector<std::string> includeFolders) {
   const lang::Lang language = &dialect == &FoxproDialect()    ? lang::Lang::foxpro
                               : &dialect == &ClipperDialect() ? lang::Lang::clipper
                                                               : lang::Lang::dbase;
-  return [language](const std::string& folder, const std::vector<DiscoveredFile>& files) {
+  return [language, includeFolders](const std::string& folder,
+                                    const std::vector<DiscoveredFile>& files) {
     AppRequest request;
     request.folder = folder;
+    request.includeFolders = includeFolders;
     request.lang = language;
     for (const DiscoveredFile& file : files) request.alsoRead.push_back(file.path);
     DiskText disk;

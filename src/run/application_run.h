@@ -41,5 +41,6 @@ ApplicationPlan PlanApplication(const BatchSettings& settings, const ProjectFile
                                 const CallsOfFiles& callsOf);
 
 struct Dialect;
-// The calls between program files as the language reading of `dialect` finds them.
-CallsOfFiles LanguageCallsOf(const Dialect& dialect);
+// The calls between program files as the language reading of `dialect` finds them, an
+// #include looked for in the folder and then in `includeFolders`.
+CallsOfFiles LanguageCallsOf(const Dialect& dialect, std::vector<std::string> includeFolders);

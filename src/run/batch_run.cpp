@@ -381,7 +381,7 @@ std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& proj
   if (s.reading == BatchSettings::Reading::dos)
     return Problem{"--reading=dos", "a whole application is read in the language reading"};
   s.reading = BatchSettings::Reading::language;
-  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect));
+  plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect, project.includeFolders));
   if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
   if (s.mains.size() == 1) s.mainName = plan.folder + plan.mains.front();
   if (s.outputName.empty() && !s.noReport) {
@@ -443,6 +443,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
     rs.names.alsoRead = plan.alsoRead;
   }
+  rs.names.includeFolders = project.includeFolders;
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);

@@ -81,6 +81,7 @@ void RecordLanguageReading(RunState& rs) {
   request.mains.push_back(rs.names.mainFileName.str());
   for (const std::string& main : rs.names.otherMains) request.mains.push_back(main);
   request.alsoRead = rs.names.alsoRead;
+  request.includeFolders = rs.names.includeFolders;
   request.lang = LangOf(*rs.dialect);
   DiskText disk;
   const Application app = ReadApplication(request, disk);

@@ -129,6 +129,7 @@ struct RunNames {
   // and every other program file to read, names within programFolder. Empty for one main.
   std::vector<std::string> otherMains;
   std::vector<std::string> alsoRead;
+  std::vector<std::string> includeFolders;  // where an #include is looked for next
 };
 
 // A keyword emphasised with the U or H option, for an output that marks emphasis its own way:
