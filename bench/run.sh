@@ -53,7 +53,6 @@ fi
 if grep -q -- '--format=[a-z|]*html' <<<"$help"; then
   kinds+=(html); options[html]="--format=html"; output[html]=Html
 fi
-<<<<<<< HEAD
 if grep -q -- '--format=[a-z|]*json' <<<"$help"; then
   kinds+=(json); options[json]="--format=json"; output[json]=Run.json
 fi
@@ -63,14 +62,14 @@ if grep -q -- '--call-tree' <<<"$help"; then
 fi
 if grep -q -- '--tags' <<<"$help"; then
   kinds+=(tags); options[tags]="--tags=TAGS"; output[tags]=Tags.Fmt
-=======
+fi
 # With two readings, text is the dos reading's, and language the same report in the language
 # reading, whose cost is given against it.
 if grep -q -- '--reading=dos|language' <<<"$help" && [ -n "${options[text]:-}" ]; then
   options[text]="--format=text --reading=dos"
   kinds+=(language); options[language]="--format=text --reading=language"
   output[language]=Language.txt
->>>>>>> main
+  [ -n "${options[json]:-}" ] && options[json]="--format=json --reading=dos"
 fi
 
 # Writes N generated lines into DIR once; later calls with the same folder reuse them.
@@ -169,7 +168,10 @@ for kind in "${kinds[@]}"; do
     echo
   fi
 done
-<<<<<<< HEAD
+if [ -n "${options[language]:-}" ]; then
+  echo "   language reading / dos reading (text): $(ratio "$(median <<<"${times[language]}")" \
+    "$(median <<<"${times[text]}")")"
+fi
 # Peak memory (maximum resident set) of each kind of run at MEMORY_LINES lines.
 if command -v /usr/bin/time >/dev/null && [ -n "$memory_lines" ]; then
   dir="$work/lines-$memory_lines"
@@ -220,16 +222,6 @@ if [ -n "$small_files" ]; then
     real_files=$(find "$dir" -maxdepth 1 -iname '*.prg' | wc -l)
     echo "   system calls of the default run: $count, $(ratio "$count" "$real_files") a file"
   fi
-=======
-if [ -n "${options[language]:-}" ]; then
-  echo "   language reading / dos reading (text): $(ratio "$(median <<<"${times[language]}")" \
-    "$(median <<<"${times[text]}")")"
-fi
-if command -v /usr/bin/time >/dev/null; then
-  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=$base_memory /usr/bin/time -f %M "$program" --force \
-           MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)
-  echo "   peak memory of the default run: $((peak / 1024)) MiB"
->>>>>>> main
 fi
 
 if [ -n "$scale" ]; then

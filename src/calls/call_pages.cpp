@@ -167,14 +167,10 @@ void Indent(Row& row, int depth) {
 void TreeRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const CallTreeRow& t : report.tree) {
     if (t.call < 0) {
-<<<<<<< HEAD
-      Row row = NameRow(map.files[0].name, "file");
-      row.file = map.files[0].name;
-      rows(row);
-=======
       const std::string& root = map.files[size_t(t.rootFile)].name;
-      rows(Row{0, root, "file", root, {}});
->>>>>>> main
+      Row row = NameRow(root, "file");
+      row.file = root;
+      rows(row);
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
