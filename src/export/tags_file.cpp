@@ -108,7 +108,7 @@ std::string TagsText(const RunMap& map, const std::string& programFolder,
 }
 
 void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path,
-                   const std::string& writeTo) {
+                   bool freeAtStart, const std::string& writeTo) {
   std::filesystem::path target(path);
   std::string folder = target.parent_path().string();
   const std::string text = TagsText(map, programFolder, folder.empty() ? "." : folder);
@@ -126,6 +126,7 @@ void WriteTagsFile(const RunMap& map, const std::string& programFolder, const st
   // LPT1 or PRN is a file here, never the printer.
   TextWriter w;
   w.publishLater = writeTo.empty();
+  w.nameWasFree = freeAtStart;
   const std::string& file = writeTo.empty() ? path : writeTo;
   CreateTextWriter(w, IsPrinterDevice(file) ? "./" + file : file, true);
   TextWriteBytes(w, text);

@@ -21,10 +21,11 @@ std::string TagsText(const RunMap& map, const std::string& programFolder,
 // Writes the tags file `path` as the listing is written: a new file beside it, held to be
 // published with the run's other outputs (platform/publish.h), or a device or pipe written in
 // place. With `writeTo` the file is written there instead, at once (inside a folder that is
-// itself published later), its paths still worked out from `path`. Refused, before anything is
-// written, when it is a file the run read. Raises the run-time error when it cannot be written.
+// itself published later), its paths still worked out from `path`. A name `freeAtStart` is
+// published only while it still is. Refused, before anything is written, when it is a file the
+// run read. Raises the run-time error when it cannot be written.
 void WriteTagsFile(const RunMap& map, const std::string& programFolder, const std::string& path,
-                   const std::string& writeTo = "");
+                   bool freeAtStart, const std::string& writeTo = "");
 
 // Whether `path` may be written without --force: it does not exist, or it is a regular file
 // that is a tags file.

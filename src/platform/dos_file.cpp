@@ -542,12 +542,32 @@ void WriteAsideForCopy(TextWriter& w, const std::string& target, int folderError
   w.renameTo = target;
 }
 
+// A printer file takes the run's bytes only once they are complete: until then they go to a
+// nameless file of the temporary folder.
+void WriteAsideForPrinterFile(TextWriter& w) {
+  const int aside = CreateNamelessFile(TemporaryFolder());
+  if (aside < 0) {
+    const int error = errno;
+    ::close(w.fd);
+    w.fd = -1;
+    RaiseIoError(error, w.name, true);
+  }
+  w.appendFd = w.fd;
+  w.fd = aside;
+  w.inPlaceStart = -1;  // nothing is written to the printer file before the close
+}
+
 // The complete output, closed: put in place now, or held for the run to publish.
 void PublishClosed(TextWriter& w, int fd) {
   PendingOutput o;
   o.target = w.renameTo;
   o.shown = w.name;
-  if (w.copyOver) {
+  if (w.appendFd >= 0) {
+    o.fd = fd;
+    o.appendTo = w.appendFd;
+    o.way = PublishWay::append;
+    w.appendFd = -1;
+  } else if (w.copyOver) {
     struct stat old {};
     if (::stat(w.renameTo.c_str(), &old) == 0) {
       o.device = old.st_dev;
@@ -572,6 +592,7 @@ void PublishClosed(TextWriter& w, int fd) {
 
 void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
+  w.identifiedFd = -1;  // a new output: its files are looked at again
   StartWriterBuffer(w);
   w.printerPid = -1;
   w.tempName.clear();
@@ -580,11 +601,14 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   if (IsPrinterDevice(name)) {
     w.fd = OpenPrinterDevice(name, w.printerPid);
     NoteInPlaceStart(w);
+    if (w.inPlaceStart >= 0) WriteAsideForPrinterFile(w);
     return;
   }
   if (!exact) w.name = ResolveFileName(name);
   struct stat old {};
   bool exists = ::stat(w.name.c_str(), &old) == 0;
+  if (exists && w.nameWasFree)
+    RaiseRuntimeError(5, "a file of that name appeared while the run went on and is kept", w.name);
   w.replacing = exists;
   w.copyOver = false;
   if (exists && !S_ISREG(old.st_mode)) return OpenInPlace(w);
@@ -621,6 +645,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
 
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
   w.name = std::string(name);
+  w.identifiedFd = -1;  // a new output: its files are looked at again
   StartWriterBuffer(w);
   w.printerPid = -1;
   w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -719,12 +744,15 @@ void CloseTextWriter(TextWriter& w) {
     ::close(fd);
     w.fd = -1;
     w.identifiedFd = -1;
+    if (w.appendFd >= 0) ::close(w.appendFd);
+    w.appendFd = -1;
     DropTempFile(w);
     throw;
   }
   w.fd = -1;
   w.identifiedFd = -1;
   if (w.copyOver) return PublishClosed(w, fd);
+  if (w.appendFd >= 0) return PublishClosed(w, fd);
   if (!w.tempName.empty()) {
     if (::close(fd) != 0) {
       int error = errno;
@@ -1033,10 +1061,12 @@ void CloseRecordFile(RecordFile& f) {
 bool DiscardTextWriter(TextWriter& w) {
   if (w.fd < 0) return false;
   int fd = w.fd;
-  if (!w.tempName.empty() || w.copyOver) {
+  if (!w.tempName.empty() || w.copyOver || w.appendFd >= 0) {
     ::close(fd);
     w.fd = -1;
     w.identifiedFd = -1;
+    if (w.appendFd >= 0) ::close(w.appendFd);  // the printer file gets nothing
+    w.appendFd = -1;
     DropTempFile(w);
     return false;
   }
@@ -1068,11 +1098,15 @@ bool ReadsWriterFile(const TextReader& r, const TextWriter& w) {
         !w.renameTo.empty() && ::stat(w.renameTo.c_str(), &output) == 0 && S_ISREG(output.st_mode)
             ? std::pair{output.st_dev, output.st_ino}
             : std::pair<dev_t, ino_t>{};
+    w.identity[2] = w.appendFd >= 0 && ::fstat(w.appendFd, &output) == 0 && S_ISREG(output.st_mode)
+                        ? std::pair{output.st_dev, output.st_ino}
+                        : std::pair<dev_t, ino_t>{};
     w.identifiedFd = w.fd;
   }
   const std::pair<dev_t, ino_t> input{r.device, r.inode};
-  return (w.identity[0].second != 0 && w.identity[0] == input) ||
-         (w.identity[1].second != 0 && w.identity[1] == input);
+  for (const auto& identity : w.identity)
+    if (identity.second != 0 && identity == input) return true;
+  return false;
 }
 
 void TakeBackWrittenBytes(TextWriter& w) {

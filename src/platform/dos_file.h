@@ -167,17 +167,24 @@ struct TextWriter {
   // the run to publish with its other outputs (platform/publish.h), instead of putting it in
   // place at once.
   bool publishLater = false;
+  // Set by the caller before the create: the name was free when the run started, so whatever
+  // is there now appeared meanwhile and is never written over.
+  bool nameWasFree = false;
   bool replacing = false;  // an old output is under `renameTo`
   // The old output's folder takes no new file: the output is written to a file of the
   // temporary folder that has no name, and copied over the old one (`renameTo`) when published.
   bool copyOver = false;
-  // A regular file written in place (standard output, a printer setting naming a file): its
-  // size when the writer took it, else -1.
+  // A regular file written in place (standard output): its size when the writer took it, else
+  // -1.
   long long inPlaceStart = -1;
-  // Which files the output and the old output under `renameTo` are, as ReadsWriterFile found
-  // them for the descriptor `identifiedFd` (inode 0: no regular file).
+  // A printer setting that names a regular file: the run's bytes are written aside (`fd` is a
+  // nameless file of the temporary folder) and added to this file only at the close of a
+  // complete output.
+  int appendFd = -1;
+  // Which files the output, the old output under `renameTo` and the printer file of `appendFd`
+  // are, as ReadsWriterFile found them for the descriptor `identifiedFd` (inode 0: none).
   mutable int identifiedFd = -1;
-  mutable std::pair<dev_t, ino_t> identity[2] = {};
+  mutable std::pair<dev_t, ino_t> identity[3] = {};
 };
 
 // Creates the output; printer names are recognised in any letter case, with or without a

@@ -5,6 +5,7 @@
 #include "platform/printer_device.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -168,19 +169,45 @@ static std::string EndText(int status) {
   return "it ended abnormally";
 }
 
+// A reading end of the pipe `fd` writes to, through the process's own descriptor, to see at the
+// end what the printer left unread; -1 where /proc is not there.
+static int WatchPipe(int fd) {
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+static int BytesLeftIn(int watch) {
+  int left = 0;
+  if (watch < 0 || ::ioctl(watch, FIONREAD, &left) != 0) left = 0;
+  if (watch >= 0) ::close(watch);
+  return left;
+}
+
 void ClosePrinterDevice(int fd, int pid, std::string_view name) {
+  const int watch = pid >= 0 ? WatchPipe(fd) : -1;
   int closeError = ::close(fd) == 0 ? 0 : errno;
   if (pid >= 0) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-      if (errno != EINTR) RaiseIoError(errno, name, true);
+      if (errno != EINTR) {
+        BytesLeftIn(watch);
+        RaiseIoError(errno, name, true);
+      }
     }
     CleanupRememberSpooler(-1);
+    const int left = BytesLeftIn(watch);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
       RaiseRuntimeError(
           kDeviceWriteFault,
           "device write fault: the printer did not take the output (" + EndText(status) + ")",
           name);
+    // A printer that ended well but did not read all: the output was not printed whole.
+    if (left > 0)
+      RaiseRuntimeError(kDeviceWriteFault,
+                        "device write fault: the printer stopped reading before the end of the "
+                        "output (" +
+                            std::to_string(left) + " bytes not read)",
+                        name);
   }
   if (closeError != 0) RaiseIoError(closeError, name, true);
 }

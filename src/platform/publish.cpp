@@ -33,6 +33,7 @@ bool Exists(const std::string& path) {
 
 void RemoveAside(const PendingOutput& o) noexcept {
   if (o.fd >= 0) ::close(o.fd);
+  if (o.appendTo >= 0) ::close(o.appendTo);
   if (o.aside.empty()) return;
   if (o.folder) {
     std::error_code ignored;
@@ -162,6 +163,34 @@ void CopyOver(const PendingOutput& o) {
   if (::close(to) != 0) RaiseIoError(errno, o.shown, true);
 }
 
+// The new bytes after what the printer file holds; a failure part way takes back what was
+// added, so that the file gets all of them or none.
+void Append(const PendingOutput& o) {
+  struct stat before {};
+  const bool sized = ::fstat(o.appendTo, &before) == 0;
+  std::vector<char> block(kCopyBlock);
+  try {
+    for (off_t at = 0;;) {
+      ssize_t n = ::pread(o.fd, block.data(), block.size(), at);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) RaiseIoError(errno, o.shown);
+      if (n == 0) break;
+      at += n;
+      for (ssize_t done = 0; done < n;) {
+        const ssize_t put = ::write(o.appendTo, block.data() + done, size_t(n - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) RaiseIoError(errno, o.shown, true);
+        done += put;
+      }
+    }
+  } catch (...) {
+    if (sized && ::ftruncate(o.appendTo, before.st_size) != 0) {
+      // A device or FIFO keeps what it took; the message still names the printer.
+    }
+    throw;
+  }
+}
+
 // Puts `held` in place, all or none.
 void PublishAll(const std::vector<PendingOutput>& held) {
   std::vector<std::pair<const PendingOutput*, Done>> done;
@@ -175,6 +204,8 @@ void PublishAll(const std::vector<PendingOutput>& held) {
           done.emplace_back(&o, Replace(o));
       for (const PendingOutput& o : held)
         if (o.way == PublishWay::copyOver) CopyOver(o);
+      for (const PendingOutput& o : held)
+        if (o.way == PublishWay::append) Append(o);
     } catch (...) {
       for (auto it = done.rbegin(); it != done.rend(); ++it) Undo(*it->first, it->second);
       throw;

@@ -20,11 +20,14 @@ enum class PublishWay : uint8_t {
   // The old output's folder takes no new file: the new bytes, held in a file of the temporary
   // folder, are copied over the old output once everything else is in place.
   copyOver,
+  // A printer file: the new output is added to what it holds, last of all like a copy.
+  append,
 };
 
 struct PendingOutput {
   std::string aside;   // the complete new output beside the target: a file or a folder
-  int fd = -1;         // copyOver: an open file holding the new output's bytes
+  int fd = -1;         // copyOver, append: an open file holding the new output's bytes
+  int appendTo = -1;   // append: the printer file, open for appending
   std::string target;  // the name it takes
   std::string shown;   // the name messages give: the one the user gave
   PublishWay way = PublishWay::keepNewcomer;

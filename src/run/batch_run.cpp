@@ -210,7 +210,7 @@ std::optional<Problem> TagsProblem(const RunState& rs, const BatchSettings& s) {
   const std::string output = rs.names.outputName.str();
   if (output != "-" && output != "" && SamePlace(s.tagsFile, output))
     return Problem{s.tagsFile, "is the output too"};
-  if (SamePlace(s.tagsFile, ProgramPath(rs, rs.names.inputName.view())))
+  if (SamePlace(s.tagsFile, ResolveFileName(ProgramPath(rs, rs.names.inputName.view()))))
     return Problem{s.tagsFile, "is the main program"};
   if (!s.force && !TagsFileReplaceable(s.tagsFile))
     return Problem{s.tagsFile, "exists and is no tags file (--force replaces it)"};
@@ -315,10 +315,10 @@ std::optional<Problem> HtmlOutputProblem(const RunState& rs, const BatchSettings
   return Problem{folder, why};
 }
 
-// A message of the run names the user's output, never the new folder beside it.
+// A message of the run names the user's output, never the new folder beside it nor a file of
+// it (which will not be there).
 void NameTheOutput(RuntimeError& error, const std::string& staging, const std::string& folder) {
-  if (error.fileName.compare(0, staging.size(), staging) == 0)
-    error.fileName = folder + error.fileName.substr(staging.size());
+  if (error.fileName.compare(0, staging.size(), staging) == 0) error.fileName = folder;
 }
 
 // The tags file inside the folder of pages is written into the new folder, before it is
@@ -329,17 +329,26 @@ bool TagsInPages(const RunState& rs, const BatchSettings& s) {
   return SamePlace(folder.empty() ? "." : folder, HtmlFolderName(rs, s));
 }
 
+// Which of the outputs' names were free when the run started: those are published only while
+// they still are.
+struct FreeNames {
+  bool output = false, tags = false;
+};
+
+bool IsFree(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::lstat(name.c_str(), &info) != 0;
+}
+
 // The same run as for the printed report, its listing handed as records to a spill in a new
 // folder beside the output (the reports after it fill the record of the run as they are
 // written, their bytes going nowhere); the pages are written from the records and the record
 // of the run, and the folder is held to take the output's place at the end.
-void RunHtml(RunState& rs, const BatchSettings& s) {
+void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
     RaiseRuntimeError(2, "no such code page", s.output.encoding);
   const std::string folder = HtmlFolderName(rs, s);
-  struct stat info {};
-  const bool replacing = ::lstat(folder.c_str(), &info) == 0;
   SetHtmlPageOptions(rs.options);
   EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
@@ -361,7 +370,7 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     listing.Finish();
     WriteHtmlSite(rs, programText, listing, staging);
     if (TagsInPages(rs, s))
-      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile,
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags,
                     staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
   } catch (RuntimeError& error) {
     RemoveFolder(staging);
@@ -371,7 +380,7 @@ void RunHtml(RunState& rs, const BatchSettings& s) {
     RemoveFolder(staging);
     throw;
   }
-  HoldFolderForPublishing(staging, folder, replacing);
+  HoldFolderForPublishing(staging, folder, !free.output);
 }
 
 // A whole application (a folder, or several mains) is read in the language reading: its plan,
@@ -394,11 +403,11 @@ std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& proj
 }
 
 // Everything after the checks: the run, its outputs held aside, then published together.
-int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
+int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput, const FreeNames& free) {
   if (s.output.format == OutputFormat::html) {
-    RunHtml(rs, s);
+    RunHtml(rs, s, free);
     if (!s.tagsFile.empty() && !TagsInPages(rs, s))
-      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+      WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags);
     PublishHeldOutputs();
     return FinishRun(rs, s);
   }
@@ -408,6 +417,7 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
     OpenStandardOutput(rs, standardOutput);
   } else {
     rs.files.listingFile.publishLater = true;
+    rs.files.listingFile.nameWasFree = free.output;
     OpenRunFiles(rs);
   }
   ApplyPrinterChoice(rs, s);  // once the output is open: the definition file cannot be it
@@ -415,7 +425,7 @@ int RunChecked(RunState& rs, const BatchSettings& s, int standardOutput) {
   FinishOptions(rs);
   rs.missing.noted = true;
   ProcessMainProgram(rs);
-  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile);
+  if (!s.tagsFile.empty()) WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags);
   PublishHeldOutputs();
   return FinishRun(rs, s);
 }
@@ -450,6 +460,12 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   std::string overflowFolder;
   if (!problem && s.overflowDir) problem = OverflowDirProblem(*s.overflowDir, overflowFolder);
   if (problem) return CannotStart(*problem);
+  FreeNames free;  // as the checks found them
+  const std::string output = rs.names.outputName.str();
+  free.output = IsFree(html                       ? HtmlFolderName(rs, s)
+                       : rs.names.outputNameExact ? output
+                                                  : ResolveFileName(output));
+  free.tags = IsFree(s.tagsFile);
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
@@ -470,7 +486,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);
   try {
-    return RunChecked(rs, s, standardOutput);
+    return RunChecked(rs, s, standardOutput, free);
   } catch (...) {
     DropHeldOutputs();  // a failed run puts none of its outputs in place
     throw;

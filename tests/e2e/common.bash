@@ -28,3 +28,13 @@ with_unreadable_file() {  # NAME command...
 unreadable_file_possible() {
   [ -r /proc/self/mem ] && (cd "$work" && with_unreadable_file probe true >/dev/null 2>&1)
 }
+
+# Waits until the process $2 has a file of the folder $1 open (a nameless file there shows as
+# "FOLDER/#inode (deleted)"), or has ended (status 1).
+wait_for_fd_in() {  # FOLDER PID
+  until ls -l "/proc/$2/fd" 2>/dev/null | grep "$1/" >/dev/null; do
+    [ -e "/proc/$2" ] || return 1
+    grep -q '^State:.*Z' "/proc/$2/status" 2>/dev/null && return 1
+  done
+  return 0
+}
