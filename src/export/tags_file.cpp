@@ -46,6 +46,33 @@ std::string PathFrom(const std::filesystem::path& folder, const std::string& fil
   return relative.empty() ? found.generic_string() : relative.generic_string();
 }
 
+// A name or path as a field of its line. One that holds a tab or a line end, which would break
+// the line, is written with the escapes Universal Ctags uses (\t, \r, \n, and \\ for a
+// backslash); any other is written as it is, as every tags reader takes it.
+std::string Field(const std::string& text) {
+  if (text.find_first_of("\t\r\n") == std::string::npos) return text;
+  std::string field;
+  for (char c : text) {
+    switch (c) {
+      case '\t':
+        field += "\\t";
+        break;
+      case '\r':
+        field += "\\r";
+        break;
+      case '\n':
+        field += "\\n";
+        break;
+      case '\\':
+        field += "\\\\";
+        break;
+      default:
+        field += c;
+    }
+  }
+  return field;
+}
+
 std::string Stem(const std::string& name) {
   size_t dot = name.rfind('.');
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
@@ -97,13 +124,9 @@ std::string TagsText(const RunMap& map, const std::string& programFolder,
   std::stable_sort(tags.begin(), tags.end(),
                    [](const Tag& a, const Tag& b) { return Folded(a.name) < Folded(b.name); });
   std::string text(kHeader);
-  for (const Tag& t : tags) {
-    // A tab or line end in a name or path would break the line's fields.
-    if (t.name.find_first_of("\t\r\n") != std::string::npos ||
-        t.path.find_first_of("\t\r\n") != std::string::npos)
-      continue;
-    text += t.name + '\t' + t.path + '\t' + std::to_string(t.line) + ";\"\t" + t.kind + '\n';
-  }
+  for (const Tag& t : tags)
+    text += Field(t.name) + '\t' + Field(t.path) + '\t' + std::to_string(t.line) + ";\"\t" +
+            t.kind + '\n';
   return text;
 }
 

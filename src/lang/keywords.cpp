@@ -224,8 +224,9 @@ class Table {
   // The first entry, in byte order, that the upper-case word abbreviates and `accepts`.
   template <typename Accepts>
   const Entry* Find(std::string_view upper, bool abbreviations, Accepts accepts) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), upper,
-                               [](const Entry& e, std::string_view w) { return e.word < w; });
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), upper,
+                         [](const Entry& e, std::string_view w) { return e.word.compare(w) < 0; });
     for (; it != entries_.end() && std::string_view(it->word).starts_with(upper); ++it) {
       bool whole = it->word.size() == upper.size();
       if ((whole || (abbreviations && upper.size() >= 4)) && accepts(*it, whole)) return &*it;

@@ -778,6 +778,14 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   OpenRecordFileWith(f, name, recordSize, O_RDWR | O_CREAT | O_TRUNC);
 }
 
+std::string FolderOfFile(std::string_view name) {
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize) {
   f.recordSize = recordSize;
   f.position = 0;
@@ -788,12 +796,9 @@ void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t record
     StartRecordBlocks(f);
     return;
   }
-  f.name = std::string(name);
-  for (char& c : f.name)
-    if (c == '\\') c = '/';
-  size_t slash = f.name.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : f.name.substr(0, slash + 1);
-  f.fd = CreateNamelessFile(folder);
+  // The file has no name: messages name the folder it is in, which is there.
+  f.name = FolderOfFile(name);
+  f.fd = CreateNamelessFile(f.name);
   if (f.fd < 0) RaiseIoError(errno, f.name, true);
   StartRecordBlocks(f);
 }

@@ -282,8 +282,11 @@ void CreateRecordFile(RecordFile& f, std::string_view name, size_t recordSize); 
 // A record file that belongs to this run alone: made exclusively in the folder of `name` (never
 // through an existing name or link) and left without a name, so that no other run and no file
 // of the user's can meet it, and it is gone when the run ends, however it ends. `name` stands
-// for it in messages only. A file already open is emptied instead.
+// for it in messages only, by its folder (FolderOfFile): the file itself is never there. A file
+// already open is emptied instead.
 void CreatePrivateRecordFile(RecordFile& f, std::string_view name, size_t recordSize);
+// The folder part of a file's name, with its '/' ("./" for none; backslashes read as '/').
+std::string FolderOfFile(std::string_view name);
 // A new file in `folder`, open for reading and writing, that no name leads to: O_TMPFILE where
 // the file system has it, else a name of this process made exclusively and removed at once.
 // -1 (errno set) when none can be made.

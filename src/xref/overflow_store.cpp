@@ -54,7 +54,7 @@ void CheckRecordRoom(RunState& rs, const ReferencesByName& table) {
   long nextFree = rs.xref.overflowHasData ? rs.xref.nextFree : 1;
   if (nextFree + needed > kLastRecordNumber)
     RaiseRuntimeError(201, "the variables overflow file would need more than 2147483647 records",
-                      rs.names.varOverflowName.view());
+                      FolderOfFile(rs.names.varOverflowName.view()));
 }
 
 bool FirstSpillOfRun(const RunState& rs) {

@@ -190,7 +190,7 @@ TEST(OverflowStore, RecordNumbersGoPast32767) {
     SpillVariables(*rs);
     FAIL() << "a spill past the last record number must end the run";
   } catch (const RuntimeError& e) {
-    EXPECT_EQ(e.fileName, kFile);
+    EXPECT_EQ(e.fileName, "./");  // the folder: the overflow file itself has no name
     EXPECT_EQ(e.code, 201);
   }
   EXPECT_EQ(RecordFileBytes(rs->xref.overflowFile), before);

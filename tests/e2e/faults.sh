@@ -74,7 +74,7 @@ fi
 fresh
 spilling_main >BIG.PRG && cp BIG.PRG kept/
 run 'BIG\r\rOnone\rnone\rnone\rX'
-check_error "missing overflow folder" $? 3 'none.VellProc.Add'
+check_error "missing overflow folder" $? 3 'none/'  # the folder: the file has no name
 # An overflow folder that exists holds the files while they are needed, and they go after.
 mkdir over && rm -f BIG.Fmt
 run 'BIG\r\rOover\rover\rover\rX'; status=$?
