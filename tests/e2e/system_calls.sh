@@ -19,7 +19,9 @@ calls() {  # N OPTIONS...
   shift
   [ -d "$app" ] ||
     python3 "$top/bench/gen_dbase.py" --lines $((n * 150)) --file-lines 150 --out "$app" >/dev/null
-  (cd "$app" && strace -f -c -o "$work/count" "$quillon" "$@" --force MAIN -o OUT.Fmt \
+  # The leak checker of a sanitizer build cannot run under strace: it is left out.
+  (cd "$app" && ASAN_OPTIONS=detect_leaks=0 strace -f -c -o "$work/count" "$quillon" "$@" \
+     --force MAIN -o OUT.Fmt \
      >/dev/null 2>&1) || { echo failed; return; }
   awk '$NF == "total" { print $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1) }' "$work/count"
 }
