@@ -9,6 +9,8 @@
 #include "lsp/framing.h"
 #include "lsp/requests.h"
 
+using namespace lsp;
+
 namespace {
 
 const AppModel& SmallApplication() {
@@ -43,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r == FrameReader::Result::broken) continue;
     Json message = Json::parse(body, nullptr, false);
     if (message.is_discarded() || !message.is_object()) continue;
-    std::string method = message.value("method", "");
+    std::string method = StringField(message, "method");
     if (!IsModelRequest(method)) continue;
     Json params = message.contains("params") ? message["params"] : Json::object();
     try {

@@ -2,14 +2,16 @@
 // reference of the language reading with its place (file as on disk, line, column, length), and
 // beside it the listing line that shows that source line.
 //
-// How the language run is put together, for now: the listing, the cross-reference and index
-// pages of the printed report are still written by the dos reading's passes, which also number
-// the listing lines (their line runs in the record). RecordApplication then replaces what the
-// record says about definitions, calls, names and references by the language reading's facts,
-// keeping the dos passes' files, line runs, index rows and totals, so that every output written
-// from the record (JSON, tags, the call tree and the checks, in every format) shows the
-// language reading, each fact pointing at its listing line. A file only the language reading
-// reaches is added to the files with no listing lines (listing line 0).
+// How the language run is put together, for now: the listing and the index pages of the report
+// are still written by the dos reading's passes, which also number the listing lines (their
+// line runs in the record). The cross reference of the report is the language reading's: its
+// references go into the variable table on their listing lines once the files are listed (the
+// scan puts none there). RecordApplication then replaces what the record says about
+// definitions, calls, names and references by the language reading's facts, keeping the dos
+// passes' files, line runs, index rows and totals, so that every output written from the record
+// (JSON, tags, the call tree and the checks, in every format) shows the language reading, each
+// fact pointing at its listing line. A file only the language reading reaches is added to the
+// files with no listing lines (listing line 0). The HTML pages keep the dos reading.
 #pragma once
 
 #include <string>

@@ -26,13 +26,13 @@ inline constexpr std::string_view kProjectFileName = "quillon.toml";
 
 struct ProjectFile {
   std::string path;                         // as found or given
-  std::vector<std::string> mains;           // relative to the project file's folder
+  std::vector<std::string> mains;           // within the application's folder
   std::optional<std::string> dialect;       // dbase, foxpro or clipper
   std::optional<std::string> reading;       // dos or language
   std::optional<std::string> encoding;      // a code page iconv knows
   std::optional<int> width;                 // 1 to 255
   std::vector<std::string> exclude;         // files or folders, relative, with * and ? allowed
-  std::vector<std::string> includeFolders;  // relative to the project file's folder
+  std::vector<std::string> includeFolders;  // within the application's folder
   std::vector<std::string> failOn;          // check names, as --fail-on takes them
 };
 

@@ -255,6 +255,23 @@ void SameTenRows(const RunMap& map, const CallReport& report, const RowSink& row
   }
 }
 
+// The files of a whole application that no main reaches, at their first listing line.
+void UnreachedRows(const RunMap& map, const CallReport&, const RowSink& rows) {
+  for (const MapFile& file : map.files)
+    if (file.reachedBy.empty()) {
+      Row row = NameRow(file.name, "file");
+      row.line = file.firstLine;
+      row.file = file.name;
+      rows(row);
+    }
+}
+
+bool SomeFileUnreached(const RunMap& map) {
+  for (const MapFile& file : map.files)
+    if (file.reachedBy.empty()) return true;
+  return false;
+}
+
 // One row of a list, with a page break and the list's heading again when the page is full.
 void WriteRow(RunState& rs, const std::string& title, const std::string& heading,
               std::string_view text) {
@@ -317,6 +334,8 @@ std::vector<ListSource> CheckSources(const RunMap& map, const CallReport& report
                                      {"Names Used Only Once", of(UsedOnceRows)}};
   if (map.places)
     sources.push_back({"Names Alike In Their First 10 Characters (same-10)", of(SameTenRows)});
+  if (map.places && SomeFileUnreached(map))
+    sources.push_back({"Files No Main Reaches", of(UnreachedRows)});
   return sources;
 }
 

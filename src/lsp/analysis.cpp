@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "app/file_discovery.h"
 #include "lang/program_facts.h"
+
+namespace lsp {
 
 // --- one file --------------------------------------------------------------------------------
 
@@ -59,11 +61,8 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
   lang::ProgramFacts read = lang::ReadProgram(text, lang);
   auto facts = std::make_shared<FileFacts>();
   facts->lineCount = uint32_t(read.lines.size());
-  facts->names.reserve(read.names.size());
-  for (size_t i = 0; i < read.names.size(); i++) {
-    facts->names.emplace_back(read.Text(lang::NameId(i)));
-    facts->nameIndex.emplace(facts->names.back(), uint32_t(i));
-  }
+  for (size_t i = 0; i < read.names.size(); i++) facts->names.Add(read.Text(lang::NameId(i)));
+  facts->names.Seal();
   facts->nameUses.assign(read.names.size(), 0);
   std::vector<uint32_t> starts = LineStartsOf(text);
   auto written = [&](const lang::Place& p) {
@@ -91,15 +90,22 @@ std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang
   }
   facts->references.reserve(read.refs.size());
   for (const lang::NameRef& r : read.refs) {
-    uint32_t length = uint32_t(read.Text(r.name).size());
-    facts->references.push_back(Reference{r.name, SourcePlace{r.line - 1, r.column - 1, length}});
+    facts->references.push_back(Reference{r.name, r.line - 1, r.column - 1});
     facts->nameUses[r.name]++;
   }
   std::sort(facts->references.begin(), facts->references.end(),
             [](const Reference& a, const Reference& b) {
-              return a.place.line != b.place.line ? a.place.line < b.place.line
-                                                  : a.place.column < b.place.column;
+              return a.line != b.line ? a.line < b.line : a.column < b.column;
             });
+  for (const lang::NameRef& m : read.members)
+    facts->members.push_back(Reference{m.name, m.line - 1, m.column - 1});
+  std::sort(facts->members.begin(), facts->members.end(),
+            [](const Reference& a, const Reference& b) {
+              return a.line != b.line ? a.line < b.line : a.column < b.column;
+            });
+  facts->firstUse.assign(read.names.size(), 0);
+  for (size_t r = facts->references.size(); r-- > 0;)
+    facts->firstUse[facts->references[r].name] = uint32_t(r);
   for (const lang::Block& b : read.blocks)
     facts->blocks.push_back(Block{b.beginLine - 1, b.endLine - 1});
   for (const lang::Span& s : read.spans)
@@ -115,31 +121,14 @@ static std::string UpperAscii(std::string_view s) {
   return u;
 }
 
-static bool IsProgramFile(const std::string& name, lang::Lang lang) {
-  size_t dot = name.rfind('.');
-  if (dot == std::string::npos) return false;
-  std::string ext = UpperAscii(name.substr(dot));
-  if (ext == ".PRG") return true;
-  return lang != lang::Lang::dbase && (ext == ".CH" || ext == ".H");
-}
-
-std::vector<std::string> ProgramFilesOf(const std::string& folder, lang::Lang lang) {
-  namespace fs = std::filesystem;
+std::vector<std::string> ProgramFilesOf(const WorkspaceFolder& folder, lang::Lang lang) {
+  DiscoveryOptions options;
+  options.clipperHeaders = lang == lang::Lang::clipper;
+  options.foxproHeaders = lang == lang::Lang::foxpro;
+  options.exclude = folder.exclude;
   std::vector<std::string> files;
-  std::error_code error;
-  fs::recursive_directory_iterator walk(folder, fs::directory_options::skip_permission_denied,
-                                        error);
-  for (; !error && walk != fs::recursive_directory_iterator(); walk.increment(error)) {
-    const fs::directory_entry& entry = *walk;
-    std::string name = entry.path().filename().string();
-    if (entry.is_directory(error)) {
-      if (!name.empty() && name[0] == '.') walk.disable_recursion_pending();  // .git and the like
-      continue;
-    }
-    if (entry.is_regular_file(error) && IsProgramFile(name, lang))
-      files.push_back(entry.path().string());
-  }
-  std::sort(files.begin(), files.end());
+  for (const DiscoveredFile& f : DiscoverProgramFiles(folder.path, options).files)
+    files.push_back(PathInFolder(folder.path, f.path));
   return files;
 }
 
@@ -175,26 +164,27 @@ static bool DefinitionNamed(const AppModel& model, const std::string& name, int 
   return true;
 }
 
-static void Resolve(const AppModel& model, int from, Call& call) {
+static CallTarget Resolve(const AppModel& model, int from, const Call& call) {
+  CallTarget target;
   DefinitionRef ref;
   switch (call.kind) {
     case CallKind::doProgram:
     case CallKind::functionCall:
       if (DefinitionNamed(model, call.target, from, ref)) {
-        call.targetFile = ref.file;
-        call.targetDefinition = ref.index;
+        target = {ref.file, ref.index};
       } else if (call.kind == CallKind::doProgram) {
-        call.targetFile = FileNamed(model, call.target, from);
+        target.file = FileNamed(model, call.target, from);
       }
       break;
     case CallKind::doFile:
     case CallKind::setProcedure:
     case CallKind::include:
-      call.targetFile = FileNamed(model, call.target, from);
+      target.file = FileNamed(model, call.target, from);
       break;
     case CallKind::dynamic:
       break;
   }
+  return target;
 }
 
 static std::string CallText(const Call& c) {
@@ -212,50 +202,50 @@ static std::string CallText(const Call& c) {
 
 static void CheckCalls(AppModel& model) {
   for (size_t f = 0; f < model.files.size(); f++)
-    for (const Call& c : model.files[f].calls) {
+    for (size_t i = 0; i < model.files[f].targets.size(); i++) {
+      const Call& c = model.files[f].facts->calls[i];
       if (c.kind == CallKind::dynamic) {
-        model.checks.push_back({CheckKind::dynamic,
-                                int(f),
-                                c.place,
-                                "a call whose target is known only when it runs",
-                                {}});
-      } else if (c.targetFile < 0 && c.kind != CallKind::functionCall) {
-        model.checks.push_back({CheckKind::missing,
-                                int(f),
-                                c.place,
-                                CallText(c) + ": no procedure or file of that name",
-                                {}});
+        model.findings.push_back({CheckKind::dynamic,
+                                  int(f),
+                                  c.place,
+                                  "a call whose target is known only when it runs",
+                                  {}});
+      } else if (model.files[f].targets[i].file < 0 && c.kind != CallKind::functionCall &&
+                 c.kind != CallKind::setProcedure) {  // a procedure file is a warning of the run
+        model.findings.push_back({CheckKind::missing,
+                                  int(f),
+                                  c.place,
+                                  CallText(c) + ": no procedure or file of that name",
+                                  {}});
       }
     }
 }
 
+// A routine is called when any call reaches a routine of its name: of two definitions of one
+// name, the one the calls do not reach is reported as defined twice, not as never called.
 static void CheckDefinitions(AppModel& model) {
-  std::unordered_set<uint64_t> called;
-  auto key = [](int file, int index) { return (uint64_t(uint32_t(file)) << 32) | uint32_t(index); };
+  std::unordered_set<std::string_view> called;
   for (const ModelFile& f : model.files)
-    for (const Call& c : f.calls)
-      if (c.targetDefinition >= 0) called.insert(key(c.targetFile, c.targetDefinition));
-  for (size_t f = 0; f < model.files.size(); f++) {
-    const auto& defs = model.files[f].facts->definitions;
-    for (size_t i = 0; i < defs.size(); i++) {
-      const Definition& d = defs[i];
+    for (const CallTarget& t : f.targets)
+      if (t.definition >= 0) called.insert(model.Def(DefinitionRef{t.file, t.definition}).upper);
+  for (size_t f = 0; f < model.files.size(); f++)
+    for (const Definition& d : model.files[f].facts->definitions) {
       bool routine = d.kind == DefinitionKind::procedure || d.kind == DefinitionKind::function;
-      if (routine && !called.count(key(int(f), int(i))))
-        model.checks.push_back(
+      if (routine && !called.count(d.upper))
+        model.findings.push_back(
             {CheckKind::neverCalled, int(f), d.place, d.name + " is never called", {}});
     }
-  }
   for (const auto& [name, refs] : model.definitionsByName) {
     if (refs.size() < 2) continue;
     for (DefinitionRef r : refs) {
-      Check c{CheckKind::twice,
-              r.file,
-              model.Def(r).place,
-              name + " is defined " + std::to_string(refs.size()) + " times",
-              {}};
+      Finding c{CheckKind::twice,
+                r.file,
+                model.Def(r).place,
+                name + " is defined " + std::to_string(refs.size()) + " times",
+                {}};
       for (DefinitionRef other : refs)
         c.related.push_back({other.file, model.Def(other).place, "a definition of " + name});
-      model.checks.push_back(std::move(c));
+      model.findings.push_back(std::move(c));
     }
   }
 }
@@ -268,43 +258,50 @@ static void CheckNames(AppModel& model) {
     int file = 0;
     SourcePlace first;
   };
-  std::unordered_map<std::string, Use> uses;
+  // Keyed by views of the files' name tables, which outlive this function.
+  std::unordered_map<std::string_view, Use> uses;
   for (size_t f = 0; f < model.files.size(); f++) {
     const FileFacts& facts = *model.files[f].facts;
-    std::vector<int> firstRef(facts.names.size(), -1);
-    for (size_t r = 0; r < facts.references.size(); r++)
-      if (firstRef[facts.references[r].name] < 0) firstRef[facts.references[r].name] = int(r);
-    for (size_t n = 0; n < facts.names.size(); n++) {
+    for (uint32_t n = 0; n < facts.names.size(); n++) {
       if (facts.nameUses[n] == 0) continue;
       Use& use = uses[facts.names[n]];
-      if (use.count == 0) use = {0, int(f), facts.references[size_t(firstRef[n])].place};
+      if (use.count == 0) use = {0, int(f), facts.PlaceOf(facts.references[facts.firstUse[n]])};
       use.count += facts.nameUses[n];
     }
   }
-  for (const auto& [name, use] : uses)
-    if (use.count == 1)
-      model.checks.push_back(
-          {CheckKind::usedOnce, use.file, use.first, name + " is used only once", {}});
+  // A name once in the cross reference is no slip when it is also a routine, a file or the
+  // target of a call (an array written like a call, ARR(1)).
+  std::unordered_set<std::string> other;
+  for (const ModelFile& f : model.files) {
+    for (const Call& c : f.facts->calls) other.insert(c.target);
+    std::string base = UpperAscii(BaseName(f.path));
+    other.insert(base.substr(0, base.rfind('.')));
+  }
+  for (const auto& [name, refs] : model.definitionsByName) other.insert(name);
+  for (const auto& [name, use] : uses) {
+    if (use.count == 1 && !other.count(std::string(name)))
+      model.findings.push_back(
+          {CheckKind::usedOnce, use.file, use.first, std::string(name) + " is used only once", {}});
+  }
 
-  // Procedures, functions and variables alike: each long name at its first place.
-  for (const auto& [name, refs] : model.definitionsByName)
-    if (!uses.count(name)) uses[name] = {1, refs.front().file, model.Def(refs.front()).place};
-  std::unordered_map<std::string, std::vector<const std::string*>> byPrefix;
+  // Names of the cross reference of ten characters or more, grouped by their first ten.
+  std::map<std::string_view, std::vector<std::string_view>> byPrefix;
   for (const auto& [name, use] : uses)
-    if (name.size() > 10) byPrefix[name.substr(0, 10)].push_back(&name);
+    if (name.size() >= 10) byPrefix[name.substr(0, 10)].push_back(name);
   for (auto& [prefix, names] : byPrefix) {
     if (names.size() < 2) continue;
-    std::sort(names.begin(), names.end(), [](auto a, auto b) { return *a < *b; });
-    for (const std::string* name : names) {
-      const Use& use = uses[*name];
-      Check c{CheckKind::same10,
-              use.file,
-              use.first,
-              *name + " is the same name as others in its first 10 characters (" + prefix + ")",
-              {}};
-      for (const std::string* other : names)
-        if (other != name) c.related.push_back({uses[*other].file, uses[*other].first, *other});
-      model.checks.push_back(std::move(c));
+    std::sort(names.begin(), names.end());
+    for (std::string_view name : names) {
+      const Use& use = uses[name];
+      Finding c{CheckKind::same10,
+                use.file,
+                use.first,
+                std::string(name) + " is the same name as others in its first 10 characters (" +
+                    std::string(prefix) + ")",
+                {}};
+      for (std::string_view o : names)
+        if (o != name) c.related.push_back({uses[o].file, uses[o].first, std::string(o)});
+      model.findings.push_back(std::move(c));
     }
   }
 }
@@ -313,7 +310,7 @@ void LinkApplication(AppModel& model) {
   model.definitionsByName.clear();
   model.filesByName.clear();
   model.fileByPath.clear();
-  model.checks.clear();
+  model.findings.clear();
   for (size_t f = 0; f < model.files.size(); f++) {
     ModelFile& file = model.files[f];
     model.fileByPath.emplace(file.path, int(f));
@@ -325,8 +322,9 @@ void LinkApplication(AppModel& model) {
   }
   for (size_t f = 0; f < model.files.size(); f++) {
     ModelFile& file = model.files[f];
-    file.calls = file.facts->calls;
-    for (Call& c : file.calls) Resolve(model, int(f), c);
+    file.targets.clear();
+    file.targets.reserve(file.facts->calls.size());
+    for (const Call& c : file.facts->calls) file.targets.push_back(Resolve(model, int(f), c));
   }
   CheckCalls(model);
   CheckDefinitions(model);
@@ -348,7 +346,7 @@ std::shared_ptr<AppModel> Analyzer::Analyze(const AnalysisInput& input) {
   lang_ = input.lang;
   encodingName_ = input.encoding->Name();
   std::vector<std::string> paths;
-  for (const std::string& folder : input.folders)
+  for (const WorkspaceFolder& folder : input.folders)
     for (std::string& p : ProgramFilesOf(folder, input.lang)) paths.push_back(std::move(p));
   for (const auto& [path, text] : input.open) paths.push_back(path);  // open outside the folders
   std::sort(paths.begin(), paths.end());
@@ -358,30 +356,45 @@ std::shared_ptr<AppModel> Analyzer::Analyze(const AnalysisInput& input) {
   model->generation = ++generation_;
   model->encoding = input.encoding;
   std::map<std::string, Cached> kept;
+  std::vector<std::pair<size_t, std::string>> toRead;  // (size, path) of the files read anew
   for (const std::string& path : paths) {
-    ModelFile file;
-    file.path = path;
-    file.uri = UriOfPath(path);
     Cached entry;
     auto open = input.open.find(path);
     if (open != input.open.end()) {
-      file.open = open->second;
       entry.open = open->second;
+      entry.size = int64_t(open->second->bytes.size());
     } else if (!Stamp(path, entry.stamp, entry.size)) {
       continue;  // gone since the folder was read
     }
     auto cached = cache_.find(path);
     if (cached != cache_.end() && cached->second.open == entry.open &&
-        cached->second.stamp == entry.stamp && cached->second.size == entry.size) {
+        cached->second.stamp == entry.stamp && cached->second.size == entry.size)
       entry.facts = cached->second.facts;
-    } else {
-      entry.facts = ReadFileFacts(*FileText(file), input.lang);
-    }
+    else
+      toRead.emplace_back(size_t(entry.size), path);
+    kept.emplace(path, std::move(entry));
+  }
+  // The largest first: the memory a reading takes for a while is then needed while the facts
+  // kept are still few.
+  std::sort(toRead.begin(), toRead.end(), std::greater<>());
+  for (const auto& [size, path] : toRead) {
+    Cached& entry = kept[path];
+    ModelFile file;
+    file.path = path;
+    file.open = entry.open;
+    entry.facts = ReadFileFacts(*FileText(file), input.lang);
+  }
+  for (const auto& [path, entry] : kept) {
+    ModelFile file;
+    file.path = path;
+    file.uri = UriOfPath(path);
+    file.open = entry.open;
     file.facts = entry.facts;
-    kept.emplace(path, entry);
     model->files.push_back(std::move(file));
   }
   cache_ = std::move(kept);
   LinkApplication(*model);
   return model;
 }
+
+}  // namespace lsp

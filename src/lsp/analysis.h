@@ -10,10 +10,17 @@
 #include "lang/token.h"
 #include "lsp/app_model.h"
 
+namespace lsp {
+
 // What an analysis reads: the workspace's folders, the open buffers that stand in for files on
 // disk, and how to read the programs.
+struct WorkspaceFolder {
+  std::string path;
+  std::vector<std::string> exclude;  // as the project file leaves them out
+};
+
 struct AnalysisInput {
-  std::vector<std::string> folders;
+  std::vector<WorkspaceFolder> folders;
   std::map<std::string, std::shared_ptr<const OpenText>> open;  // by path
   lang::Lang lang = lang::Lang::dbase;
   std::shared_ptr<const TextEncoding> encoding;
@@ -22,9 +29,9 @@ struct AnalysisInput {
 // One file's facts from its code page bytes.
 std::shared_ptr<const FileFacts> ReadFileFacts(std::string_view text, lang::Lang lang);
 
-// The program files of a folder and below (.prg in any letter case, and the headers .ch and .h
-// for the dialects that include them), sorted.
-std::vector<std::string> ProgramFilesOf(const std::string& folder, lang::Lang lang);
+// The program files of a folder and below, as the whole-application run finds them (.prg in any
+// letter case, and the headers of the dialects that include them, less what is left out).
+std::vector<std::string> ProgramFilesOf(const WorkspaceFolder& folder, lang::Lang lang);
 
 // Links the files (facts read) into an application: definitions by name, calls to their
 // targets, the checks.
@@ -47,3 +54,5 @@ class Analyzer {
   std::string encodingName_;
   uint64_t generation_ = 0;
 };
+
+}  // namespace lsp

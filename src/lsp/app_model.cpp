@@ -4,14 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
 #include "lsp/text_encoding.h"
 
-int FileFacts::NameIndex(std::string_view upper) const {
-  auto found = nameIndex.find(std::string(upper));
-  return found == nameIndex.end() ? -1 : int(found->second);
+namespace lsp {
+
+void NameTable::Seal() {
+  sorted_.resize(size());
+  for (uint32_t i = 0; i < sorted_.size(); i++) sorted_[i] = i;
+  std::sort(sorted_.begin(), sorted_.end(),
+            [this](uint32_t a, uint32_t b) { return (*this)[a] < (*this)[b]; });
+}
+
+int NameTable::Find(std::string_view upper) const {
+  auto at =
+      std::lower_bound(sorted_.begin(), sorted_.end(), upper,
+                       [this](uint32_t id, std::string_view name) { return (*this)[id] < name; });
+  return at != sorted_.end() && (*this)[*at] == upper ? int(*at) : -1;
 }
 
 int AppModel::FileOfUri(const std::string& uri) const {
@@ -62,11 +74,17 @@ std::shared_ptr<const OpenText> OpenTextOf(const TextEncoding& encoding, std::st
                                            int version) {
   auto open = std::make_shared<OpenText>();
   open->version = version;
-  open->bytes = encoding.ToCodePage(utf8);
   open->utf8LineStarts = LineStartsOf(utf8);
-  for (unsigned char c : utf8)
+  for (unsigned char c : utf8) {
+    if (c >= 0x80) open->ascii = false;
     if (c >= 0xF0) open->hasWide = true;
-  open->utf8 = std::move(utf8);
+  }
+  if (open->ascii) {
+    open->bytes = std::move(utf8);
+  } else {
+    open->bytes = encoding.ToCodePage(utf8);
+    open->otherUtf8 = std::move(utf8);
+  }
   return open;
 }
 
@@ -122,11 +140,14 @@ std::shared_ptr<const std::string> FileText(const ModelFile& file) {
 
 uint32_t ClientColumn(const ModelFile& file, uint32_t line, uint32_t byteColumn) {
   if (!file.open || !file.open->hasWide) return byteColumn;
-  return Utf16FromCharColumn(LineOf(file.open->utf8, file.open->utf8LineStarts, line), byteColumn);
+  return Utf16FromCharColumn(LineOf(file.open->Utf8(), file.open->utf8LineStarts, line),
+                             byteColumn);
 }
 
 uint32_t ByteColumn(const ModelFile& file, uint32_t line, uint32_t clientColumn) {
   if (!file.open || !file.open->hasWide) return clientColumn;
-  return CharColumnFromUtf16(LineOf(file.open->utf8, file.open->utf8LineStarts, line),
+  return CharColumnFromUtf16(LineOf(file.open->Utf8(), file.open->utf8LineStarts, line),
                              clientColumn);
 }
+
+}  // namespace lsp

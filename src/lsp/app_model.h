@@ -13,6 +13,8 @@
 
 #include "lsp/text_encoding.h"
 
+namespace lsp {
+
 // A place in a file: 0-based line, byte column, length in bytes.
 struct SourcePlace {
   uint32_t line = 0;
@@ -39,16 +41,43 @@ struct Call {
   CallKind kind = CallKind::doProgram;
   SourcePlace place;  // of the target's text
   int caller = -1;    // the definition (index in its file) the call stands in, or -1: the file
-  // What the application reading found the target to be (filled in by linking).
-  int targetFile = -1;        // a file the call reaches
-  int targetDefinition = -1;  // ... and a definition there, or -1 for the file itself
+};
+
+// What the application reading found a call's target to be.
+struct CallTarget {
+  int32_t file = -1;        // a file the call reaches
+  int32_t definition = -1;  // ... and a definition there, or -1 for the file itself
 };
 
 // A name of the cross reference: an index into its file's `names`, kept small because a large
-// application has millions of them.
+// application has millions of them (its length is the name's).
 struct Reference {
   uint32_t name = 0;
-  SourcePlace place;
+  uint32_t line = 0;
+  uint32_t column = 0;
+};
+
+// The names of one file in upper case, each once, one after the other in one string: a large
+// application has thousands of names in each of its files.
+class NameTable {
+ public:
+  // Adds a name, whose id is the count of those before it. Seal() once all are added.
+  void Add(std::string_view upper) {
+    bytes_.append(upper);
+    begins_.push_back(uint32_t(bytes_.size()));
+  }
+  void Seal();
+  std::string_view operator[](uint32_t id) const {
+    return std::string_view(bytes_).substr(begins_[id], begins_[id + 1] - begins_[id]);
+  }
+  size_t size() const { return begins_.size() - 1; }
+  // The id of the name, or -1.
+  int Find(std::string_view upper) const;
+
+ private:
+  std::string bytes_;
+  std::vector<uint32_t> begins_{0};
+  std::vector<uint32_t> sorted_;  // ids in the order of their names
 };
 
 struct Block {
@@ -59,25 +88,32 @@ struct Block {
 struct FileFacts {
   std::vector<Definition> definitions;
   std::vector<Call> calls;
-  std::vector<std::string> names;     // upper case, each once
+  NameTable names;
   std::vector<Reference> references;  // in order of place
+  std::vector<Reference> members;     // sends and members (obj:name, obj.name), in order of place
   std::vector<uint32_t> nameUses;     // per name, how many references it has
-  std::unordered_map<std::string, uint32_t> nameIndex;
+  std::vector<uint32_t> firstUse;     // per name, its first reference (an index of references)
   std::vector<Block> blocks;
   bool hasMacros = false;  // a & macro may reach any variable of the file
   uint32_t lineCount = 0;
 
-  // The name's index in `names`, or -1.
-  int NameIndex(std::string_view upper) const;
+  int NameIndex(std::string_view upper) const { return names.Find(upper); }
+  SourcePlace PlaceOf(const Reference& r) const {
+    return SourcePlace{r.line, r.column, uint32_t(names[r.name].size())};
+  }
 };
 
 // The text of a buffer open in the editor, as the client sent it and as the code page's bytes.
+// A text of ASCII alone (the common case) is kept once: its bytes are its UTF-8.
 struct OpenText {
   int version = 0;
-  std::string utf8;
   std::string bytes;
+  std::string otherUtf8;  // the UTF-8 when it differs from the bytes, else empty
   std::vector<uint32_t> utf8LineStarts;
   bool hasWide = false;  // a character past U+FFFF: UTF-16 columns differ from byte columns
+
+  const std::string& Utf8() const { return ascii ? bytes : otherUtf8; }
+  bool ascii = true;
 };
 
 // An open buffer from the client's UTF-8 text.
@@ -91,8 +127,8 @@ struct ModelFile {
   // again when a request needs it).
   std::shared_ptr<const OpenText> open;
   std::shared_ptr<const FileFacts> facts;
-  std::vector<Call> calls;  // the facts' calls with the targets the application gives them
-  bool reached = true;      // reached from a main
+  std::vector<CallTarget> targets;  // of each of the facts' calls, by the application reading
+  bool reached = true;              // reached from a main
 };
 
 enum class CheckKind { missing, dynamic, twice, neverCalled, usedOnce, same10 };
@@ -103,7 +139,8 @@ struct Related {
   std::string message;
 };
 
-struct Check {
+// One finding of a check, at its place.
+struct Finding {
   CheckKind kind;
   int file = 0;
   SourcePlace place;
@@ -118,7 +155,7 @@ struct DefinitionRef {
 
 struct AppModel {
   std::vector<ModelFile> files;
-  std::vector<Check> checks;
+  std::vector<Finding> findings;
   // Upper-case name to every definition of it, across the application.
   std::unordered_map<std::string, std::vector<DefinitionRef>> definitionsByName;
   // Upper-case file name without folder ("PROCS.PRG") to the files of that name.
@@ -148,3 +185,5 @@ std::shared_ptr<const std::string> FileText(const ModelFile& file);
 // Byte column of a file's line to the UTF-16 column the client counts, and back.
 uint32_t ClientColumn(const ModelFile& file, uint32_t line, uint32_t byteColumn);
 uint32_t ByteColumn(const ModelFile& file, uint32_t line, uint32_t clientColumn);
+
+}  // namespace lsp

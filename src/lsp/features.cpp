@@ -5,6 +5,8 @@
 
 #include "lsp/locate.h"
 
+namespace lsp {
+
 // --- places ---------------------------------------------------------------------------------
 
 Json RangeOf(const AppModel& model, int file, const SourcePlace& place) {
@@ -384,11 +386,58 @@ static int Severity(CheckKind kind) {
   }
 }
 
-std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
-                                                      const FeatureSettings& settings) {
-  std::vector<Json> perFile(model.files.size(), Json::array());
-  for (const Check& c : model.checks) {
-    if (c.kind == CheckKind::usedOnce && !settings.usedOnce) continue;
+std::vector<std::vector<int>> FindingsByFile(const AppModel& model) {
+  std::vector<std::vector<int>> byFile(model.files.size());
+  for (size_t i = 0; i < model.findings.size(); i++)
+    byFile[size_t(model.findings[i].file)].push_back(int(i));
+  return byFile;
+}
+
+static bool Shown(const Finding& c, const FeatureSettings& settings) {
+  return c.kind != CheckKind::usedOnce || settings.usedOnce;
+}
+
+// FNV-1a over the fields that make a file's diagnostics.
+namespace {
+struct Signature {
+  uint64_t value = 14695981039346656037ull;
+  void Add(std::string_view bytes) {
+    for (char c : bytes) value = (value ^ uint8_t(c)) * 1099511628211ull;
+    value = (value ^ 0xFF) * 1099511628211ull;  // the end of a field
+  }
+  void Add(uint64_t n) { Add(std::string_view(reinterpret_cast<const char*>(&n), sizeof n)); }
+  void Add(const AppModel& model, int file, const SourcePlace& place) {
+    const ModelFile& f = model.files[size_t(file)];
+    Add(f.uri);
+    Add(uint64_t(place.line) << 32 | ClientColumn(f, place.line, place.column));
+    Add(ClientColumn(f, place.line, place.column + place.length));
+  }
+};
+}  // namespace
+
+uint64_t DiagnosticsSignature(const AppModel& model, const FeatureSettings& settings,
+                              const std::vector<int>& findings) {
+  Signature s;
+  for (int i : findings) {
+    const Finding& c = model.findings[size_t(i)];
+    if (!Shown(c, settings)) continue;
+    s.Add(uint64_t(c.kind));
+    s.Add(model, c.file, c.place);
+    s.Add(c.message);
+    for (const Related& r : c.related) {
+      s.Add(model, r.file, r.place);
+      s.Add(r.message);
+    }
+  }
+  return s.value;
+}
+
+Json DiagnosticsOf(const AppModel& model, const FeatureSettings& settings, int file,
+                   const std::vector<int>& findings) {
+  Json list = Json::array();
+  for (int i : findings) {
+    const Finding& c = model.findings[size_t(i)];
+    if (!Shown(c, settings)) continue;
     Json d{{"range", RangeOf(model, c.file, c.place)},
            {"severity", Severity(c.kind)},
            {"source", "quillon"},
@@ -402,11 +451,19 @@ std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
             {{"location", LocationJson(model, Location{r.file, r.place})}, {"message", r.message}});
       d["relatedInformation"] = std::move(related);
     }
-    perFile[size_t(c.file)].push_back(std::move(d));
+    list.push_back(std::move(d));
   }
+  const std::string& uri = model.files[size_t(file)].uri;
+  return Json{{"uri", uri}, {"diagnostics", std::move(list)}};
+}
+
+std::vector<std::pair<std::string, Json>> Diagnostics(const AppModel& model,
+                                                      const FeatureSettings& settings) {
+  std::vector<std::vector<int>> byFile = FindingsByFile(model);
   std::vector<std::pair<std::string, Json>> out;
   for (size_t f = 0; f < model.files.size(); f++)
-    out.emplace_back(model.files[f].uri,
-                     Json{{"uri", model.files[f].uri}, {"diagnostics", std::move(perFile[f])}});
+    out.emplace_back(model.files[f].uri, DiagnosticsOf(model, settings, int(f), byFile[f]));
   return out;
 }
+
+}  // namespace lsp

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 
+namespace lsp {
+
 // A message may be large (a whole file's text) but never absurd: a length past this is taken
 // for a broken stream rather than waited for.
 constexpr size_t kLargestBody = size_t{1} << 30;
@@ -93,3 +95,5 @@ std::string FrameMessage(std::string_view body) {
   framed.append(body);
   return framed;
 }
+
+}  // namespace lsp

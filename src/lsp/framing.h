@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace lsp {
+
 // Collects the bytes read from the client and hands out whole message bodies. A header the
 // framing cannot read is a broken stream: the reader says so and keeps nothing of it.
 class FrameReader {
@@ -26,3 +28,5 @@ class FrameReader {
 
 // Body framed for sending: the header, a blank line, the body.
 std::string FrameMessage(std::string_view body);
+
+}  // namespace lsp

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace lsp;
+
 namespace {
 
 std::vector<std::string> Bodies(FrameReader& reader) {
@@ -14,7 +16,8 @@ std::vector<std::string> Bodies(FrameReader& reader) {
 }
 
 TEST(Framing, MessagesCutWhereverTheBytesArrive) {
-  std::string stream = FrameMessage("{\"a\":1}") + FrameMessage("{}") + FrameMessage("[\"\xc3\xa9\"]");
+  std::string stream =
+      FrameMessage("{\"a\":1}") + FrameMessage("{}") + FrameMessage("[\"\xc3\xa9\"]");
   // Fed one byte at a time, the same three bodies come out, each once, in order.
   FrameReader reader;
   std::vector<std::string> bodies;
@@ -34,7 +37,7 @@ TEST(Framing, HeaderFieldsAsClientsWriteThem) {
       {"content-length:2\r\n\r\n{}", "{}"},  // any letter case, no blank
       {"Content-Type: application/vscode-jsonrpc; charset=utf-8\r\nContent-Length: 2\r\n\r\n{}",
        "{}"},
-      {"Content-Length: 2\n\n{}", "{}"},    // bare line feeds
+      {"Content-Length: 2\n\n{}", "{}"},        // bare line feeds
       {"\r\nContent-Length: 1\r\n\r\n7", "7"},  // a blank line between messages
   };
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lsp {
+
 static bool Holds(const SourcePlace& place, uint32_t line, uint32_t column) {
   return place.line == line && column >= place.column && column <= place.column + place.length;
 }
@@ -28,20 +30,24 @@ Target TargetAt(const AppModel& model, int file, uint32_t line, uint32_t column)
   const FileFacts& facts = *model.files[size_t(file)].facts;
   for (const Definition& d : facts.definitions)
     if (Holds(d.place, line, column)) return NameTarget(model, d.upper, d.place);
-  for (const Call& c : model.files[size_t(file)].calls) {
+  const std::vector<CallTarget>& targets = model.files[size_t(file)].targets;
+  for (size_t i = 0; i < targets.size(); i++) {
+    const Call& c = facts.calls[i];
     if (!Holds(c.place, line, column)) continue;
-    if (c.targetDefinition >= 0) {
-      const Definition& d =
-          model.files[size_t(c.targetFile)].facts->definitions[size_t(c.targetDefinition)];
+    if (targets[i].definition >= 0) {
+      const Definition& d = model.Def(DefinitionRef{targets[i].file, targets[i].definition});
       return NameTarget(model, d.upper, c.place);
     }
-    if (c.targetFile >= 0) return FileTarget(model, c.targetFile, c.place);
+    if (targets[i].file >= 0) return FileTarget(model, targets[i].file, c.place);
     return NameTarget(model, c.target, c.place);
   }
-  auto first = std::lower_bound(facts.references.begin(), facts.references.end(), line,
-                                [](const Reference& r, uint32_t l) { return r.place.line < l; });
-  for (auto r = first; r != facts.references.end() && r->place.line == line; ++r)
-    if (Holds(r->place, line, column)) return NameTarget(model, facts.names[r->name], r->place);
+  for (const std::vector<Reference>* uses : {&facts.references, &facts.members}) {
+    auto first = std::lower_bound(uses->begin(), uses->end(), line,
+                                  [](const Reference& r, uint32_t l) { return r.line < l; });
+    for (auto r = first; r != uses->end() && r->line == line; ++r)
+      if (Holds(facts.PlaceOf(*r), line, column))
+        return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+  }
   return {};
 }
 
@@ -57,12 +63,11 @@ std::vector<Location> DefinitionsOf(const AppModel& model, const Target& target)
   return found;
 }
 
-static bool CallNames(const AppModel& model, const Call& c, const Target& target) {
-  if (target.kind == TargetKind::file) return c.targetFile == target.file && c.targetDefinition < 0;
-  if (c.targetDefinition >= 0)
-    return model.files[size_t(c.targetFile)].facts->definitions[size_t(c.targetDefinition)].upper ==
-           target.upper;
-  return c.targetFile < 0 && c.target == target.upper;
+static bool CallNames(const AppModel& model, const Call& c, CallTarget t, const Target& target) {
+  if (target.kind == TargetKind::file) return t.file == target.file && t.definition < 0;
+  if (t.definition >= 0)
+    return model.Def(DefinitionRef{t.file, t.definition}).upper == target.upper;
+  return t.file < 0 && c.target == target.upper;
 }
 
 std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
@@ -74,14 +79,20 @@ std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
   for (size_t f = 0; f < model.files.size(); f++) {
     const FileFacts& facts = *model.files[f].facts;
     if (target.kind != TargetKind::variable) {
-      for (const Call& c : model.files[f].calls)
-        if (CallNames(model, c, target)) found.push_back({int(f), c.place});
+      const std::vector<CallTarget>& targets = model.files[f].targets;
+      for (size_t i = 0; i < targets.size(); i++)
+        if (CallNames(model, facts.calls[i], targets[i], target))
+          found.push_back({int(f), facts.calls[i].place});
     }
     if (target.kind == TargetKind::file) continue;
     int name = facts.NameIndex(target.upper);
     if (name < 0) continue;
-    for (const Reference& r : facts.references)
-      if (r.name == uint32_t(name)) found.push_back({int(f), r.place});
+    // A routine is named by its calls, and a method by its sends too; a variable of the same
+    // name (an array GETNAME[1] beside a FUNCTION GetName) is another thing.
+    const std::vector<Reference>& uses =
+        target.kind == TargetKind::variable ? facts.references : facts.members;
+    for (const Reference& r : uses)
+      if (r.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(r)});
   }
   return found;
 }
@@ -96,18 +107,19 @@ int DefinitionHolding(const FileFacts& facts, uint32_t line) {
   return best;
 }
 
-bool CallTarget(const Call& call, Caller& node) {
-  if (call.targetFile < 0) return false;
-  node = {call.targetFile, call.targetDefinition};
+bool NodeOfTarget(CallTarget target, Caller& node) {
+  if (target.file < 0) return false;
+  node = {target.file, target.definition};
   return true;
 }
 
 std::vector<CallSite> CallsInto(const AppModel& model, Caller node) {
   std::vector<CallSite> sites;
   for (size_t f = 0; f < model.files.size(); f++)
-    for (const Call& c : model.files[f].calls) {
+    for (size_t i = 0; i < model.files[f].targets.size(); i++) {
+      const Call& c = model.files[f].facts->calls[i];
       Caller to;
-      if (CallTarget(c, to) && to == node)
+      if (NodeOfTarget(model.files[f].targets[i], to) && to == node)
         sites.push_back({Caller{int(f), c.caller}, to, Location{int(f), c.place}});
     }
   return sites;
@@ -115,10 +127,14 @@ std::vector<CallSite> CallsInto(const AppModel& model, Caller node) {
 
 std::vector<CallSite> CallsOutOf(const AppModel& model, Caller node) {
   std::vector<CallSite> sites;
-  for (const Call& c : model.files[size_t(node.file)].calls) {
+  const ModelFile& file = model.files[size_t(node.file)];
+  for (size_t i = 0; i < file.targets.size(); i++) {
+    const Call& c = file.facts->calls[i];
     Caller to;
-    if (c.caller == node.definition && CallTarget(c, to))
+    if (c.caller == node.definition && NodeOfTarget(file.targets[i], to))
       sites.push_back({node, to, Location{node.file, c.place}});
   }
   return sites;
 }
+
+}  // namespace lsp

@@ -9,6 +9,8 @@
 
 #include "lsp/app_model.h"
 
+namespace lsp {
+
 enum class TargetKind { none, definition, file, variable };
 
 // A thing a place names: the definitions of a name, a program file, or a variable.
@@ -48,5 +50,7 @@ struct CallSite {
 };
 std::vector<CallSite> CallsInto(const AppModel& model, Caller node);
 std::vector<CallSite> CallsOutOf(const AppModel& model, Caller node);
-// The call's target as a node, or false when it reaches nothing.
-bool CallTarget(const Call& call, Caller& node);
+// A call's target as a node, or false when it reaches nothing.
+bool NodeOfTarget(CallTarget target, Caller& node);
+
+}  // namespace lsp

@@ -4,6 +4,8 @@
 
 #include "lsp/text_features.h"
 
+namespace lsp {
+
 namespace {
 
 using Answer = Json (*)(const AppModel&, lang::Lang, const Json&);
@@ -34,9 +36,13 @@ const std::map<std::string, Answer>& Answers() {
 
 }  // namespace
 
-bool IsModelRequest(const std::string& method) { return Answers().count(method) > 0; }
+bool IsModelRequest(const std::string& method) {
+  return Answers().count(method) > 0;
+}
 
 Json AnswerRequest(const AppModel& model, lang::Lang lang, const std::string& method,
                    const Json& params) {
   return Answers().at(method)(model, lang, params);
 }
+
+}  // namespace lsp

@@ -1,5 +1,6 @@
 #include "lsp/server.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,14 +9,18 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "app/project_file.h"
 #include "lsp/analysis.h"
 #include "lsp/features.h"
 #include "lsp/framing.h"
 #include "lsp/requests.h"
 #include "lsp/text_features.h"
+
+namespace lsp {
 
 namespace {
 
@@ -54,13 +59,16 @@ class Output {
 // The messages read so far, and the ids of requests cancelled before their turn.
 class Inbox {
  public:
-  void Put(Json message) {
+  void Put(std::vector<Json> messages) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (message.value("method", "") == "$/cancelRequest" && message.contains("params")) {
-      cancelled_.insert(message["params"].value("id", Json()).dump());
-      return;
+    for (Json& message : messages) {
+      if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
+        const Json& params = message["params"];
+        if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
+        continue;
+      }
+      queue_.push_back(std::move(message));
     }
-    queue_.push_back(std::move(message));
     ready_.notify_one();
   }
   void End() {
@@ -90,9 +98,11 @@ class Inbox {
   bool ended_ = false;
 };
 
+// The dialect and the code page: the client's settings where it gives them, else the project
+// file's (quillon.toml in the first workspace folder), else dBASE and code page 437.
 struct Settings {
-  lang::Lang lang = lang::Lang::dbase;
-  std::string encoding = "cp437";
+  std::optional<lang::Lang> clientLang, projectLang;
+  std::optional<std::string> clientEncoding, projectEncoding;
   FeatureSettings features;
 };
 
@@ -117,6 +127,8 @@ class Server {
   Json Answer(const std::string& method, const Json& params);
   Json Initialize(const Json& params);
   void TakeSettings(const Json& options);
+  void ReadProjectFiles();
+  void SettleSettings();
   void Open(const Json& params);
   void Change(const Json& params);
   void Close(const Json& params);
@@ -143,6 +155,7 @@ class Server {
   bool shutdown_ = false;
   int nextRequest_ = 1;
   bool askConfiguration_ = false;
+  bool watchFiles_ = false;
 
   // Shared with the analysis thread.
   std::mutex mutex_;
@@ -153,13 +166,14 @@ class Server {
   AnalysisInput input_;
   Settings settings_;
   std::shared_ptr<const AppModel> model_;
-  std::map<std::string, std::string> published_;  // uri to the last diagnostics sent
+  std::map<std::string, uint64_t> published_;  // uri to the signature of the last diagnostics sent
 };
 
 void Server::ReadInput() {
   FrameReader reader;
   std::string block(1 << 16, '\0');
   std::string body;
+  std::vector<Json> batch;
   for (;;) {
     ssize_t n = ::read(inFd_, block.data(), block.size());
     if (n < 0 && errno == EINTR) continue;
@@ -182,16 +196,24 @@ void Server::ReadInput() {
             {"error", {{"code", kParseError}, {"message", "a message that is no JSON object"}}}});
         continue;
       }
-      bool exit = message.value("method", "") == "exit";
-      inbox_.Put(std::move(message));
-      if (exit) return inbox_.End();
+      bool exit = StringField(message, "method") == "exit";
+      batch.push_back(std::move(message));
+      if (exit) {
+        inbox_.Put(std::move(batch));
+        return inbox_.End();
+      }
     }
+    // The messages of one block at once: a request and its cancellation sent together are
+    // seen together.
+    inbox_.Put(std::move(batch));
+    batch.clear();
   }
   inbox_.End();
 }
 
 void Server::Analyse() {
   Analyzer analyzer;
+  std::shared_ptr<const AppModel> previous;
   for (;;) {
     AnalysisInput input;
     FeatureSettings features;
@@ -219,17 +241,30 @@ void Server::Analyse() {
     }
     {
       std::lock_guard<std::mutex> lock(mutex_);
+      std::swap(model_, previous);  // the model before: dropped below, outside the lock
       model_ = model;
       modelReady_.notify_all();
     }
-    // Only what changed is sent again: a large application has many files.
-    for (auto& [uri, params] : Diagnostics(*model, features)) {
-      std::string text = params["diagnostics"].dump();
+    previous = nullptr;
+    // Only what changed is sent again: a large application has many files. A file gone
+    // from the workspace has its diagnostics taken away.
+    std::map<std::string, uint64_t> published;
+    std::vector<std::vector<int>> byFile = FindingsByFile(*model);
+    for (size_t f = 0; f < model->files.size(); f++) {
+      const std::string& uri = model->files[f].uri;
+      uint64_t signature = DiagnosticsSignature(*model, features, byFile[f]);
       auto last = published_.find(uri);
-      if (last != published_.end() && last->second == text) continue;
-      published_[uri] = std::move(text);
-      Notify("textDocument/publishDiagnostics", std::move(params));
+      published[uri] = signature;
+      if (last == published_.end() || last->second != signature)
+        Notify("textDocument/publishDiagnostics",
+               DiagnosticsOf(*model, features, int(f), byFile[f]));
     }
+    for (const auto& [uri, signature] : published_)
+      if (!published.count(uri))
+        Notify("textDocument/publishDiagnostics",
+               Json{{"uri", uri}, {"diagnostics", Json::array()}});
+    published_ = std::move(published);
+    ::malloc_trim(0);  // what the last reading freed goes back to the system
   }
 }
 
@@ -245,42 +280,94 @@ void Server::Reanalyse() {
   wake_.notify_one();
 }
 
+// Under the lock: the dialect and code page the settings give, the open buffers converted
+// again when the code page changes.
+void Server::SettleSettings() {
+  input_.lang = settings_.clientLang.value_or(settings_.projectLang.value_or(lang::Lang::dbase));
+  std::string name = settings_.clientEncoding.value_or(settings_.projectEncoding.value_or("cp437"));
+  if (input_.encoding && input_.encoding->Name() == name) return;
+  auto encoding = std::make_shared<TextEncoding>();
+  if (!encoding->Load(name)) encoding->Load("cp437");
+  input_.encoding = encoding;
+  for (auto& [path, text] : input_.open) text = OpenTextOf(*encoding, text->Utf8(), text->version);
+}
+
 void Server::TakeSettings(const Json& options) {
   if (!options.is_object()) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  lang::Lang lang;
-  if (options.contains("dialect") && options["dialect"].is_string()) {
-    if (LangNamed(options["dialect"].get<std::string>(), lang)) settings_.lang = lang;
+  std::string problem;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lang::Lang lang;
+    std::string dialect = StringField(options, "dialect");
+    if (LangNamed(dialect, lang))
+      settings_.clientLang = lang;
+    else if (!dialect.empty())
+      problem = "quillon: not a dialect (dbase, foxpro or clipper): " + dialect;
+    std::string encoding = StringField(options, "encoding");
+    if (IsCodePageName(encoding))
+      settings_.clientEncoding = encoding;
+    else if (!encoding.empty())
+      problem = "quillon: not a code page of one byte per character: " + encoding;
+    if (options.contains("usedOnce") && options["usedOnce"].is_boolean())
+      settings_.features.usedOnce = options["usedOnce"].get<bool>();
+    SettleSettings();
   }
-  if (options.contains("encoding") && options["encoding"].is_string()) {
-    auto encoding = std::make_shared<TextEncoding>();
-    if (encoding->Load(options["encoding"].get<std::string>())) {
-      settings_.encoding = encoding->Name();
-      input_.encoding = encoding;
+  if (!problem.empty()) ShowMessage(2, problem);
+}
+
+// The project file of the first workspace folder gives the dialect and the code page; each
+// folder's leaves files out. A faulty one is said to the client and counts as none.
+void Server::ReadProjectFiles() {
+  std::vector<std::string> problems;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    settings_.projectLang.reset();
+    settings_.projectEncoding.reset();
+    for (size_t i = 0; i < input_.folders.size(); i++) {
+      WorkspaceFolder& folder = input_.folders[i];
+      folder.exclude.clear();
+      std::string path = FindProjectFile(folder.path);
+      if (path.empty()) continue;
+      ProjectFile project;
+      ProjectProblem problem;
+      if (!ReadProjectFile(path, project, problem)) {
+        problems.push_back("quillon: " + ProjectProblemPlace(problem) + ": " +
+                           ProjectProblemText(problem));
+        continue;
+      }
+      folder.exclude = project.exclude;
+      lang::Lang lang;
+      if (i == 0 && project.dialect && LangNamed(*project.dialect, lang))
+        settings_.projectLang = lang;
+      if (i == 0 && project.encoding) settings_.projectEncoding = *project.encoding;
     }
+    SettleSettings();
   }
-  if (options.contains("usedOnce") && options["usedOnce"].is_boolean())
-    settings_.features.usedOnce = options["usedOnce"].get<bool>();
-  input_.lang = settings_.lang;
+  for (const std::string& p : problems) ShowMessage(1, p);
 }
 
 Json Server::Initialize(const Json& params) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto encoding = std::make_shared<TextEncoding>();
-    encoding->Load(settings_.encoding);
-    input_.encoding = encoding;
+    SettleSettings();
+    auto add = [&](std::string path) {
+      while (path.size() > 1 && path.back() == '/') path.pop_back();
+      if (!path.empty()) input_.folders.push_back(WorkspaceFolder{path, {}});
+    };
     if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array()) {
       for (const Json& folder : params["workspaceFolders"])
-        input_.folders.push_back(PathOfUri(folder.value("uri", "")));
-    } else if (params.contains("rootUri") && params["rootUri"].is_string()) {
-      input_.folders.push_back(PathOfUri(params["rootUri"].get<std::string>()));
-    } else if (params.contains("rootPath") && params["rootPath"].is_string()) {
-      input_.folders.push_back(params["rootPath"].get<std::string>());
+        add(PathOfUri(StringField(folder, "uri")));
+    } else if (!StringField(params, "rootUri").empty()) {
+      add(PathOfUri(StringField(params, "rootUri")));
+    } else {
+      add(StringField(params, "rootPath"));
     }
   }
+  ReadProjectFiles();
   if (params.contains("initializationOptions")) TakeSettings(params["initializationOptions"]);
   askConfiguration_ = params.value("/capabilities/workspace/configuration"_json_pointer, false);
+  watchFiles_ = params.value(
+      "/capabilities/workspace/didChangeWatchedFiles/dynamicRegistration"_json_pointer, false);
   Json capabilities{
       {"textDocumentSync",
        {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
@@ -298,17 +385,17 @@ Json Server::Initialize(const Json& params) {
   return Json{{"capabilities", capabilities}, {"serverInfo", {{"name", "quillon"}}}};
 }
 
-// A UTF-8 offset of a protocol position in `text`.
-size_t OffsetOf(const OpenText& text, const Json& position) {
+// The UTF-8 offset of a protocol position in `utf8`, whose line starts are `starts`.
+size_t OffsetOf(std::string_view utf8, const std::vector<uint32_t>& starts, const Json& position) {
   uint32_t line = position.value("line", 0u);
   uint32_t character = position.value("character", 0u);
-  if (line >= text.utf8LineStarts.size()) return text.utf8.size();
-  std::string_view lineText = LineOf(text.utf8, text.utf8LineStarts, line);
+  if (line >= starts.size()) return utf8.size();
+  std::string_view lineText = LineOf(utf8, starts, line);
   size_t at = 0;
   uint32_t units = 0;
   while (at < lineText.size() && units < character)
     units += NextUtf8(lineText, at) > 0xFFFF ? 2 : 1;
-  return text.utf8LineStarts[line] + at;
+  return starts[line] + at;
 }
 
 void Server::Open(const Json& params) {
@@ -330,19 +417,21 @@ void Server::Change(const Json& params) {
     auto found = input_.open.find(path);
     if (found == input_.open.end()) return;
     std::shared_ptr<const OpenText> text = found->second;
-    std::string utf8 = text->utf8;
+    std::string utf8 = text->Utf8();
+    std::vector<uint32_t> own;
+    bool first = true;
     for (const Json& change : params.at("contentChanges")) {
       if (!change.contains("range")) {
         utf8 = change.value("text", "");
       } else {
-        OpenText current;  // positions of the text as the changes before this one left it
-        current.utf8 = utf8;
-        current.utf8LineStarts = LineStartsOf(utf8);
-        size_t begin = OffsetOf(current, change["range"]["start"]);
-        size_t end = std::max(begin, OffsetOf(current, change["range"]["end"]));
+        // Positions in the text as the changes before this one left it.
+        const std::vector<uint32_t>& starts =
+            first ? text->utf8LineStarts : (own = LineStartsOf(utf8));
+        size_t begin = OffsetOf(utf8, starts, change["range"]["start"]);
+        size_t end = std::max(begin, OffsetOf(utf8, starts, change["range"]["end"]));
         utf8.replace(begin, end - begin, change.value("text", ""));
       }
-      text = nullptr;
+      first = false;
     }
     found->second = OpenTextOf(*input_.encoding, std::move(utf8), doc.value("version", 0));
   }
@@ -362,7 +451,7 @@ Json Server::Answer(const std::string& method, const Json& params) {
   lang::Lang lang;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    lang = settings_.lang;
+    lang = input_.lang;
   }
   return AnswerRequest(*Model(), lang, method, params);
 }
@@ -396,6 +485,19 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
 
 void Server::HandleNotification(const std::string& method, const Json& params) {
   if (method == "initialized") {
+    // Files changed outside the editor (a checkout, another program) are read again.
+    if (watchFiles_)
+      out_.Send(Json{{"jsonrpc", "2.0"},
+                     {"id", "quillon-" + std::to_string(nextRequest_++)},
+                     {"method", "client/registerCapability"},
+                     {"params",
+                      {{"registrations",
+                        {{{"id", "quillon-files"},
+                          {"method", "workspace/didChangeWatchedFiles"},
+                          {"registerOptions",
+                           {{"watchers",
+                             {{{"globPattern", "**/*.{prg,PRG,Prg,ch,CH,h,H}"}},
+                              {{"globPattern", "**/quillon.toml"}}}}}}}}}}}});
     if (askConfiguration_)
       out_.Send(Json{{"jsonrpc", "2.0"},
                      {"id", "quillon-" + std::to_string(nextRequest_++)},
@@ -408,6 +510,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
   } else if (method == "textDocument/didClose") {
     Close(params);
   } else if (method == "textDocument/didSave" || method == "workspace/didChangeWatchedFiles") {
+    if (params.dump().find(std::string(kProjectFileName)) != std::string::npos) ReadProjectFiles();
     Reanalyse();
   } else if (method == "workspace/didChangeConfiguration") {
     if (params.contains("settings") && params["settings"].contains("quillon"))
@@ -417,7 +520,7 @@ void Server::HandleNotification(const std::string& method, const Json& params) {
 }
 
 void Server::Handle(const Json& message) {
-  std::string method = message.value("method", "");
+  std::string method = StringField(message, "method");
   Json params = message.contains("params") ? message["params"] : Json::object();
   if (message.contains("id") && method.empty()) {  // the client's answer to our request
     if (message.contains("result") && message["result"].is_array() && !message["result"].empty()) {
@@ -445,7 +548,7 @@ int Server::Run() {
   Json message;
   bool exited = false;
   while (inbox_.Take(message)) {
-    if (message.value("method", "") == "exit") {
+    if (StringField(message, "method") == "exit") {
       exited = true;
       break;
     }
@@ -464,6 +567,12 @@ int Server::Run() {
 }  // namespace
 
 int RunLanguageServer(int inFd, int outFd) {
+  // The facts of a large file are vectors of megabytes, made and dropped at every change: given
+  // their own pages, they go back to the system when dropped instead of leaving the heap in
+  // pieces (glibc would otherwise raise this threshold after the first such block freed).
+  ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
   Server server(inFd, outFd);
   return server.Run();
 }
+
+}  // namespace lsp

@@ -4,6 +4,10 @@
 // the background and publishes the diagnostics of each complete analysis.
 #pragma once
 
+namespace lsp {
+
 // Serves until the client's exit notification or the end of the input. The status: 0 after a
 // shutdown request, 1 otherwise, as the protocol asks.
 int RunLanguageServer(int inFd, int outFd);
+
+}  // namespace lsp

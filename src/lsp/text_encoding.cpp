@@ -1,5 +1,7 @@
 #include "lsp/text_encoding.h"
 
+namespace lsp {
+
 bool TextEncoding::Load(std::string_view codePageName) {
   CodePage page;
   if (!LoadCodePage(codePageName, page)) return false;
@@ -82,3 +84,5 @@ uint32_t CharColumnFromUtf16(std::string_view utf8Line, uint32_t utf16) {
   }
   return chars;
 }
+
+}  // namespace lsp

@@ -12,6 +12,8 @@
 
 #include "output/code_page.h"
 
+namespace lsp {
+
 class TextEncoding {
  public:
   // False when the code page is not one iconv knows as one byte per character.
@@ -37,3 +39,5 @@ char32_t NextUtf8(std::string_view text, size_t& at);
 // code units and back. A column past the line's end stays past it by the same amount.
 uint32_t Utf16FromCharColumn(std::string_view utf8Line, uint32_t column);
 uint32_t CharColumnFromUtf16(std::string_view utf8Line, uint32_t utf16);
+
+}  // namespace lsp

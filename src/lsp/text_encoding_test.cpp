@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace lsp;
+
 namespace {
 
 TEST(TextEncoding, BufferTextToTheCodePageOneBytePerCharacter) {

@@ -2,6 +2,8 @@
 
 #include "lang/program_facts.h"
 
+namespace lsp {
+
 namespace {
 
 enum TokenType { kKeyword, kComment, kString, kNumber, kFunction, kVariable, kMacro, kOperator };
@@ -113,3 +115,5 @@ Json Formatting(const AppModel& model, lang::Lang lang, const Json& params) {
   }
   return edits;
 }
+
+}  // namespace lsp

@@ -5,8 +5,12 @@
 #include "lang/token.h"
 #include "lsp/features.h"
 
+namespace lsp {
+
 // The token types of the legend, in the order their numbers stand for.
 Json SemanticTokensLegend();
 Json SemanticTokens(const AppModel& model, lang::Lang lang, const Json& params);
 // Keywords in capitals, as the listing writes them; literals and comments stay as they are.
 Json Formatting(const AppModel& model, lang::Lang lang, const Json& params);
+
+}  // namespace lsp

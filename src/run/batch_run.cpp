@@ -472,9 +472,11 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
   // until the listing is written from the language reading's facts.
   rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
-  if (NeedsRecord(s) || application) {
+  // The language reading finds the listing lines of its facts in the record's line runs.
+  if (NeedsRecord(s) || application || rs.options.languageReading) {
     rs.map.on = true;
-    rs.map.allRefs = html || application || s.output.format == OutputFormat::json;
+    rs.map.allRefs =
+        html || application || rs.options.languageReading || s.output.format == OutputFormat::json;
     // The JSON document of the dos reading reads the references once, in order: they wait
     // for it in a file, not in memory.
     if (rs.map.allRefs && !html && !application && !rs.options.languageReading) {

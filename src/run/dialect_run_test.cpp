@@ -152,7 +152,7 @@ TEST(DialectRun, ClipperProgram) {
   WriteFileBytes("MAIN.PRG", CrLf(kClipperMain));
   WriteFileBytes("ORDERS.CH", CrLf("#define MAX_LINES 20\n#define CRLF Chr(13) + Chr(10)\n"));
   WriteFileBytes("TOTALS.PRG", CrLf("FUNCTION Totals(nSum)\n   QOut(nSum)\nRETURN nSum > 0\n"));
-  Report r = RunMain({"--dialect=clipper"});
+  Report r = RunMain({"--reading=dos", "--dialect=clipper"});  // the dialect's dos reading
   ExpectListing(r, {
                        {0, 0, "// MAIN.PRG - order entry in Clipper 5"},
                        {0, 0, "#include \"orders.ch\""},
@@ -327,7 +327,7 @@ TEST(DialectRun, FoxproProgram) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG", CrLf(kFoxproMain));
   WriteFileBytes("INVOICE.H", CrLf("#DEFINE MAXCOPIES 3\n"));
-  Report r = RunMain({"--dialect=foxpro"});
+  Report r = RunMain({"--reading=dos", "--dialect=foxpro"});  // the dialect's dos reading
   ExpectListing(r, {
                        {0, 0, "* MAIN.PRG - invoices in FoxPro 2.6 and Visual FoxPro"},
                        {0, 0, "#DEFINE TAXRATE 0.2"},

@@ -3,6 +3,9 @@
 // with the listing line beside it. Expected values are read off each small program's text.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,4 +126,51 @@ TEST(LanguageRun, MethodsAndTheStartUpRoutine) {
           {call.target, call.caller < 0 ? "" : map.definitions[size_t(call.caller)].name});
     EXPECT_EQ(got, c.calls) << c.dialect;
   }
+}
+
+// The report's cross reference holds the language reading's variables only (no WHIL, ENTER,
+// THE, PROC or RETU), each reference a listing line that shows the name, "*" at file level
+// outside every block.
+TEST(LanguageRun, TheCrossReferenceOfTheReport) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG",
+                 "PARAMETERS col\r\n* IF this, DO that\r\nDO WHIL col < 3\r\n"
+                 "  ? [Enter the date]\r\n  col = col + 1\r\nENDD\r\nDO Sub.PRG\r\n");
+  WriteFileBytes("SUB.PRG", "PROC Pegresp\r\nanswer = 1\r\nRETU\r\n");
+  CommandLine cl = ParseCommandLine(
+      {"--reading=language", "--format=text", "--no-pages", "--force", "MAIN", "-o", "OUT.TXT"});
+  auto rs = NewRunState();
+  testing::internal::CaptureStderr();
+  ASSERT_EQ(RunBatch(*rs, cl.settings), 0);
+  testing::internal::GetCapturedStderr();
+  const std::string text = ReadFileBytes("OUT.TXT");
+  std::map<long, std::string> rows;  // listing number -> statement, upper-cased
+  std::vector<std::pair<std::string, std::vector<std::string>>> xref;
+  std::istringstream lines(text);
+  static const std::regex listed(R"(^ *(\d+) : . *-?\d+ +(.*)$)");
+  static const std::regex entry(R"(^     (\S+) +(\d.*)$)");
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_match(line, m, listed)) {
+      std::string statement = m[2];
+      for (char& c : statement) c = char(std::toupper(uint8_t(c)));
+      rows[std::stol(m[1])] = statement;
+    } else if (std::regex_match(line, m, entry)) {
+      std::istringstream refs(m[2].str());
+      std::vector<std::string> numbers;
+      for (std::string n; refs >> n;) numbers.push_back(n);
+      xref.push_back({m[1], numbers});
+    }
+  }
+  ASSERT_EQ(xref.size(), 2u) << text;
+  EXPECT_EQ(xref[0].first, "ANSWER");
+  EXPECT_EQ(xref[1].first, "COL");
+  ASSERT_EQ(xref[0].second.size(), 1u);
+  ASSERT_EQ(xref[1].second.size(), 4u);               // lines 1, 3 and twice 5
+  const bool starred[] = {true, true, false, false};  // line 5 is inside DO WHIL
+  for (size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(xref[1].second[i].back() == '*', starred[i]) << xref[1].second[i];
+  for (const auto& [name, numbers] : xref)
+    for (const std::string& n : numbers)
+      EXPECT_NE(rows[std::stol(n)].find(name), std::string::npos) << name << " at " << n;
 }

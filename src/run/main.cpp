@@ -170,7 +170,7 @@ static int RunLanguageServerOnStdio() {
     WriteMessage("", "standard output cannot be kept for the language server");
     return 2;
   }
-  return RunLanguageServer(STDIN_FILENO, protocolFd);
+  return lsp::RunLanguageServer(STDIN_FILENO, protocolFd);
 }
 
 int main(int argc, char** argv) {

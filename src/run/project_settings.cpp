@@ -12,7 +12,8 @@ void ApplyProjectFile(BatchSettings& s, const ProjectFile& p) {
   if (p.encoding && !s.encodingGiven) s.output.encoding = *p.encoding;
   if (p.width && !s.widthGiven) s.options.lineWidth = *p.width;
   if (p.reading && !s.reading)
-    s.reading = *p.reading == "dos" ? BatchSettings::Reading::dos : BatchSettings::Reading::language;
+    s.reading =
+        *p.reading == "dos" ? BatchSettings::Reading::dos : BatchSettings::Reading::language;
   if (s.failOn.Empty())
     for (const std::string& name : p.failOn) AddCheckNamed(name, s.failOn);
 }

@@ -2,6 +2,8 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include <optional>
+
 #include "app/application_reading.h"
 #include "app/language_map.h"
 #include "calls/call_pages.h"
@@ -74,8 +76,8 @@ void NoteMissingFiles(RunState& rs, const Application& app) {
   }
 }
 
-// The language reading of the main program and every file it reaches, put into the record.
-void RecordLanguageReading(RunState& rs) {
+// The language reading of the main program and every file it reaches.
+Application ReadLanguageApplication(const RunState& rs) {
   AppRequest request;
   request.folder = rs.names.programFolder;
   request.mains.push_back(rs.names.mainFileName.str());
@@ -84,9 +86,29 @@ void RecordLanguageReading(RunState& rs) {
   request.includeFolders = rs.names.includeFolders;
   request.lang = LangOf(*rs.dialect);
   DiskText disk;
-  const Application app = ReadApplication(request, disk);
-  if (rs.map.on) RecordApplication(app, rs.names.programFolder, rs.map);
-  NoteMissingFiles(rs, app);
+  return ReadApplication(request, disk);
+}
+
+// The cross reference of the report takes the language reading's variables: each reference
+// goes into the variable table on the listing line that shows its source line (from the line
+// runs the listing noted), marked "*" outside every block and routine as the report marks it.
+// The scan put none there (ActOnName leaves the table to this).
+void FeedCrossReference(RunState& rs, const Application& app) {
+  const double lineNumber = rs.counters.lineNumber;
+  const int depth = rs.block.blockDepth;
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const lang::ProgramFacts& facts = app.files[f].facts;
+    const int listed = MapFindFile(rs.map, app.files[f].path);
+    for (const lang::NameRef& r : facts.refs) {
+      const long line = listed < 0 ? 0 : MapListingLineOf(rs.map, listed, long(r.line));
+      if (line == 0) continue;  // a file or line the listing does not show
+      rs.counters.lineNumber = double(line);
+      rs.block.blockDepth = r.outsideBlocks && r.definition < 0 ? 0 : 1;
+      InsertVariable(rs, facts.Text(r.name));
+    }
+  }
+  rs.counters.lineNumber = lineNumber;
+  rs.block.blockDepth = depth;
 }
 
 }  // namespace
@@ -190,6 +212,11 @@ void ProcessMainProgram(RunState& rs) {
   ListTheWholeApplication(rs);
   ExpandIncludes(rs);
   CloseTextReader(rs.files.sourceFile);
+  std::optional<Application> app;
+  if (rs.options.languageReading) {
+    app = ReadLanguageApplication(rs);
+    FeedCrossReference(rs, *app);
+  }
 
   if (rs.options.crossReferenceOn)
     rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;
@@ -219,7 +246,10 @@ void ProcessMainProgram(RunState& rs) {
     WriteIndexes(rs);
   }
 
-  if (rs.options.languageReading) RecordLanguageReading(rs);
+  if (app) {
+    if (rs.map.on) RecordApplication(*app, rs.names.programFolder, rs.map);
+    NoteMissingFiles(rs, *app);
+  }
   WriteCallPages(rs);
   WriteTotals(rs);
 }

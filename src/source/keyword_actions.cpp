@@ -109,7 +109,9 @@ void RecordBarColumn(RunState& rs) {
 void ActOnName(RunState& rs, const Word& word) {
   // The table takes the name with the cross reference on, and the indexes size their name
   // column by the longest name also without it; with neither, nothing reads either.
-  if (rs.options.crossReferenceOn || IndexesWanted(rs)) InsertVariable(rs, word.view());
+  // The language reading puts its own variables there once the files are listed.
+  if ((rs.options.crossReferenceOn || IndexesWanted(rs)) && !rs.options.languageReading)
+    InsertVariable(rs, word.view());
   const StatementState& st = rs.statement;
   if (rs.map.on)
     MapNameScanned(rs.map, word.view(), st.afterDo, st.procedureFileNext, rs.source.curChar == '(',

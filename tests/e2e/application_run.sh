@@ -151,6 +151,16 @@ grep -qxF '../SHARED.PRG:9:11: warning: procedure SPARE is never called [never-c
   grep -qxF '../SHARED.PRG:9:11: warning: procedure Spare is never called [never-called]' folder.err ||
   fail "SPARE never called, at its place from the current folder: $(cat folder.err)"
 grep -q 'CLOSEUP' folder.err && fail "CLOSEUP is called by NIGHTLY: no finding"
+# The report: every file listed once after the first main, one cross reference, and the file no
+# main reaches in its own list.
+"$quillon" --format=text --checks -o shop.txt ../ 2>/dev/null
+for f in SHARED.PRG ENTRY.PRG NIGHTLY.PRG report.prg; do
+  [ "$(grep -c "Beginning of Include File:  $f " shop.txt)" = 1 ] || fail "$f is not listed once"
+done
+grep -q 'old/MENU' shop.txt && fail "the folder the project leaves out is listed"
+[ "$(grep -c 'Cross Reference Page 1$' shop.txt)" = 1 ] || fail "not one cross reference"
+grep -A4 'Files No Main Reaches' shop.txt | grep -q ' report.prg  *file  *report.prg$' ||
+  fail "report.prg is not in the list of files no main reaches"
 # A folder is never taken as a program name; the output is named after the folder.
 (cd .. && "$quillon" --format=json --fail-on=twice . 2>/dev/null) && [ -f ../"$(basename "$work")".json ] ||
   fail "quillon . : no JSON named after the folder"

@@ -14,7 +14,10 @@ fresh() {  # folder
 batch() {  # folder options...
   fresh "$1"
   shift
-  "$quillon" "$@" MAIN >stdout.txt 2>stderr.txt || fail "batch $*: status $?: $(cat stderr.txt)"
+  # The interactive program reads as the DOS program does: the batch run is compared in that
+  # reading.
+  "$quillon" --reading=dos "$@" MAIN >stdout.txt 2>stderr.txt ||
+    fail "batch $*: status $?: $(cat stderr.txt)"
 }
 interactive() {  # folder dialect
   fresh "$1"

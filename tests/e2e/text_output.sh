@@ -47,7 +47,9 @@ for entry in "${cases[@]}"; do
   # shellcheck disable=SC2086
   "$quillon" $options --printer=none "$main" -o - >dos.out 2>dos.err || fail "$entry: dos run"
   # shellcheck disable=SC2086
-  "$quillon" $options --format=text "$main" -o - >text.out 2>text.err || fail "$entry: text run"
+  # The same report in the same reading (text alone would take the language reading).
+  "$quillon" $options --reading=dos --format=text "$main" -o - >text.out 2>text.err ||
+    fail "$entry: text run"
   dos_as_text "$encoding" <dos.out >expected.out
   cmp -s expected.out text.out || { fail "$entry: text differs"; diff expected.out text.out | head -5; }
   grep -q $'\x1b' text.out && fail "$entry: an escape byte without colour"
