@@ -2,7 +2,8 @@
 // link to: the references turned around, page by page. They are sorted into a bucket for each
 // listing page, in a file that no name leads to, in two passes over the references; a page's
 // bucket is read back and sorted by line when the page is written. So the memory they take is
-// a page's worth, not the whole listing's.
+// a page's worth, not the whole listing's. Each thread that makes listing pages sorts the
+// references of its own pages.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +24,14 @@ struct LineNames {
 
 class PageNames {
  public:
-  // Sorts the references of the site's names into the buckets of its listing pages, in a file
-  // made in `folder`.
-  PageNames(const Site& site, const std::string& folder);
+  // Sorts the references of the site's names into the buckets of its listing pages
+  // [firstPage, endPage), in a file made in `folder`.
+  PageNames(const Site& site, const std::string& folder, size_t firstPage, size_t endPage);
   ~PageNames();
   PageNames(const PageNames&) = delete;
   PageNames& operator=(const PageNames&) = delete;
 
-  // The names listed at the lines of listing page `page`.
+  // The names listed at the lines of listing page `page`, one of those sorted.
   void Read(size_t page, LineNames& out) const;
 
  private:
@@ -43,9 +44,10 @@ class PageNames {
 
   const Site& site_;
   std::string folder_;
+  size_t firstPage_;
   int fd_ = -1;
-  std::vector<uint64_t>
-      bucket_;  // where each page's entries begin, in entries; one more at the end
+  // Where each page's entries begin, in entries, from firstPage_; one more at the end.
+  std::vector<uint64_t> bucket_;
 };
 
 }  // namespace html

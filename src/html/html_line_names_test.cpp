@@ -46,11 +46,19 @@ TEST(PageNames, EachLineGetsItsNamesInTheReportsOrder) {
   for (int i = 0; i < kNames; ++i)
     for (long line : {long(i % 97 + 1), long(i * 7 % 6500 + 1), long(5000 + i)})
       if (line <= 7000) expected[size_t(line)].push_back(uint32_t(i));
-  const html::PageNames names(site, ".");
+  // Sorted for all pages at once, and for the last two alone.
+  const html::PageNames names(site, ".", 0, 3);
+  const html::PageNames lastTwo(site, ".", 1, 3);
   html::LineNames got;
   for (size_t p = 0; p < site.pages.size(); ++p) {
     SCOPED_TRACE(p);
     names.Read(p, got);
+    if (p > 0) {
+      html::LineNames alone;
+      lastTwo.Read(p, alone);
+      EXPECT_EQ(alone.start, got.start);
+      EXPECT_EQ(alone.names, got.names);
+    }
     const long first = site.pages[p].firstLine;
     const long end = p + 1 < site.pages.size() ? site.pages[p + 1].firstLine : 7001;
     EXPECT_EQ(got.first, first);

@@ -30,8 +30,8 @@ class ListingWriter {
  public:
   // `passOn`: the thread that makes the files, which passes on the blocks of the other
   // threads' pages as they come.
-  ListingWriter(const Site& site, const PageNames& pageNames, PageOut& out, bool passOn)
-      : site_(site), pageNames_(pageNames), out_(out), passOn_(passOn) {}
+  ListingWriter(const Site& site, PageOut& out, bool passOn)
+      : site_(site), out_(out), passOn_(passOn) {}
 
   // Writes the pages from the records at `start` of `spill`; `pageOpen` says that a page
   // before them was open when their first line came.
@@ -40,6 +40,7 @@ class ListingWriter {
     pageIndex_ = firstPage;
     written_ = firstPage;
     endPage_ = endPage;
+    pageNames_ = std::make_unique<PageNames>(site_, site_.folder, firstPage, endPage);
     const long stop = endPage < site_.pages.size() ? site_.pages[endPage].firstLine
                                                    : std::numeric_limits<long>::max();
     if (start < spill.End()) {
@@ -49,6 +50,7 @@ class ListingWriter {
       while (reader.Next(record) && record.number < stop) {
         StartLine(record.number, record.numberText);
         added_ = record.kind != ListingLineKind::program || record.sourceLine == 0;
+        marked_ = record.marksTokens;
         for (size_t r = 0; r < record.rows.size(); ++r) {
           if (r > 0) page_->text += '\n';
           WriteRow(record.rows[r]);
@@ -79,7 +81,7 @@ class ListingWriter {
     o += "<pre>";
     pageIndex_ = index;
     written_ = index + 1;
-    pageNames_.Read(index, lineNames_);
+    pageNames_->Read(index, lineNames_);
     statement_.reset(new StatementWriter(site_, page_->text));
     if (p.part == 0) statement_->StartFile();
   }
@@ -193,11 +195,14 @@ class ListingWriter {
     }
     const uint32_t* names = lineNames_.names.data();
     statement_->SetLineNames(names + names_, names + namesEnd_, names + lineNames_.names.size());
-    statement_->Write(row.text, links_, row.spans);
+    if (marked_)
+      statement_->WriteMarked(row.text, links_, row.spans);
+    else
+      statement_->Write(row.text, links_, row.spans);
   }
 
   const Site& site_;
-  const PageNames& pageNames_;
+  std::unique_ptr<PageNames> pageNames_;  // the names at the lines of the pages
   PageOut& out_;
   const bool passOn_;
   std::unordered_map<std::string, CallTarget> callTargets_;
@@ -214,7 +219,8 @@ class ListingWriter {
   size_t namesEnd_ = 0;        // namesEnd_)
   long last_ = 0;
   bool open_ = false;
-  bool added_ = false;  // the line is one the listing adds
+  bool added_ = false;   // the line is one the listing adds
+  bool marked_ = false;  // its spans mark its comments and literals too
   std::vector<WordLink> links_;
 };
 
@@ -241,15 +247,13 @@ void WriteListingPages(Site& site, const ListingSpill& spill) {
   // lies on its first page.
   const long firstListed = spill.FirstNumber() > site.map.lastListed ? 0 : spill.FirstNumber();
   if (runs < 2 || firstListed == 0 || firstListed >= site.pages[1].firstLine) {
-    const PageNames pageNames(site, site.folder);
-    ListingWriter(site, pageNames, site.out, true).Run(spill, 0, 0, pages, false);
+    ListingWriter(site, site.out, true).Run(spill, 0, 0, pages, false);
     return;
   }
   std::vector<size_t> firstPage(runs + 1);
   std::vector<uint64_t> start(runs, 0);
   for (size_t r = 0; r <= runs; ++r) firstPage[r] = pages * r / runs;
   for (size_t r = 1; r < runs; ++r) start[r] = spill.Find(site.pages[firstPage[r]].firstLine);
-  const PageNames pageNames(site, site.folder);  // outlives the runs' threads
   // Each run's pages have a writer of their own, so that the copying into files goes on side
   // by side too.
   std::vector<std::unique_ptr<PageWriter>> writers;
@@ -262,11 +266,10 @@ void WriteListingPages(Site& site, const ListingSpill& spill) {
   }
   for (size_t r = 0; r < runs; ++r) {
     PageQueue* queue = runQueues[r].get();
-    queue->Start([&site, &pageNames, &spill, &start, &firstPage, queue, r] {
+    queue->Start([&site, &spill, &start, &firstPage, queue, r] {
       PageOut out;
       out.queue = queue;
-      ListingWriter(site, pageNames, out, false)
-          .Run(spill, start[r], firstPage[r], firstPage[r + 1], r > 0);
+      ListingWriter(site, out, false).Run(spill, start[r], firstPage[r], firstPage[r + 1], r > 0);
     });
   }
   PassOnUntilEnded(queues);

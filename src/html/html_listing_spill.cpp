@@ -28,7 +28,7 @@ struct RecordHead {
   uint16_t rowCount;
   uint16_t numberLength;
   uint8_t kind;
-  uint8_t inCalledFile;
+  uint8_t flags;  // bit 0 inCalledFile, bit 1 marksTokens
 };
 
 // The fixed fields of a row; its front, bars and text follow, then its spans.
@@ -87,7 +87,7 @@ void ListingSpill::Take(const ListingRecord& r) {
                   uint16_t(r.rows.size()),
                   uint16_t(r.numberText.size()),
                   uint8_t(r.kind),
-                  uint8_t(r.inCalledFile)};
+                  uint8_t((r.inCalledFile ? 1 : 0) | (r.marksTokens ? 2 : 0))};
   p = PutBytes(PutField(p, head), r.numberText);
   for (const ListingRow& row : r.rows) {
     RowHead rowHead{uint16_t(row.front.size()), uint16_t(row.bars.size()),
@@ -169,7 +169,8 @@ bool SpillReader::Next(ListingRecord& record) {
   record.file = head.file;
   record.sourceLine = long(head.sourceLine);
   record.depth = head.depth;
-  record.inCalledFile = head.inCalledFile != 0;
+  record.inCalledFile = (head.flags & 1) != 0;
+  record.marksTokens = (head.flags & 2) != 0;
   rows_.resize(head.rowCount);
   spans_.clear();
   std::vector<size_t>& firstSpan = firstSpan_;

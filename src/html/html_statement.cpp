@@ -186,6 +186,66 @@ bool StatementWriter::SlashComments() const {
 
 // A /* ... */ comment from position i to its close, or to the end of the line when it goes
 // on; returns the position after it.
+void StatementWriter::WriteMarked(std::string_view s, std::vector<WordLink>& links,
+                                  std::span<const ListingSpan> spans) {
+  spans_ = {};
+  nextSpan_ = 0;
+  size_t i = 0;
+  for (const ListingSpan& span : spans) {
+    const size_t begin = std::max<size_t>(span.begin, i);
+    const size_t end = std::min(s.size(), size_t(span.begin) + span.length);
+    if (begin >= end) continue;
+    Code(s, i, begin, links);
+    const std::string_view piece = s.substr(begin, end - begin);
+    switch (span.kind) {
+      case ListingSpanKind::comment:
+        Comment(piece);
+        break;
+      case ListingSpanKind::literal:
+        o_ += "<span class=\"s\">";
+        // An #include's file between quotes links to its listing, as in a line read here.
+        if (piece.size() < 2 || (piece[0] != '"' && piece[0] != '\'') || piece.back() != piece[0] ||
+            !IncludedFile(s, begin, piece[0], links))
+          Plain(piece);
+        o_ += "</span>";
+        break;
+      case ListingSpanKind::keyword:
+        bold_ = span.bold;
+        underline_ = span.underline;
+        if (bold_) o_ += "<b>";
+        if (underline_) o_ += "<u>";
+        Plain(piece);
+        CloseEmphasis();
+        break;
+      case ListingSpanKind::name:
+        Word(piece, links);
+        break;
+    }
+    i = end;
+  }
+  Code(s, i, s.size(), links);
+}
+
+// The text [from, to) of a row read for its words only: each linked as Word links it, the
+// rest plain; a file between angle brackets that the line includes links to its listing.
+void StatementWriter::Code(std::string_view s, size_t from, size_t to,
+                           std::vector<WordLink>& links) {
+  for (size_t i = from; i < to;) {
+    if (Is(s[i], kWordStart)) {
+      const size_t end = std::min(to, WordEnd(s, i + 1));
+      Word(s.substr(i, end - i), links);
+      i = end;
+    } else if (s[i] == '<' && IncludedFile(s, i, '>', links)) {
+      i = s.find('>', i) + 1;
+    } else {
+      size_t end = i + 1;
+      while (end < to && !Is(s[end], kWordStart) && s[end] != '<') ++end;
+      Plain(s.substr(i, end - i));
+      i = end;
+    }
+  }
+}
+
 size_t StatementWriter::BlockComment(std::string_view s, size_t i) {
   size_t close = s.find("*/", i + (s.substr(i).starts_with("/*") ? 2 : 0));
   size_t end = close == std::string_view::npos ? s.size() : close + 2;

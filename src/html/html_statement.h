@@ -49,6 +49,10 @@ class StatementWriter {
   // The text of a row, its keywords marked by `spans`. The text lies in a block that has
   // room to read 16 bytes past its end.
   void Write(std::string_view s, std::vector<WordLink>& links, std::span<const ListingSpan> spans);
+  // The same for a row whose spans mark every comment and literal as well: the text between
+  // them is code, read for its words only.
+  void WriteMarked(std::string_view s, std::vector<WordLink>& links,
+                   std::span<const ListingSpan> spans);
 
  private:
   // A name listed on the line being written, as words are matched against it.
@@ -68,6 +72,7 @@ class StatementWriter {
   void Comment(std::string_view s);
   size_t Literal(std::string_view s, size_t i, bool opening, std::vector<WordLink>& links);
   bool IncludedFile(std::string_view s, size_t open, char close, std::vector<WordLink>& links);
+  void Code(std::string_view s, size_t from, size_t to, std::vector<WordLink>& links);
   void MarkKeywords(size_t i);
   size_t NextMark() const;
   void CloseEmphasis();

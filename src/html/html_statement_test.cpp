@@ -20,8 +20,10 @@ ListingSpan Keyword(uint16_t begin, uint16_t length, bool bold = true, bool unde
   return ListingSpan{begin, length, K::keyword, bold, underline};
 }
 
-// The rows written one after the other by one writer, as the rows of one file.
-std::string Styled(const std::vector<std::pair<std::string, std::vector<ListingSpan>>>& rows) {
+// The rows written one after the other by one writer, as the rows of one file; `marked`: their
+// spans mark every comment and literal too.
+std::string Styled(const std::vector<std::pair<std::string, std::vector<ListingSpan>>>& rows,
+                   bool marked = false) {
   auto rs = NewRunState();
   html::Site site(*rs, ".", Cp437Charset());
   site.wordsAsTheyAre = html::WordsAsTheyAre(site.charset);
@@ -33,7 +35,10 @@ std::string Styled(const std::vector<std::pair<std::string, std::vector<ListingS
   for (const auto& [row, spans] : rows) {
     std::string block = row + std::string(32, '\0');  // room to read past the row's end
     writer.SetLineNames(nullptr, nullptr, nullptr);
-    writer.Write(std::string_view(block.data(), row.size()), links, spans);
+    if (marked)
+      writer.WriteMarked(std::string_view(block.data(), row.size()), links, spans);
+    else
+      writer.Write(std::string_view(block.data(), row.size()), links, spans);
     text += out.str() + "|";
     out.clear();
   }
@@ -70,6 +75,38 @@ TEST(HtmlStatement, KeywordsComeFromTheSpansAndNeverFromLiteralsOrComments) {
       {"no span: the words are plain", {{"IF x", {}}}, "IF x|"},
   };
   for (const Case& c : cases) EXPECT_EQ(Styled(c.rows), c.html) << c.what;
+}
+
+// A reader that marks comments and literals itself: the marks are taken as they are, and the
+// text between them is code, whatever quotes or comment marks it holds.
+TEST(HtmlStatement, MarkedRowsAreStyledFromTheirMarksAlone) {
+  auto span = [](uint16_t begin, uint16_t length, K kind, bool bold = false) {
+    return ListingSpan{begin, length, kind, bold, false};
+  };
+  struct Case {
+    const char* what;
+    std::string row;
+    std::vector<ListingSpan> spans;
+    std::string html;
+  } cases[] = {
+      {"a literal and a comment",
+       "? 'a' && note",
+       {span(0, 1, K::keyword, true), span(2, 3, K::literal), span(6, 7, K::comment)},
+       "<b>?</b> <span class=\"s\">&#39;a&#39;</span> <span class=\"c\">&amp;&amp; note</span>|"},
+      {"a remark the reader calls a comment",
+       "ENDIF x > 1",
+       {span(0, 5, K::keyword), span(6, 5, K::comment)},
+       "ENDIF <span class=\"c\">x &gt; 1</span>|"},
+      {"a quote the reader left in code opens nothing",
+       "x = 'a",
+       {span(0, 1, K::name)},
+       "x = &#39;a|"},
+      {"a keyword that is no word is escaped",
+       "a & b",
+       {span(2, 1, K::keyword, true)},
+       "a <b>&amp;</b> b|"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Styled({{c.row, c.spans}}, true), c.html) << c.what;
 }
 
 TEST(HtmlStatement, BarsAreDrawnAsBoxLines) {

@@ -56,6 +56,8 @@ void WriteXrefPages(const Site& site, PageOut& out) {
         }
         if (refs[r] < 0) *out++ = '*';
         o.End(Put(out, target ? "</a> " : "</span> "));
+        // A name used all over the program is handed on in pieces too.
+        if ((r & 1023) == 1023) page.FlushIfFull();
       }
       o += "</span></div>\n";
       page.FlushIfFull();

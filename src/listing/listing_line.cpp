@@ -64,6 +64,7 @@ struct RecordScratch {
   std::vector<RowAt> rows;
   std::vector<ListingSpan> spans;
   std::vector<ListingRow> views;
+  bool marked = false;  // the line's spans are the reader's marks
 };
 
 RecordScratch& Scratch() {
@@ -92,6 +93,24 @@ void NoteKeywordSpans(const RunState& rs, RecordScratch& r, std::string_view pie
   }
 }
 
+// The same for the reader's marks: each the part of it that lies in the piece, without the
+// blanks that wrapping put at either end.
+void NoteMarks(const std::vector<ListingSpan>& marks, RecordScratch& r, std::string_view piece,
+               int from, size_t offset) {
+  const int end = from + int(piece.size());
+  for (const ListingSpan& mark : marks) {
+    int first = std::max(int(mark.begin), from);
+    int last = std::min(int(mark.begin) + int(mark.length), end);
+    while (first < last && piece[size_t(first - from)] == ' ') ++first;
+    while (first < last && piece[size_t(last - 1 - from)] == ' ') --last;
+    if (first >= last) continue;
+    ListingSpan span = mark;
+    span.begin = uint16_t(offset + size_t(first - from));
+    span.length = uint16_t(last - first);
+    r.spans.push_back(span);
+  }
+}
+
 // A row of the record: `front`, `bars`, then `lead` blanks and the piece of the statement
 // whose first byte stands at `from` in the scanned line, and a blank where the output ends the
 // row with one.
@@ -109,7 +128,10 @@ void NoteRow(RunState& rs, std::string_view front, std::string_view bars, int le
   if (trailingBlank) r.bytes.push_back(' ');
   row.textLength = r.bytes.size() - row.text;
   row.spans = r.spans.size();
-  if (!rs.source.emphasis.empty()) NoteKeywordSpans(rs, r, piece, from, size_t(std::max(lead, 0)));
+  if (r.marked)
+    NoteMarks(*rs.listing.marks, r, piece, from, size_t(std::max(lead, 0)));
+  else if (!rs.source.emphasis.empty())
+    NoteKeywordSpans(rs, r, piece, from, size_t(std::max(lead, 0)));
   row.spanCount = r.spans.size() - row.spans;
   r.rows.push_back(row);
 }
@@ -141,11 +163,13 @@ void TakeRecord(RunState& rs, ListingLineKind kind) {
   record.depth = rs.block.blockDepth;
   record.inCalledFile = rs.flags.inIncludeFile;
   record.rows = r.views;
+  record.marksTokens = r.marked;
   rs.listing.sink->Take(record);
 }
 
-void StartRecord() {
+void StartRecord(const RunState& rs, ListingLineKind kind) {
   RecordScratch& r = Scratch();
+  r.marked = rs.listing.marks && kind == ListingLineKind::program;
   r.bytes.clear();
   r.rows.clear();
   r.spans.clear();
@@ -625,7 +649,7 @@ void WriteListingLine(RunState& rs, ListingLineKind kind) {
     rs.listing.barText = "";
     rs.listing.textShift = 0;
     if (rs.listing.sink) [[unlikely]]
-      StartRecord();
+      StartRecord(rs, kind);
     if (rs.options.formattingOn)
       WriteFormattedStatement(rs);
     else

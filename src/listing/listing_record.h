@@ -41,12 +41,15 @@ struct ListingRow {
 
 struct ListingRecord {
   ListingLineKind kind = ListingLineKind::program;
-  long number = 0;                   // the listing number
-  std::string_view numberText;       // as the listing shows it, without blanks
-  int file = -1;                     // the run's file (its place in RunMap::files); -1: not known
-  long sourceLine = 0;               // the line of that file; 0 on a line the listing adds
-  int depth = 0;                     // the block depth the D column shows
-  bool inCalledFile = false;         // the include marker is shown
+  long number = 0;              // the listing number
+  std::string_view numberText;  // as the listing shows it, without blanks
+  int file = -1;                // the run's file (its place in RunMap::files); -1: not known
+  long sourceLine = 0;          // the line of that file; 0 on a line the listing adds
+  int depth = 0;                // the block depth the D column shows
+  bool inCalledFile = false;    // the include marker is shown
+  // The spans are those of a reader that takes the words apart: they mark every comment and
+  // literal of the rows, and a row's text needs no reading again. Else they mark the keywords.
+  bool marksTokens = false;
   std::span<const ListingRow> rows;  // one at least
 };
 

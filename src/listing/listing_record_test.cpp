@@ -204,4 +204,35 @@ TEST(ListingRecords, AProgramGivesKindsPlacesAndKeywordSpans) {
   EXPECT_EQ(keywords(5), "");
 }
 
+// A reader's marks, in positions of the pending line, come out in the rows' text: cut where a
+// long statement breaks, moved with the indent, and only on the program's own lines.
+TEST(ListingRecords, AReadersMarksFollowTheTextIntoTheRows) {
+  ListingFixture f;
+  Collector sink;
+  f.rs->listing.sink = &sink;
+  // "AAAAAAAAAA BBBBBBBBBBBBBBBB" breaks after the blank at width 40 (see above); positions
+  // count from 1.
+  const std::vector<ListingSpan> marks = {
+      ListingSpan{1, 10, ListingSpanKind::name, false, false},      // AAAAAAAAAA
+      ListingSpan{12, 16, ListingSpanKind::comment, false, false},  // BBBBBBBBBBBBBBBB
+  };
+  f.rs->listing.marks = &marks;
+  Prepare(*f.rs, {.what = "", .pending = "AAAAAAAAAA BBBBBBBBBBBBBBBB", .width = 40});
+  WriteListingLine(*f.rs);
+  ASSERT_EQ(sink.records.size(), 1u);
+  auto kinds = [](const SeenRow& row) {
+    std::string seen;
+    for (const SeenSpan& s : row.spans) seen += "[" + s.text + "]";
+    return seen;
+  };
+  ASSERT_EQ(sink.records[0].rows.size(), 2u);
+  EXPECT_EQ(kinds(sink.records[0].rows[0]), "[AAAAAAAAAA]");
+  EXPECT_EQ(kinds(sink.records[0].rows[1]), "[BBBBBBBBBBBBBBBB]");
+  // A separator the listing adds has none of the program line's marks.
+  f.rs->source.pendingLine = "End of Procedure X";
+  WriteListingLine(*f.rs, ListingLineKind::separator);
+  ASSERT_EQ(sink.records.size(), 2u);
+  EXPECT_EQ(kinds(sink.records[1].rows[0]), "");
+}
+
 }  // namespace

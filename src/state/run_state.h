@@ -54,6 +54,7 @@ struct IndexState;
 class Progress;
 
 class ListingSink;
+struct ListingSpan;
 
 // The user's options (menu letters in the comments).
 struct RunOptions {
@@ -196,6 +197,12 @@ struct ListingState {
   char numberField[64] = {};
   // Takes each listing line as a record in place of the output's bytes; null: the output.
   ListingSink* sink = nullptr;
+  // For a sink, what a reader that takes the program's words apart found in the line being
+  // listed: keywords with their emphasis, names, comments and literals, in order, each `begin`
+  // a position of source.pendingLine as EmphasisSpan::start is. When set, a program line's
+  // record gives these in place of the keyword spans and says that its spans mark every
+  // comment and literal. Null: the keyword spans only.
+  const std::vector<ListingSpan>* marks = nullptr;
 };
 
 struct RunFlags {
