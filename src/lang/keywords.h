@@ -101,6 +101,7 @@ enum class Clause : uint8_t {
   operand,   // TO, WITH, SAY, FOR, ALIAS ...: an expression or a name follows
   flag,      // ALL, EXCLUSIVE, ADDITIVE, OFF ...: stands alone
   anywhere,  // PRINTER, FILE, SCREEN, ARRAY ...: a flag even where an operand is due
+  own,       // (the reader's) a word of a command the program defines, an operand may follow
 };
 
 // The statement a statement's first word names, or Command::none. `word` as written.

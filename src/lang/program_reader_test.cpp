@@ -155,6 +155,7 @@ TEST(ReadProgram, Constructs) {
        "  ENDPROC\n  PROCEDURE cmdOk.Click\n  ENDPROC\nENDDEFINE",
        "1 1 1 1 1 1 1 0", "FRM 1:14-8 FRM.INIT 3:13-5 FRM.CMDOK.CLICK 6:13-7", "", "",
        "CAPTION SHOW"},
+      {F, "FUNCTION f(a AS String) AS Integer\nRETURN a", "0 0", "F 1:10-2", "", "A", ""},
       // FoxPro EXTERNAL lists are declarations, not definitions.
       {F, "EXTERNAL PROCEDURE a, b\nx = 1", "0 0", "", "", "X", ""},
       // Abbreviations are keywords only where the statement makes them so.
@@ -208,6 +209,11 @@ TEST(ReadProgram, Constructs) {
       // the program's own.
       {C, "IF a\n   x := 1\nend id\nIF b\n   DEFINE TABLE t\n   END DATABASE t\nENDIF",
        "1 1 0 1 1 1 0", "", "", "A B X", ""},
+      // The << expressions >> a FoxPro text merges use names.
+      {F,
+       "TEXT TO lc TEXTMERGE NOSHOW\n<td><<m.cName>> <<THIS.nSize>> <<Upper(x)>></td>\nENDTEXT\n"
+       "\\ <<y>> if z\nTEXT\n<<w>>\nENDTEXT",
+       "1 1 0 0 1 1 0", "", "", "CNAME LC X Y", "NSIZE"},
       // BEGIN and END TRANSACTION are no block; a && comment ended by ; goes on (FoxPro).
       {F, "BEGIN TRANSACTION\nIF a &&;\n  ENDIF\nEND TRANSACTION\nENDIF", "0 1 1 1 0", "", "", "A",
        ""},
@@ -215,6 +221,15 @@ TEST(ReadProgram, Constructs) {
       {C, "DEFAULT x TO 1, y := 2\nPrint 01, 15 Get a Pict \"99\" Valid f(a)\nSET KEY 28 TO Help",
        "0 0 0", "", "fn:F do:HELP", "A X Y", ""},
       {D, "@ 1,2 CLEA TO 3,4\nUSE a EXCL", "0 0", "", "", "A", ""},
+      {C, "SWITCH n\nCASE 1\nDEFAULT\nEND\nDEFAULT :nType := 2", "1 1 1 0 0", "", "", "N", "NTYPE"},
+      {C, "FIELD NAME \"a\" TYPE \"C\" LEN 3 OF oDbf\nACTIVATE DIALOG oDlg CENTER ON INIT f(x)",
+       "0 0", "", "fn:F", "ODBF X", ""},
+      {C, "@ 1,1 SAY TOTAL PICT '99'\n@ 2,2 BITMAP oBmp SIZE 20, 20 NO BORDER OF oDlg", "0 0", "",
+       "", "OBMP ODLG TOTAL", ""},
+      {F, "REPLACE item WITH 1, size WITH 2\nSCATTER FIELDS LIKE PIK* TO laPik\nUSE a IN 0",
+       "0 0 0", "", "", "A ITEM LAPIK SIZE", ""},
+      {C, "REDEFINE BUTTON oBtn ;\n  ID IDOK ;\n  OF ::oDialog ;\n  ACTION ( f(x) )", "0 0 0 0", "",
+       "fn:F", "OBTN X", "ODIALOG"},
       // A routine ends the blocks left open before it.
       {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };
@@ -311,6 +326,17 @@ TEST(ReadProgram, SpansAndLineFlags) {
   EXPECT_EQ(facts.blocks[0].beginLine, 1u);
   EXPECT_EQ(facts.blocks[0].endLine, 3u);
   EXPECT_TRUE(facts.blocks[0].closed);
+}
+
+TEST(ReadProgram, NamesPastColumn255AreKeptWithTheirPlaces) {
+  std::string text = "IF x\n  y = \"" + std::string(300, 'a') + "\" + zLongName\nENDIF";
+  ProgramFacts facts = ReadProgram(text, Lang::dbase);
+  EXPECT_EQ(Depths(facts), "1 1 0");
+  ASSERT_EQ(facts.refs.size(), 3u);
+  EXPECT_EQ(facts.Text(facts.refs[2].name), "ZLONGNAME");
+  EXPECT_EQ(facts.refs[2].line, 2u);
+  EXPECT_EQ(facts.refs[2].column, 2u + 5u + 302u + 3u);  // "  y = ", the literal, " + "
+  ExpectPlacesPointAtNames(text, facts);
 }
 
 TEST(ReadProgram, FaultyBlocksShowInTheDepths) {

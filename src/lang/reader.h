@@ -84,6 +84,7 @@ class Reader {
   void Directive();
   void InactiveStatement();
   void DefaultStatement();
+  void MergedNames(const Tok& line);
   void CommandStatement(Command command, size_t k);
   bool IsInlineIf(size_t k) const;
   bool EndsBlock(size_t k) const;
@@ -110,6 +111,7 @@ class Reader {
   void Parameters(size_t open, size_t& after);
   void WalkWord(size_t k, const WalkRules& rules, WalkState& state);
   bool MemberOrQualified(size_t k);
+  bool AfterOperandClause(size_t k) const;
   void AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar);
   void AddMember(size_t k);
   void AddMacroRef(size_t k);
@@ -154,6 +156,7 @@ class Reader {
   bool spaceBefore_ = true;
   bool outsideBlocks_ = true;  // no block was open when the statement began
   bool inlineMethod_ = false;  // inside INLINE METHOD ... ENDMETHOD in a class's body
+  bool textMerge_ = false;     // the open TEXT merges << expressions >>
 };
 
 }  // namespace lang

@@ -18,6 +18,15 @@ bool IsFoxproOperator(std::string_view word) {
                               Is(word, "THEN") || Is(word, "IN"));
 }
 
+// REDEFINE BUTTON ID 10 OF oDlg: the words of a program's own commands are written in
+// capitals, its variables seldom are.
+bool IsAllUpper(std::string_view word) {
+  if (word.size() < 2) return false;
+  for (char c : word)
+    if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+
 bool IsOpening(char c) {
   return c == '(' || c == '[' || c == '{';
 }
@@ -160,6 +169,17 @@ void Reader::Walk(size_t from, size_t to, WalkRules rules) {
   }
 }
 
+// Whether the token before k asks for an operand the dialect knows: SAY TOTAL, TO X, a + B.
+bool Reader::AfterOperandClause(size_t k) const {
+  if (k <= 1) return false;  // after the statement's own first word
+  const Tok& previous = C(k - 1);
+  if (previous.kind == TokenKind::op) return true;
+  if (previous.kind == TokenKind::punctuation) return IsPunct(k - 1, ',') || IsPunct(k - 1, '(');
+  // ON takes an event's name in these commands: ON INIT, ON CHANGE, ON HELP.
+  return previous.kind == TokenKind::word && ClauseOf(T(previous), lang_) == Clause::operand &&
+         !Is(T(previous), "ON");
+}
+
 // A word after `:`, `::`, `.` or `->`: a member, or the variable of m.name and M->name.
 bool Reader::MemberOrQualified(size_t k) {
   if (k == 0) return false;
@@ -198,6 +218,14 @@ bool Reader::MemberOrQualified(size_t k) {
 
 void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
   std::string_view word = CT(k);
+  if (rules.command && state.depth == 0 && !IsPunct(k + 1, '(') &&
+      (Is(word, "LIKE") || Is(word, "EXCEPT") || (lang_ == Lang::foxpro && Is(word, "IN")))) {
+    Mark(k, SpanKind::keyword);  // SCATTER FIELDS LIKE A*, USE x IN 0, WINDOW w IN WINDOW v
+    state.operandDue = true;
+    state.afterTo = false;
+    state.inPattern = !Is(word, "IN");
+    return;
+  }
   if (lang_ == Lang::foxpro && IsFoxproOperator(word)) {
     Mark(k, SpanKind::op);
     state.operandDue = true;
@@ -227,16 +255,22 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
     return;
   }
   bool callFollows = IsPunct(k + 1, '(');
-  if (rules.command && state.depth == 0) {
+  bool replaced = rules.replace && IsWord(k + 1) && Is(CT(k + 1), "WITH");  // REPLACE f WITH
+  if (rules.command && state.depth == 0 && !replaced) {
     Clause clause = ClauseOf(word, lang_);
-    if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
-        CommandOf(word, lang_) != Command::none)
-      clause = Clause::operand;  // ACTION, CANCEL, UPDATE ... of a command the program defines
+    if (rules.userCommand && (!callFollows || C(k + 1).spaceBefore) && IsAllUpper(word) &&
+        !AfterOperandClause(k) && !IsPunct(k + 1, ':') && !IsPunct(k + 1, '.') &&
+        !IsPunct(k + 1, '['))
+      clause = Clause::own;  // ID, ACTION, CANCEL ... of a command the program defines
+    else if (clause == Clause::none && rules.userCommand && !state.operandDue && !callFollows &&
+             CommandOf(word, lang_) != Command::none)
+      clause = Clause::operand;
     if (clause != Clause::none && !IsAssignment(k + 1) && !IsPunct(k + 1, '[') &&
-        (!state.operandDue || clause == Clause::anywhere) &&
+        (!state.operandDue || clause == Clause::anywhere || clause == Clause::own ||
+         state.inPattern) &&
         !(callFollows && !C(k + 1).spaceBefore && IsBuiltinFunction(word, lang_))) {
       Mark(k, SpanKind::keyword);
-      state.operandDue = clause == Clause::operand;
+      state.operandDue = clause == Clause::operand || clause == Clause::own;
       state.afterTo = Is(word, "TO");
       state.inPattern = Abbreviates(word, "LIKE") || Abbreviates(word, "EXCEPT");
       return;

@@ -29,6 +29,13 @@ bool IsEndOfBlock(Command c) {
   }
 }
 
+bool IsAllUpper(std::string_view word) {
+  if (word.size() < 2) return false;
+  for (char c : word)
+    if (c >= 'a' && c <= 'z') return false;
+  return true;
+}
+
 std::string Upper(std::string_view word) {
   std::string upper(word);
   for (char& c : upper) c = UpperByte(c);
@@ -42,6 +49,10 @@ bool Is(std::string_view word, std::string_view upper) {
   return true;
 }
 
+bool IsFoxproWord(std::string_view word) {
+  return Is(word, "AND") || Is(word, "OR") || Is(word, "NOT") || Is(word, "IN");
+}
+
 }  // namespace
 
 void Reader::Statement() {
@@ -49,8 +60,11 @@ void Reader::Statement() {
   const Tok& first = C(0);
   if (first.kind == TokenKind::directive) return Directive();
   if (!active_) return InactiveStatement();
-  if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText))
-    return;  // a line of TEXT
+  if (first.kind == TokenKind::literal && (facts_.lines[first.line - 1].flags & kLineText)) {
+    if (textMerge_) MergedNames(first);  // a line of TEXT ... TEXTMERGE
+    return;
+  }
+  if (first.kind == TokenKind::literal && text_[first.at] == '\\') return MergedNames(first);
   if (first.kind == TokenKind::word) {
     Command command = CommandOf(T(first), lang_);
     if (inlineMethod_) {  // INLINE METHOD ... ENDMETHOD: code inside a class's body
@@ -71,7 +85,12 @@ void Reader::Statement() {
           command != Command::doCmd && command != Command::switchCmd) &&
         !(command == Command::ifCmd && IsInlineIf(0)))
       return CommandStatement(command, 0);
-    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && IsWord(1) && !IsAssignment(1))
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") && code_.size() == 1) {
+      Mark(0, SpanKind::keyword);  // xHarbour's SWITCH ... DEFAULT
+      return Middle();
+    }
+    if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") &&
+        (IsWord(1) || IsPunct(1, ':')) && !IsAssignment(1))
       return DefaultStatement();
     if (command == Command::none && code_.size() > 1 && !IsAssignment(1) && !IsPunct(1, '(') &&
         !IsPunct(1, '[') && !IsPunct(1, ':') && !IsPunct(1, '.') && !IsOp(1, "->") &&
@@ -87,8 +106,10 @@ void Reader::Statement() {
   }
   if (first.kind == TokenKind::punctuation && text_[first.at] == '?')
     return Walk(1, code_.size(), WalkRules{});
-  if (first.kind == TokenKind::punctuation && text_[first.at] == '@')
-    return Walk(1, code_.size(), WalkRules{.command = true, .operandFirst = true});
+  if (first.kind == TokenKind::punctuation && text_[first.at] == '@')  // FiveWin: @ r,c BUTTON
+    return Walk(
+        1, code_.size(),
+        WalkRules{.command = true, .operandFirst = true, .userCommand = lang_ == Lang::clipper});
   if (first.kind == TokenKind::macro) {
     AddCall(0, CallKind::dynamic, kNoName, false, false);
     AddMacroRef(0);
@@ -153,6 +174,52 @@ void Reader::DefaultStatement() {
     }
     Walk(value, next, WalkRules{});
     i = next + 1;
+  }
+}
+
+// The names inside << >> of a FoxPro text that merges expressions (the lines of TEXT ...
+// TEXTMERGE, and the lines that begin with a backslash): uses of variables and members, with
+// their places; the line stays one literal.
+void Reader::MergedNames(const Tok& line) {
+  std::string_view text = T(line);
+  for (size_t open = text.find("<<"); open != std::string_view::npos;
+       open = text.find("<<", open)) {
+    size_t close = text.find(">>", open + 2);
+    if (close == std::string_view::npos) close = text.size();
+    for (size_t i = open + 2; i < close;) {
+      unsigned char c = text[i];
+      if (c == '"' || c == '\'' || c == '[') {  // a literal inside the expression
+        size_t end = text.find(c == '[' ? ']' : char(c), i + 1);
+        i = end == std::string_view::npos || end > close ? close : end + 1;
+        continue;
+      }
+      if (!IsNameStart(c)) {
+        ++i;
+        continue;
+      }
+      size_t end = i;
+      while (end < close && IsNameByte(text[end])) ++end;
+      std::string_view word = text.substr(i, end - i);
+      bool afterDot = i > 0 && text[i - 1] == '.';
+      bool isMemvar = afterDot && i >= 2 && (text[i - 2] == 'm' || text[i - 2] == 'M') &&
+                      (i == 2 || !IsNameByte(text[i - 3]));
+      bool call = end < close && text[end] == '(';
+      bool prefix = end < close && text[end] == '.' && (word == "m" || word == "M");
+      bool keyword =
+          Is(word, "THIS") || Is(word, "THISFORM") || Is(word, "THISFORMSET") || IsFoxproWord(word);
+      if (!call && !prefix && !keyword) {
+        NameRef ref;
+        ref.name = facts_.names.Intern(word);
+        ref.line = line.line;
+        ref.column = line.column + uint32_t(i);
+        ref.definition = RefDefinition();
+        ref.outsideBlocks = outsideBlocks_;
+        ref.viaMemvar = isMemvar;
+        (afterDot && !isMemvar ? facts_.members : facts_.refs).push_back(ref);
+      }
+      i = end;
+    }
+    open = close;
   }
 }
 
@@ -254,6 +321,8 @@ void Reader::CommandStatement(Command command, size_t k) {
       Open(BlockKind::tryBlock);
       return;
     case Command::text:
+      textMerge_ = false;
+      for (size_t i = k + 1; i < end; ++i) textMerge_ = textMerge_ || Is(CT(i), "TEXTMERGE");
       Open(BlockKind::text);
       return Walk(k + 1, end, WalkRules{.command = true, .assignAfterTo = true});
     case Command::printjob:
@@ -346,6 +415,11 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::memvar:
       return Declarations(k + 1, end, Declared::memvar);
     case Command::field:
+      if (lang_ == Lang::clipper && IsWord(k + 1) && k + 2 < end && !IsPunct(k + 2, ',') &&
+          !(IsWord(k + 2) && Is(CT(k + 2), "IN"))) {
+        // FIELD NAME "x" TYPE "C" ...: a command a program defines, no declaration
+        return Walk(k + 1, end, WalkRules{.command = true, .userCommand = true});
+      }
       return Declarations(k + 1, end, Declared::field);
     case Command::dimension:
       return Declarations(k + 1, end, Declared::array);
@@ -448,16 +522,18 @@ void Reader::DoStatement(size_t k) {
 // DEFINE WINDOW w FROM ..., ACTIVATE POPUP p: the object's name is no variable.
 void Reader::ObjectStatement(size_t k) {
   size_t end = code_.size();
-  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(')) {
+  WalkRules rules{.command = true, .userCommand = lang_ == Lang::clipper};  // FiveWin, HMG
+  if (IsWord(k + 1) && IsWord(k + 2) && !IsPunct(k + 3, '(') &&
+      !(rules.userCommand && IsAllUpper(CT(k + 2)))) {  // REDEFINE SAY PROMPT: no object name
     Mark(k + 1, SpanKind::keyword);
-    Mark(k + 2, SpanKind::name);
-    return Walk(k + 3, end, WalkRules{.command = true});
+    Mark(k + 2, SpanKind::name);  // DEFINE WINDOW w: the object's name
+    return Walk(k + 3, end, rules);
   }
   if (IsWord(k + 1) && !IsPunct(k + 2, '(') && !IsAssignment(k + 2)) {
     Mark(k + 1, SpanKind::keyword);
-    return Walk(k + 2, end, WalkRules{.command = true});
+    return Walk(k + 2, end, rules);
   }
-  Walk(k + 1, end, WalkRules{.command = true});
+  Walk(k + 1, end, rules);
 }
 
 // SELECT ... FROM, INSERT INTO, UPDATE ... SET, DELETE FROM: FoxPro's SQL.
@@ -593,6 +669,10 @@ void Reader::DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, b
   facts_.definitions[routine_].isStatic = isStatic;
   size_t after = nameEnd;
   if (IsPunct(after, '(')) Parameters(after, after);
+  if (IsWord(after) && Is(CT(after), "AS") && IsWord(after + 1)) {  // FUNCTION f AS String
+    Mark(after++, SpanKind::keyword);
+    Mark(after++, SpanKind::keyword);
+  }
   Walk(after, code_.size(), WalkRules{.command = true});
 }
 

@@ -66,6 +66,21 @@ bool HasDot(std::string_view name) {
 // MAIN as the shell gives it: a folder part becomes the program folder, where the main program
 // and every program it calls are looked for; the name within it is taken as the input prompt
 // takes it. A long name without a dot (customers) also finds customers.prg.
+// A whole application's first main is named by its path within the folder as found there (a
+// main in a subfolder reads the folder's other files, not its subfolder's).
+std::optional<Problem> TakeApplicationMain(RunState& rs, const ApplicationPlan& plan) {
+  const std::string& main = plan.mains.front();
+  if (main.size() > kLongestName)
+    return Problem{plan.folder + main, "the main program's name has more than 64 characters"};
+  rs.names.programFolder = plan.folder;
+  rs.names.inputName = main;
+  const size_t dot = main.rfind('.');
+  if (dot != std::string::npos && main.find('/', dot) == std::string::npos)
+    rs.names.programExtension = main.substr(dot);
+  if (ProgramExists(rs, ProgramPath(rs, main))) return {};
+  return Problem{ProgramPath(rs, main), "cannot be read"};
+}
+
 std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   std::string path = s.mainName;
   for (char& c : path)
@@ -388,7 +403,8 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
 std::optional<Problem> TakeApplication(BatchSettings& s, const ProjectFile& project,
                                        ApplicationPlan& plan) {
   if (s.reading == BatchSettings::Reading::dos)
-    return Problem{"--reading=dos", "a whole application is read in the language reading"};
+    return Problem{project.reading == "dos" ? project.path : "--reading=dos",
+                   "a whole application is read in the language reading, not the dos reading"};
   s.reading = BatchSettings::Reading::language;
   plan = PlanApplication(s, project, LanguageCallsOf(*s.dialect, project.includeFolders));
   if (!plan.problem.empty()) return Problem{plan.problemFile, plan.problem};
@@ -448,7 +464,8 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   const bool html = s.output.format == OutputFormat::html;
   rs.progress = std::make_unique<BatchProgress>(rs);
   StartRun(rs);
-  std::optional<Problem> problem = TakeMainProgram(rs, s);
+  std::optional<Problem> problem =
+      application && !plan.mains.empty() ? TakeApplicationMain(rs, plan) : TakeMainProgram(rs, s);
   if (application && !plan.mains.empty()) {
     rs.names.otherMains.assign(plan.mains.begin() + 1, plan.mains.end());
     rs.names.alsoRead = plan.alsoRead;

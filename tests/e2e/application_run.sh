@@ -185,6 +185,21 @@ paths = sorted(f["path"] for f in doc["files"])
 if paths != ["ENTRY.PRG", "MENU.PRG", "NIGHTLY.PRG", "SHARED.PRG"]:
     sys.exit(f"files: {paths}")
 PY
+# A folder whose programs all lie in subfolders: every one is read, with its path in the folder.
+mkdir -p deep/a deep/b && printf 'x = 1\r\n' >deep/a/ONE.PRG &&
+  printf 'y = 2\r\n' >deep/a/TWO.PRG && printf 'z = 3\r\n' >deep/b/LONE.PRG
+"$quillon" --format=json -o deep.json deep 2>/dev/null
+python3 - deep.json <<'PY' || fail "a folder with its programs in subfolders"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+files = {f["path"]: sorted(f["reached_by"]) for f in doc["files"]}
+want = {"a/ONE.PRG": ["a/ONE.PRG"], "a/TWO.PRG": ["a/TWO.PRG"], "b/LONE.PRG": ["b/LONE.PRG"]}
+if files != want:
+    sys.exit(f"files and mains: {files}")
+places = sorted((n["name"], r["path"], r["line"]) for n in doc["names"] for r in n["refs"])
+if places != [("X", "a/ONE.PRG", 1), ("Y", "a/TWO.PRG", 1), ("Z", "b/LONE.PRG", 1)]:
+    sys.exit(f"names: {places}")
+PY
 "$quillon" --reading=dos -o /dev/null ../ 2>err.txt
 [ $? = 2 ] && grep -q 'language reading' err.txt || fail "--reading=dos with a folder is not refused"
 cd ..
