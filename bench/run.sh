@@ -8,11 +8,13 @@ lines=${1:-1000000}
 runs=${QUILLON_BENCH_RUNS:-5}
 scale=${QUILLON_BENCH_SCALE-10000 100000 1000000}
 spill_memory=${QUILLON_BENCH_SPILL_MEMORY:-262144}
+memory_lines=${QUILLON_BENCH_MEMORY_LINES-$lines}  # the size of the peak-memory table
+small_files=${QUILLON_BENCH_SMALL_FILES-200 150}   # files and lines of each, of the small-files run
 time_limit=${QUILLON_BENCH_TIMEOUT:-900}
 base_memory=${QUILLON_MEMORY:-}  # the memory area of every kind of run but the spill-heavy one
 top=$(cd "$(dirname "$0")/.." && pwd)
 
-for n in "$lines" "$runs" $scale; do
+for n in "$lines" "$runs" $scale $memory_lines $small_files; do
   case "$n" in
     '' | *[!0-9]* | 0) echo "run.sh: '$n' is not a positive whole number" >&2; exit 2 ;;
   esac
@@ -51,12 +53,23 @@ fi
 if grep -q -- '--format=[a-z|]*html' <<<"$help"; then
   kinds+=(html); options[html]="--format=html"; output[html]=Html
 fi
+if grep -q -- '--format=[a-z|]*json' <<<"$help"; then
+  kinds+=(json); options[json]="--format=json"; output[json]=Run.json
+fi
+if grep -q -- '--call-tree' <<<"$help"; then
+  kinds+=(call-tree-checks); options[call-tree-checks]="--call-tree --checks"
+  output[call-tree-checks]=Calls.Fmt
+fi
+if grep -q -- '--tags' <<<"$help"; then
+  kinds+=(tags); options[tags]="--tags=TAGS"; output[tags]=Tags.Fmt
+fi
 # With two readings, text is the dos reading's, and language the same report in the language
 # reading, whose cost is given against it.
 if grep -q -- '--reading=dos|language' <<<"$help" && [ -n "${options[text]:-}" ]; then
   options[text]="--format=text --reading=dos"
   kinds+=(language); options[language]="--format=text --reading=language"
   output[language]=Language.txt
+  [ -n "${options[json]:-}" ] && options[json]="--format=json --reading=dos"
 fi
 
 # Writes N generated lines into DIR once; later calls with the same folder reuse them.
@@ -159,10 +172,56 @@ if [ -n "${options[language]:-}" ]; then
   echo "   language reading / dos reading (text): $(ratio "$(median <<<"${times[language]}")" \
     "$(median <<<"${times[text]}")")"
 fi
-if command -v /usr/bin/time >/dev/null; then
-  peak=$(cd "$main_dir" && SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=$base_memory /usr/bin/time -f %M "$program" --force \
-           MAIN -o Default.Fmt 2>&1 >/dev/null | tail -n 1)
-  echo "   peak memory of the default run: $((peak / 1024)) MiB"
+# Peak memory (maximum resident set) of each kind of run at MEMORY_LINES lines.
+if command -v /usr/bin/time >/dev/null && [ -n "$memory_lines" ]; then
+  dir="$work/lines-$memory_lines"
+  echo "== peak memory of each kind of run at $memory_lines lines"
+  generate "$memory_lines" "$dir"
+  printf '   %-18s %-22s %10s %8s\n' run options "peak MiB" seconds
+  for kind in "${kinds[@]}"; do
+    # shellcheck disable=SC2086 # the options are words
+    measured=$(cd "$dir" && rm -rf "${output[$kind]}" &&
+      SOURCE_DATE_EPOCH=630252309 QUILLON_MEMORY=${memory[$kind]:-$base_memory} \
+        timeout "$time_limit" /usr/bin/time -f '%M %e' "$program" ${options[$kind]} --force MAIN \
+        -o "${output[$kind]}" 2>&1 >/dev/null </dev/null | tail -n 1)
+    opts=${options[$kind]}
+    [ -n "${memory[$kind]:-}" ] && opts="QUILLON_MEMORY=${memory[$kind]}"
+    printf '   %-18s %-22s %10s %8s\n' "$kind" "${opts:--}" \
+      "$(awk '{ printf "%d", $1 / 1024 }' <<<"$measured")" "$(awk '{ print $2 }' <<<"$measured")"
+  done
+  [ -n "${QUILLON_BENCH_DIR:-}" ] || [ "$memory_lines" = "$lines" ] || rm -rf "$dir"
+fi
+
+# An application of many small files: the default run next to pr on their lines, and with
+# strace, the system calls of a run for each file.
+if [ -n "$small_files" ]; then
+  read -r files each <<<"$small_files"
+  dir="$work/files-$files-$each"
+  echo "== $runs interleaved rounds on $files files of $each lines"
+  if [ ! -f "$dir/.done" ]; then
+    rm -rf "$dir" && mkdir -p "$dir"
+    python3 "$top/bench/gen_dbase.py" --lines $((files * each)) --file-lines "$each" \
+      --out "$dir" >/dev/null
+    touch "$dir/.done"
+  fi
+  p=""; q=""
+  for ((round = 1; round <= runs; round++)); do
+    p+=" $(time_pr "$dir")"
+    t=$(time_quillon default "$dir")
+    case "$t" in exit*) ;; *) q+=" $t" ;; esac
+  done
+  pm=$(median <<<"$p"); qm=$(median <<<"$q")
+  printf '   %-14s %9s %8s\n' run "median s" "x pr"
+  printf '   %-14s %9s %8s\n' "pr -n -l 60" "$pm" 1.00
+  printf '   %-14s %9s %8s\n' default "$qm" "$(ratio "$qm" "$pm")"
+  if command -v strace >/dev/null; then
+    count=$(cd "$dir" && SOURCE_DATE_EPOCH=630252309 strace -f -c -o "$work/strace.txt" \
+      "$program" --force MAIN -o Default.Fmt >/dev/null 2>&1 </dev/null &&
+      awk '$NF == "total" { print $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1) }' \
+        "$work/strace.txt")
+    real_files=$(find "$dir" -maxdepth 1 -iname '*.prg' | wc -l)
+    echo "   system calls of the default run: $count, $(ratio "$count" "$real_files") a file"
+  fi
 fi
 
 if [ -n "$scale" ]; then

@@ -9,6 +9,8 @@ if [ "${1:-}" != build ]; then
   packages+=(clang libclang-rt-14-dev libgtest-dev tmux chromium)
   # python3 checks the JSON output; readtags (universal-ctags) reads the tags file back.
   packages+=(python3 universal-ctags)
+  # strace counts the system calls of a run of many small files.
+  packages+=(strace)
   # vim reads the warnings back through its default errorformat.
   packages+=(vim)
   # pgrep (procps) looks for the processes of a cancelled print job.

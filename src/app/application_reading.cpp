@@ -87,7 +87,10 @@ std::vector<std::string> NamesLookedFor(const lang::ProgramFacts& facts,
 
 class Walk {
  public:
-  Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {}
+  Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {
+    for (const std::string& folder : request_.includeFolders)
+      includeFolders_.push_back(JoinProgramPath(request_.folder, folder));
+  }
 
   Application Run() {
     for (const std::string& name : request_.mains) app_.mains.push_back(FileFor(name));
@@ -101,17 +104,20 @@ class Walk {
 
  private:
   // The file of a name, to be read when first met; -1 when there is none to read.
-  int FileFor(std::string_view name) {
+  // An #include is looked for in the include folders too.
+  int FileFor(std::string_view name, bool include = false) {
     // A name called again (DO of a routine in another file, many times) is looked up once.
-    auto known = lookedUp_.find(std::string(name));
+    std::string key = std::string(include ? "#" : "") + std::string(name);
+    auto known = lookedUp_.find(key);
     if (known != lookedUp_.end()) return known->second;
-    const int file = LookUp(name);
-    lookedUp_.emplace(std::string(name), file);
+    const int file = LookUp(name, include);
+    lookedUp_.emplace(std::move(key), file);
     return file;
   }
 
-  int LookUp(std::string_view name) {
-    const std::string found = source_.Find(request_.folder, name);
+  int LookUp(std::string_view name, bool include) {
+    static const std::vector<std::string> none;
+    const std::string found = source_.Find(request_.folder, name, include ? includeFolders_ : none);
     if (found.empty()) return -1;
     if (auto it = byPath_.find(found); it != byPath_.end()) return it->second;
     const int index = int(app_.files.size());
@@ -163,11 +169,9 @@ class Walk {
           NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
       if (names.empty()) continue;
       WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
-      if (call.kind == lang::CallKind::include)
-        for (const std::string& folder : request_.includeFolders)
-          names.push_back(JoinProgramPath(folder, names.front()));
+      const bool include = call.kind == lang::CallKind::include;
       for (const std::string& name : names)
-        if ((reached[c] = FileFor(name)) >= 0) break;
+        if ((reached[c] = FileFor(name, include)) >= 0) break;
       const bool onlyIfThere = call.kind == lang::CallKind::function;
       if (reached[c] < 0 && !onlyIfThere)
         app_.missing.push_back(AppMissingFile{index, int(c), names.front()});
@@ -192,6 +196,7 @@ class Walk {
   const AppRequest& request_;
   SourceText& source_;
   Application app_;
+  std::vector<std::string> includeFolders_;  // request_.includeFolders within its folder
   std::unordered_map<std::string, int> byPath_;
   std::unordered_map<std::string, int> lookedUp_;  // a name as called -> FileFor's answer
   std::deque<std::pair<int, std::string>> due_;    // files met, to be read: index and path

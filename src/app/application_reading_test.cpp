@@ -3,6 +3,8 @@
 #include "app/application_reading.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/test_support.h"
 
@@ -55,4 +57,34 @@ TEST(ApplicationReading, AnIncludeIsLookedForInTheIncludeFoldersInTurn) {
   EXPECT_EQ(Paths(app), (std::vector<std::string>{"MAIN.PRG", "lib/box.ch", "LOCAL.CH"}));
   ASSERT_EQ(app.missing.size(), 1u);
   EXPECT_EQ(app.missing[0].looked, "none.ch");
+}
+
+TEST(ApplicationReading, ANameThatLeadsOutOfTheApplicationIsNotRead) {
+  TempDir dir;  // the current folder while it lives
+  ASSERT_EQ(::mkdir("app", 0755), 0);
+  ASSERT_EQ(::mkdir("app/inc", 0755), 0);
+  WriteFileBytes("SECRET.CH", "#define KEY 1\r\n");
+  ASSERT_EQ(::symlink("../SECRET.CH", "app/LINKOUT.CH"), 0);
+  WriteFileBytes("app/INSIDE.CH", "#define A 1\r\n");
+  ASSERT_EQ(::symlink("INSIDE.CH", "app/LINKIN.CH"), 0);
+  WriteFileBytes("app/inc/BOX.CH", "#define B 1\r\n");
+  WriteFileBytes("app/MAIN.PRG",
+                 "#include \"" + dir.path() +
+                     "/SECRET.CH\"\r\n"               // an absolute path
+                     "#include \"../SECRET.CH\"\r\n"  // .. that climbs out
+                     "#include \"inc/../../SECRET.CH\"\r\n"
+                     "#include \"LINKOUT.CH\"\r\n"  // a link that leads out
+                     "#include \"LINKIN.CH\"\r\n"   // a link that stays inside is followed
+                     "#include \"BOX.CH\"\r\n");    // found in the include folder
+  DiskText disk;
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"MAIN.PRG"};
+  request.includeFolders = {"inc"};
+  request.lang = lang::Lang::clipper;
+  const Application app = ReadApplication(request, disk);
+  EXPECT_EQ(Paths(app), (std::vector<std::string>{"MAIN.PRG", "LINKIN.CH", "inc/BOX.CH"}));
+  std::vector<std::string> missing;
+  for (const AppMissingFile& m : app.missing) missing.push_back(m.looked);
+  EXPECT_EQ(missing.size(), 4u);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/dos_file.h"
+#include "platform/program_names.h"
 
 std::string JoinProgramPath(const std::string& folder, std::string_view name) {
   std::string path = folder;
@@ -16,29 +17,13 @@ std::string JoinProgramPath(const std::string& folder, std::string_view name) {
   return path;
 }
 
-namespace {
-
-// The path with each folder a name gives found in any letter case, as DOS finds it: DO
-// Examples\AutoYield reaches examples/autoyield.prg.
-std::string FoldersInAnyCase(const std::string& folder, std::string_view name) {
-  const std::string rest = JoinProgramPath("", name);
-  std::string path = JoinProgramPath(folder, "");
-  size_t start = 0;
-  for (size_t slash; (slash = rest.find('/', start)) != std::string::npos; start = slash + 1)
-    path = ResolveFileName(path + rest.substr(start, slash - start)) + "/";
-  return path + rest.substr(start);
-}
-
-}  // namespace
-
-std::string DiskText::Find(const std::string& folder, std::string_view name) {
-  std::string path = JoinProgramPath(folder, name);
-  if (!FileCanBeRead(path)) {
-    if (name.find_first_of("/\\") == std::string_view::npos) return {};
-    path = FoldersInAnyCase(folder, name);
-    if (!FileCanBeRead(path)) return {};
-  }
-  return ResolveFileName(path);
+std::string DiskText::Find(const std::string& folder, std::string_view name,
+                           const std::vector<std::string>& includeFolders) {
+  std::string root = folder;
+  if (!root.empty() && root.back() != '/') root += '/';
+  const NamedFile found = FindNamedFile(name, root, includeFolders);
+  if (found.place != NamedFilePlace::inside || !FileCanBeRead(found.path)) return {};
+  return found.path;
 }
 
 bool DiskText::Read(const std::string& path, std::string& bytes) {
@@ -68,10 +53,12 @@ bool DiskText::Read(const std::string& path, std::string& bytes) {
   return true;
 }
 
-std::string OverlayText::Find(const std::string& folder, std::string_view name) {
-  const std::string path = JoinProgramPath(folder, name);
-  if (buffers_.count(path)) return path;
-  return below_.Find(folder, name);
+std::string OverlayText::Find(const std::string& folder, std::string_view name,
+                              const std::vector<std::string>& includeFolders) {
+  if (std::string path = JoinProgramPath(folder, name); buffers_.count(path)) return path;
+  for (const std::string& other : includeFolders)
+    if (std::string path = JoinProgramPath(other, name); buffers_.count(path)) return path;
+  return below_.Find(folder, name, includeFolders);
 }
 
 bool OverlayText::Read(const std::string& path, std::string& bytes) {

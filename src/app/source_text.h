@@ -7,15 +7,19 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SourceText {
  public:
   virtual ~SourceText() = default;
   // The path of the file `name` gives in `folder` ("" the current folder; `name` may hold
-  // folders and backslashes), letter case as the program lookup finds it on disk: the name
-  // itself when it is there, else the one that differs from it only in letter case. Empty when
-  // no such file can be read.
-  virtual std::string Find(const std::string& folder, std::string_view name) = 0;
+  // folders and backslashes), else in each of `includeFolders` in turn, letter case as the
+  // program lookup finds it on disk: the name itself when it is there, else the one that differs
+  // from it only in letter case. Empty when no such file can be read, or when the name leads
+  // out of the folder it is looked for in (an absolute path, ".." that climbs out, a link out):
+  // a program cannot make the run read a file outside the application.
+  virtual std::string Find(const std::string& folder, std::string_view name,
+                           const std::vector<std::string>& includeFolders = {}) = 0;
   // The bytes of the file at `path` (as Find gives it); false when it cannot be read.
   virtual bool Read(const std::string& path, std::string& bytes) = 0;
 };
@@ -24,7 +28,8 @@ class SourceText {
 // read in large blocks.
 class DiskText : public SourceText {
  public:
-  std::string Find(const std::string& folder, std::string_view name) override;
+  std::string Find(const std::string& folder, std::string_view name,
+                   const std::vector<std::string>& includeFolders = {}) override;
   bool Read(const std::string& path, std::string& bytes) override;
 };
 
@@ -35,7 +40,8 @@ class OverlayText : public SourceText {
   explicit OverlayText(SourceText& below) : below_(below) {}
   void Put(const std::string& path, std::string text) { buffers_[path] = std::move(text); }
   void Forget(const std::string& path) { buffers_.erase(path); }
-  std::string Find(const std::string& folder, std::string_view name) override;
+  std::string Find(const std::string& folder, std::string_view name,
+                   const std::vector<std::string>& includeFolders = {}) override;
   bool Read(const std::string& path, std::string& bytes) override;
 
  private:

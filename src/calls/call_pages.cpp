@@ -3,6 +3,8 @@
 #include "calls/call_pages.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 
 #include "listing/page_layout.h"
@@ -20,40 +22,68 @@ constexpr int kWidestName = 60;
 
 const std::string kListIndent = "        ";
 
-// One row: the line number (blank when 0), the name padded to its column, kind and file.
+// One row: the line number (blank when 0), the name padded to its column, kind and file. The
+// name is put together from pieces that point into the record (an indent, a mark of a deep
+// level, the name itself, a few words after it), so that making a row allocates nothing: the
+// rows are made twice, and a large application's call tree has one for each call site.
 struct Row {
   long line = 0;
-  std::string name;
+  std::string_view indent;  // blanks
+  std::string level;        // "[N] " beyond the deepest indent
+  std::string_view name;
+  char after[32] = {};  // " (recursive)", " (see line N)"
+  uint8_t afterLength = 0;
   std::string_view kind;
-  std::string file;
+  std::string_view file;
   std::string note;  // after the file
+
+  size_t NameLength() const { return indent.size() + level.size() + name.size() + afterLength; }
+  void After(std::string_view text) {
+    afterLength = uint8_t(std::min(text.size(), sizeof after));
+    std::memcpy(after, text.data(), afterLength);
+  }
 };
 
-std::string FileOfDefinition(const RunMap& map, int d) {
+const std::string kBlanks(2 * 20 + 8, ' ');
+
+std::string_view FileOfDefinition(const RunMap& map, int d) {
   return map.files[size_t(map.definitions[size_t(d)].file)].name;
 }
 
-std::string FileName(const RunMap& map, int file) {
-  return file >= 0 ? map.files[size_t(file)].name : std::string();
+std::string_view FileName(const RunMap& map, int file) {
+  return file >= 0 ? std::string_view(map.files[size_t(file)].name) : std::string_view();
 }
 
-Row DefinitionRow(const RunMap& map, int d, std::string_view indent = {}) {
+Row DefinitionRow(const RunMap& map, int d, size_t indent = 0) {
   const MapDefinition& def = map.definitions[size_t(d)];
-  return Row{def.beginLine,
-             std::string(indent) + def.name,
-             CallNodeKind(map, CallNode{false, d}),
-             FileOfDefinition(map, d),
-             {}};
+  Row row;
+  row.line = def.beginLine;
+  row.indent = std::string_view(kBlanks).substr(0, indent);
+  row.name = def.name;
+  row.kind = CallNodeKind(map, CallNode{false, d});
+  row.file = FileOfDefinition(map, d);
+  return row;
+}
+
+// A row of a name alone, with no line, kind or file, indented by `indent` blanks.
+Row NameRow(std::string_view name, std::string_view kind = {}, size_t indent = 0) {
+  Row row;
+  row.indent = std::string_view(kBlanks).substr(0, indent);
+  row.name = name;
+  row.kind = kind;
+  return row;
 }
 
 // The caller of a call, on the call's line.
 Row CallerRow(const RunMap& map, const ResolvedCall& call) {
   const MapCall& c = map.calls[size_t(call.call)];
-  return Row{c.listingLine,
-             std::string(kIndent) + std::string(kIndent) + CallNodeName(map, call.caller),
-             CallNodeKind(map, call.caller),
-             FileName(map, c.file),
-             {}};
+  Row row;
+  row.line = c.listingLine;
+  row.indent = std::string_view(kBlanks).substr(0, 2 * kIndent.size());
+  row.name = CallNodeName(map, call.caller);
+  row.kind = CallNodeKind(map, call.caller);
+  row.file = FileName(map, c.file);
+  return row;
 }
 
 using RowSink = std::function<void(const Row&)>;
@@ -72,7 +102,7 @@ int NameWidth(const ListSource& source, bool& none) {
   int width = kNarrowestName - 2;
   none = true;
   source.rows([&](const Row& r) {
-    width = std::max(width, int(r.name.size()));
+    width = std::max(width, int(r.NameLength()));
     none = false;
   });
   return std::min(width, kWidestName) + 2;
@@ -84,9 +114,17 @@ std::string Heading(int width) {
 
 std::string RowText(const Row& r, int width) {
   std::string text = r.line > 0 ? FormatInt(r.line, 8) : Blanks(8);
-  text += "  " + PadRight(r.name, width);
-  if (int(r.name.size()) >= width) text += "  ";
-  text += PadRight(r.kind, kKindWidth) + r.file + r.note;
+  text += "  ";
+  text += r.indent;
+  text += r.level;
+  text += r.name;
+  text.append(r.after, r.afterLength);
+  const int length = int(r.NameLength());
+  if (length < width) text.append(size_t(width - length), ' ');
+  if (length >= width) text += "  ";
+  text += PadRight(r.kind, kKindWidth);
+  text += r.file;
+  text += r.note;
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
@@ -119,40 +157,39 @@ CallPageList Lay(const ListSource& source) {
   return list;
 }
 
-// Two blanks a level; deeper than kDeepestIndent, the level's number in brackets.
-std::string Indent(int depth) {
-  std::string text;
-  for (int i = 0; i < std::min(depth, kDeepestIndent); ++i) text += kIndent;
-  if (depth > kDeepestIndent) {  // appended piece by piece: no temporary to copy over itself
-    text += '[';
-    text += std::to_string(depth);
-    text += "] ";
-  }
-  return text;
+// Two blanks a level; deeper than kDeepestIndent, the level's number in brackets after them.
+void Indent(Row& row, int depth) {
+  row.indent =
+      std::string_view(kBlanks).substr(0, kIndent.size() * size_t(std::min(depth, kDeepestIndent)));
+  if (depth > kDeepestIndent) row.level = "[" + std::to_string(depth) + "] ";
 }
 
 void TreeRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const CallTreeRow& t : report.tree) {
     if (t.call < 0) {
       const std::string& root = map.files[size_t(t.rootFile)].name;
-      rows(Row{0, root, "file", root, {}});
+      Row row = NameRow(root, "file");
+      row.file = root;
+      rows(row);
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
     const MapCall& c = map.calls[size_t(call.call)];
-    Row row{c.listingLine,
-            Indent(t.depth) + CallTargetName(map, call),
-            CallTargetKindName(call.kind),
-            {},
-            {}};
+    Row row;
+    row.line = c.listingLine;
+    Indent(row, t.depth);
+    row.name = CallTargetName(map, call);
+    row.kind = CallTargetKindName(call.kind);
     if (call.kind == CallTargetKind::file) row.file = FileName(map, call.target);
     if (call.kind == CallTargetKind::procedure || call.kind == CallTargetKind::function)
       row.file = FileOfDefinition(map, call.target);
-    if (t.mark == CallTreeRow::Mark::recursive) row.name += " (recursive)";
+    if (t.mark == CallTreeRow::Mark::recursive) row.After(" (recursive)");
     if (t.mark == CallTreeRow::Mark::seeAbove) {
       const CallTreeRow& shown = report.tree[size_t(t.seeRow)];
       long line = map.calls[size_t(report.calls[size_t(shown.call)].call)].listingLine;
-      row.name += " (see line " + std::to_string(line) + ")";
+      char text[32];
+      const int n = std::snprintf(text, sizeof text, " (see line %ld)", line);
+      row.After(std::string_view(text, size_t(std::max(0, n))));
     }
     rows(row);
   }
@@ -162,13 +199,13 @@ void CallerRows(const RunMap& map, const CallReport& report, const RowSink& rows
   for (const CalledBy& c : report.calledBy) {
     rows(DefinitionRow(map, c.definition));
     for (int call : c.calls) rows(CallerRow(map, report.calls[size_t(call)]));
-    if (c.calls.empty()) rows(Row{0, "    (never called)", {}, {}, {}});
+    if (c.calls.empty()) rows(NameRow("    (never called)"));
   }
 }
 
 void MissingRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const MissingTarget& m : report.checks.missing) {
-    rows(Row{0, m.name, "missing", {}, {}});
+    rows(NameRow(m.name, "missing"));
     for (int call : m.calls) rows(CallerRow(map, report.calls[size_t(call)]));
   }
 }
@@ -179,9 +216,9 @@ void NeverCalledRows(const RunMap& map, const CallReport& report, const RowSink&
 
 void DefinedTwiceRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const DefinedMoreThanOnce& twice : report.checks.definedTwice) {
-    rows(Row{0, twice.name, {}, {}, {}});
+    rows(NameRow(twice.name));
     for (int d : twice.definitions) {
-      Row row = DefinitionRow(map, d, "    ");
+      Row row = DefinitionRow(map, d, 4);
       const MapDefinition& def = map.definitions[size_t(d)];
       row.note = "  lines " + std::to_string(def.beginLine);
       if (def.endLine > 0) row.note += " to " + std::to_string(def.endLine);
@@ -195,19 +232,25 @@ void UsedOnceRows(const RunMap& map, const CallReport& report, const RowSink& ro
   for (int n : report.checks.usedOnce) {
     const MapName& name = map.names[size_t(n)];
     long line = std::abs(long(MapRefsOf(map, name)[0]));
-    rows(Row{line, name.name, "name", FileName(map, MapFileOf(map, line)), {}});
+    Row row = NameRow(name.name, "name");
+    row.line = line;
+    row.file = FileName(map, MapFileOf(map, line));
+    rows(row);
   }
 }
 
 // Each group under its first 10 characters, each name at its first reference.
 void SameTenRows(const RunMap& map, const CallReport& report, const RowSink& rows) {
   for (const AlikeInTen& group : report.checks.sameTen) {
-    rows(Row{0, group.first10, {}, {}, {}});
+    rows(NameRow(group.first10));
     for (int n : group.names) {
       const MapName& name = map.names[size_t(n)];
       long line = std::abs(long(MapRefsOf(map, name)[0]));
       const int file = map.refPlaces[name.firstRef].file;
-      rows(Row{line, "    " + name.name, "name", FileName(map, file), {}});
+      Row row = NameRow(name.name, "name", 4);
+      row.line = line;
+      row.file = FileName(map, file);
+      rows(row);
     }
   }
 }
@@ -215,7 +258,12 @@ void SameTenRows(const RunMap& map, const CallReport& report, const RowSink& row
 // The files of a whole application that no main reaches, at their first listing line.
 void UnreachedRows(const RunMap& map, const CallReport&, const RowSink& rows) {
   for (const MapFile& file : map.files)
-    if (file.reachedBy.empty()) rows(Row{file.firstLine, file.name, "file", file.name, {}});
+    if (file.reachedBy.empty()) {
+      Row row = NameRow(file.name, "file");
+      row.line = file.firstLine;
+      row.file = file.name;
+      rows(row);
+    }
 }
 
 bool SomeFileUnreached(const RunMap& map) {

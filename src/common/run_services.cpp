@@ -19,6 +19,10 @@ bool ProgramExists(RunState&, std::string_view name) {
   return FileCanBeRead(name);
 }
 
+bool CalledProgramExists(RunState&, std::string_view name) {
+  return FileCanBeRead(name, true);
+}
+
 void RefuseOutputAsInput(RunState& rs, TextReader& r) {
   if (!ReadsWriterFile(r, rs.files.listingFile)) return;
   TakeBackWrittenBytes(rs.files.listingFile);

@@ -13,6 +13,8 @@ bool FileExists(RunState& rs, std::string_view name);
 // device, a FIFO, a socket, a folder or a file without any read bit is not found). The run
 // never writes a program, so it never asks for more.
 bool ProgramExists(RunState& rs, std::string_view name);
+// The same for a called file, which is read later in the run: a file found is kept open for it.
+bool CalledProgramExists(RunState& rs, std::string_view name);
 // Opens a program or a printer definition file to read. A file the run's output writes (the
 // file being written, or the old one it will replace) is refused with run-time error 5 before
 // anything of it is read.

@@ -312,12 +312,22 @@ void Calls(Json& j, const RunMap& map, const CallReport& report) {
 void Names(Json& j, const RunMap& map) {
   j.Key("names");
   j.Open('[');
+  if (map.refSpill) map.refSpill->Rewind();
   for (const MapName& n : map.names) {
     j.Open('{');
     j.Key("name");
     j.Program(n.name);
     j.Key("refs");
     j.Open('[');
+    if (map.refSpill) {  // the references wait in their file, in this order
+      for (size_t i = 0; i < n.refCount; ++i) {
+        const MapRef ref = map.refSpill->Next();
+        j.Reference(ref < 0 ? -long(ref) : long(ref), ref < 0);
+      }
+      j.Close(']');
+      j.Close('}');
+      continue;
+    }
     const MapRef* refs = MapRefsOf(map, n);
     for (size_t i = 0; i < n.refCount; ++i) {
       const long line = refs[i] < 0 ? -long(refs[i]) : long(refs[i]);

@@ -154,3 +154,30 @@ TEST(JsonFormat, PathsKeepTheFileSystemsBytes) {
         << json;
   }
 }
+
+// The references of a record that keeps each name's first only, the rest waiting in their file,
+// come out as those of a record that holds them all.
+TEST(JsonFormat, SpilledReferencesComeOutAsHeldOnes) {
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  RunMap held, spilled;
+  held.on = spilled.on = true;
+  spilled.allRefs = false;
+  spilled.refSpill = std::make_shared<RefSpill>();
+  for (RunMap* map : {&held, &spilled}) {
+    map->files.push_back(MapFile{"MAIN.PRG", 1, 40000, 40000, {}, {}});
+    map->totals = {{"Total Lines Processed", "40000"}};
+    for (int name = 0; name < 3; ++name) {
+      MapXrefName(*map, "N" + std::to_string(name));
+      for (int line = 1; line <= 20000 * name; line += 1 + name)
+        MapXrefRef(*map, line, line % 3 == 0);
+    }
+  }
+  EXPECT_EQ(spilled.refs.size(), 2u);  // the first of the two names that have any
+  const std::string json = JsonDocument(held, "", page);
+  EXPECT_NE(json.find(R"({"name":"N2","refs":[{"listing_line":1,"outside_blocks":false},)"
+                      R"({"listing_line":4,"outside_blocks":false})"),
+            std::string::npos);
+  EXPECT_EQ(JsonDocument(spilled, "", page), json);
+  EXPECT_EQ(JsonDocument(spilled, "", page), json);  // read again from the first
+}

@@ -64,6 +64,9 @@ class Inbox {
     for (Json& message : messages) {
       if (StringField(message, "method") == "$/cancelRequest" && message.contains("params")) {
         const Json& params = message["params"];
+        // Clients cancel requests already answered too: those ids are never asked about, so
+        // the set is emptied now and then rather than let grow over a long session.
+        if (cancelled_.size() >= 4096) cancelled_.clear();
         if (params.is_object() && params.contains("id")) cancelled_.insert(params["id"].dump());
         continue;
       }

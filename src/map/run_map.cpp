@@ -257,7 +257,9 @@ void MapXrefName(RunMap& map, std::string_view name) {
 
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
   if (map.names.empty()) return;
-  map.refs.push_back(Ref(Whole(std::fabs(listingLine)), outsideBlocks));
+  const MapRef ref = Ref(Whole(std::fabs(listingLine)), outsideBlocks);
+  if (map.allRefs || map.names.back().refCount == 0) map.refs.push_back(ref);
+  if (map.refSpill) map.refSpill->Add(ref);
   ++map.names.back().refCount;
 }
 

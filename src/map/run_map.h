@@ -15,11 +15,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "map/ref_spill.h"
 
 enum class MapKind : uint8_t { file, procedure, function };
 
@@ -133,13 +136,20 @@ struct RunMap {
   std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
+  // Whether the outputs read every reference of a name (JSON, the HTML pages); when not (the
+  // call tree, checks and tags), a name keeps its first reference only, with its count, so
+  // that the record does not grow with the references.
+  bool allRefs = true;
+  // When set (with allRefs false), every reference is also written to it, in order, for the one
+  // output that reads them all once in that order (see RefSpill); shared by copies of the record.
+  std::shared_ptr<RefSpill> refSpill;
   // The language reading knows where each reference stands: refPlaces[i] is the place of
   // refs[i]. Empty in the dos reading, which knows listing lines only.
   bool places = false;
   std::vector<MapPlace> refPlaces;
-  long dynamicCalls = 0;               // DO (expr), DO &macro and the like: no target to resolve
+  long dynamicCalls = 0;                // DO (expr), DO &macro and the like: no target to resolve
   std::vector<MapPlace> dynamicPlaces;  // where each of them stands
-  std::vector<MapIndexRow> indexRows;  // in the order the indexes write them
+  std::vector<MapIndexRow> indexRows;   // in the order the indexes write them
   std::vector<std::pair<std::string, std::string>> totals;  // label and value, as written
 
   // The recording's own place, for the hooks.

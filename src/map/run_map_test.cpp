@@ -331,3 +331,25 @@ TEST(RunMap, LookUpsAnswerAlikeIndexedAndSearchedWhole) {
   map.definitionsNamed = map.filesNamed = map.runsIndexed = 0;
   check("searched whole");
 }
+
+// With the outputs reading no reference past a name's first (the call tree, checks, tags), a
+// name keeps its first reference and its count: the record does not grow with references.
+TEST(RunMap, WithoutAllReferencesEachNameKeepsItsFirstAndItsCount) {
+  RunMap map;
+  map.on = true;
+  map.allRefs = false;
+  MapXrefName(map, "ALPHA");
+  MapXrefRef(map, 12, false);
+  MapXrefRef(map, 30, true);
+  MapXrefRef(map, 31, false);
+  MapXrefName(map, "BETA");
+  MapXrefRef(map, 7, true);
+  MapXrefName(map, "GAMMA");
+  ASSERT_EQ(map.names.size(), 3u);
+  EXPECT_EQ(map.refs, (std::vector<MapRef>{12, -7}));
+  EXPECT_EQ(map.names[0].refCount, 3u);
+  EXPECT_EQ(MapRefsOf(map, map.names[0])[0], 12);
+  EXPECT_EQ(map.names[1].refCount, 1u);
+  EXPECT_EQ(MapRefsOf(map, map.names[1])[0], -7);
+  EXPECT_EQ(map.names[2].refCount, 0u);
+}

@@ -67,6 +67,12 @@ bool FillBuffer(TextReader& r) {
     r.endOfData = true;
     return false;
   }
+  // The file is read as long as it was when opened: the read that would find its end is saved.
+  if (r.sizeAtOpen >= 0 && r.bytesRead >= r.sizeAtOpen) {
+    r.pos = r.filled = r.dataEnd = 0;
+    r.endOfData = true;
+    return false;
+  }
   if (r.buffer.size() < kFileBlockBytes + kTextViewSlack)
     r.buffer.resize(kFileBlockBytes + kTextViewSlack);
   ssize_t n;
@@ -76,6 +82,7 @@ bool FillBuffer(TextReader& r) {
   if (n < 0) RaiseIoError(errno, r.name);
   r.pos = 0;
   r.filled = size_t(n);
+  r.bytesRead += n;
   NoteDataEnd(r);
   if (n == 0) r.endOfData = true;
   return n > 0;
@@ -126,15 +133,28 @@ void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize,
   StartRecordBlocks(f);
 }
 
-// The names of one folder by their upper-case form (the first name in byte order for each),
-// read again only when the folder has changed: a program's DO statements look up many names
-// that are not files, and each such look-up then costs one stat, not a reading of the folder.
+// The names of one folder: each as it is with its type, and by their upper-case form (the
+// first name in byte order for each), read again only when the folder has changed: a program's
+// DO statements look up many names that are not files, and each such look-up then costs one
+// stat, not a reading of the folder. During a run (StartFileLookups) a folder read or checked
+// once is taken as it was for the rest of the run, so that a name found in it costs no system
+// call: a file that appears meanwhile under a name found in another letter case is not
+// preferred, and one that goes is found missing when it is opened.
 struct FolderNames {
   struct timespec changed {};
   dev_t device = 0;
   ino_t inode = 0;
+  bool trusted = false;                                  // read or checked during this run
+  std::unordered_map<std::string, unsigned char> types;  // d_type by the name as it is
   std::unordered_map<std::string, std::string> byUpper;
 };
+
+bool lookupsTrusted = false;  // a run is under way: StartFileLookups
+
+std::unordered_map<std::string, FolderNames>& Folders() {
+  static std::unordered_map<std::string, FolderNames> folders;
+  return folders;
+}
 
 std::string UpperName(std::string_view name) {
   std::string upper(name);
@@ -146,8 +166,10 @@ bool ReadFolder(const std::string& folder, FolderNames& names) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   names.byUpper.clear();
+  names.types.clear();
   while (dirent* entry = ::readdir(dir)) {
     std::string_view candidate = entry->d_name;
+    names.types.emplace(candidate, entry->d_type);
     auto [place, added] = names.byUpper.try_emplace(UpperName(candidate), candidate);
     if (!added && candidate < place->second) place->second = std::string(candidate);
   }
@@ -155,40 +177,110 @@ bool ReadFolder(const std::string& folder, FolderNames& names) {
   return true;
 }
 
-const std::string* FindInFolder(const std::string& folder, const std::string& base) {
-  static std::unordered_map<std::string, FolderNames> folders;
+// Reads the folder again when it has changed since it was read; false when it is no folder.
+bool CheckFolder(const std::string& folder, FolderNames& names) {
   struct stat info {};
-  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
-  FolderNames& names = folders[folder];
+  if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    names.trusted = false;
+    return false;
+  }
   bool same = names.device == info.st_dev && names.inode == info.st_ino &&
               names.changed.tv_sec == info.st_mtim.tv_sec &&
               names.changed.tv_nsec == info.st_mtim.tv_nsec;
   if (!same) {
-    if (!ReadFolder(folder, names)) return nullptr;
+    if (!ReadFolder(folder, names)) return false;
     names.changed = info.st_mtim;
     names.device = info.st_dev;
     names.inode = info.st_ino;
   }
+  names.trusted = lookupsTrusted;
+  return true;
+}
+
+// The name as the folder holds it: `base` itself, else its first form in another letter case.
+const std::string* NameInFolder(const FolderNames& names, const std::string& base) {
+  auto exact = names.types.find(base);
+  if (exact != names.types.end()) return &exact->first;
   auto found = names.byUpper.find(UpperName(base));
   return found == names.byUpper.end() ? nullptr : &found->second;
 }
 
+const std::string* FindInFolder(const std::string& folder, const std::string& base) {
+  FolderNames& names = Folders()[folder];
+  if (!CheckFolder(folder, names)) return nullptr;
+  return NameInFolder(names, base);
+}
+
+// During a run, the folder's reading: read or checked at its first look-up of the run, then
+// taken as it was. Null outside a run, or when the folder cannot be read.
+const FolderNames* TrustedFolder(const std::string& folder) {
+  if (!lookupsTrusted) return nullptr;
+  FolderNames& names = Folders()[folder];
+  if (!names.trusted && !CheckFolder(folder, names)) return nullptr;
+  return &names;
+}
+
+// A name the folder's reading of this run lists, found at no cost: null when it lists none of
+// that name in any letter case. `type` is its d_type then.
+const std::string* TrustedName(const std::string& folder, const std::string& base,
+                               unsigned char& type) {
+  const FolderNames* names = TrustedFolder(folder);
+  if (!names) return nullptr;
+  const std::string* found = NameInFolder(*names, base);
+  if (found) type = names->types.at(*found);
+  return found;
+}
+
+// The folder part of a path (ending in '/', or "." for none) and its last name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
 // ResolveFileName that also tells whether the name or a variant of it was there: a name that
-// is no file (most names after DO) then costs no further stat in FileCanBeOpened.
-std::string ResolvePath(std::string_view name, bool& present) {
+// is no file (most names after DO) then costs no further stat in FileCanBeOpened. `type` is the
+// d_type of a name found in a folder read before (DT_UNKNOWN otherwise).
+std::string ResolvePath(std::string_view name, bool& present, unsigned char& type) {
   std::string path(name);
   // DOS paths name their folders with backslashes.
   for (char& c : path)
     if (c == '\\') c = '/';
   present = true;
-  if (path.empty() || PathExists(path)) return path;
+  type = DT_UNKNOWN;
+  if (path.empty()) return path;
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A name the folder lists; one it does not list may have been made since it was read.
+  if (!base.empty())
+    if (const std::string* known = TrustedName(folder, base, type))
+      return slash == std::string::npos ? *known : folder + *known;
+  type = DT_UNKNOWN;
+  if (PathExists(path)) return path;
   const std::string* found = FindInFolder(folder, base);
   present = found != nullptr;
   if (!found) return path;
   return slash == std::string::npos ? *found : folder + *found;
+}
+
+std::string ResolvePath(std::string_view name, bool& present) {
+  unsigned char type = DT_UNKNOWN;
+  return ResolvePath(name, present, type);
+}
+
+// A program file found readable and left open for the reading that follows: the look-up before
+// a file is listed and its opening then cost no system call more. At most kMostKept are kept;
+// StartFileLookups closes those never read.
+struct KeptFile {
+  int fd = -1;
+  struct stat info {};
+};
+constexpr size_t kMostKept = 256;
+
+std::unordered_map<std::string, KeptFile>& KeptFiles() {
+  static std::unordered_map<std::string, KeptFile> kept;
+  return kept;
 }
 
 }  // namespace
@@ -220,18 +312,44 @@ bool FileCanBeOpened(std::string_view name, bool regularOnly) {
   return ::close(fd) == 0;
 }
 
-bool FileCanBeRead(std::string_view name) {
+bool FileCanBeRead(std::string_view name, bool keepOpen) {
   if (name.empty()) return false;
   bool present = false;
-  std::string path = ResolvePath(name, present);
+  unsigned char type = DT_UNKNOWN;
+  std::string path = ResolvePath(name, present, type);
   if (!present) return false;
+  if (KeptFiles().count(path)) return true;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  // A file without any read bit is unreadable, also for root, who could open it anyway.
-  if ((info.st_mode & 0444) == 0) return false;
+  // A folder, a pipe, a socket or a device is no file, and is not opened: only a name its
+  // folder lists as a regular file is opened before its stat.
+  if (type != DT_REG && (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) return false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
+  // A file without any read bit is unreadable, also for root, who could open it anyway.
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 0444) == 0) {
+    ::close(fd);
+    return false;
+  }
+  if (keepOpen && KeptFiles().size() < kMostKept) {
+    KeptFiles().emplace(path, KeptFile{fd, info});
+    return true;
+  }
   return ::close(fd) == 0;
+}
+
+bool IsListedRegularFile(const std::string& path) {
+  const auto [folder, base] = SplitPath(path);
+  const FolderNames* names = TrustedFolder(folder);
+  if (!names || base.empty()) return false;
+  auto found = names->types.find(base);
+  return found != names->types.end() && found->second == DT_REG;
+}
+
+void StartFileLookups() {
+  for (auto& [path, file] : KeptFiles()) ::close(file.fd);
+  KeptFiles().clear();
+  for (auto& [folder, names] : Folders()) names.trusted = false;
+  lookupsTrusted = true;
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
@@ -250,17 +368,29 @@ void EraseFile(std::string_view name) {
 void OpenTextReader(TextReader& r, std::string_view name) {
   CloseTextReader(r);
   r.name = ResolveFileName(name);
-  // Opened without waiting (a pipe nobody writes reads as empty), then read as usual.
-  r.fd = ::open(r.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (r.fd < 0) RaiseIoError(errno, r.name);
-  ::fcntl(r.fd, F_SETFL, ::fcntl(r.fd, F_GETFL) & ~O_NONBLOCK);
   struct stat info {};
-  if (::fstat(r.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    int error = S_ISDIR(info.st_mode) ? EISDIR : ENOENT;  // a device or a pipe is no file
-    ::close(r.fd);
-    r.fd = -1;
-    RaiseIoError(error, r.name);
+  auto kept = KeptFiles().find(r.name);
+  if (kept != KeptFiles().end()) {  // found readable just before: opened then
+    r.fd = kept->second.fd;
+    info = kept->second.info;
+    KeptFiles().erase(kept);
+  } else {
+    // Opened without waiting (a pipe nobody writes reads as empty); only a regular file is
+    // read, on which O_NONBLOCK changes nothing.
+    r.fd = ::open(r.name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (r.fd < 0) RaiseIoError(errno, r.name);
+    if (::fstat(r.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      int error = S_ISDIR(info.st_mode) ? EISDIR : ENOENT;  // a device or a pipe is no file
+      ::close(r.fd);
+      r.fd = -1;
+      RaiseIoError(error, r.name);
+    }
   }
+  r.device = info.st_dev;
+  r.inode = info.st_ino;
+  // A file of the /proc kind tells no size: it is read to the end its reads find.
+  r.sizeAtOpen = info.st_size > 0 ? info.st_size : -1;
+  r.bytesRead = 0;
   r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.linesRead = 0;
@@ -345,6 +475,7 @@ void CloseTextReader(TextReader& r) {
   r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.inMemory = false;
+  r.sizeAtOpen = -1;
 }
 
 int CreateNamelessFile(const std::string& folder) {
@@ -461,6 +592,7 @@ void PublishClosed(TextWriter& w, int fd) {
 
 void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
   w.name = std::string(name);
+  w.identifiedFd = -1;  // a new output: its files are looked at again
   StartWriterBuffer(w);
   w.printerPid = -1;
   w.tempName.clear();
@@ -513,6 +645,7 @@ void CreateTextWriter(TextWriter& w, std::string_view name, bool exact) {
 
 void OpenTextWriterOnDescriptor(TextWriter& w, int fd, std::string_view name) {
   w.name = std::string(name);
+  w.identifiedFd = -1;  // a new output: its files are looked at again
   StartWriterBuffer(w);
   w.printerPid = -1;
   w.fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
@@ -610,12 +743,14 @@ void CloseTextWriter(TextWriter& w) {
   } catch (...) {
     ::close(fd);
     w.fd = -1;
+    w.identifiedFd = -1;
     if (w.appendFd >= 0) ::close(w.appendFd);
     w.appendFd = -1;
     DropTempFile(w);
     throw;
   }
   w.fd = -1;
+  w.identifiedFd = -1;
   if (w.copyOver) return PublishClosed(w, fd);
   if (w.appendFd >= 0) return PublishClosed(w, fd);
   if (!w.tempName.empty()) {
@@ -934,6 +1069,7 @@ bool DiscardTextWriter(TextWriter& w) {
   if (!w.tempName.empty() || w.copyOver || w.appendFd >= 0) {
     ::close(fd);
     w.fd = -1;
+    w.identifiedFd = -1;
     if (w.appendFd >= 0) ::close(w.appendFd);  // the printer file gets nothing
     w.appendFd = -1;
     DropTempFile(w);
@@ -941,6 +1077,7 @@ bool DiscardTextWriter(TextWriter& w) {
   }
   if (w.printerPid >= 0) {
     w.fd = -1;
+    w.identifiedFd = -1;
     w.used = 0;
     CancelPrinterDevice(fd, w.printerPid);
     w.printerPid = -1;
@@ -955,15 +1092,26 @@ bool DiscardTextWriter(TextWriter& w) {
 }
 
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w) {
-  struct stat input {};
-  if (r.fd < 0 || w.fd < 0 || ::fstat(r.fd, &input) != 0) return false;
-  auto same = [&input](const struct stat& other) {
-    return S_ISREG(other.st_mode) && other.st_dev == input.st_dev && other.st_ino == input.st_ino;
-  };
-  struct stat output {};
-  if (::fstat(w.fd, &output) == 0 && same(output)) return true;
-  if (w.appendFd >= 0 && ::fstat(w.appendFd, &output) == 0 && same(output)) return true;
-  return !w.renameTo.empty() && ::stat(w.renameTo.c_str(), &output) == 0 && same(output);
+  if (r.fd < 0 || w.fd < 0) return false;
+  // The output's files are looked at once for each writer opened, not for each input.
+  if (w.identifiedFd != w.fd) {
+    struct stat output {};
+    w.identity[0] = ::fstat(w.fd, &output) == 0 && S_ISREG(output.st_mode)
+                        ? std::pair{output.st_dev, output.st_ino}
+                        : std::pair<dev_t, ino_t>{};
+    w.identity[1] =
+        !w.renameTo.empty() && ::stat(w.renameTo.c_str(), &output) == 0 && S_ISREG(output.st_mode)
+            ? std::pair{output.st_dev, output.st_ino}
+            : std::pair<dev_t, ino_t>{};
+    w.identity[2] = w.appendFd >= 0 && ::fstat(w.appendFd, &output) == 0 && S_ISREG(output.st_mode)
+                        ? std::pair{output.st_dev, output.st_ino}
+                        : std::pair<dev_t, ino_t>{};
+    w.identifiedFd = w.fd;
+  }
+  const std::pair<dev_t, ino_t> input{r.device, r.inode};
+  for (const auto& identity : w.identity)
+    if (identity.second != 0 && identity == input) return true;
+  return false;
 }
 
 void TakeBackWrittenBytes(TextWriter& w) {

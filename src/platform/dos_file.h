@@ -3,12 +3,15 @@
 // regardless of letter case, erase, and the directory search with DOS "?" masks.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -40,6 +43,12 @@ struct TextReader {
   // room for the slack after them.
   char carried[255 + kTextViewSlack] = {};
   size_t carriedLength = 0;
+  // The file as opened: which it is (ReadsWriterFile compares it with the output), its size
+  // then, and the bytes read of it since.
+  dev_t device = 0;
+  ino_t inode = 0;
+  long long sizeAtOpen = -1;  // -1: not known
+  long long bytesRead = 0;
 };
 
 // Opens for reading (a name that does not exist as typed is looked for in another letter case
@@ -172,6 +181,10 @@ struct TextWriter {
   // nameless file of the temporary folder) and added to this file only at the close of a
   // complete output.
   int appendFd = -1;
+  // Which files the output, the old output under `renameTo` and the printer file of `appendFd`
+  // are, as ReadsWriterFile found them for the descriptor `identifiedFd` (inode 0: none).
+  mutable int identifiedFd = -1;
+  mutable std::pair<dev_t, ino_t> identity[3] = {};
 };
 
 // Creates the output; printer names are recognised in any letter case, with or without a
@@ -309,8 +322,17 @@ std::string ResolveFileName(std::string_view name);
 bool FileCanBeOpened(std::string_view name, bool regularOnly = false);
 // True when the (resolved) name is a regular file that can be opened for reading: a program,
 // which the run only reads, may be read-only. False for an empty name, anything but a regular
-// file, and a file without any read bit. Never raises.
-bool FileCanBeRead(std::string_view name);
+// file, and a file without any read bit. Never raises. With `keepOpen` a file found readable is
+// left open for the OpenTextReader of the same name that follows in the run (a few hundred at
+// most; a called file is looked up as it is called, and read after the main file).
+bool FileCanBeRead(std::string_view name, bool keepOpen = false);
+// A run starts: what earlier look-ups learnt is forgotten (the files FileCanBeRead left open are
+// closed, each folder read is checked again at its next use), and from now on each folder is
+// taken as it was when first read or checked, so that a name found in it costs no system call.
+void StartFileLookups();
+// During a run: `path` (as ResolveFileName gives it) is a regular file, no link, as its folder
+// listed it when first read in the run. False outside a run, and whenever it is not known so.
+bool IsListedRegularFile(const std::string& path);
 // A regular file of this name (or of it in another letter case) is there, openable or not.
 bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.

@@ -59,6 +59,19 @@ std::string AsFolder(const std::string& folder) {
   return folder.empty() || folder.back() == '/' ? folder : folder + "/";
 }
 
+// The file a name gives in a folder, its folders too found in any letter case, as DOS finds
+// them: Examples\AutoYield reaches examples/autoyield.prg.
+std::string ResolvedWithin(const std::string& folder, const std::string& path) {
+  const std::string exact = ResolveFileName(folder + path);
+  struct stat info {};
+  if (path.find('/') == std::string::npos || ::stat(exact.c_str(), &info) == 0) return exact;
+  std::string found = folder;
+  size_t start = 0;
+  for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1)
+    found = ResolveFileName(found + path.substr(start, slash - start)) + "/";
+  return ResolveFileName(found + path.substr(start));
+}
+
 }  // namespace
 
 NamedFile FindNamedFile(std::string_view name, const std::string& root,
@@ -72,7 +85,11 @@ NamedFile FindNamedFile(std::string_view name, const std::string& root,
   std::vector<std::string> folders{root};
   for (const std::string& folder : includeFolders) folders.push_back(AsFolder(folder));
   for (const std::string& folder : folders) {
-    const std::string found = ResolveFileName(folder + path);
+    const std::string found = ResolvedWithin(folder, path);
+    // A file the folder itself lists as a regular file, no link, is inside it: no stat and no
+    // real path is needed (a program of many small files names hundreds).
+    if (path.find('/') == std::string::npos && IsListedRegularFile(found))
+      return {NamedFilePlace::inside, found, {}};
     struct stat info {};
     if (::stat(found.c_str(), &info) != 0) continue;
     const std::string real = RealPath(found), top = RealPath(folder);

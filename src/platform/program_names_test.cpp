@@ -30,7 +30,9 @@ TEST(ProgramNames, OnlyFilesInsideTheApplicationAreRead) {
   const Case cases[] = {
       {"inc/DEFS.CH", NamedFilePlace::inside, "app/inc/DEFS.CH"},
       {"inc\\DEFS.CH", NamedFilePlace::inside, "app/inc/DEFS.CH"},
-      {"inc/MIXED.CH", NamedFilePlace::inside, "app/inc/Mixed.ch"},  // letter case as DOS
+      {"inc/MIXED.CH", NamedFilePlace::inside, "app/inc/Mixed.ch"},   // letter case as DOS
+      {"INC\\mixed.ch", NamedFilePlace::inside, "app/inc/Mixed.ch"},  // the folder's too
+      {"Inc/None.ch", NamedFilePlace::missing, ""},
       {"inc/../inc/DEFS.CH", NamedFilePlace::inside, "app/inc/../inc/DEFS.CH"},
       {"IN.CH", NamedFilePlace::inside, "app/IN.CH"},          // a link that stays inside
       {"COMMON.CH", NamedFilePlace::inside, "lib/COMMON.CH"},  // from the include folder

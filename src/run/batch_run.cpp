@@ -490,7 +490,17 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
   // until the listing is written from the language reading's facts.
   rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
   // The language reading finds the listing lines of its facts in the record's line runs.
-  if (NeedsRecord(s) || application || rs.options.languageReading) rs.map.on = true;
+  if (NeedsRecord(s) || application || rs.options.languageReading) {
+    rs.map.on = true;
+    rs.map.allRefs =
+        html || application || rs.options.languageReading || s.output.format == OutputFormat::json;
+    // The JSON document of the dos reading reads the references once, in order: they wait
+    // for it in a file, not in memory.
+    if (rs.map.allRefs && !html && !application && !rs.options.languageReading) {
+      rs.map.allRefs = false;
+      rs.map.refSpill = std::make_shared<RefSpill>();
+    }
+  }
   if (s.overflowDir)
     SetOverflowNames(rs, overflowFolder, overflowFolder, overflowFolder,
                      rs.options.overflowPathSet);

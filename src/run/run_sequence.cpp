@@ -142,11 +142,16 @@ void StartUpDefaults(RunState& rs) {
   rs.index = IndexState{};
   rs.flags = RunFlags{};
   const bool recordMap = rs.map.on;  // chosen before the run, like the menu-loaded options
+  const bool allRefs = rs.map.allRefs;
+  const bool spill = rs.map.refSpill != nullptr;
   rs.map = RunMap{};
   rs.map.on = recordMap;
+  rs.map.allRefs = allRefs;
+  if (spill) rs.map.refSpill = std::make_shared<RefSpill>();
 }
 
 void StartRun(RunState& rs) {
+  StartFileLookups();  // what an earlier run learnt of the folders may be out of date
   StartUpDefaults(rs);
   rs.names.runStamp = DateText(rs.machine.clock) + " at " + TimeText(rs.machine.clock);
   ConsoleWriteLine(rs.machine.console);

@@ -89,10 +89,10 @@ NamedFile FindCalledFile(const RunState& rs, const FileName& name) {
   return FindNamedFile(name.view(), rs.names.programFolder);
 }
 
-// The file of `name` there, and a program (see ProgramExists).
+// The file of `name` there, and a program (see CalledProgramExists).
 bool CalledProgramThere(RunState& rs, const FileName& name) {
   const NamedFile found = FindCalledFile(rs, name);
-  return found.place == NamedFilePlace::inside && ProgramExists(rs, found.path);
+  return found.place == NamedFilePlace::inside && CalledProgramExists(rs, found.path);
 }
 
 // The program and line being read.
@@ -164,7 +164,7 @@ void RecordIncludedFile(RunState& rs, std::string_view name, int column) {
   NamedFile found = FindCalledFile(rs, looked);
   if (found.place != NamedFilePlace::inside && looked.view() != name)
     found = FindCalledFile(rs, FileName(name));
-  if (found.place == NamedFilePlace::inside && ProgramExists(rs, found.path))
+  if (found.place == NamedFilePlace::inside && CalledProgramExists(rs, found.path))
     return RecordCalledFile(rs, word, false);
   if (rs.map.on && !rs.map.includes.empty()) rs.map.includes.back().missing = true;
   if (!rs.missing.noted) return;
@@ -182,7 +182,7 @@ void RecordIncludedFile(RunState& rs, std::string_view name, int column) {
 
 std::string CalledFilePath(RunState& rs, std::string_view name) {
   const NamedFile found = FindCalledFile(rs, FileName(name));
-  if (found.place != NamedFilePlace::inside || !ProgramExists(rs, found.path)) return {};
+  if (found.place != NamedFilePlace::inside || !CalledProgramExists(rs, found.path)) return {};
   return found.path;
 }
 
