@@ -185,6 +185,8 @@ TEST(ReadProgram, Constructs) {
        "x = &fn.(1)",
        "0 0 0 0 0 0", "", "file:SUB.PRG do:PEGA dynamic dynamic form:FRMMAIN dynamic",
        "A B CPROG FN GCDIR X", ""},
+      // DO FORM of a name expression names no program FORM.
+      {F, "DO FORM (lcForm)\nDo Form (m.f) WITH x", "0 0", "", "dynamic dynamic", "F LCFORM X", ""},
       {D, "SET PROCEDURE TO lib\nON ERROR DO errs WITH ERROR()", "0 0", "",
        "setproc:LIB do:ERRS fn:ERROR!", "", ""},
       {C, "#include \"inkey.ch\"\n#ifdef __HARBOUR__\nIF a\n#else\nIF b\n#endif\nENDIF",

@@ -479,8 +479,10 @@ void Reader::DoStatement(size_t k) {
     Open(BlockKind::doCase);
     return;
   }
+  // DO FORM name, and DO FORM (expression) with a blank before its parenthesis; FORM( glued
+  // to its parenthesis is left to the rule below.
   if (lang_ == Lang::foxpro && IsWord(k + 1) && Is(CT(k + 1), "FORM") && k + 2 < end &&
-      !IsPunct(k + 2, '(')) {
+      !(IsPunct(k + 2, '(') && !C(k + 2).spaceBefore)) {
     Mark(k + 1, SpanKind::keyword);
     if (C(k + 2).kind == TokenKind::word) {
       size_t run = GluedRunEnd(k + 2);
