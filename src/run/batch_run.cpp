@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -63,15 +64,18 @@ bool HasDot(std::string_view name) {
   return name.find('.') != std::string_view::npos;
 }
 
-// MAIN as the shell gives it: a folder part becomes the program folder, where the main program
-// and every program it calls are looked for; the name within it is taken as the input prompt
-// takes it. A long name without a dot (customers) also finds customers.prg.
 // A whole application's first main is named by its path within the folder as found there (a
-// main in a subfolder reads the folder's other files, not its subfolder's).
-std::optional<Problem> TakeApplicationMain(RunState& rs, const ApplicationPlan& plan) {
+// main in a subfolder reads the folder's other files, not its subfolder's). The first main
+// whose path is short enough to be the main program of the run comes first; the language
+// reading reads the others whatever their length.
+std::optional<Problem> TakeApplicationMain(RunState& rs, ApplicationPlan& plan) {
+  auto fits = [](const std::string& main) { return main.size() <= kLongestName; };
+  auto first = std::find_if(plan.mains.begin(), plan.mains.end(), fits);
+  if (first == plan.mains.end())
+    return Problem{plan.folder + plan.mains.front(),
+                   "the main program's name has more than 64 characters"};
+  std::rotate(plan.mains.begin(), first, first + 1);
   const std::string& main = plan.mains.front();
-  if (main.size() > kLongestName)
-    return Problem{plan.folder + main, "the main program's name has more than 64 characters"};
   rs.names.programFolder = plan.folder;
   rs.names.inputName = main;
   const size_t dot = main.rfind('.');
@@ -81,6 +85,9 @@ std::optional<Problem> TakeApplicationMain(RunState& rs, const ApplicationPlan& 
   return Problem{ProgramPath(rs, main), "cannot be read"};
 }
 
+// MAIN as the shell gives it: a folder part becomes the program folder, where the main program
+// and every program it calls are looked for; the name within it is taken as the input prompt
+// takes it. A long name without a dot (customers) also finds customers.prg.
 std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   std::string path = s.mainName;
   for (char& c : path)

@@ -204,6 +204,17 @@ if places != [("W", "b/NEAR.PRG", 1), ("X", "a/ONE.PRG", 1), ("Y", "a/TWO.PRG", 
               ("Z", "b/LONE.PRG", 1)]:
     sys.exit(f"names: {places}")
 PY
+# A main whose path is too long to be the run's main program is read after a shorter one.
+long=$(printf 'A%.0s' {1..70}).PRG
+mkdir -p lengthy && printf 'p = 1\r\n' >"lengthy/$long" && printf 'q = 2\r\n' >lengthy/SHORT.PRG
+"$quillon" --format=json -o lengthy.json lengthy 2>err.txt || fail "a folder with a long main: $(cat err.txt)"
+python3 - lengthy.json "$long" <<'PY' || fail "a folder with a long main"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+files = sorted((f["path"], f["reached_by"]) for f in doc["files"])
+if files != [(sys.argv[2], [sys.argv[2]]), ("SHORT.PRG", ["SHORT.PRG"])]:
+    sys.exit(f"files: {files}")
+PY
 "$quillon" --reading=dos -o /dev/null ../ 2>err.txt
 [ $? = 2 ] && grep -q 'language reading' err.txt || fail "--reading=dos with a folder is not refused"
 cd ..
