@@ -187,6 +187,9 @@ TEST(ReadProgram, Constructs) {
        "A B CPROG FN GCDIR X", ""},
       // DO FORM of a name expression names no program FORM.
       {F, "DO FORM (lcForm)\nDo Form (m.f) WITH x", "0 0", "", "dynamic dynamic", "F LCFORM X", ""},
+      // A FoxPro DO of a function's value is dynamic; the function is still called.
+      {F, "DO EVALUATE('cPrg')\nDO ALLTRIM(cScr) WITH 1", "0 0", "",
+       "dynamic fn:EVALUATE! dynamic fn:ALLTRIM!", "CSCR", ""},
       {D, "SET PROCEDURE TO lib\nON ERROR DO errs WITH ERROR()", "0 0", "",
        "setproc:LIB do:ERRS fn:ERROR!", "", ""},
       {C, "#include \"inkey.ch\"\n#ifdef __HARBOUR__\nIF a\n#else\nIF b\n#endif\nENDIF",

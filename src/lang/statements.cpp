@@ -507,7 +507,10 @@ void Reader::DoStatement(size_t k) {
   const Tok& first = C(k + 1);
   std::string_view target = text_.substr(first.at, C(run - 1).at + C(run - 1).length - first.at);
   bool isFile = target.find_first_of(".\\/:") != std::string_view::npos;
-  if (run < end && (C(run).kind == TokenKind::op || IsPunct(run, '.'))) {  // DO a.b + "X.FXP"
+  // DO a.b + "X.FXP", and FoxPro's DO EVALUATE(cName): the name is an expression's value.
+  const bool glued = run < end && IsPunct(run, '(') && !C(run).spaceBefore;
+  if (run < end &&
+      (C(run).kind == TokenKind::op || IsPunct(run, '.') || (glued && lang_ == Lang::foxpro))) {
     AddCall(k + 1, CallKind::dynamic, kNoName, false, false);
     return Walk(k + 1, end, WalkRules{.command = true});
   }
