@@ -224,6 +224,8 @@ std::string UsageText() {
   return "Usage: quillon                        the interactive program\n"
          "       quillon [OPTIONS] MAIN [-o OUTPUT]   one run, no screen\n"
          "       quillon [OPTIONS] FOLDER | MAIN MAIN... [-o OUTPUT]   the whole application\n"
+         "       quillon lsp                    the language server, over standard input\n"
+         "                                      and output (see the man page)\n"
          "\n"
          "MAIN is the main program (abc gives Abc.Prg), also as a path (src/MAIN.PRG): the\n"
          "programs it calls are looked for in its folder. OUTPUT is used as given; without\n"

@@ -169,6 +169,13 @@ TEST(CommandLine, UsageNamesEveryMenuLetter) {
     EXPECT_NE(usage.find(std::string("[") + key + "]"), std::string::npos) << key;
 }
 
+TEST(CommandLine, UsageNamesEveryWayToStart) {
+  std::string usage = UsageText();
+  for (const char* start :
+       {"quillon  ", "quillon [OPTIONS] MAIN", "quillon [OPTIONS] FOLDER", "quillon lsp"})
+    EXPECT_NE(usage.find(start), std::string::npos) << start;
+}
+
 TEST(CommandLine, OutputFormatEncodingAndColour) {
   OutputChoice defaults = Parse({"m"}).settings.output;
   EXPECT_EQ(defaults.format, OutputFormat::dos);
