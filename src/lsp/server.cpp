@@ -166,6 +166,9 @@ class Server {
   std::condition_variable modelReady_;
   bool dirty_ = false;
   bool stopping_ = false;
+  // Held while diagnostics go out: once the shutdown is answered, none follow it.
+  std::mutex publishing_;
+  bool silent_ = false;
   AnalysisInput input_;
   Settings settings_;
   std::shared_ptr<const AppModel> model_;
@@ -249,6 +252,8 @@ void Server::Analyse() {
       modelReady_.notify_all();
     }
     previous = nullptr;
+    std::lock_guard<std::mutex> publishing(publishing_);
+    if (silent_) continue;
     // Only what changed is sent again: a large application has many files. A file gone
     // from the workspace has its diagnostics taken away.
     std::map<std::string, uint64_t> published;
@@ -460,6 +465,7 @@ Json Server::Answer(const std::string& method, const Json& params) {
 }
 
 void Server::HandleRequest(const Json& id, const std::string& method, const Json& params) {
+  if (shutdown_) return Fail(id, kInvalidRequest, "the server is shutting down");
   if (method == "initialize") {
     initialized_ = true;
     Reply(id, Initialize(params));
@@ -469,6 +475,8 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
   if (!initialized_) return Fail(id, kServerNotInitialized, "initialize first");
   if (method == "shutdown") {
     shutdown_ = true;
+    std::lock_guard<std::mutex> publishing(publishing_);
+    silent_ = true;
     return Reply(id, nullptr);
   }
   if (!IsModelRequest(method)) return Fail(id, kMethodNotFound, "no such method: " + method);
@@ -487,6 +495,8 @@ void Server::HandleRequest(const Json& id, const std::string& method, const Json
 }
 
 void Server::HandleNotification(const std::string& method, const Json& params) {
+  // Before `initialize` and after `shutdown` notifications are dropped (`exit` is seen in Run).
+  if (!initialized_ || shutdown_) return;
   if (method == "initialized") {
     // Files changed outside the editor (a checkout, another program) are read again.
     if (watchFiles_)
@@ -526,6 +536,7 @@ void Server::Handle(const Json& message) {
   std::string method = StringField(message, "method");
   Json params = message.contains("params") ? message["params"] : Json::object();
   if (message.contains("id") && method.empty()) {  // the client's answer to our request
+    if (shutdown_) return;  // no settings taken, no analysis started any more
     if (message.contains("result") && message["result"].is_array() && !message["result"].empty()) {
       TakeSettings(message["result"][0]);
       Reanalyse();

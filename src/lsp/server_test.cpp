@@ -101,6 +101,44 @@ TEST(LanguageServer, BadMessagesGetErrorsAndTheServerGoesOn) {
   EXPECT_EQ(s.status, 1);  // exit without shutdown
 }
 
+// After `shutdown` a request other than `exit` errs with InvalidRequest, notifications are
+// dropped, and no diagnostics follow the shutdown's answer.
+TEST(LanguageServer, AfterShutdownRequestsErrAndNothingIsPublished) {
+  auto open = [](const std::string& uri) {
+    return Message({{"method", "textDocument/didOpen"},
+                    {"params",
+                     {{"textDocument",
+                       {{"uri", uri},
+                        {"languageId", "dbase"},
+                        {"version", 1},
+                        {"text", "x = 1\nDO Missing\n"}}}}}});
+  };
+  Json position{{"textDocument", {{"uri", "file:///nowhere/a.prg"}}},
+                {"position", {{"line", 0}, {"character", 0}}}};
+  Session s =
+      Serve(Initialize() + Message({{"method", "initialized"}}) + open("file:///nowhere/a.prg") +
+            Message({{"id", 2}, {"method", "shutdown"}}) +
+            Message({{"id", 3}, {"method", "textDocument/definition"}, {"params", position}}) +
+            open("file:///nowhere/b.prg") + Message({{"id", 4}, {"method", "shutdown"}}) +
+            Message({{"method", "exit"}}));
+  size_t shutdownAnswer = s.out.size();
+  for (size_t i = 0; i < s.out.size(); i++)
+    if (s.out[i].contains("id") && s.out[i]["id"] == 2 && !s.out[i].contains("method"))
+      shutdownAnswer = i;
+  ASSERT_LT(shutdownAnswer, s.out.size());
+  EXPECT_TRUE(s.out[shutdownAnswer]["result"].is_null());
+  for (int id : {3, 4}) {
+    ASSERT_NE(s.Answer(id), nullptr) << id;
+    EXPECT_EQ((*s.Answer(id))["error"]["code"], -32600) << id;
+    EXPECT_NE((*s.Answer(id))["error"]["message"].get<std::string>().find("shutting down"),
+              std::string::npos)
+        << id;
+  }
+  for (size_t i = shutdownAnswer + 1; i < s.out.size(); i++)
+    EXPECT_NE(s.out[i].value("method", ""), "textDocument/publishDiagnostics") << s.out[i].dump();
+  EXPECT_EQ(s.status, 0);
+}
+
 TEST(LanguageServer, TheInputsEndEndsTheServer) {
   Session s = Serve(Initialize());
   EXPECT_NE(s.Answer(1), nullptr);
