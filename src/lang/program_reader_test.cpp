@@ -192,6 +192,19 @@ TEST(ReadProgram, Constructs) {
        "dynamic fn:EVALUATE! dynamic fn:ALLTRIM!", "CSCR", ""},
       {D, "SET PROCEDURE TO lib\nON ERROR DO errs WITH ERROR()", "0 0", "",
        "setproc:LIB do:ERRS fn:ERROR!", "", ""},
+      // RELEASE PROCEDURE and RELEASE CLASSLIB name files, no variables; they load nothing.
+      {F, "RELEASE PROCEDURE lib\nSET PROCEDURE TO a ADDITIVE\nRELEASE CLASSLIB vcx", "0 0 0", "",
+       "setproc:A", "", ""},
+      // A DO of a file other than a program names the file as written.
+      {F, "DO a4tracking.exe\nDO tools.app WITH x", "0 0", "", "file:A4TRACKING.EXE file:TOOLS.APP",
+       "X", ""},
+      {D, "DO a4tracking.exe", "0", "", "file:A4TRACKING.EXE", "", ""},
+      // FiveWin's DLL FUNCTION declares a function of a DLL: its name is defined, its
+      // arguments are parameters, the types and the calling convention are no variables.
+      {C,
+       "DLL STATIC FUNCTION f(h AS WORD) AS LONG PASCAL LIB \"x.dll\"\n"
+       "DLL32 FUNCTION g(n AS LONG, c AS STRING) AS BOOL PASCAL FROM \"G\" LIB \"y.dll\"",
+       "0 0", "F 1:21-1 G 2:16-2", "", "C H N", ""},
       {C, "#include \"inkey.ch\"\n#ifdef __HARBOUR__\nIF a\n#else\nIF b\n#endif\nENDIF",
        "0 0 1 1 1 1 0", "", "include:INKEY.CH", "A", ""},
       // Declarations.

@@ -97,6 +97,8 @@ class Reader {
   void SqlStatement(size_t k);
   void EndWord(Command command, size_t k);
   void DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, bool isStatic);
+  bool DllFunction();
+  void ReleaseStatement(size_t k);
   void ClassStatement(size_t k, size_t nameIndex);
   void ClassBody(size_t k);
   void MethodStatement(size_t k);

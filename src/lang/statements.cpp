@@ -92,6 +92,8 @@ void Reader::Statement() {
     if (lang_ == Lang::clipper && Abbreviates(T(first), "DEFAULT") &&
         (IsWord(1) || IsPunct(1, ':')) && !IsAssignment(1))
       return DefaultStatement();
+    if (lang_ == Lang::clipper && (Is(T(first), "DLL") || Is(T(first), "DLL32")) && DllFunction())
+      return;
     if (command == Command::none && code_.size() > 1 && !IsAssignment(1) && !IsPunct(1, '(') &&
         !IsPunct(1, '[') && !IsPunct(1, ':') && !IsPunct(1, '.') && !IsOp(1, "->") &&
         C(1).kind != TokenKind::op) {
@@ -431,7 +433,7 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::announce:
       return ExternalStatement(k, DeclarationKind::request);
     case Command::release:
-      return Walk(k + 1, end, WalkRules{.command = true});
+      return ReleaseStatement(k);
     case Command::store:
       return Walk(k + 1, end,
                   WalkRules{.command = true, .operandFirst = true, .assignAfterTo = true});
@@ -679,6 +681,40 @@ void Reader::DefinitionStatement(size_t prefix, size_t k, DefinitionKind kind, b
     Mark(after++, SpanKind::keyword);
   }
   Walk(after, code_.size(), WalkRules{.command = true});
+}
+
+// FiveWin's DLL [STATIC] FUNCTION f(h AS WORD) AS LONG PASCAL LIB "x.dll" (and DLL32): a
+// function of a DLL, defined by this one line; after its parameters come the result's type,
+// the calling convention and the library, no names.
+bool Reader::DllFunction() {
+  size_t k = 1;
+  const bool isStatic = IsWord(k) && Is(CT(k), "STATIC");
+  if (isStatic) ++k;
+  if (!IsWord(k) || CommandOf(CT(k), lang_) != Command::function || !IsWord(k + 1)) return false;
+  MarkWords(0, k + 1, SpanKind::keyword);
+  routine_ = BeginDefinition(k + 1, k + 2, DefinitionKind::function, kNoName);
+  facts_.definitions[routine_].isStatic = isStatic;
+  size_t after = k + 2;
+  if (IsPunct(after, '(')) Parameters(after, after);
+  MarkWords(after, code_.size(), SpanKind::keyword);
+  return true;
+}
+
+// RELEASE PROCEDURE a, b and RELEASE CLASSLIB c (FoxPro) name files to let go of, no
+// variables; they load nothing. Other RELEASEs name variables.
+void Reader::ReleaseStatement(size_t k) {
+  const size_t end = code_.size();
+  if (lang_ == Lang::foxpro && IsWord(k + 1) && k + 2 < end && !IsPunct(k + 2, '(') &&
+      !IsPunct(k + 2, '[') &&
+      (Abbreviates(CT(k + 1), "PROCEDURE") || Abbreviates(CT(k + 1), "CLASSLIB") ||
+       Abbreviates(CT(k + 1), "LIBRARY"))) {
+    Mark(k + 1, SpanKind::keyword);
+    for (size_t i = k + 2; i < end; ++i)
+      if (IsWord(i))
+        Mark(i, ClauseOf(CT(i), lang_) == Clause::none ? SpanKind::name : SpanKind::keyword);
+    return;
+  }
+  Walk(k + 1, end, WalkRules{.command = true});
 }
 
 // CLASS name [FROM parent], CREATE CLASS name: a Harbour class up to its ENDCLASS.
