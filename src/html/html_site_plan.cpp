@@ -101,7 +101,10 @@ void PlanXrefPages(Site& site) {
   bool split = map.refs.size() > 20000 || map.names.size() > 2000;
   size_t bytes = 0;
   char initial = 0;
-  int part = 0;
+  // Names whose initial is no letter share "_" and stand both before "A" and after "Z" in
+  // byte order: their pages are numbered on across both runs, or the second would take the
+  // first one's file name and write over it.
+  int partsOf[256] = {};
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapName& n = map.names[i];
     size_t size = 80 + n.name.size() * 2 + n.refCount * 34;
@@ -109,8 +112,8 @@ void PlanXrefPages(Site& site) {
     bool newPage =
         site.xrefPages.empty() || (split && (c != initial || bytes + size > kXrefPageBytes));
     if (newPage) {
-      part = c == initial ? part + 1 : 1;
       initial = c;
+      const int part = ++partsOf[static_cast<unsigned char>(c)];
       std::string label(1, c);
       if (part > 1) label += " " + Number(part);
       std::string name =

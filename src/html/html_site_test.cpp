@@ -442,6 +442,25 @@ TEST(HtmlSite, NameLinksAndEntriesSpellTheNameAlike) {
   }
 }
 
+// Names whose initial is no letter are filed under "_" whether they sort before "A" ("&CMD")
+// or after "Z" (a name met after a PROCEDURE line's "_", which is kept with byte 254 before it):
+// a split cross reference gives the second run of them its own page, "xref-_2.html", so the
+// first one's entries, linked from the checks page, are still there.
+TEST(HtmlSite, NamesWithNoLetterFirstKeepTheirEntriesOnASplitCrossReference) {
+  TempDir dir;
+  std::string program = "x = &cmd\r\n? x\r\nPROCEDURE _init\r\n";
+  for (int i = 1000; i < 3001; ++i) program += "v" + std::to_string(i) + " = 1\r\n";
+  WriteFileBytes("MAIN.PRG", program);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}, 16 << 20).status, 0);
+  auto pages = ReadPages("SITE");
+  ASSERT_TRUE(pages.count("xref-_.html") && pages.count("xref-_2.html"));
+  EXPECT_NE(pages.at("xref-_.html").find("id=\"v-~26CMD\""), std::string::npos);
+  EXPECT_NE(pages.at("xref-_2.html").find("id=\"v-~FEINIT\""), std::string::npos);
+  EXPECT_NE(pages.at("checks.html").find("<a href=\"xref-_.html#v-~26CMD\">&amp;CMD</a>"),
+            std::string::npos);
+  ExpectEveryHrefResolves(pages);
+}
+
 // Clipper's // and /* ... */ are comments: styled as such, and a quote in one opens no
 // literal that would swallow the lines after it.
 TEST(HtmlSite, ClipperCommentsAreStyledAsComments) {
