@@ -38,6 +38,24 @@ TEST(ApplicationReading, MainsFirstThenTheFilesNoMainReaches) {
   EXPECT_EQ(app.files[2].facts.lines.size(), 2u);
 }
 
+TEST(ApplicationReading, ABuiltProgramThatIsRunIsNotReadAsText) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  text.Put("app/MAIN.PRG", "DO a4tracking.exe\r\nDO tools.app\r\nDO sub.prg\r\n");
+  text.Put("app/a4tracking.exe", "MZ\x90\r\nDO hidden\r\n");
+  text.Put("app/tools.app", "x = 1\r\n");
+  text.Put("app/sub.prg", "y = 2\r\n");
+  text.Put("app/HIDDEN.PRG", "z = 3\r\n");
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"MAIN.PRG"};
+  request.lang = lang::Lang::foxpro;
+  const Application app = ReadApplication(request, text);
+  EXPECT_EQ(Paths(app), (std::vector<std::string>{"MAIN.PRG", "sub.prg"}));
+  EXPECT_TRUE(app.missing.empty());
+}
+
 TEST(ApplicationReading, AnIncludeIsLookedForInTheIncludeFoldersInTurn) {
   TempDir dir;
   DiskText disk;
