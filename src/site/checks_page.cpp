@@ -11,8 +11,8 @@ namespace site {
 namespace {
 
 const char* const kCheckTitles[kCheckCount] = {
-    "Missing targets",  "Dynamic calls", "Defined more than once", "Never called",
-    "Names used once", "Names alike in their first 10 characters"};
+    "Missing targets", "Dynamic calls",   "Defined more than once",
+    "Never called",    "Names used once", "Names alike in their first 10 characters"};
 
 }  // namespace
 
@@ -53,12 +53,11 @@ void WriteChecksPage(const SiteFacts& facts, const std::vector<SiteFinding>& fin
     for (const SiteFinding& f : findings) {
       if (f.finding.check != check) continue;
       ++count;
-      const std::string place = facts.PathOf(f.file < 0 ? 0 : f.file) + ":" +
-                                std::to_string(f.finding.line);
+      const std::string place =
+          facts.PathOf(f.file < 0 ? 0 : f.file) + ":" + std::to_string(f.finding.line);
       out += "<li>";
       if (f.file >= 0)
-        AppendLink(out,
-                   Href(kChecksPage, facts.pages[size_t(f.file)], LineId(f.finding.line)),
+        AppendLink(out, Href(kChecksPage, facts.pages[size_t(f.file)], LineId(f.finding.line)),
                    place, charset);
       else
         AppendHtmlText(out, f.finding.path, charset);

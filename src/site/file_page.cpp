@@ -1,5 +1,7 @@
 #include "site/file_page.h"
 
+#include <algorithm>
+
 #include "site/site_facts.h"
 #include "site/site_paths.h"
 
@@ -11,8 +13,7 @@ constexpr int kTabStop = 8;
 
 // Program text of a line, its tabs made blanks up to the next stop (`shown` counts the
 // characters of the line shown so far).
-void AppendCode(std::string& out, std::string_view bytes, const HtmlCharset& charset,
-                long& shown) {
+void AppendCode(std::string& out, std::string_view bytes, const HtmlCharset& charset, long& shown) {
   while (!bytes.empty()) {
     const size_t tab = bytes.find('\t');
     const std::string_view run = bytes.substr(0, tab);
@@ -29,25 +30,38 @@ void AppendCode(std::string& out, std::string_view bytes, const HtmlCharset& cha
 // The element a span of each kind is shown in; none for operators.
 const char* OpenTag(lang::SpanKind kind) {
   switch (kind) {
-    case lang::SpanKind::keyword: return "<b>";
-    case lang::SpanKind::comment: return "<i class=\"c\">";
-    case lang::SpanKind::literal: return "<span class=\"s\">";
-    case lang::SpanKind::number: return "<span class=\"u\">";
-    case lang::SpanKind::directive: return "<span class=\"p\">";
-    case lang::SpanKind::member: return "<span class=\"m\">";
-    case lang::SpanKind::macro: return "<span class=\"o\">";
-    case lang::SpanKind::function: return "<span class=\"f\">";
-    default: return "";
+    case lang::SpanKind::keyword:
+      return "<b>";
+    case lang::SpanKind::comment:
+      return "<i class=\"c\">";
+    case lang::SpanKind::literal:
+      return "<span class=\"s\">";
+    case lang::SpanKind::number:
+      return "<span class=\"u\">";
+    case lang::SpanKind::directive:
+      return "<span class=\"p\">";
+    case lang::SpanKind::member:
+      return "<span class=\"m\">";
+    case lang::SpanKind::macro:
+      return "<span class=\"o\">";
+    case lang::SpanKind::function:
+      return "<span class=\"f\">";
+    default:
+      return "";
   }
 }
 
 const char* CloseTag(lang::SpanKind kind) {
   switch (kind) {
-    case lang::SpanKind::keyword: return "</b>";
-    case lang::SpanKind::comment: return "</i>";
+    case lang::SpanKind::keyword:
+      return "</b>";
+    case lang::SpanKind::comment:
+      return "</i>";
     case lang::SpanKind::op:
-    case lang::SpanKind::name: return "";
-    default: return "</span>";
+    case lang::SpanKind::name:
+      return "";
+    default:
+      return "</span>";
   }
 }
 
@@ -67,6 +81,11 @@ class Places {
   // The call at (line, column), or -1.
   int CallAt(long line, long column) {
     return Find(facts_.callsOf[file_], call_, line, column, facts_.map.calls);
+  }
+  // The length of the call's target at (line, column); 0 when no call stands there.
+  size_t CallLengthAt(long line, long column) {
+    const int call = CallAt(line, column);
+    return call < 0 ? 0 : size_t(std::max(facts_.map.calls[size_t(call)].length, 0));
   }
   int DefinitionAt(long line, long column) {
     return Find(facts_.definitionsOf[file_], definition_, line, column, facts_.map.definitions);
@@ -130,12 +149,17 @@ void AppendLine(std::string& out, std::string_view text, long line,
     for (const lang::Span& span : program.SpansOf(uint32_t(line))) {
       const size_t begin = span.column - 1;
       if (begin < at || begin >= text.size()) continue;
-      const size_t length = std::min<size_t>(span.length, text.size() - begin);
+      size_t length = std::min<size_t>(span.length, text.size() - begin);
       AppendCode(out, text.substr(at, begin - at), charset, shown);
-      const std::string_view word = text.substr(begin, length);
       if (span.Kind() == lang::SpanKind::name) {
-        AppendName(out, word, line, long(span.column), facts, page, places, charset, shown);
+        // A call's target may run over several spans (SET PROCEDURE TO lib\TOOLS): its link
+        // takes them all.
+        length = std::min(text.size() - begin,
+                          std::max(length, places.CallLengthAt(line, long(span.column))));
+        AppendName(out, text.substr(begin, length), line, long(span.column), facts, page, places,
+                   charset, shown);
       } else {
+        const std::string_view word = text.substr(begin, length);
         out += OpenTag(span.Kind());
         AppendCode(out, word, charset, shown);
         out += CloseTag(span.Kind());
@@ -170,8 +194,10 @@ void AppendDefinitions(std::string& out, const SiteFacts& facts, int file, std::
     AppendHtmlText(out, facts.Spelling(d), charset);
     out += std::string("</a></td><td>") + KindName(def.kind) + "</td><td>";
     const std::vector<int>& callers = facts.callersOf[size_t(d)];
-    if (callers.empty()) out += "<span class=\"dim\">not called</span>";
-    else out += "called from ";
+    if (callers.empty())
+      out += "<span class=\"dim\">not called</span>";
+    else
+      out += "called from ";
     for (size_t i = 0; i < callers.size(); ++i) {
       if (i > 0) out += ", ";
       AppendCallPlace(out, facts, page, callers[i], charset);
@@ -201,8 +227,8 @@ void AppendReachedBy(std::string& out, const SiteFacts& facts, int file, std::st
 }  // namespace
 
 void WriteFilePage(const SiteFacts& facts, int file, std::string_view text,
-                   const lang::ProgramFacts& program, const HtmlCharset& charset,
-                   std::string& out, PageFile& page) {
+                   const lang::ProgramFacts& program, const HtmlCharset& charset, std::string& out,
+                   PageFile& page) {
   const std::string& name = facts.pages[size_t(file)];
   const std::string& path = facts.PathOf(file);
   StartPage(out, name, path, charset);

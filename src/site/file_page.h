@@ -18,8 +18,8 @@ struct SiteFacts;
 // Writes the page of file `file` of the record, from its text and the facts the language
 // reader gives for that text, into `out`, handing full pieces to `page`.
 void WriteFilePage(const SiteFacts& facts, int file, std::string_view text,
-                   const lang::ProgramFacts& program, const HtmlCharset& charset,
-                   std::string& out, PageFile& page);
+                   const lang::ProgramFacts& program, const HtmlCharset& charset, std::string& out,
+                   PageFile& page);
 
 // The lines of a file's text as the language reader counts them: ends at CR, LF or CR LF, the
 // text ends at a Ctrl-Z.

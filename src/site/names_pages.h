@@ -11,7 +11,6 @@ namespace site {
 
 struct SiteFacts;
 
-void WriteNamesPages(const SiteFacts& facts, const HtmlCharset& charset,
-                     const std::string& folder);
+void WriteNamesPages(const SiteFacts& facts, const HtmlCharset& charset, const std::string& folder);
 
 }  // namespace site

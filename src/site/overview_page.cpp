@@ -92,8 +92,8 @@ void AppendUnreached(std::string& out, const SiteFacts& facts, const HtmlCharset
 
 }  // namespace
 
-void WriteOverviewPage(const SiteFacts& facts, const Overview& overview,
-                       const HtmlCharset& charset, const std::string& folder) {
+void WriteOverviewPage(const SiteFacts& facts, const Overview& overview, const HtmlCharset& charset,
+                       const std::string& folder) {
   std::string out;
   StartPage(out, kOverviewPage, overview.title, charset);
   out += "<h1>";
@@ -101,8 +101,8 @@ void WriteOverviewPage(const SiteFacts& facts, const Overview& overview,
   out += "</h1>\n<p class=\"dim\">" + std::to_string(facts.map.files.size()) + " files, " +
          std::to_string(facts.map.definitions.size()) + " procedures and functions, " +
          std::to_string(facts.map.names.size()) + " names. See also the <a href=\"" +
-         kRoutinesPage + "\">procedures and functions</a> and the <a href=\"" +
-         NamesPageOf("A") + "\">names</a>.</p>\n";
+         kRoutinesPage + "\">procedures and functions</a> and the <a href=\"" + NamesPageOf("A") +
+         "\">names</a>.</p>\n";
   AppendMains(out, facts, overview, charset);
   AppendChecks(out, overview);
   AppendUnreached(out, facts, charset);

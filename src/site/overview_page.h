@@ -21,7 +21,7 @@ struct Overview {
   std::vector<size_t> checkCounts;
 };
 
-void WriteOverviewPage(const SiteFacts& facts, const Overview& overview,
-                       const HtmlCharset& charset, const std::string& folder);
+void WriteOverviewPage(const SiteFacts& facts, const Overview& overview, const HtmlCharset& charset,
+                       const std::string& folder);
 
 }  // namespace site

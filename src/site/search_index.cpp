@@ -24,8 +24,8 @@ std::string ScriptString(std::string_view bytes, const CodePage& programText) {
 
 namespace {
 
-void AddEntry(std::string& out, std::string_view kind, std::string_view name,
-              std::string_view href, std::string_view where, const CodePage& programText) {
+void AddEntry(std::string& out, std::string_view kind, std::string_view name, std::string_view href,
+              std::string_view where, const CodePage& programText) {
   out += "[\"";
   out += kind;
   out += "\",";
@@ -35,6 +35,11 @@ void AddEntry(std::string& out, std::string_view kind, std::string_view name,
   out += ",";
   out += ScriptString(where, programText);
   out += "],\n";
+}
+
+// The last entry takes no comma, so that the array is JSON too.
+void EndEntries(std::string& out) {
+  if (out.size() >= 2 && out.compare(out.size() - 2, 2, ",\n") == 0) out.erase(out.size() - 2, 1);
 }
 
 }  // namespace
@@ -47,14 +52,14 @@ std::string SearchIndexScript(const SiteFacts& facts, const CodePage& programTex
              std::to_string(map.files[f].sourceLines) + " lines", programText);
   for (size_t d = 0; d < map.definitions.size(); ++d) {
     const MapDefinition& def = map.definitions[d];
-    AddEntry(out, def.kind == MapKind::function ? "function" : "procedure",
-             facts.Spelling(int(d)), facts.DefinitionHref(kOverviewPage, int(d)),
+    AddEntry(out, def.kind == MapKind::function ? "function" : "procedure", facts.Spelling(int(d)),
+             facts.DefinitionHref(kOverviewPage, int(d)),
              facts.PathOf(def.file) + ":" + std::to_string(def.sourceLine), programText);
   }
   for (const MapName& name : map.names)
     AddEntry(out, "name", name.name, facts.NameHref(kOverviewPage, name.name),
-             std::to_string(name.refCount) + (name.refCount == 1 ? " use" : " uses"),
-             programText);
+             std::to_string(name.refCount) + (name.refCount == 1 ? " use" : " uses"), programText);
+  EndEntries(out);
   out += "];\n";
   return out;
 }

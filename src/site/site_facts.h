@@ -20,11 +20,11 @@ namespace site {
 struct SiteFacts {
   const RunMap& map;
   CallReport report;
-  std::vector<std::string> pages;               // of each file of the record
-  std::vector<std::vector<int>> definitionsOf;  // of each file, into map.definitions, by line
-  std::vector<std::vector<int>> callsOf;        // of each file, into map.calls, by line
-  std::vector<std::vector<int>> callersOf;      // of each definition, into map.calls
-  std::vector<std::string> callTargets;         // of each call, its target's page#fragment or ""
+  std::vector<std::string> pages;                  // of each file of the record
+  std::vector<std::vector<int>> definitionsOf;     // of each file, into map.definitions, by line
+  std::vector<std::vector<int>> callsOf;           // of each file, into map.calls, by line
+  std::vector<std::vector<int>> callersOf;         // of each definition, into map.calls
+  std::vector<std::string> callTargets;            // of each call, its target's page#fragment or ""
   std::unordered_map<std::string, int> nameIndex;  // a cross-reference name -> map.names
 
   explicit SiteFacts(const RunMap& record);
