@@ -252,6 +252,13 @@ TEST(ReadProgram, Constructs) {
        "0 0 0", "", "", "A ITEM LAPIK SIZE", ""},
       {C, "REDEFINE BUTTON oBtn ;\n  ID IDOK ;\n  OF ::oDialog ;\n  ACTION ( f(x) )", "0 0 0 0", "",
        "fn:F", "OBTN X", "ODIALOG"},
+      // FoxPro's window, menu and bar clauses before their operands are no names, nor the ON
+      // or OFF that ends a SET; a field named like a clause stays a name.
+      {F,
+       "BROWSE FIELDS a WINDOW w1 ;\n  IN WINDOW w2 NOMENU\nSET MARK OF BAR nBar OF (cPop) .T.\n"
+       "SET STATUS BAR ON\nDEFINE WINDOW w3 AT 0,0 SIZE 10, nCols\nBLANK\n"
+       "INDEX ON order TAG order\nSORT TO window ON a",
+       "0 0 0 0 0 0 0 0", "", "", "A CPOP NBAR NCOLS ORDER W1 W2 WINDOW", ""},
       // A routine ends the blocks left open before it.
       {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };

@@ -824,6 +824,11 @@ void Reader::SetStatement(size_t k) {
         return AddCall(i + 1, CallKind::program, facts_.names.Intern(CT(i + 1)), false, false);
       }
   }
+  // SET TALK OFF, SET STATUS BAR ON: the switch at the end is no name.
+  if (end > k + 2 && IsWord(end - 1) && (Is(CT(end - 1), "ON") || Is(CT(end - 1), "OFF"))) {
+    Mark(end - 1, SpanKind::keyword);
+    --end;
+  }
   if (!Abbreviates(option, "PROCEDURE") || !IsWord(k + 2) || !Is(CT(k + 2), "TO"))
     return Walk(k + 2, end, WalkRules{.command = true});
   Mark(k + 2, SpanKind::keyword);
