@@ -224,6 +224,10 @@ TEST(ReadProgram, Constructs) {
       // The routines of an #else branch are indexed; its other code is text.
       {C, "#ifdef X\nPROCEDURE a(x)\n#else\nPROCEDURE a()\nIF y\n#endif\nRETURN", "0 0 0 0 0 0 0",
        "A 2:11-2 A 4:11-7", "", "X", ""},
+      {C,
+       "#ifdef X\nMETHOD New() CLASS T\n#else\nMETHOD New( a ) CLASS T\n  METHOD Old()\n#endif\n"
+       "RETURN Self",
+       "0 0 0 0 0 0 0", "T:NEW 2:8-2 T:NEW 4:8-7", "", "A", ""},
       // INLINE METHOD ... ENDMETHOD holds code inside a class's body.
       {C, "CLASS T\n  INLINE METHOD New()\n    IF x\n    END IF\n  ENDMETHOD\nENDCLASS",
        "1 1 2 1 1 0", "T 1:7-6", "", "X", "NEW"},

@@ -146,6 +146,10 @@ void Reader::InactiveStatement() {
        (command == Command::staticCmd || command == Command::init || command == Command::exitCmd) &&
        (CommandOf(CT(1), lang_) == Command::procedure ||
         CommandOf(CT(1), lang_) == Command::function));
+  // METHOD name(...) CLASS cls: a method's body, not its declaration in the class.
+  if (command == Command::method && IsWord(1))
+    for (size_t i = 2; i + 1 < code_.size() && !defines; ++i)
+      defines = IsWord(i) && Is(CT(i), "CLASS") && IsWord(i + 1);
   if (defines && !IsAssignment(1)) return CommandStatement(command, 0);
   for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
 }
