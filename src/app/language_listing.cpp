@@ -195,6 +195,7 @@ class FileListing {
 
   void ListLine(uint32_t line, std::string_view raw) {
     const lang::LineFacts& facts = facts_.lines[line - 1];
+    line_ = line;
     NoteRoutines(line);
     const int depth = DepthAfter(line, facts);
     // The line as the listing takes it: 255 bytes at most, without the blanks around it.
@@ -282,7 +283,7 @@ class FileListing {
   void PlaceBars(int depth, int keywordColumn) {
     BlockState& block = rs_.block;
     const bool opens = depth > block.previousDepth;
-    if ((opens || middle_) && rs_.options.formattingOn)
+    if ((opens || middle_) && rs_.options.formattingOn && keywordColumn != kNoColumn)
       BarOffset(block.barOffset, block.previousDepth + 1) = keywordColumn;
     if (middle_) block.dropOneBar = true;
   }
@@ -303,23 +304,48 @@ class FileListing {
     }
   }
 
-  // The keyword spans capitalised and emphasised as the options ask; returns the column in the
-  // line of the first (1 when none).
+  // The keyword spans capitalised and emphasised as the options ask. Returns the column the
+  // listing records for a level the line opens or parts: that of its block word (the second
+  // of DO WHILE and DO CASE), less the printer codes put in front of it, as the listing has
+  // always taken it (1 when the line has no keyword).
   int EmphasizeKeywords(std::span<const lang::Span> spans, std::string_view raw) {
-    int firstColumn = 0;
+    int column = 0;
+    int seen = 0;
+    bool afterDo = false;
     for (const lang::Span& s : spans) {
-      if (!ShownAsKeyword(s, raw)) continue;
+      const std::string_view text = KeywordText(s, raw);
+      if (text.empty()) continue;
       const int start = int(s.column) - trimmedFrom_;
       if (start < 1 || start > int(lineText_.size())) continue;
-      if (firstColumn == 0) firstColumn = start;
-      if (!rs_.options.listingOn) continue;
       Word keyword;
-      const std::string_view text = raw.substr(s.column - 1, s.length);
       for (size_t i = 0; i < text.size() && keyword.length() < 32; ++i) keyword += Upper(text[i]);
+      if (seen == 0 || (seen == 1 && afterDo)) column = start - rs_.source.emphasisShift;
+      afterDo = seen == 0 && keyword == "DO";
+      ++seen;
+      // TEXT, as the listing has always shown it, keeps the column of the level before and
+      // no emphasis.
+      if (keyword == "TEXT" && (facts_.lines[line_ - 1].flags & lang::kLineOpens)) {
+        column = kNoColumn;
+        continue;
+      }
+      if (!rs_.options.listingOn) continue;
       rs_.source.wordStart = start;
       EmphasizeKeyword(rs_, keyword);
     }
-    return firstColumn == 0 ? 1 : firstColumn;
+    return seen == 0 ? 1 : column;
+  }
+
+  // The text of a span the listing shows as a keyword; empty for any other. The NOTE that
+  // begins a comment is one.
+  static std::string_view KeywordText(const lang::Span& s, std::string_view raw) {
+    if (s.column == 0 || s.column > raw.size()) return {};
+    const std::string_view text = raw.substr(s.column - 1, s.length);
+    if (ShownAsKeyword(s, raw)) return text;
+    if (s.Kind() != lang::SpanKind::comment || text.size() < 4) return {};
+    std::string head;
+    for (char c : text.substr(0, 4)) head += Upper(c);
+    if (head != "NOTE" || (text.size() > 4 && text[4] != ' ' && text[4] != '\t')) return {};
+    return text.substr(0, 4);
   }
 
   RunState& rs_;
@@ -328,6 +354,8 @@ class FileListing {
   std::string_view text_;
   bool called_;
   std::vector<long> listed_;
+  static constexpr int kNoColumn = -100000;  // the line records no bar column
+  uint32_t line_ = 0;
   std::string_view lineText_;
   int trimmedFrom_ = 0;
   size_t next_ = 0;   // the next definition to begin
