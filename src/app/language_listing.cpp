@@ -227,7 +227,7 @@ class FileListing {
     rs_.counters.lineNumber += 1;
     rs_.source.emphasis.clear();
     rs_.source.emphasisShift = 0;
-    if (line == explicitEnd_) WriteSeparator(false), explicitEnd_ = 0;
+    if (line == explicitEnd_ && BeginsWithEnd(spans, raw)) WriteSeparator(false);
   }
 
   // A routine beginning on the line: the one before it ends first. One that ends by a statement
@@ -237,24 +237,36 @@ class FileListing {
     while (next_ < definitions.size() && definitions[next_].beginLine <= line) {
       const lang::Definition& d = definitions[next_];
       const size_t index = next_++;
-      if (d.kind == lang::DefinitionKind::klass || d.beginLine != line) continue;
+      if (d.beginLine != line) continue;
+      if (d.kind == lang::DefinitionKind::klass) {
+        // A class ends the routine before it; its methods are routines of their own.
+        if (inRoutine_) WriteSeparator(false);
+        continue;
+      }
       cases_.clear();  // a routine cannot begin inside a block
       routineDepth_ = facts_.lines[line - 1].depthAfter + 1;
       if (inRoutine_) WriteSeparator(true);
       inRoutine_ = true;
       routineName_ = index < file_.definitionSpellings.size() ? file_.definitionSpellings[index]
                                                               : std::string(facts_.Text(d.name));
-      explicitEnd_ = EndsByItsOwnStatement(d) ? d.endLine : 0;
+      explicitEnd_ = MayEndByItsOwnStatement(d) ? d.endLine : 0;
     }
   }
 
-  // ENDPROC, ENDFUNC and the like: a closing line that closes no block.
-  bool EndsByItsOwnStatement(const lang::Definition& d) const {
+  // ENDPROC, ENDFUNC and the like: the routine's last line begins with a keyword and closes no
+  // block; ListLine sees whether that keyword is an END word.
+  bool MayEndByItsOwnStatement(const lang::Definition& d) const {
     if (d.endLine == 0 || d.endLine > facts_.lines.size() || d.endLine == d.beginLine) return false;
-    if (!(facts_.lines[d.endLine - 1].flags & lang::kLineCloses)) return false;
-    for (const lang::Block& b : facts_.blocks)
-      if (b.closed && b.endLine == d.endLine) return false;
-    return true;
+    if (facts_.lines[d.endLine - 1].flags & lang::kLineCloses) return false;
+    const std::span<const lang::Span> spans = facts_.SpansOf(d.endLine);
+    return !spans.empty() && spans[0].Kind() == lang::SpanKind::keyword && spans[0].length >= 4;
+  }
+
+  static bool BeginsWithEnd(std::span<const lang::Span> spans, std::string_view raw) {
+    if (spans.empty() || spans[0].column + 2 > raw.size()) return false;
+    std::string head;
+    for (char c : raw.substr(spans[0].column - 1, 3)) head += Upper(c);
+    return head == "END";
   }
 
   // The D column: the reader's depth, one more inside a routine, one more for each DO CASE

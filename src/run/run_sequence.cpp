@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/application_reading.h"
+#include "app/language_indexes.h"
 #include "app/language_listing.h"
 #include "app/language_map.h"
 #include "calls/call_pages.h"
@@ -190,6 +191,7 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.languageReading) {
     DiskText disk;
     app = ListLanguageApplication(rs, LanguageRequest(rs), disk);
+    FillLanguageIndexes(*app, rs);
   } else {
     ScanStatements(rs);
     ListTheWholeApplication(rs);
