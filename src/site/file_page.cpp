@@ -65,18 +65,39 @@ const char* CloseTag(lang::SpanKind kind) {
   }
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return upper;
-}
-
 // Walks the file's calls and definitions in line and column order beside its lines, so that
 // each name span finds the call or definition that stands at it.
 class Places {
  public:
-  Places(const SiteFacts& facts, int file) : facts_(facts), file_(size_t(file)) {}
+  Places(const SiteFacts& facts, int file, const lang::ProgramFacts& program)
+      : facts_(facts), file_(size_t(file)), program_(program), hrefs_(program.names.size()) {
+    refs_.reserve(program.refs.size());
+    for (const lang::NameRef& r : program.refs) refs_.push_back({r.line, r.column, r.name});
+    std::sort(refs_.begin(), refs_.end(), [](const Ref& a, const Ref& b) {
+      return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+  }
+
+  // The href of the entry of the variable used at (line, column) from `page`; "" when no
+  // use of a variable stands there (a routine's or a file's name) or the name has no entry.
+  const std::string& NameHrefAt(long line, long column, std::string_view page) {
+    static const std::string kNone;
+    while (ref_ < refs_.size() &&
+           (long(refs_[ref_].line) < line ||
+            (long(refs_[ref_].line) == line && long(refs_[ref_].column) < column)))
+      ++ref_;
+    if (ref_ == refs_.size() || long(refs_[ref_].line) != line ||
+        long(refs_[ref_].column) != column)
+      return kNone;
+    const lang::NameId name = refs_[ref_].name;
+    if (name >= hrefs_.size()) return kNone;
+    Href& href = hrefs_[name];
+    if (!href.known) {
+      href.text = facts_.NameHref(page, program_.Text(name));
+      href.known = true;
+    }
+    return href.text;
+  }
 
   // The call at (line, column), or -1.
   int CallAt(long line, long column) {
@@ -105,9 +126,20 @@ class Places {
     return item.sourceLine == line && item.column == column ? list[next] : -1;
   }
 
+  struct Ref {
+    uint32_t line, column;
+    lang::NameId name;
+  };
+  struct Href {
+    std::string text;
+    bool known = false;
+  };
   const SiteFacts& facts_;
   size_t file_;
-  size_t call_ = 0, definition_ = 0;
+  const lang::ProgramFacts& program_;
+  std::vector<Ref> refs_;
+  std::vector<Href> hrefs_;  // of each name of the file, once worked out
+  size_t call_ = 0, definition_ = 0, ref_ = 0;
 };
 
 // A name span: a call linked to its target, a definition to its callers, another name to its
@@ -115,24 +147,27 @@ class Places {
 void AppendName(std::string& out, std::string_view word, long line, long column,
                 const SiteFacts& facts, std::string_view page, Places& places,
                 const HtmlCharset& charset, long& shown) {
-  std::string href;
+  std::string owned;  // a call's or definition's href; a name's is the page's own
+  std::string_view href;
   const char* kind = "";
   if (const int call = places.CallAt(line, column); call >= 0) {
-    href = facts.CallHref(page, call);
+    owned = facts.CallHref(page, call);
     kind = " class=\"k\"";
   } else if (const int def = places.DefinitionAt(line, column); def >= 0) {
-    href = Href(page, kRoutinesPage, "r" + std::to_string(def));
+    owned = Href(page, kRoutinesPage, "r" + std::to_string(def));
     kind = " class=\"d\"";
-  } else {
-    href = facts.NameHref(page, Upper(word));
   }
+  href = owned.empty() && !*kind ? std::string_view(places.NameHrefAt(line, column, page))
+                                 : std::string_view(owned);
   if (href.empty()) {
     AppendCode(out, word, charset, shown);
     return;
   }
   out += "<a";
   out += kind;
-  out += " href=\"" + href + "\">";
+  out += " href=\"";
+  out += href;
+  out += "\">";
   AppendCode(out, word, charset, shown);
   out += "</a>";
 }
@@ -238,7 +273,7 @@ void WriteFilePage(const SiteFacts& facts, int file, std::string_view text,
   AppendReachedBy(out, facts, file, name, charset);
   AppendDefinitions(out, facts, file, name, charset);
   out += "<pre class=\"src\">";
-  Places places(facts, file);
+  Places places(facts, file, program);
   long line = 0;
   ForEachLine(text, [&](std::string_view bytes) {
     AppendLine(out, bytes, ++line, program, facts, name, places, charset);
