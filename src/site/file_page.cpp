@@ -71,25 +71,30 @@ class Places {
  public:
   Places(const SiteFacts& facts, int file, const lang::ProgramFacts& program)
       : facts_(facts), file_(size_t(file)), program_(program), hrefs_(program.names.size()) {
-    refs_.reserve(program.refs.size());
-    for (const lang::NameRef& r : program.refs) refs_.push_back({r.line, r.column, r.name});
-    std::sort(refs_.begin(), refs_.end(), [](const Ref& a, const Ref& b) {
-      return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    // The reader gives the uses in line and column order as a rule; only when it does not is
+    // an order of them kept (4 bytes a use).
+    const std::vector<lang::NameRef>& refs = program.refs;
+    if (std::is_sorted(refs.begin(), refs.end(), Before)) return;
+    order_.resize(refs.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&refs](uint32_t a, uint32_t b) { return Before(refs[a], refs[b]); });
   }
 
   // The href of the entry of the variable used at (line, column) from `page`; "" when no
   // use of a variable stands there (a routine's or a file's name) or the name has no entry.
   const std::string& NameHrefAt(long line, long column, std::string_view page) {
     static const std::string kNone;
-    while (ref_ < refs_.size() &&
-           (long(refs_[ref_].line) < line ||
-            (long(refs_[ref_].line) == line && long(refs_[ref_].column) < column)))
+    const size_t count = program_.refs.size();
+    auto at = [&](size_t i) -> const lang::NameRef& {
+      return program_.refs[order_.empty() ? i : order_[i]];
+    };
+    while (ref_ < count && (long(at(ref_).line) < line ||
+                            (long(at(ref_).line) == line && long(at(ref_).column) < column)))
       ++ref_;
-    if (ref_ == refs_.size() || long(refs_[ref_].line) != line ||
-        long(refs_[ref_].column) != column)
+    if (ref_ == count || long(at(ref_).line) != line || long(at(ref_).column) != column)
       return kNone;
-    const lang::NameId name = refs_[ref_].name;
+    const lang::NameId name = at(ref_).name;
     if (name >= hrefs_.size()) return kNone;
     Href& href = hrefs_[name];
     if (!href.known) {
@@ -126,10 +131,9 @@ class Places {
     return item.sourceLine == line && item.column == column ? list[next] : -1;
   }
 
-  struct Ref {
-    uint32_t line, column;
-    lang::NameId name;
-  };
+  static bool Before(const lang::NameRef& a, const lang::NameRef& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  }
   struct Href {
     std::string text;
     bool known = false;
@@ -137,8 +141,8 @@ class Places {
   const SiteFacts& facts_;
   size_t file_;
   const lang::ProgramFacts& program_;
-  std::vector<Ref> refs_;
-  std::vector<Href> hrefs_;  // of each name of the file, once worked out
+  std::vector<uint32_t> order_;  // of program.refs by place; empty when they are in order
+  std::vector<Href> hrefs_;      // of each name of the file, once worked out
   size_t call_ = 0, definition_ = 0, ref_ = 0;
 };
 
