@@ -408,7 +408,7 @@ void WriteLanguageSite(RunState& rs, const CodePage& programText, const std::str
   request.lang = LanguageOf(*rs.dialect);
   request.programText = &programText;
   request.folder = staging;
-  request.threads = int(std::min(4u, std::max(1u, std::thread::hardware_concurrency())));
+  request.threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
   site::WriteApplicationSite(rs.map, request);
 }
 
