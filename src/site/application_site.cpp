@@ -1,5 +1,7 @@
 #include "site/application_site.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <mutex>
@@ -24,9 +26,10 @@ namespace site {
 namespace {
 
 // The lines of program files whose facts the workers hold at once (facts take about 83 MB a
-// million lines): the biggest file's, or half a million if that is more, so that the biggest
-// file needs no more than it alone and the others are made beside one another meanwhile.
-constexpr size_t kLinesInHand = 500000;
+// million lines): the biggest file's, or a quarter of a million if that is more, so that the
+// biggest file needs no more than it alone and the others are made beside one another meanwhile.
+constexpr size_t kLinesInHand = 250000;
+constexpr size_t kTrimLines = 20000;
 
 // The file pages, made by `threads` workers taking the files in turn, biggest first; each
 // file's text and facts live only while its page is made. Gives the size of each file in bytes.
@@ -57,6 +60,9 @@ std::vector<size_t> WriteFilePages(const SiteFacts& facts, const SiteRequest& re
           page.Close();
         }
         if (text.capacity() > (1u << 22)) std::string().swap(text);  // a big file's room goes
+        // The facts of a big file were freed into this thread's heap, which keeps them unless
+        // told: each worker's heap would hold the biggest facts it ever made.
+        if (lines[size_t(f)] >= kTrimLines) ::malloc_trim(0);
         out.clear();
         turns.Done(f);
       }
