@@ -210,14 +210,25 @@ TEST(FileNames, ReadOnlyFilesCanBeRead) {
 TEST(FileNames, DuringARunAFolderIsTakenAsFirstRead) {
   TempDir dir;
   WriteFileBytes("A.PRG", "x");
-  StartFileLookups();
+  StartFileLookups();  // the names are asked: each look-up checks the folder
+  EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  WriteFileBytes("B.PRG", "y");
+  EXPECT_TRUE(FileCanBeRead("B.PRG"));
+  ::unlink("B.PRG");
+  EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  TrustFileLookups();  // the run reads its files
   EXPECT_EQ(ResolveFileName("a.prg"), "A.PRG");
   WriteFileBytes("B.PRG", "y");
   EXPECT_FALSE(RegularFileIsThere("b.prg"));
   EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  EXPECT_TRUE(FileCanBeRead("A.PRG"));
+  ::unlink("A.PRG");
+  EXPECT_TRUE(FileCanBeRead("A.PRG"));  // found readable in this run
   StartFileLookups();
+  TrustFileLookups();
   EXPECT_TRUE(RegularFileIsThere("b.prg"));
   EXPECT_TRUE(FileCanBeRead("B.PRG"));
+  EXPECT_FALSE(FileCanBeRead("A.PRG"));
 }
 
 // Files found readable and kept for their reading, more of them than descriptors are kept,
@@ -234,6 +245,7 @@ TEST(FileNames, FilesKeptForTheirReadingReadAlike) {
     WriteFileBytes(names.back(), text);
   }
   StartFileLookups();
+  TrustFileLookups();
   for (const std::string& name : names) ASSERT_TRUE(FileCanBeRead(name, true)) << name;
   for (size_t i = 0; i < names.size(); ++i) {
     TextReader kept;
