@@ -427,7 +427,7 @@ bool FileCanBeRead(std::string_view name, bool keepOpen) {
     ::close(fd);
     return false;
   }
-  if (keepOpen) {
+  if (keepOpen && lookupsTrusted) {  // kept only while the run reads its files
     KeepFile(path, fd, info);
     return true;
   }
@@ -459,8 +459,12 @@ void StartFileLookups() {
   lookupsTrusted = false;
 }
 
-void TrustFileLookups() {
+TrustedFileLookups::TrustedFileLookups() {
   lookupsTrusted = true;
+}
+
+TrustedFileLookups::~TrustedFileLookups() {
+  StartFileLookups();
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -216,7 +217,8 @@ TEST(FileNames, DuringARunAFolderIsTakenAsFirstRead) {
   EXPECT_TRUE(FileCanBeRead("B.PRG"));
   ::unlink("B.PRG");
   EXPECT_FALSE(FileCanBeRead("B.PRG"));
-  TrustFileLookups();  // the run reads its files
+  std::optional<TrustedFileLookups> trusted;
+  trusted.emplace();  // the run reads its files
   EXPECT_EQ(ResolveFileName("a.prg"), "A.PRG");
   WriteFileBytes("B.PRG", "y");
   EXPECT_FALSE(RegularFileIsThere("b.prg"));
@@ -224,8 +226,8 @@ TEST(FileNames, DuringARunAFolderIsTakenAsFirstRead) {
   EXPECT_TRUE(FileCanBeRead("A.PRG"));
   ::unlink("A.PRG");
   EXPECT_TRUE(FileCanBeRead("A.PRG"));  // found readable in this run
-  StartFileLookups();
-  TrustFileLookups();
+  trusted.reset();
+  trusted.emplace();  // the next run
   EXPECT_TRUE(RegularFileIsThere("b.prg"));
   EXPECT_TRUE(FileCanBeRead("B.PRG"));
   EXPECT_FALSE(FileCanBeRead("A.PRG"));
@@ -245,7 +247,7 @@ TEST(FileNames, FilesKeptForTheirReadingReadAlike) {
     WriteFileBytes(names.back(), text);
   }
   StartFileLookups();
-  TrustFileLookups();
+  const TrustedFileLookups trusted;
   for (const std::string& name : names) ASSERT_TRUE(FileCanBeRead(name, true)) << name;
   for (size_t i = 0; i < names.size(); ++i) {
     TextReader kept;

@@ -192,7 +192,7 @@ void RunProgram(RunState& rs) {
 }
 
 void ProcessMainProgram(RunState& rs) {
-  TrustFileLookups();  // the names are chosen: nothing in the folders is made by the run
+  const TrustedFileLookups trusted;  // the names are chosen: the run makes nothing in the folders
   Console& console = rs.machine.console;
   rs.flags.processing = true;
   InitBlockFlags(rs.statement);
