@@ -88,9 +88,8 @@ std::vector<int> MatchFiles(const Application& app, const std::string& folder, R
   return newIndex;
 }
 
-// The index's spelling: the first letter upper-cased, the rest as written (in place: g++ 12
-// at -O3 takes a moved short string for one not yet set).
-void MakeIndexSpelling(std::string& written) {
+// The index's spelling: the first letter upper-cased, the rest as written.
+void IndexSpelling(std::string& written) {
   if (!written.empty() && written[0] >= 'a' && written[0] <= 'z')
     written[0] = char(written[0] - 32);
 }
@@ -292,7 +291,7 @@ std::string DefinitionName(const AppFile& file, size_t definition) {
   if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
     written = std::string(file.facts.Text(def.className)) +
               (file.facts.lang == lang::Lang::foxpro ? "." : ":") + written;
-  MakeIndexSpelling(written);
+  IndexSpelling(written);
   return written;
 }
 
