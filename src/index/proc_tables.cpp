@@ -54,9 +54,13 @@ int EntryFor(RunState& rs, std::string_view name) {
   return count;
 }
 
-ShortString<12> DefinitionFile(RunState& rs) {
-  const FileName& file = rs.flags.inIncludeFile ? rs.names.includeName : rs.names.inputName;
-  return ShortString<12>(PadRight(file.view().substr(0, 12), 12));
+// The file of a definition, padded to 12: its first 12 characters in the dos reading, its whole
+// path in the language reading.
+ShortString<255> DefinitionFile(RunState& rs) {
+  const std::string_view file =
+      rs.flags.inIncludeFile ? rs.names.includeName.view() : rs.names.inputName.view();
+  const size_t kept = rs.options.languageReading ? file.size() : size_t(kDosEntryFile);
+  return ShortString<255>(PadRight(file.substr(0, kept), kDosEntryFile));
 }
 
 void WriteProcedureIndexes(RunState& rs) {
@@ -117,7 +121,7 @@ void RecordProcedure(RunState& rs) {
   // A name defined again starts with no end line: a spill before its end must not move it with
   // the end of the earlier definition.
   entry.endLine = LineNumberText{};
-  entry.name = padded;
+  entry.name = std::string_view(padded).substr(0, kDosEntryName);
   entry.fileName = DefinitionFile(rs);
   if (rs.map.on) MapDefinitionBegins(rs.map, padded, kind, rs.counters.lineNumber);
 

@@ -39,11 +39,10 @@ void ClearStatusRow(RunState& rs) {
 
 // A run of the whole application lists its other mains and files after the main program, as
 // the files it calls are listed: each file once, in one listing, one cross reference and one
-// set of indexes. A name too long for the include table is read by the language reading only.
+// set of indexes.
 void ListTheWholeApplication(RunState& rs) {
   for (const auto* names : {&rs.names.otherMains, &rs.names.alsoRead})
-    for (const std::string& name : *names)
-      if (name.size() <= sizeof(Word::chars)) RecordCalledFile(rs, Word(name), false);
+    for (const std::string& name : *names) RecordApplicationFile(rs, name);
 }
 
 lang::Lang LangOf(const Dialect& dialect) {
@@ -87,6 +86,17 @@ Application ReadLanguageApplication(const RunState& rs) {
   request.lang = LangOf(*rs.dialect);
   DiskText disk;
   return ReadApplication(request, disk);
+}
+
+// The files the language reading reaches and the listing does not show yet (a path longer than
+// the dos reading's names, a call only the language reading sees) are listed after the others.
+void ListWhatTheLanguageReaches(RunState& rs, const Application& app) {
+  const int listed = rs.counters.includeCount;
+  const int spilled = rs.counters.includeSpillCount;
+  for (size_t f = 1; f < app.files.size(); ++f) RecordApplicationFile(rs, app.files[f].path);
+  if (rs.counters.includeCount == listed && rs.counters.includeSpillCount == spilled) return;
+  // A spill while they were entered moved listed entries out of the table.
+  ExpandIncludes(rs, listed + 1 - (rs.counters.includeSpillCount - spilled));
 }
 
 // The cross reference of the report takes the language reading's variables: each reference
@@ -211,12 +221,13 @@ void ProcessMainProgram(RunState& rs) {
   ScanStatements(rs);
   ListTheWholeApplication(rs);
   ExpandIncludes(rs);
-  CloseTextReader(rs.files.sourceFile);
   std::optional<Application> app;
   if (rs.options.languageReading) {
     app = ReadLanguageApplication(rs);
-    FeedCrossReference(rs, *app);
+    ListWhatTheLanguageReaches(rs, *app);
   }
+  CloseTextReader(rs.files.sourceFile);
+  if (app) FeedCrossReference(rs, *app);
 
   if (rs.options.crossReferenceOn)
     rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;
