@@ -9,8 +9,8 @@
 using LineNumberText = ShortString<16>;
 
 // The dos reading keeps a procedure's or called file's name to 32 characters and the file of a
-// definition to 12, as the DOS program's record did; the language reading keeps a path in the
-// application whole (up to 255 characters).
+// definition to 12, as the DOS program's record did; the language reading's indexes keep a
+// path in the application whole (up to 255 characters).
 constexpr int kDosEntryName = 32;
 constexpr int kDosEntryFile = 12;
 

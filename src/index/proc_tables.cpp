@@ -54,13 +54,9 @@ int EntryFor(RunState& rs, std::string_view name) {
   return count;
 }
 
-// The file of a definition, padded to 12: its first 12 characters in the dos reading, its whole
-// path in the language reading.
-ShortString<255> DefinitionFile(RunState& rs) {
-  const std::string_view file =
-      rs.flags.inIncludeFile ? rs.names.includeName.view() : rs.names.inputName.view();
-  const size_t kept = rs.options.languageReading ? file.size() : size_t(kDosEntryFile);
-  return ShortString<255>(PadRight(file.substr(0, kept), kDosEntryFile));
+ShortString<kDosEntryFile> DefinitionFile(RunState& rs) {
+  const FileName& file = rs.flags.inIncludeFile ? rs.names.includeName : rs.names.inputName;
+  return ShortString<kDosEntryFile>(PadRight(file.view().substr(0, 12), kDosEntryFile));
 }
 
 void WriteProcedureIndexes(RunState& rs) {

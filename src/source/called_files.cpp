@@ -17,15 +17,13 @@ namespace {
 
 // The forms under which a called name may stand in the include table: the name in capitals
 // with ".PRG" or ".SRC", with the main file's extension, or as it is. No form longer than an
-// entry's name is in a table. The language reading keeps the paths on disk there, with "/"
-// between folders, so a backslash of the name is taken as "/".
+// entry's name is in a table.
 class CalledForms {
  public:
-  CalledForms(std::string_view name, std::string_view extension, bool slashes)
+  CalledForms(std::string_view name, std::string_view extension)
       : fits_(name.size() <= kNameRoom), extension_(extension.substr(0, kExtensionRoom)) {
     if (fits_)
-      for (char c : name)
-        upper_[length_++] = slashes && c == '\\' ? '/' : char(UpcaseAscii(uint8_t(c)));
+      for (char c : name) upper_[length_++] = char(UpcaseAscii(uint8_t(c)));
   }
 
   // False when the name is too long to be in any table.
@@ -39,8 +37,8 @@ class CalledForms {
   }
 
  private:
+  static constexpr size_t kNameRoom = kDosEntryName;
   static constexpr size_t kExtensionRoom = 4;
-  static constexpr size_t kNameRoom = sizeof(ProcEntry::name.chars) - kExtensionRoom;
 
   // The name in capitals with `extension` in capitals after it.
   std::string_view With(std::string_view extension) {
@@ -70,21 +68,6 @@ void AddCalledFile(RunState& rs, std::string_view file) {
   entry.kind = "I";
 }
 
-// The path of a found file within the program folder, as on disk.
-std::string_view WithinProgramFolder(const RunState& rs, std::string_view path) {
-  const std::string& folder = rs.names.programFolder;
-  if (!folder.empty() && path.substr(0, folder.size()) == folder) path.remove_prefix(folder.size());
-  return path;
-}
-
-// The include table's name of a called file: in the dos reading the name the program gives, to
-// 32 characters; in the language reading its path on disk.
-void AddFoundFile(RunState& rs, const FileName& named) {
-  if (!rs.options.languageReading) return AddCalledFile(rs, named.view().substr(0, kDosEntryName));
-  const NamedFile found = FindNamedFile(named.view(), rs.names.programFolder);
-  AddCalledFile(rs, WithinProgramFolder(rs, found.path));
-}
-
 // Keeps the first call of a name that is no file, unless it is already known as a procedure.
 void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
   MissingCalls& missing = rs.missing;
@@ -95,7 +78,7 @@ void NoteMissingCall(RunState& rs, const Word& name, const FileName& looked) {
   MissingCall call;
   call.name = key;
   call.file = looked.str();
-  call.calledBy = std::string(called ? rs.names.includeName.view() : rs.names.inputName.view());
+  call.calledBy = (called ? rs.names.includeName : rs.names.inputName).str();
   call.line = (called ? rs.files.includeFile : rs.files.sourceFile).linesRead;
   call.unreadable = RegularFileIsThere(ProgramPath(rs, looked));
   missing.calls.push_back(std::move(call));
@@ -116,7 +99,7 @@ bool CalledProgramThere(RunState& rs, const FileName& name) {
 UnreadInclude IncludeSite(const RunState& rs, int column) {
   const bool called = rs.flags.inIncludeFile;
   UnreadInclude site;
-  site.program = ProgramPath(rs, called ? rs.names.includeName.view() : rs.names.inputName.view());
+  site.program = ProgramPath(rs, (called ? rs.names.includeName : rs.names.inputName).view());
   site.line = (called ? rs.files.includeFile : rs.files.sourceFile).linesRead;
   site.column = column;
   return site;
@@ -171,19 +154,7 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
       return;
     }
   }
-  AddFoundFile(rs, file);
-}
-
-void RecordApplicationFile(RunState& rs, std::string_view path) {
-  // The pages of the HTML output keep the dos reading's names, which a Word holds.
-  if (!rs.options.languageReading) {
-    if (path.size() <= size_t(kDosEntryName)) RecordCalledFile(rs, Word(path), false);
-    return;
-  }
-  if (!rs.options.expandFiles || !IsNewCalledName(rs, path)) return;
-  const NamedFile found = FindNamedFile(path, rs.names.programFolder);
-  if (found.place != NamedFilePlace::inside || !CalledProgramExists(rs, found.path)) return;
-  AddCalledFile(rs, WithinProgramFolder(rs, found.path));
+  AddCalledFile(rs, file.view().substr(0, kDosEntryName));
 }
 
 void RecordIncludedFile(RunState& rs, std::string_view name, int column) {
@@ -216,7 +187,7 @@ std::string CalledFilePath(RunState& rs, std::string_view name) {
 }
 
 bool IsNewCalledName(RunState& rs, std::string_view name) {
-  CalledForms forms(name, rs.names.programExtension, rs.options.languageReading);
+  CalledForms forms(name, rs.names.programExtension);
   if (!forms.Fit()) return true;
   IndexState& index = rs.index;
   if (index.procTable.FindName(forms.Plain(), rs.counters.procTableCount) != 0) return false;

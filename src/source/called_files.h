@@ -16,9 +16,6 @@ void NoteDefinition(RunState& rs);
 // that may not be there (a Clipper function call, an #include of the compiler's own files)
 // takes noteMissing false.
 void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing = true);
-// A program file of the whole application, by its path within the program folder (of any
-// length): entered as a called file is, when it is there and not known yet.
-void RecordApplicationFile(RunState& rs, std::string_view path);
 // After an #include line: the file it names, whose name starts at `column` of the line, is
 // recorded as RecordCalledFile records it when it is found inside the application's folders
 // (platform/program_names.h); else the line is noted for a warning and its file is missing.

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "index/entry_fields.h"
 #include "index/entry_spill.h"
 #include "index/index_state.h"
@@ -218,36 +216,15 @@ TEST(RecordCalledFile, AFileMadeBetweenTwoRunsIsFoundByTheSecond) {
 
 }  // namespace
 
-// A called name as the include table keeps it: in the dos reading the program's spelling cut to
-// 32 characters; in the language reading the path on disk, whole, found once under any spelling.
-TEST(RecordCalledFile, TheLanguageReadingKeepsThePathOnDisk) {
+// The dos reading keeps 32 characters of a called file's name, its extension cut off when the
+// name takes them all, as the DOS program's record did.
+TEST(RecordCalledFile, ANameOf32CharactersLosesItsExtension) {
   TempDir dir;
-  const std::string deep = "Sales/Quarterly_Reports/Northern_Region";
-  std::filesystem::create_directories(deep);
-  WriteFileBytes(deep + "/Summary_Report.prg", "x = 1\r\n");  // 58 characters
-  WriteFileBytes("sub.prg", "x = 1\r\n");
-  WriteFileBytes("Sales/Lone.PRG", "x = 1\r\n");
-  const std::string word = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";  // the longest word, 32
+  const std::string word = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
   WriteFileBytes(word + ".PRG", "x = 1\r\n");
-
-  auto dos = MainState();
-  dos->names.programExtension = ".Prg";
-  RecordCalledFile(*dos, "SUB");
-  RecordCalledFile(*dos, "SALES\\LONE");
-  RecordCalledFile(*dos, Word(word));
-  EXPECT_EQ(RecordedNames(*dos), (Names{"SUB.Prg", "SALES\\LONE.Prg", word}));
-
-  auto language = MainState();
-  language->options.languageReading = true;
-  language->names.programExtension = ".Prg";
-  RecordCalledFile(*language, "SUB");
-  RecordCalledFile(*language, "SALES\\LONE");
-  RecordApplicationFile(*language, deep + "/Summary_Report.prg");
-  RecordApplicationFile(*language, "sub.prg");         // known under its DO spelling
-  RecordApplicationFile(*language, "Sales/Lone.PRG");  // known from DO SALES\LONE
-  RecordCalledFile(*language, "sales\\lone");
-  RecordApplicationFile(*language, "nowhere.prg");
-  RecordCalledFile(*language, Word(word));
-  EXPECT_EQ(RecordedNames(*language),
-            (Names{"sub.prg", "Sales/Lone.PRG", deep + "/Summary_Report.prg", word + ".PRG"}));
+  WriteFileBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ0.PRG", "x = 1\r\n");
+  auto rs = MainState();
+  RecordCalledFile(*rs, Word(word));
+  RecordCalledFile(*rs, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0");
+  EXPECT_EQ(RecordedNames(*rs), (Names{word, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0.PRG"}));
 }

@@ -62,8 +62,8 @@ void ListCalledFile(RunState& rs, int& k) {
 
 }  // namespace
 
-void ExpandIncludes(RunState& rs, int first) {
-  for (int k = first; k <= rs.counters.includeCount; ++k) {
+void ExpandIncludes(RunState& rs) {
+  for (int k = 1; k <= rs.counters.includeCount; ++k) {
     PollAbortKey(rs);
     ListCalledFile(rs, k);
   }

@@ -4,6 +4,5 @@
 struct RunState;
 
 // The expansion pass: lists and scans every recorded called file in turn, each framed by its
-// beginning and end lines, and records their begin and end lines in index.includeTable; from
-// entry `first` on when the entries before it are listed already.
-void ExpandIncludes(RunState& rs, int first = 1);
+// beginning and end lines, and records their begin and end lines in index.includeTable.
+void ExpandIncludes(RunState& rs);

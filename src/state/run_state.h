@@ -115,7 +115,7 @@ struct RunNames {
   FileName outputName;
   bool outputNameExact = false;  // a name given on the command line: no other letter case
   FileName mainFileName;
-  Line includeName;  // a called file's name as the include table holds it
+  FileName includeName;
   HeadingText endOfMainLine;
   FileName varOverflowName = kVariablesOverflowFile;
   FileName procOverflowName = kProceduresOverflowFile;
