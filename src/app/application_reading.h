@@ -42,6 +42,10 @@ struct AppRequest {
   // server that keeps only what it answers from); the reading needs them no more. Its
   // reachedBy is not known yet.
   std::function<void(int file, AppFile&)> onFileRead;
+  // Worker threads that read the files met ahead of the one handed on (the bytes are still
+  // fetched from the source on the calling thread, in the order of the files); 0 or 1: none,
+  // each file is read when its turn comes.
+  int threads = 0;
 };
 
 struct AppFile {
