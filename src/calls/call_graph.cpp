@@ -47,24 +47,50 @@ CallTargetKind KindOf(const MapDefinition& d) {
   return d.kind == MapKind::function ? CallTargetKind::function : CallTargetKind::procedure;
 }
 
+// What a called name resolves to: a kept definition, else a file a DO found (-1: neither).
+struct Resolution {
+  int definition = -1;
+  int file = -1;
+};
+
+// Each name the calls use resolved once: an application calls few names many times.
+std::vector<Resolution> ResolveNames(const RunMap& map, const NameTable& kept,
+                                     const NameTable& files) {
+  std::vector<Resolution> resolved(map.calls.NameCount());
+  for (size_t id = 0; id < resolved.size(); ++id) {
+    const std::string key = NameKey(map.calls.Name(uint32_t(id)));
+    resolved[id] = Resolution{Find(kept, key), Find(files, key)};
+  }
+  return resolved;
+}
+
+// Whether a call is one: SET PROCEDURE TO is none, nor a parenthesis after a name that is no
+// definition (a function of the language, or an array).
+bool IsCall(const MapCallView& c, const Resolution& r) {
+  if (c.how == MapCallKind::setProcedure) return false;
+  return r.definition >= 0 || c.how != MapCallKind::parenthesis;
+}
+
 std::vector<ResolvedCall> ResolveCalls(const RunMap& map, const NameTable& kept,
                                        const NameTable& files) {
+  const std::vector<Resolution> resolved = ResolveNames(map, kept, files);
+  size_t count = 0;  // counted first, so that the list is made once at its size
+  for (const MapCallView c : map.calls) count += IsCall(c, resolved[c.targetId]);
   std::vector<ResolvedCall> calls;
+  calls.reserve(count);
   for (size_t i = 0; i < map.calls.size(); ++i) {
-    const MapCall& c = map.calls[i];
-    if (c.how == MapCallKind::setProcedure) continue;
+    const MapCallView c = map.calls[i];
+    const Resolution& to = resolved[c.targetId];
+    if (!IsCall(c, to)) continue;
     ResolvedCall r;
     r.call = int(i);
     r.caller = c.caller >= 0 ? CallNode{false, c.caller} : CallNode{true, c.file};
-    const std::string key = NameKey(c.target);
-    if (int d = Find(kept, key); d >= 0) {
-      r.kind = KindOf(map.definitions[size_t(d)]);
-      r.target = d;
-    } else if (c.how == MapCallKind::parenthesis) {
-      continue;  // a function of the language, or an array
-    } else if (int f = Find(files, key); f >= 0) {
+    if (to.definition >= 0) {
+      r.kind = KindOf(map.definitions[size_t(to.definition)]);
+      r.target = to.definition;
+    } else if (to.file >= 0) {
       r.kind = CallTargetKind::file;
-      r.target = f;
+      r.target = to.file;
     }
     calls.push_back(r);
   }
@@ -135,6 +161,8 @@ void WalkFrom(std::vector<Frame>& path, const std::vector<std::vector<int>>& cal
 std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedCall>& calls) {
   std::vector<CallTreeRow> rows;
   if (map.files.empty()) return rows;
+  // Each node is expanded once, so each call is at most one row, below one root per main.
+  rows.reserve(calls.size() + map.files.size());
   const NodeNumbers number{map.files.size()};
   const size_t nodes = map.files.size() + map.definitions.size();
   std::vector<std::vector<int>> callsOf(nodes);  // in listing order, as the calls were met
@@ -217,7 +245,12 @@ std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable
 
 std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
   std::unordered_set<std::string> targets;
-  for (const MapCall& c : map.calls) targets.insert(NameKey(c.target));
+  std::vector<bool> seen(map.calls.NameCount(), false);
+  for (const MapCallView c : map.calls)
+    if (!seen[c.targetId]) {
+      seen[c.targetId] = true;
+      targets.insert(NameKey(c.target));
+    }
   std::vector<int> once;
   for (size_t i = 0; i < map.names.size(); ++i) {
     if (map.names[i].refCount != 1) continue;

@@ -287,7 +287,7 @@ void Calls(Json& j, const RunMap& map, const CallReport& report) {
   j.Key("calls");
   j.Open('[');
   for (const ResolvedCall& c : report.calls) {
-    const MapCall& call = map.calls[size_t(c.call)];
+    const MapCallView call = map.calls[size_t(c.call)];
     j.Open('{');
     j.Key("caller");
     j.Program(CallNodeName(map, c.caller));

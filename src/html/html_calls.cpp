@@ -171,7 +171,7 @@ class Lists {
 
   // The caller of a call, on the call's line.
   void Caller(const ResolvedCall& call) {
-    const MapCall& c = map_.calls[size_t(call.call)];
+    const MapCallView c = map_.calls[size_t(call.call)];
     Open();
     ListingLine(c.listingLine);
     NameCell(2);
@@ -235,7 +235,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
-    const MapCall& c = map.calls[size_t(call.call)];
+    const MapCallView c = map.calls[size_t(call.call)];
     l.Open(id);
     rowPart.push_back(l.Part());  // the row may have begun a page
     l.ListingLine(c.listingLine);

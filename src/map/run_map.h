@@ -10,7 +10,7 @@
 // The record holds compact facts, not text: a listing line costs nothing unless it starts a new
 // run of lines (a new file, or a line the listing adds), a reference costs four bytes. It is
 // filled only when `on` is set; every hook is behind one test of it, so a run that needs no
-// record pays nothing measurable.
+// record pays nothing measurable. A call is a fixed record of 24 bytes (see call_list.h).
 #pragma once
 
 #include <cstddef>
@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "map/call_list.h"
 #include "map/ref_spill.h"
 
 enum class MapKind : uint8_t { file, procedure, function };
@@ -66,22 +67,6 @@ struct MapDefinition {
   int column = 0;       // the name's column and length in that line; 0 when not known
   int length = 0;
   std::string written;  // the language reading: the name as the file spells it
-};
-
-// How a call is written: `DO name`, `SET PROCEDURE TO name`, or `name(` in an expression (any
-// name followed by a parenthesis, whether or not something of that name is defined).
-enum class MapCallKind : uint8_t { doCall, setProcedure, parenthesis };
-
-struct MapCall {
-  std::string target;  // the called name, upper-cased as the scanner delivers words
-  MapCallKind how = MapCallKind::doCall;
-  int caller = -1;       // index into definitions of the one being defined there; -1: the file
-  int file = 0;          // index into files: the file holding the call
-  long listingLine = 0;  // the listing line the cross reference gives the line
-  long sourceLine = 0;   // line within that source file
-  int column = 0;        // the target's column and length in that line; 0 when not known
-  int length = 0;
-  std::string written;  // the language reading: the target as the file spells it
 };
 
 // A file named by an #include line.
@@ -132,7 +117,7 @@ struct RunMap {
   std::vector<MapFile> files;  // the main program first, then called files in listing order
   std::vector<MapLineRun> lines;
   std::vector<MapDefinition> definitions;  // in the order they were met
-  std::vector<MapCall> calls;              // in the order they were met
+  MapCallList calls;                       // in the order they were met
   std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
