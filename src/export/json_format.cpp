@@ -475,12 +475,14 @@ class JsonFormat : public TextFormat {
  public:
   JsonFormat(const RunMap& map, std::string folder, const CodePage& page)
       : map_(map), folder_(std::move(folder)), page_(page) {}
+  // The text of the run is dropped: what came into the buffer as it is, at each line end.
   void Text(TextWriter&, std::string_view) override {}
   void Drawn(TextWriter&, std::string_view) override {}
   void Emphasis(TextWriter&, bool, bool) override {}
-  void LineEnd(TextWriter&) override {}
-  void PageBreak(TextWriter&) override {}
+  void LineEnd(TextWriter& w) override { Drop(w); }
+  void PageBreak(TextWriter& w) override { Drop(w); }
   void Finish(TextWriter& w) override {
+    Drop(w);
     if (map_.totals.empty()) return;  // the run did not finish
     Json j(page_, &w);
     WriteDocument(j, map_, folder_);
@@ -488,6 +490,10 @@ class JsonFormat : public TextFormat {
   }
 
  private:
+  static void Drop(TextWriter& w) {
+    if (w.textDropped) w.used = 0;
+  }
+
   const RunMap& map_;
   std::string folder_;
   CodePage page_;
@@ -529,4 +535,10 @@ std::string JsonDocument(const RunMap& map, const std::string& programFolder,
 std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const std::string& programFolder,
                                            const CodePage& programText) {
   return std::make_unique<JsonFormat>(map, programFolder, programText);
+}
+
+void UseJsonFormat(TextWriter& out, const RunMap& map, const std::string& programFolder,
+                   const CodePage& programText) {
+  out.format = MakeJsonFormat(map, programFolder, programText);
+  out.textDropped = true;
 }

@@ -263,6 +263,18 @@ void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
   ++map.names.back().refCount;
 }
 
+void MapXrefCodedRefs(RunMap& map, const uint32_t* codes, size_t count) {
+  if (map.names.empty() || count == 0) return;
+  MapName& name = map.names.back();
+  for (const uint32_t* end = codes + count; codes < end; ++codes) {
+    const MapRef line = MapRef(*codes >> 1);  // a line 0 is never outside
+    const MapRef ref = *codes & 1 ? -line : line;
+    if (map.allRefs || name.refCount == 0) map.refs.push_back(ref);
+    if (map.refSpill) map.refSpill->Add(ref);
+    ++name.refCount;
+  }
+}
+
 void MapXrefRefText(RunMap& map, std::string_view field) {
   MapXrefRef(map, double(ParseNumber(field)), field.find('*') != std::string_view::npos);
 }

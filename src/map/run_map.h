@@ -196,6 +196,9 @@ inline void MapKeywordScanned(RunMap& map, bool isDo) {
 void MapXrefName(RunMap& map, std::string_view name);
 // The cross reference writes a reference of the current name.
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks);
+// The same for `count` references coded as the variable table logs them (the line times two,
+// plus one when made outside every block; none wide), as the report writes them at once.
+void MapXrefCodedRefs(RunMap& map, const uint32_t* codes, size_t count);
 // The same, from the text of a reference field as the report writes it ("  123*").
 void MapXrefRefText(RunMap& map, std::string_view field);
 // An index writes a row.

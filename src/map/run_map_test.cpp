@@ -353,3 +353,33 @@ TEST(RunMap, WithoutAllReferencesEachNameKeepsItsFirstAndItsCount) {
   EXPECT_EQ(MapRefsOf(map, map.names[1])[0], -7);
   EXPECT_EQ(map.names[2].refCount, 0u);
 }
+
+// References handed over as the variable table codes them (the line doubled, plus one when made
+// outside every block) are recorded as the same references one at a time: in every reference,
+// in the first of each name with its count, and in the spill.
+TEST(RunMap, CodedReferencesAreRecordedAsOneAtATime) {
+  const uint32_t codes[] = {2 * 12, 2 * 30 + 1, 2 * 31, 2 * 0 + 1, 2 * 99999 + 1};
+  const MapRef refs[] = {12, -30, 31, 0, -99999};  // a line 0 carries no mark
+  for (bool all : {true, false}) {
+    SCOPED_TRACE(all ? "every reference" : "the first of each");
+    RunMap coded, single;
+    for (RunMap* map : {&coded, &single}) {
+      map->on = true;
+      map->allRefs = all;
+      if (!all) map->refSpill = std::make_shared<RefSpill>();
+      MapXrefName(*map, "ALPHA");
+    }
+    MapXrefCodedRefs(coded, codes, 2);
+    MapXrefCodedRefs(coded, codes + 2, 3);
+    for (MapRef r : refs) MapXrefRef(single, std::abs(r), r < 0);
+    EXPECT_EQ(coded.refs, single.refs);
+    EXPECT_EQ(coded.names[0].refCount, 5u);
+    EXPECT_EQ(coded.refs.size(), all ? 5u : 1u);
+    if (all) {
+      EXPECT_EQ(coded.refs, std::vector<MapRef>(std::begin(refs), std::end(refs)));
+    } else {
+      coded.refSpill->Rewind();
+      for (MapRef r : refs) EXPECT_EQ(coded.refSpill->Next(), r);
+    }
+  }
+}

@@ -188,7 +188,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
   if (choice.format == OutputFormat::json)
-    out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
+    UseJsonFormat(out, rs.map, rs.names.programFolder, programText);
   else
     UseTextFormat(out, programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }

@@ -218,7 +218,7 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
     run = std::min(run, size_t(256));
     const uint32_t* codes = table.lines.data() + (i - held);
     run = size_t(std::find(codes, codes + run, kWideLine) - codes);
-    char* p = run > 0 && !rs.map.on ? TextRoomAsIs(out, 12 * run) : nullptr;
+    char* p = run > 0 ? TextRoomAsIs(out, 12 * run) : nullptr;
     if (!p) {
       const double line = ReferenceLine(table, i);
       WriteReference(rs, line);
@@ -227,6 +227,7 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
       continue;
     }
     TextCommit(out, PutReferences(p, codes, run));
+    if (rs.map.on) MapXrefCodedRefs(rs.map, codes, run);
     x.rowCount += int(run - 1);
     i += run;
   }
