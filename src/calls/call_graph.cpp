@@ -314,6 +314,9 @@ CallReport AnalyseCalls(const RunMap& map, bool withTree) {
   const NameTable files = FilesByName(map);
   CallReport report;
   report.calls = ResolveCalls(map, kept, files);
+  // Each node is expanded once, so each call is at most one row, below one root per main: the
+  // rows are laid out once, at their size.
+  if (withTree) report.tree.reserve(report.calls.size() + map.files.size());
   if (withTree)
     WalkCallTree(map, report.calls,
                  [&report](const CallTreeRow& row, size_t, int) { report.tree.push_back(row); });
