@@ -251,6 +251,10 @@ void MapIncludeScanned(RunMap& map, std::string_view file, double listingLine) {
   map.includes.push_back(MapInclude{std::string(file), Whole(listingLine)});
 }
 
+void MapXrefBegins(RunMap& map, size_t references) {
+  if (map.allRefs) map.refs.reserve(map.refs.size() + references);
+}
+
 void MapXrefName(RunMap& map, std::string_view name) {
   map.names.push_back(MapName{std::string(name), map.refs.size(), 0});
 }

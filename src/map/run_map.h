@@ -192,6 +192,9 @@ inline void MapKeywordScanned(RunMap& map, bool isDo) {
   map.callDue = isDo;
   if (map.firstStatementLine == 0 && map.currentFile == 0) map.firstStatementLine = map.lineRead;
 }
+// The cross reference is about to be written, with about `references` references: the record
+// makes room for those it keeps at once, rather than copying them as they come.
+void MapXrefBegins(RunMap& map, size_t references);
 // The cross reference starts the entry of a name.
 void MapXrefName(RunMap& map, std::string_view name);
 // The cross reference writes a reference of the current name.

@@ -172,6 +172,7 @@ void WriteCrossReference(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData) OpenStoredNames(rs);
   x.refsPerRow = (rs.page.width - (x.longestName + 1)) / 6;
+  if (rs.map.on) MapXrefBegins(rs.map, size_t(std::max(rs.counters.variableUses, 0L)));
 
   {
     ReferencesByName table = GroupReferences(rs.xref);
