@@ -22,8 +22,8 @@ MapCall NumberedCall(size_t i) {
 }
 
 TEST(MapCallList, EveryCallComesBackAsAddedAcrossBlocks) {
-  for (size_t count : {size_t(0), size_t(1), size_t(8191), size_t(8192), size_t(8193),
-                       size_t(3 * 8192 + 5)}) {
+  for (size_t count :
+       {size_t(0), size_t(1), size_t(8191), size_t(8192), size_t(8193), size_t(3 * 8192 + 5)}) {
     MapCallList list;
     for (size_t i = 0; i < count; ++i) list.push_back(NumberedCall(i));
     ASSERT_EQ(list.size(), count);

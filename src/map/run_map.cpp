@@ -256,7 +256,8 @@ void MapXrefBegins(RunMap& map, size_t references) {
 }
 
 void MapXrefName(RunMap& map, std::string_view name) {
-  map.names.push_back(MapName{std::string(name), map.refs.size(), 0});
+  map.names.push_back(
+      MapName{std::string(name), map.refs.size(), 0, map.refSpill ? map.refSpill->size() : 0});
 }
 
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
@@ -319,6 +320,20 @@ long MapSourceLineOf(const RunMap& map, long listingLine) {
 int MapFileOf(const RunMap& map, long listingLine) {
   const MapLineRun* run = MapRunOf(map, listingLine);
   return run ? run->file : -1;
+}
+
+size_t MapRefCount(const RunMap& map) {
+  return map.refSpill ? map.refSpill->size() : map.refs.size();
+}
+
+std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
+                                    std::vector<MapRef>& buffer) {
+  if (!map.refSpill)  // without every reference, a name keeps its first
+    return std::span<const MapRef>(MapRefsOf(map, n),
+                                   map.allRefs ? n.refCount : std::min<size_t>(n.refCount, 1));
+  buffer.resize(n.refCount);
+  map.refSpill->Read(n.spilledRef, n.refCount, buffer.data());
+  return buffer;
 }
 
 int MapFindDefinition(const RunMap& map, std::string_view name) {

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,6 +83,7 @@ struct MapName {
   std::string name;  // as the report prints it
   size_t firstRef = 0;
   size_t refCount = 0;
+  size_t spilledRef = 0;  // with a spill: the place of its first reference there
 };
 
 // A reference: the listing line, negative when the report marks it "*" (made outside every
@@ -233,5 +235,11 @@ int MapFindFile(const RunMap& map, std::string_view name);
 inline const MapRef* MapRefsOf(const RunMap& map, const MapName& n) {
   return map.refs.data() + n.firstRef;
 }
+// How many references the record keeps: in the spill when it has one, else in itself.
+size_t MapRefCount(const RunMap& map);
+// Every reference of a name, wherever the record keeps them: in itself, or in the spill, read
+// into `buffer` (from any thread, once the cross reference is written).
+std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
+                                    std::vector<MapRef>& buffer);
 // The listing line that shows line `sourceLine` of file `file`; 0 when none does.
 long MapListingLineOf(const RunMap& map, int file, long sourceLine);

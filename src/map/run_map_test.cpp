@@ -383,3 +383,27 @@ TEST(RunMap, CodedReferencesAreRecordedAsOneAtATime) {
     }
   }
 }
+
+// A name's references read alike wherever the record keeps them: all in the record, or the
+// first there and all in the spill; names without references read none.
+TEST(RunMap, ANamesReferencesReadAlikeKeptOrSpilled) {
+  const std::vector<std::vector<MapRef>> names = {{4, -7, 9}, {}, {-1}, {20, 21}};
+  std::vector<std::vector<MapRef>> read[2];
+  for (bool spilled : {false, true}) {
+    RunMap map;
+    map.on = true;
+    map.allRefs = !spilled;
+    if (spilled) map.refSpill = std::make_shared<RefSpill>();
+    for (const std::vector<MapRef>& refs : names) {
+      MapXrefName(map, "N");
+      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
+    }
+    EXPECT_EQ(MapRefCount(map), 6u);
+    std::vector<MapRef> buffer;
+    for (const MapName& n : map.names) {
+      const std::span<const MapRef> refs = MapRefsRead(map, n, buffer);
+      read[spilled].emplace_back(refs.begin(), refs.end());
+    }
+    EXPECT_EQ(read[spilled], names) << (spilled ? "spilled" : "kept");
+  }
+}

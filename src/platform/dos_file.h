@@ -206,7 +206,8 @@ bool WriterIsOpen(const TextWriter& w);
 // (a format, a full buffer, a closed output, nothing to write) in TextWriteSlow.
 void TextWriteSlow(TextWriter& w, std::string_view bytes);
 inline bool TextFitsAsIs(const TextWriter& w, size_t n) {
-  return (!w.format || w.textAsIs || w.textDropped) && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
+  return (!w.format || w.textAsIs || w.textDropped) && w.fd >= 0 && n != 0 &&
+         n < w.buffer.size() - w.used;
 }
 inline void TextWrite(TextWriter& w, std::string_view bytes) {
   if (!TextFitsAsIs(w, bytes.size())) [[unlikely]]
