@@ -336,6 +336,18 @@ std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
   return buffer;
 }
 
+std::span<const MapRef> MapRefReader::Of(const MapName& n) {
+  if (!map_.refSpill) return MapRefsRead(map_, n, block_);
+  const bool held = n.spilledRef >= from_ && n.spilledRef + n.refCount <= from_ + block_.size();
+  if (!held) {
+    const size_t left = map_.refSpill->size() - std::min(n.spilledRef, map_.refSpill->size());
+    block_.resize(std::max(n.refCount, std::min(kBlock, left)));
+    from_ = n.spilledRef;
+    map_.refSpill->Read(from_, block_.size(), block_.data());
+  }
+  return std::span<const MapRef>(block_.data() + (n.spilledRef - from_), n.refCount);
+}
+
 int MapFindDefinition(const RunMap& map, std::string_view name) {
   if (map.definitionsNamed == map.definitions.size()) {
     auto found = map.definitionNamed.find(NameKey(name));

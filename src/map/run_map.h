@@ -241,5 +241,18 @@ size_t MapRefCount(const RunMap& map);
 // into `buffer` (from any thread, once the cross reference is written).
 std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
                                     std::vector<MapRef>& buffer);
+// The same for a reader that takes the names in the report's order, or near it (one for each
+// thread): from the spill in large blocks, each read once.
+class MapRefReader {
+ public:
+  explicit MapRefReader(const RunMap& map) : map_(map) {}
+  std::span<const MapRef> Of(const MapName& n);
+
+ private:
+  static constexpr size_t kBlock = 65536;  // references a read from the spill moves
+  const RunMap& map_;
+  std::vector<MapRef> block_;
+  size_t from_ = 0;  // the spill's place of block_[0]
+};
 // The listing line that shows line `sourceLine` of file `file`; 0 when none does.
 long MapListingLineOf(const RunMap& map, int file, long sourceLine);

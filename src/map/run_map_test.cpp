@@ -407,3 +407,31 @@ TEST(RunMap, ANamesReferencesReadAlikeKeptOrSpilled) {
     EXPECT_EQ(read[spilled], names) << (spilled ? "spilled" : "kept");
   }
 }
+
+// A reader that takes the names in order, back to an earlier one, or past its block reads
+// each name's references as they were recorded, a name larger than a block too.
+TEST(RunMap, AReaderOfNamesReadsEachAsRecorded) {
+  std::vector<std::vector<MapRef>> names;
+  for (size_t n = 0; n < 40; ++n) {
+    const size_t count = n == 7 ? 70000 : n % 5 == 0 ? 0 : 3000 + n;
+    std::vector<MapRef> refs;
+    for (size_t i = 0; i < count; ++i) refs.push_back(MapRef(i % 4 ? n + i : 0 - (n + i)));
+    names.push_back(refs);
+  }
+  for (bool spilled : {false, true}) {
+    RunMap map;
+    map.on = true;
+    map.allRefs = !spilled;
+    if (spilled) map.refSpill = std::make_shared<RefSpill>();
+    for (const std::vector<MapRef>& refs : names) {
+      MapXrefName(map, "N");
+      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
+    }
+    MapRefReader reader(map);
+    for (size_t n : {0, 1, 2, 3, 7, 8, 20, 39, 4, 38, 6, 7, 9}) {
+      const std::span<const MapRef> refs = reader.Of(map.names[n]);
+      EXPECT_TRUE(std::equal(refs.begin(), refs.end(), names[n].begin(), names[n].end()))
+          << (spilled ? "spilled" : "kept") << ", name " << n;
+    }
+  }
+}

@@ -422,6 +422,11 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   SetHtmlPageOptions(rs.options);
   EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
+  // The dos reading's pages read each name's references at their place: they wait in a file.
+  if (!rs.options.languageReading && !NamesApplication(s)) {
+    rs.map.allRefs = false;
+    rs.map.refSpill = std::make_shared<RefSpill>();
+  }
   const std::string staging = MakeStagingFolder(folder);
   try {
     OpenMainProgram(rs);
