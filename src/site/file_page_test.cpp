@@ -9,12 +9,13 @@ namespace {
 
 // X.PRG: a lone CR, a tab, CR LF and LF line ends, a Ctrl-Z before bytes that
 // are no line.
-constexpr char kProgram[] = "* note\r"
-                            "\tDO Sub WITH \"a<b\"\r\n"
-                            "PROCEDURE Sub\r\n"
-                            "x = 1 && done\n"
-                            "\x1a"
-                            "after the end\n";
+constexpr char kProgram[] =
+    "* note\r"
+    "\tDO Sub WITH \"a<b\"\r\n"
+    "PROCEDURE Sub\r\n"
+    "x = 1 && done\n"
+    "\x1a"
+    "after the end\n";
 
 // The record of X.PRG as the language reading fills it: DO Sub on line 2
 // (column 5, after the tab, DO and a blank), PROCEDURE Sub on line 3, X used on
@@ -50,8 +51,7 @@ RunMap XRecord() {
 std::string XPage() {
   const RunMap map = XRecord();
   const site::SiteFacts facts(map);
-  const lang::ProgramFacts program =
-      lang::ReadProgram(kProgram, lang::Lang::dbase);
+  const lang::ProgramFacts program = lang::ReadProgram(kProgram, lang::Lang::dbase);
   TempDir dir;
   std::string out;
   {
@@ -64,7 +64,7 @@ std::string XPage() {
 
 TEST(FilePage, EachLineStandsUnderItsOwnNumberStyledFromTheReadersSpans) {
   const std::string page = XPage();
-  const char *lines[] = {
+  const char* lines[] = {
       "<span class=\"l\" id=\"L1\"><a class=\"g\" href=\"#L1\">1</a><i "
       "class=\"c\">* "
       "note</i></span>",
@@ -80,10 +80,8 @@ TEST(FilePage, EachLineStandsUnderItsOwnNumberStyledFromTheReadersSpans) {
       "class=\"c\">&amp;&amp; "
       "done</i></span>",
   };
-  for (const char *line : lines)
-    EXPECT_NE(page.find(line), std::string::npos) << line;
-  EXPECT_EQ(page.find("id=\"L5\""), std::string::npos)
-      << "a Ctrl-Z ends the file";
+  for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
+  EXPECT_EQ(page.find("id=\"L5\""), std::string::npos) << "a Ctrl-Z ends the file";
   EXPECT_EQ(page.find("after the end"), std::string::npos);
 }
 
@@ -92,16 +90,15 @@ TEST(FilePage, TheFilesRoutinesStandAtItsTopWithTheirCallers) {
   const size_t table = page.find("<h2>Procedures and functions</h2>");
   ASSERT_NE(table, std::string::npos);
   EXPECT_LT(table, page.find("<pre"));
-  EXPECT_NE(
-      page.find("<tr><td><a "
-                "href=\"#L3\">Sub</a></td><td>procedure</td><td>called from "
-                "<a href=\"#L2\">X.PRG:2</a></td></tr>"),
-      std::string::npos);
+  EXPECT_NE(page.find("<tr><td><a "
+                      "href=\"#L3\">Sub</a></td><td>procedure</td><td>called from "
+                      "<a href=\"#L2\">X.PRG:2</a></td></tr>"),
+            std::string::npos);
 }
 
 TEST(FilePage, LinesAreCountedAsTheReaderCountsThem) {
   struct Case {
-    const char *text;
+    const char* text;
     std::vector<std::string> lines;
   } cases[] = {
       {"a\rb\r\nc\n", {"a", "b", "c"}},
@@ -111,12 +108,11 @@ TEST(FilePage, LinesAreCountedAsTheReaderCountsThem) {
        {"a"}},
       {"", {}},
   };
-  for (const Case &c : cases) {
+  for (const Case& c : cases) {
     std::vector<std::string> got;
-    site::ForEachLine(
-        c.text, [&got](std::string_view line) { got.emplace_back(line); });
+    site::ForEachLine(c.text, [&got](std::string_view line) { got.emplace_back(line); });
     EXPECT_EQ(got, c.lines) << c.text;
   }
 }
 
-} // namespace
+}  // namespace
