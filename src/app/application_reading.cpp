@@ -149,6 +149,7 @@ class Walk {
       file.facts = lang::ReadProgram(bytes, request_.lang);
       KeepSpellings(file, bytes);
       ResolveCalls(index);
+      if (request_.onFileRead) request_.onFileRead(index, app_.files[size_t(index)]);
     }
   }
 

@@ -17,11 +17,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/source_text.h"
 #include "lang/program_facts.h"
+
+struct AppFile;
 
 struct AppRequest {
   std::string folder;              // the main program's folder, "" the current one
@@ -32,6 +35,12 @@ struct AppRequest {
   // Where an #include that is not in `folder` is looked for next, in order (within `folder`).
   std::vector<std::string> includeFolders;
   lang::Lang lang = lang::Lang::dbase;
+  // Called as each file is read and its calls resolved, in the order of Application::files
+  // (files are read in the order the listing takes them), with the file's index there. The
+  // callee may drop the file's lines and spans (a listing written as the files are read, a
+  // server that keeps only what it answers from); the reading needs them no more. Its
+  // reachedBy is not known yet.
+  std::function<void(int file, AppFile&)> onFileRead;
 };
 
 struct AppFile {

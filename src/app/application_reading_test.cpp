@@ -106,3 +106,37 @@ TEST(ApplicationReading, ANameThatLeadsOutOfTheApplicationIsNotRead) {
   for (const AppMissingFile& m : app.missing) missing.push_back(m.looked);
   EXPECT_EQ(missing.size(), 4u);
 }
+
+// The hook sees each file once, as it is read, at the index it keeps in the application: a
+// listing written as the files are read takes them in the listing's order.
+TEST(ApplicationReading, EachFileIsHandedOnAsItIsReadInTheOrderOfTheFiles) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  text.Put("app/A.PRG", "DO B\r\nDO C\r\n");
+  text.Put("app/M2.PRG", "DO D\r\n");
+  text.Put("app/B.PRG", "DO D\r\n");
+  text.Put("app/C.PRG", "DO B\r\n");
+  text.Put("app/D.PRG", "x = 1\r\n");
+  text.Put("app/E.PRG", "DO F\r\n");
+  text.Put("app/F.PRG", "DO A\r\n");
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"A.PRG", "M2.PRG"};
+  request.alsoRead = {"E.PRG"};
+  std::vector<std::pair<int, std::string>> handed;
+  request.onFileRead = [&](int file, AppFile& f) {
+    handed.emplace_back(file, f.path);
+    f.facts.lines.clear();  // what a listing drops once it has written the file
+    f.facts.spans.clear();
+  };
+  const Application app = ReadApplication(request, text);
+  const std::vector<std::string> order{"A.PRG", "M2.PRG", "B.PRG", "C.PRG",
+                                       "D.PRG", "E.PRG",  "F.PRG"};
+  EXPECT_EQ(Paths(app), order);
+  ASSERT_EQ(handed.size(), order.size());
+  for (size_t i = 0; i < handed.size(); ++i)
+    EXPECT_EQ(handed[i], (std::pair<int, std::string>{int(i), order[i]}));
+  EXPECT_EQ(app.files[2].callFiles, std::vector<int32_t>{4});  // B's DO D, read on
+  EXPECT_TRUE(Unreached(app.files[6]));
+}
