@@ -144,8 +144,12 @@ class Walk {
     while (!due_.empty()) {
       const auto [index, path] = std::move(due_.front());
       due_.pop_front();
-      if (!source_.Read(path, bytes)) bytes.clear();
       AppFile& file = app_.files[size_t(index)];
+      if (request_.knownFile && request_.knownFile(path, file)) {
+        ResolveCalls(index);
+        continue;
+      }
+      if (!source_.Read(path, bytes)) bytes.clear();
       file.facts = lang::ReadProgram(bytes, request_.lang);
       KeepSpellings(file, bytes);
       ResolveCalls(index);
@@ -171,11 +175,11 @@ class Walk {
 
   // The file each call reaches (met now, read after the files met before it).
   void ResolveCalls(int index) {
-    const size_t count = app_.files[size_t(index)].facts.calls.size();
+    const size_t count = app_.files[size_t(index)].Facts().calls.size();
     std::vector<int32_t> reached(count, -1);
-    const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].facts);
+    const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].Facts());
     for (size_t c = 0; c < count; ++c) {
-      const lang::ProgramFacts& facts = app_.files[size_t(index)].facts;  // `files` may grow
+      const lang::ProgramFacts& facts = app_.files[size_t(index)].Facts();  // `files` may grow
       const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
       std::vector<std::string> names =
           NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct AppRequest {
   // server that keeps only what it answers from); the reading needs them no more. Its
   // reachedBy is not known yet.
   std::function<void(int file, AppFile&)> onFileRead;
+  // Asked before a file is read, with its path as SourceText::Find gives it: true when the
+  // callee has put into `file` the sharedFacts and spellings of an earlier reading of the same
+  // text, which the reading then takes instead of reading the file again (a server reads only
+  // the files that changed since its last reading).
+  std::function<bool(const std::string& path, AppFile& file)> knownFile;
 };
 
 struct AppFile {
@@ -53,6 +59,10 @@ struct AppFile {
   std::vector<std::string> definitionSpellings;
   std::vector<std::string> callSpellings;
   std::vector<int> reachedBy;  // the mains (indexes into AppRequest::mains) that reach it
+  // Facts shared with an earlier reading or with the one who asked (AppRequest::knownFile and
+  // onFileRead may put them here, leaving `facts` empty). Facts() gives whichever holds them.
+  std::shared_ptr<const lang::ProgramFacts> sharedFacts;
+  const lang::ProgramFacts& Facts() const { return sharedFacts ? *sharedFacts : facts; }
 };
 
 // A call that names a file which is not there (or cannot be read).

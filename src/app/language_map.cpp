@@ -67,7 +67,7 @@ std::vector<int> MatchFiles(const Application& app, const std::string& folder, R
       newIndex[size_t(it->second)] = int(files.size());
     } else {
       file.name = f.path;
-      file.sourceLines = long(f.facts.lines.size());
+      file.sourceLines = long(f.Facts().lines.size());
     }
     file.path = f.path;
     for (int main : f.reachedBy)
@@ -105,13 +105,13 @@ void RecordDefinitions(const Application& app, const ListingLines& listing, RunM
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
     firstDefinition.push_back(int(map.definitions.size()));
-    for (size_t d = 0; d < file.facts.definitions.size(); ++d) {
-      const lang::Definition& def = file.facts.definitions[d];
+    for (size_t d = 0; d < file.Facts().definitions.size(); ++d) {
+      const lang::Definition& def = file.Facts().definitions[d];
       MapDefinition m;
       std::string written = file.definitionSpellings[d];
       if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
-        written = std::string(file.facts.Text(def.className)) +
-                  (file.facts.lang == lang::Lang::foxpro ? "." : ":") + written;
+        written = std::string(file.Facts().Text(def.className)) +
+                  (file.Facts().lang == lang::Lang::foxpro ? "." : ":") + written;
       m.name = IndexSpelling(written);
       m.written = file.definitionSpellings[d];
       m.kind = KindOf(def.kind);
@@ -141,7 +141,7 @@ MapCallKind HowOf(lang::CallKind kind) {
 // it (Clipper): the file calls that routine on its definition line.
 void RecordStartUpCall(const Application& app, const ListingLines& listing, RunMap& map) {
   if (!map.startsAtFirstRoutine || app.files.empty() || map.definitions.empty()) return;
-  const lang::ProgramFacts& facts = app.files[0].facts;
+  const lang::ProgramFacts& facts = app.files[0].Facts();
   if (facts.definitions.empty()) return;
   const lang::Definition& first = facts.definitions[0];
   for (uint32_t line = 1; line < first.beginLine && line <= facts.lines.size(); ++line)
@@ -186,8 +186,8 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   RecordStartUpCall(app, listing, map);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
-    for (size_t c = 0; c < file.facts.calls.size(); ++c) {
-      const lang::Call& call = file.facts.calls[c];
+    for (size_t c = 0; c < file.Facts().calls.size(); ++c) {
+      const lang::Call& call = file.Facts().calls[c];
       const long listed = listing.Of(int(f), call.place.line);
       if (call.kind == lang::CallKind::dynamic) {
         ++map.dynamicCalls;
@@ -203,7 +203,7 @@ void RecordCalls(const Application& app, const ListingLines& listing,
         continue;
       }
       MapCall m;
-      m.target = std::string(file.facts.Text(call.target));
+      m.target = std::string(file.Facts().Text(call.target));
       const int32_t reached = c < file.callFiles.size() ? file.callFiles[c] : -1;
       if (reached >= 0 && NamesOtherFile(m.target, app.files[size_t(reached)].path) &&
           !routines.count(UpperKey(m.target)))
@@ -237,14 +237,15 @@ std::vector<uint32_t> InPlaceOrder(const lang::ProgramFacts& facts) {
 }
 
 // The cross reference's order: names in byte order of their upper case, each name's references
-// in file order, then line and column. The distinct names are sorted once; the references are
+// in file order, then line and column (a record that does not keep every reference keeps each
+// name's first, with the count of them all). The distinct names are sorted once; the references are
 // then placed by counting, so the cost grows with their number, not with a sort of them.
 void RecordNames(const Application& app, const ListingLines& listing, RunMap& map) {
   std::unordered_map<std::string_view, int> global;  // a name -> its number among all files
   std::vector<std::string_view> spelled;
   std::vector<std::vector<int>> globalOf(app.files.size());  // per file: name id -> number
   for (size_t f = 0; f < app.files.size(); ++f) {
-    const lang::ProgramFacts& facts = app.files[f].facts;
+    const lang::ProgramFacts& facts = app.files[f].Facts();
     globalOf[f].assign(facts.names.size(), -1);
     for (const lang::NameRef& r : facts.refs) {
       int& number = globalOf[f][r.name];
@@ -261,23 +262,31 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
   std::vector<size_t> rank(spelled.size()), first(spelled.size() + 1, 0);
   for (size_t r = 0; r < byName.size(); ++r) rank[size_t(byName[r])] = r;
   for (size_t f = 0; f < app.files.size(); ++f)
-    for (const lang::NameRef& ref : app.files[f].facts.refs)
+    for (const lang::NameRef& ref : app.files[f].Facts().refs)
       ++first[rank[size_t(globalOf[f][ref.name])] + 1];
   for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
 
+  // A record that keeps each name's first reference only has them at the names' own numbers.
+  const bool all = map.allRefs;
   map.names.clear();
   for (size_t r = 0; r < byName.size(); ++r)
-    map.names.push_back(
-        MapName{std::string(spelled[size_t(byName[r])]), first[r], first[r + 1] - first[r]});
-  const size_t total = first.back();
+    map.names.push_back(MapName{std::string(spelled[size_t(byName[r])]), all ? first[r] : r,
+                                first[r + 1] - first[r]});
+  const size_t total = all ? first.back() : byName.size();
   map.refs.assign(total, 0);
   map.refPlaces.assign(total, MapPlace{});
   std::vector<size_t> next(first.begin(), first.end() - 1);
+  if (!all)
+    for (size_t r = 0; r < next.size(); ++r) next[r] = r;
+  std::vector<bool> placed(all ? 0 : total, false);
   for (size_t f = 0; f < app.files.size(); ++f) {
-    const lang::ProgramFacts& facts = app.files[f].facts;
+    const lang::ProgramFacts& facts = app.files[f].Facts();
     for (uint32_t i : InPlaceOrder(facts)) {
       const lang::NameRef& r = facts.refs[i];
-      const size_t at = next[rank[size_t(globalOf[f][r.name])]]++;
+      const size_t name = rank[size_t(globalOf[f][r.name])];
+      if (!all && placed[name]) continue;
+      if (!all) placed[name] = true;
+      const size_t at = all ? next[name]++ : name;
       const long listed = listing.Of(int(f), r.line);
       // As the report's "*": outside every block and every routine.
       const bool outside = r.outsideBlocks && r.definition < 0;
