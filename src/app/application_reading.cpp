@@ -96,6 +96,20 @@ std::vector<std::string> NamesLookedFor(const lang::ProgramFacts& facts,
   return {};
 }
 
+// Marks every file reachable from `first` as reached by main `main`.
+void Reach(Application& app, int first, int main) {
+  std::deque<int> due{first};
+  while (!due.empty()) {
+    const int file = due.front();
+    due.pop_front();
+    std::vector<int>& by = app.files[size_t(file)].reachedBy;
+    if (!by.empty() && by.back() == main) continue;
+    by.push_back(main);
+    for (int32_t next : app.files[size_t(file)].callFiles)
+      if (next >= 0) due.push_back(next);
+  }
+}
+
 class Walk {
  public:
   Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {
@@ -109,7 +123,7 @@ class Walk {
     for (const std::string& name : request_.alsoRead) FileFor(name);
     ReadDueFiles();
     for (size_t m = 0; m < app_.mains.size(); ++m)
-      if (app_.mains[m] >= 0) Reach(app_.mains[m], int(m));
+      if (app_.mains[m] >= 0) Reach(app_, app_.mains[m], int(m));
     return std::move(app_);
   }
 
@@ -195,20 +209,6 @@ class Walk {
     app_.files[size_t(index)].callFiles = std::move(reached);
   }
 
-  // Marks every file reachable from `first` as reached by main `main`.
-  void Reach(int first, int main) {
-    std::deque<int> due{first};
-    while (!due.empty()) {
-      const int file = due.front();
-      due.pop_front();
-      std::vector<int>& by = app_.files[size_t(file)].reachedBy;
-      if (!by.empty() && by.back() == main) continue;
-      by.push_back(main);
-      for (int32_t next : app_.files[size_t(file)].callFiles)
-        if (next >= 0) due.push_back(next);
-    }
-  }
-
   const AppRequest& request_;
   SourceText& source_;
   Application app_;
@@ -259,4 +259,12 @@ Application ReadApplication(const AppRequest& request, SourceText& source) {
   Application app = Walk(request, source).Run();
   PutInListingOrder(app);
   return app;
+}
+
+void TakeMains(Application& app, const std::vector<int>& mains) {
+  app.mains = mains;
+  for (AppFile& file : app.files) file.reachedBy.clear();
+  for (size_t m = 0; m < app.mains.size(); ++m)
+    if (app.mains[m] >= 0) Reach(app, app.mains[m], int(m));
+  PutInListingOrder(app);
 }

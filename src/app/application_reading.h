@@ -84,6 +84,12 @@ struct Application {
 // gives -1, missing names the call).
 Application ReadApplication(const AppRequest& request, SourceText& source);
 
+// An application read with no mains (every file of a folder as alsoRead) given its mains
+// afterwards (indexes into its files, -1 for none): which of them reach each file, and the files
+// in the order the listing takes them, as ReadApplication gives them with those mains. So a
+// folder whose mains are the files nothing calls is read once.
+void TakeMains(Application& app, const std::vector<int>& mains);
+
 // The files no main reaches.
 inline bool Unreached(const AppFile& file) {
   return file.reachedBy.empty();

@@ -183,6 +183,9 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   map.includes.clear();
   map.dynamicCalls = 0;
   map.dynamicPlaces.clear();
+  size_t calls = 1;
+  for (const AppFile& file : app.files) calls += file.Facts().calls.size();
+  map.calls.reserve(calls);
   RecordStartUpCall(app, listing, map);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
@@ -237,8 +240,7 @@ std::vector<uint32_t> InPlaceOrder(const lang::ProgramFacts& facts) {
 }
 
 // The cross reference's order: names in byte order of their upper case, each name's references
-// in file order, then line and column (a record that does not keep every reference keeps each
-// name's first, with the count of them all). The distinct names are sorted once; the references are
+// in file order, then line and column. The distinct names are sorted once; the references are
 // then placed by counting, so the cost grows with their number, not with a sort of them.
 void RecordNames(const Application& app, const ListingLines& listing, RunMap& map) {
   std::unordered_map<std::string_view, int> global;  // a name -> its number among all files
@@ -266,27 +268,19 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
       ++first[rank[size_t(globalOf[f][ref.name])] + 1];
   for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
 
-  // A record that keeps each name's first reference only has them at the names' own numbers.
-  const bool all = map.allRefs;
   map.names.clear();
   for (size_t r = 0; r < byName.size(); ++r)
-    map.names.push_back(MapName{std::string(spelled[size_t(byName[r])]), all ? first[r] : r,
-                                first[r + 1] - first[r]});
-  const size_t total = all ? first.back() : byName.size();
+    map.names.push_back(
+        MapName{std::string(spelled[size_t(byName[r])]), first[r], first[r + 1] - first[r]});
+  const size_t total = first.back();
   map.refs.assign(total, 0);
   map.refPlaces.assign(total, MapPlace{});
   std::vector<size_t> next(first.begin(), first.end() - 1);
-  if (!all)
-    for (size_t r = 0; r < next.size(); ++r) next[r] = r;
-  std::vector<bool> placed(all ? 0 : total, false);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const lang::ProgramFacts& facts = app.files[f].Facts();
     for (uint32_t i : InPlaceOrder(facts)) {
       const lang::NameRef& r = facts.refs[i];
-      const size_t name = rank[size_t(globalOf[f][r.name])];
-      if (!all && placed[name]) continue;
-      if (!all) placed[name] = true;
-      const size_t at = all ? next[name]++ : name;
+      const size_t at = next[rank[size_t(globalOf[f][r.name])]]++;
       const long listed = listing.Of(int(f), r.line);
       // As the report's "*": outside every block and every routine.
       const bool outside = r.outsideBlocks && r.definition < 0;
@@ -294,6 +288,58 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
       map.refPlaces[at] =
           MapPlace{int(f), int32_t(r.line), int32_t(r.column), int32_t(facts.Text(r.name).size())};
     }
+  }
+}
+
+// The same names with the first reference of each only (in file order, then line and column),
+// at the name's own number, and the count of them all: one pass over the references, each
+// file's names counted before they are merged.
+void RecordFirstReferences(const Application& app, const ListingLines& listing, RunMap& map) {
+  std::unordered_map<std::string_view, int> global;  // a name -> its number among all files
+  std::vector<std::string_view> spelled;
+  std::vector<size_t> counts;
+  std::vector<std::pair<int, lang::NameRef>> firsts;  // the file and the first reference
+  std::vector<uint32_t> count, first;                 // of each name of one file
+  auto before = [](const lang::NameRef& x, const lang::NameRef& y) {
+    return x.line != y.line ? x.line < y.line : x.column < y.column;
+  };
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const lang::ProgramFacts& facts = app.files[f].Facts();
+    count.assign(facts.names.size(), 0);
+    first.assign(facts.names.size(), 0);
+    // In place order (as a statement gives its names, mostly) a name's first use is its first.
+    const bool inOrder = std::is_sorted(facts.refs.begin(), facts.refs.end(), before);
+    for (uint32_t i = 0; i < facts.refs.size(); ++i) {
+      const lang::NameRef& r = facts.refs[i];
+      if (count[r.name]++ == 0 || (!inOrder && before(r, facts.refs[first[r.name]])))
+        first[r.name] = i;
+    }
+    for (uint32_t id = 0; id < count.size(); ++id) {
+      if (count[id] == 0) continue;
+      auto [it, added] = global.try_emplace(facts.Text(id), int(spelled.size()));
+      if (added) {
+        spelled.push_back(it->first);
+        counts.push_back(0);
+        firsts.emplace_back(int(f), facts.refs[first[id]]);
+      }
+      counts[size_t(it->second)] += count[id];
+    }
+  }
+  std::vector<int> byName(spelled.size());
+  for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
+  std::sort(byName.begin(), byName.end(),
+            [&](int a, int b) { return spelled[size_t(a)] < spelled[size_t(b)]; });
+  map.names.clear();
+  map.refs.assign(byName.size(), 0);
+  map.refPlaces.assign(byName.size(), MapPlace{});
+  for (size_t n = 0; n < byName.size(); ++n) {
+    const size_t g = size_t(byName[n]);
+    map.names.push_back(MapName{std::string(spelled[g]), n, counts[g]});
+    const auto& [f, r] = firsts[g];
+    const long listed = listing.Of(f, r.line);
+    const bool outside = r.outsideBlocks && r.definition < 0;
+    map.refs[n] = MapRef(outside ? -listed : listed);
+    map.refPlaces[n] = MapPlace{f, int32_t(r.line), int32_t(r.column), int32_t(spelled[g].size())};
   }
 }
 
@@ -305,7 +351,10 @@ void RecordApplication(const Application& app, const std::string& programFolder,
   std::vector<int> firstDefinition;
   RecordDefinitions(app, listing, map, firstDefinition);
   RecordCalls(app, listing, firstDefinition, map);
-  RecordNames(app, listing, map);
+  if (map.allRefs)
+    RecordNames(app, listing, map);
+  else
+    RecordFirstReferences(app, listing, map);
   map.places = true;
   MapReindex(map);
 }

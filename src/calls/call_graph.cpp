@@ -251,12 +251,12 @@ std::vector<AlikeInTen> AlikeInTheirFirstTen(const RunMap& map) {
   return alike;
 }
 
-CallReport AnalyseCalls(const RunMap& map) {
+CallReport AnalyseCalls(const RunMap& map, bool tree) {
   const NameTable kept = KeptDefinitions(map);
   const NameTable files = FilesByName(map);
   CallReport report;
   report.calls = ResolveCalls(map, kept, files);
-  report.tree = WalkTree(map, report.calls);
+  if (tree) report.tree = WalkTree(map, report.calls);
   const std::vector<int> byName = KeptByName(kept);
   report.calledBy = CallersOf(byName, report.calls, map.definitions.size());
   report.checks.missing = MissingTargets(map, report.calls);

@@ -98,8 +98,9 @@ struct CallReport {
   CallChecks checks;
 };
 
-// The whole analysis of a filled record.
-CallReport AnalyseCalls(const RunMap& map);
+// The whole analysis of a filled record; without the tree when `tree` is false (the checks
+// and the callers need none: the language server).
+CallReport AnalyseCalls(const RunMap& map, bool tree = true);
 
 // --- Naming what the report holds ---
 

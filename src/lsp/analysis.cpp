@@ -203,7 +203,8 @@ class Reading {
   }
 
   // The application of a folder: its mains those of the project file, else the files nothing
-  // calls (as the run of a folder finds them, from a first reading of every file).
+  // calls, as the run of a folder finds them (read once, every file as one that no main may
+  // reach, the mains taken afterwards).
   Application Read(const Folder& folder) {
     AppRequest request;
     request.folder = folder.prefix;
@@ -219,30 +220,34 @@ class Reading {
         isMain[size_t(f)] = true;
         request.mains.push_back(folder.files[size_t(f)].path);
       }
-    if (request.mains.empty()) {
-      for (const DiscoveredFile& f : folder.files) request.alsoRead.push_back(f.path);
-      const Application all = ReadApplication(request, overlay_);
-      std::unordered_map<std::string, int> discovered;
+    if (!request.mains.empty()) {
       for (size_t i = 0; i < folder.files.size(); ++i)
-        discovered.emplace(folder.files[i].path, int(i));
-      std::vector<std::vector<int>> calls(folder.files.size());
-      for (const AppFile& file : all.files) {
-        auto from = discovered.find(file.path);
-        if (from == discovered.end()) continue;
-        for (int32_t target : file.callFiles) {
-          if (target < 0) continue;
-          auto to = discovered.find(all.files[size_t(target)].path);
-          if (to != discovered.end()) calls[size_t(from->second)].push_back(to->second);
-        }
-      }
-      request.mains = UncalledFiles(folder.files, calls);
-      request.alsoRead.clear();
-      for (const std::string& main : request.mains)
-        isMain[size_t(FileNamed(folder.files, main))] = true;
+        if (!isMain[i]) request.alsoRead.push_back(folder.files[i].path);
+      return ReadApplication(request, overlay_);
     }
+    for (const DiscoveredFile& f : folder.files) request.alsoRead.push_back(f.path);
+    Application app = ReadApplication(request, overlay_);
+    std::unordered_map<std::string, int> discovered, read;
     for (size_t i = 0; i < folder.files.size(); ++i)
-      if (!isMain[i]) request.alsoRead.push_back(folder.files[i].path);
-    return ReadApplication(request, overlay_);
+      discovered.emplace(folder.files[i].path, int(i));
+    for (size_t i = 0; i < app.files.size(); ++i) read.emplace(app.files[i].path, int(i));
+    std::vector<std::vector<int>> calls(folder.files.size());
+    for (const AppFile& file : app.files) {
+      auto from = discovered.find(file.path);
+      if (from == discovered.end()) continue;
+      for (int32_t target : file.callFiles) {
+        if (target < 0) continue;
+        auto to = discovered.find(app.files[size_t(target)].path);
+        if (to != discovered.end()) calls[size_t(from->second)].push_back(to->second);
+      }
+    }
+    std::vector<int> mains;
+    for (const std::string& main : UncalledFiles(folder.files, calls)) {
+      auto file = read.find(main);
+      if (file != read.end()) mains.push_back(file->second);
+    }
+    TakeMains(app, mains);
+    return app;
   }
 
   std::map<std::string, Analyzer::Cached> TakeKept() { return std::move(kept_); }
@@ -361,32 +366,33 @@ void AddApplication(AppModel& model, const AnalysisInput& input, const Folder& f
   map.allRefs = false;  // the checks read each name's first reference only
   map.startsAtFirstRoutine = DialectOf(input.lang).startsAtFirstRoutine;
   RecordApplication(app, folder.prefix, map);
-  const CallReport report = AnalyseCalls(map);
+  const CallReport report = AnalyseCalls(map, false);
 
   // The record's files are the application's, in its order; its definitions theirs, file by
-  // file. A call of the record is found among the file's calls by its place.
+  // file. Its calls are some of each file's calls, in their order: each is found by its place
+  // from where the one before it was (the start-up call of a main is none of them).
   std::vector<std::pair<int, int>> definitionOf;  // record definition -> (file, index)
   for (size_t f = 0; f < app.files.size(); ++f)
     for (size_t d = 0; d < app.files[f].Facts().definitions.size(); ++d)
       definitionOf.emplace_back(int(f), int(d));
-  std::vector<std::unordered_map<uint64_t, uint32_t>> callAt(app.files.size());
-  for (size_t f = 0; f < app.files.size(); ++f) {
-    const std::vector<Call>& calls = model.files[size_t(base) + f].facts->calls;
-    for (uint32_t c = 0; c < calls.size(); ++c)
-      callAt[f].emplace(uint64_t(calls[c].place.line) << 32 | calls[c].place.column, c);
-  }
+  std::vector<size_t> next(app.files.size(), 0);  // per file: where the next call is looked for
   for (const ResolvedCall& r : report.calls) {
     const MapCall& call = map.calls[size_t(r.call)];
     if (call.file < 0 || size_t(call.file) >= app.files.size()) continue;
-    auto at = callAt[size_t(call.file)].find(uint64_t(call.sourceLine - 1) << 32 |
-                                             uint32_t(call.column - 1));
-    if (at == callAt[size_t(call.file)].end()) continue;  // the start-up call of a main
-    CallTarget& target = model.files[size_t(base + call.file)].targets[at->second];
+    ModelFile& file = model.files[size_t(base + call.file)];
+    const std::vector<Call>& calls = file.facts->calls;
+    const SourcePlace place{uint32_t(call.sourceLine - 1), uint32_t(call.column - 1), 0};
+    size_t c = next[size_t(call.file)];
+    while (c < calls.size() &&
+           (calls[c].place.line != place.line || calls[c].place.column != place.column))
+      ++c;
+    if (c == calls.size()) continue;
+    next[size_t(call.file)] = c + 1;
     if (r.kind == CallTargetKind::file) {
-      target = CallTarget{base + r.target, -1};
+      file.targets[c] = CallTarget{base + r.target, -1};
     } else if (r.kind != CallTargetKind::missing) {
-      const auto [file, index] = definitionOf[size_t(r.target)];
-      target = CallTarget{base + file, index};
+      const auto [to, index] = definitionOf[size_t(r.target)];
+      file.targets[c] = CallTarget{base + to, index};
     }
   }
   // SET PROCEDURE TO and #include name a file the application reading reached; the record of
