@@ -193,34 +193,49 @@ if command -v /usr/bin/time >/dev/null && [ -n "$memory_lines" ]; then
 fi
 
 # An application of many small files: the default run next to pr on their lines, and with
-# strace, the system calls of a run for each file.
+# strace, the system calls of a run for each file. A run of this size takes a few
+# milliseconds, so both are started alike (a subshell that execs the program, nothing else
+# timed with it: no rm, no timeout, no cat beside pr, whose lines are gathered beforehand),
+# over more rounds.
 if [ -n "$small_files" ]; then
   read -r files each <<<"$small_files"
   dir="$work/files-$files-$each"
-  echo "== $runs interleaved rounds on $files files of $each lines"
+  echo "== $((runs * 5)) interleaved rounds on $files files of $each lines"
   if [ ! -f "$dir/.done" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
     python3 "$top/bench/gen_dbase.py" --lines $((files * each)) --file-lines "$each" \
       --out "$dir" >/dev/null
     touch "$dir/.done"
   fi
+  # shellcheck disable=SC2046 # one word per file
+  (cd "$dir" && cat $(sources "$dir")) >"$work/files-lines.txt"
+  timed() {  # DIR OUT COMMAND...: the elapsed seconds of COMMAND run in DIR, output to OUT
+    local folder=$1 out=$2 start end
+    shift 2
+    start=$(now)
+    (cd "$folder" && SOURCE_DATE_EPOCH=630252309 exec "$@" >"$out" 2>/dev/null </dev/null) || true
+    end=$(now)
+    echo "$start $end" | awk '{ printf "%.4f", $2 - $1 }'
+  }
   p=""; q=""
-  for ((round = 1; round <= runs; round++)); do
-    p+=" $(time_pr "$dir")"
-    t=$(time_quillon default "$dir")
-    case "$t" in exit*) ;; *) q+=" $t" ;; esac
+  for ((round = 1; round <= runs * 5; round++)); do
+    p+=" $(timed "$dir" pr.out pr -n -l 60 "$work/files-lines.txt")"
+    q+=" $(timed "$dir" /dev/null "$program" --force MAIN -o Default.Fmt)"
   done
   pm=$(median <<<"$p"); qm=$(median <<<"$q")
   printf '   %-14s %9s %8s\n' run "median s" "x pr"
   printf '   %-14s %9s %8s\n' "pr -n -l 60" "$pm" 1.00
   printf '   %-14s %9s %8s\n' default "$qm" "$(ratio "$qm" "$pm")"
   if command -v strace >/dev/null; then
-    count=$(cd "$dir" && SOURCE_DATE_EPOCH=630252309 strace -f -c -o "$work/strace.txt" \
-      "$program" --force MAIN -o Default.Fmt >/dev/null 2>&1 </dev/null &&
-      awk '$NF == "total" { print $(NF - 2) ~ /^[0-9]+$/ ? $(NF - 2) : $(NF - 1) }' \
-        "$work/strace.txt")
+    (cd "$dir" && SOURCE_DATE_EPOCH=630252309 strace -f -y -o "$work/strace.txt" \
+      "$program" --force MAIN -o Default.Fmt >/dev/null 2>&1 </dev/null)
+    count=$(grep -vc '^[0-9]* *+++\|resumed>' "$work/strace.txt")
+    # The calls on a program file: those naming it or one of its descriptors.
+    on_files=$(grep -Eic '^[0-9 ]*[a-z0-9_]+\(([0-9]+<[^>]*\.prg>|AT_FDCWD<[^>]*>, "[^"]*\.prg")' \
+      "$work/strace.txt")
     real_files=$(find "$dir" -maxdepth 1 -iname '*.prg' | wc -l)
-    echo "   system calls of the default run: $count, $(ratio "$count" "$real_files") a file"
+    echo "   system calls of the default run: $count, $(ratio "$count" "$real_files") a file;" \
+      "$on_files on the program files, $(ratio "$on_files" "$real_files") a file"
   fi
 fi
 

@@ -108,11 +108,7 @@ void RecordDefinitions(const Application& app, const ListingLines& listing, RunM
     for (size_t d = 0; d < file.Facts().definitions.size(); ++d) {
       const lang::Definition& def = file.Facts().definitions[d];
       MapDefinition m;
-      std::string written = file.definitionSpellings[d];
-      if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
-        written = std::string(file.Facts().Text(def.className)) +
-                  (file.Facts().lang == lang::Lang::foxpro ? "." : ":") + written;
-      m.name = IndexSpelling(written);
+      m.name = DefinitionName(file, d);
       m.written = file.definitionSpellings[d];
       m.kind = KindOf(def.kind);
       m.file = int(f);
@@ -344,6 +340,15 @@ void RecordFirstReferences(const Application& app, const ListingLines& listing, 
 }
 
 }  // namespace
+
+std::string DefinitionName(const AppFile& file, size_t definition) {
+  const lang::Definition& def = file.Facts().definitions[definition];
+  std::string written = file.definitionSpellings[definition];
+  if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
+    written = std::string(file.Facts().Text(def.className)) +
+              (file.Facts().lang == lang::Lang::foxpro ? "." : ":") + written;
+  return IndexSpelling(std::move(written));
+}
 
 void RecordApplication(const Application& app, const std::string& programFolder, RunMap& map) {
   MatchFiles(app, programFolder, map);

@@ -200,11 +200,15 @@ std::string_view KindName(MapKind kind) {
   return "procedure";
 }
 
-// A file's path as found on disk, relative to the main program's folder.
-std::string RelativePath(const std::string& file, const std::filesystem::path& mainFolder) {
-  std::error_code error;
-  std::filesystem::path found = std::filesystem::absolute(ResolveFileName(file), error);
-  if (error) return file;
+// A file's path as found on disk, relative to the main program's folder; `workFolder` is the
+// current folder, asked once for all the files.
+std::string RelativePath(const std::string& file, const std::filesystem::path& mainFolder,
+                         const std::filesystem::path& workFolder) {
+  std::filesystem::path found = ResolveFileName(file);
+  if (found.is_relative()) {
+    if (workFolder.empty()) return file;  // the current folder is gone
+    found = workFolder / found;
+  }
   found = found.lexically_normal();  // ./src/MAIN.PRG and ../app/Main as well
   std::filesystem::path relative = found.lexically_relative(mainFolder);
   return relative.empty() ? file : relative.generic_string();
@@ -215,6 +219,7 @@ void Files(Json& j, const RunMap& map, const std::string& programFolder) {
   std::filesystem::path mainFolder =
       std::filesystem::absolute(programFolder.empty() ? "." : programFolder, error)
           .lexically_normal();
+  const std::filesystem::path workFolder = std::filesystem::current_path(error);
   j.Key("files");
   j.Open('[');
   for (const MapFile& f : map.files) {
@@ -223,7 +228,7 @@ void Files(Json& j, const RunMap& map, const std::string& programFolder) {
     j.Program(f.name);
     j.Key("path");
     // The language reading found the file by its name on disk.
-    j.Path(map.places ? f.path : RelativePath(programFolder + f.name, mainFolder));
+    j.Path(map.places ? f.path : RelativePath(programFolder + f.name, mainFolder, workFolder));
     j.Key("first_line");
     j.Number(f.firstLine);
     j.Key("last_line");

@@ -72,7 +72,7 @@ std::string ListTitle(const AlphabeticList& list, std::string_view tail) {
 
 std::string ColumnHeading(RunState& rs, const AlphabeticList& list) {
   std::string heading = list.wide ? "      Begin Line  End Line     " : "Begin Line  End Line     ";
-  heading += PadRight(std::string(list.label) + " Name  ", rs.xref.longestName + 3);
+  heading += PadRight(std::string(list.label) + " Name  ", LongestIndexName(rs) + 3);
   if (list.kind == 'F' || list.kind == 'P') heading += "Listing File";
   return heading;
 }
@@ -116,7 +116,7 @@ void ShowName(RunState& rs, const ProcEntry& entry) {
 }
 
 void WriteIndexLine(RunState& rs, const AlphabeticList& list, const ProcEntry& entry) {
-  int nameWidth = std::max(rs.xref.longestName + 3, 15);
+  int nameWidth = std::max(LongestIndexName(rs) + 3, 15);
   std::string line = Blanks(list.wide ? 9 : 0);
   line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(6);
   line += PadRight(TrimRightView(entry.name), nameWidth);

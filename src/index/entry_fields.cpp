@@ -1,12 +1,20 @@
 // Field helpers shared by the procedure and include tables and the index reports.
 #include "index/entry_fields.h"
 
+#include <algorithm>
+
 #include "common/run_services.h"
+#include "index/index_state.h"
 #include "listing/trim.h"
 #include "platform/format.h"
+#include "state/run_state.h"
 
 LineNumberText LineField(double lineNumber) {
   return LineNumberText(FormatCount(lineNumber, 5));
+}
+
+int LongestIndexName(const RunState& rs) {
+  return std::max(rs.xref.longestName, rs.index.longestEntryName);
 }
 
 int CompareLineFields(std::string_view a, std::string_view b) {

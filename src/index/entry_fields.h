@@ -10,6 +10,8 @@ struct RunState;
 
 // A listing line number right-aligned in 5 characters; a longer number keeps every digit.
 LineNumberText LineField(double lineNumber);
+// The longest name the index columns make room for.
+int LongestIndexName(const RunState& rs);
 // The order of two such fields by the numbers they show (an empty field first).
 int CompareLineFields(std::string_view a, std::string_view b);
 // A name as the tables compare it: blanks trimmed, letters a-z in capitals.

@@ -39,4 +39,7 @@ struct IndexState {
   // the end of the run.
   RecordFile procOverflowFile;
   RecordFile includeOverflowFile;
+  // The longest name the language reading put in the tables, which are not among the variables
+  // there (0 in the dos reading, whose variable table holds every name the tables hold).
+  int longestEntryName = 0;
 };

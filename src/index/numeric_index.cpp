@@ -49,7 +49,7 @@ std::string ContinuedTitle(const NumericList& list) {
 
 std::string ColumnHeading(RunState& rs, const NumericList& list, std::string_view nameWord) {
   std::string heading = list.wide ? "      Begin Line  End Line  " : "Begin Line  End Line  ";
-  heading += PadRight(nameWord, rs.xref.longestName + 3);
+  heading += PadRight(nameWord, LongestIndexName(rs) + 3);
   if (list.kind == 'F')
     heading += list.wide ? "Listing File  Function/Procedure" : "Listing File  Func/Proc";
   return heading;
@@ -86,7 +86,7 @@ void ContinueOnNewPage(RunState& rs, const NumericList& list) {
 }
 
 void WriteNumericLine(RunState& rs, NumericList& list, const ProcEntry& entry) {
-  int nameWidth = std::max(rs.xref.longestName + 3, 15);
+  int nameWidth = std::max(LongestIndexName(rs) + 3, 15);
   std::string line = Blanks(list.wide ? 9 : 2);
   line += PadLeft(entry.beginLine, 5) + Blanks(6) + PadLeft(entry.endLine, 5) + Blanks(3);
   line += PadRight(TrimTrailingLeavingOne(entry.name), nameWidth);

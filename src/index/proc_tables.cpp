@@ -69,7 +69,9 @@ void WriteProcedureIndexes(RunState& rs) {
     int written = 0;
     WriteAlphabeticIndex(rs, 'F', "Function", spilled, inMemory, file, written);
     WriteAlphabeticIndex(rs, 'P', "Procedure", spilled, inMemory, file, written);
-    rs.counters.procedureCount = written;
+    // The language reading counts every definition (FillLanguageIndexes); the dos reading
+    // counts the procedures the alphabetic index writes.
+    if (!rs.options.languageReading) rs.counters.procedureCount = written;
   }
 }
 

@@ -220,17 +220,6 @@ const FolderNames* TrustedFolder(const std::string& folder) {
   return &names;
 }
 
-// A name the folder's reading of this run lists, found at no cost: null when it lists none of
-// that name in any letter case. `type` is its d_type then.
-const std::string* TrustedName(const std::string& folder, const std::string& base,
-                               unsigned char& type) {
-  const FolderNames* names = TrustedFolder(folder);
-  if (!names) return nullptr;
-  const std::string* found = NameInFolder(*names, base);
-  if (found) type = names->types.at(*found);
-  return found;
-}
-
 // The folder part of a path (ending in '/', or "." for none) and its last name.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -252,11 +241,18 @@ std::string ResolvePath(std::string_view name, bool& present, unsigned char& typ
   size_t slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  // A name the folder lists; one it does not list may have been made since it was read.
+  // During a run the folder is taken as it was first read: a name it lists in no letter case
+  // is not there, and costs no stat (most names after DO are procedures, not files).
   if (!base.empty())
-    if (const std::string* known = TrustedName(folder, base, type))
+    if (const FolderNames* names = TrustedFolder(folder)) {
+      const std::string* known = NameInFolder(*names, base);
+      if (!known) {
+        present = false;
+        return path;
+      }
+      type = names->types.at(*known);
       return slash == std::string::npos ? *known : folder + *known;
-  type = DT_UNKNOWN;
+    }
   if (PathExists(path)) return path;
   const std::string* found = FindInFolder(folder, base);
   present = found != nullptr;
@@ -269,18 +265,67 @@ std::string ResolvePath(std::string_view name, bool& present) {
   return ResolvePath(name, present, type);
 }
 
-// A program file found readable and left open for the reading that follows: the look-up before
-// a file is listed and its opening then cost no system call more. At most kMostKept are kept;
-// StartFileLookups closes those never read.
+// A program file found readable and kept for the reading that follows: the look-up before a
+// file is listed and its opening then cost no system call more. A file of one block is read
+// at once (as the reading's first read would read it) and closed, within kMostKeptBytes in all,
+// so that thousands of small called files cost no more descriptors; a larger one is left open,
+// at most kMostKept of them. StartFileLookups forgets those never read.
 struct KeptFile {
-  int fd = -1;
+  int fd = -1;  // -1: `bytes` hold the file
   struct stat info {};
+  std::vector<uint8_t> bytes;
 };
 constexpr size_t kMostKept = 256;
+constexpr size_t kMostKeptBytes = 8 << 20;
 
-std::unordered_map<std::string, KeptFile>& KeptFiles() {
-  static std::unordered_map<std::string, KeptFile> kept;
+struct KeptFiles {
+  std::unordered_map<std::string, KeptFile> files;
+  size_t open = 0;   // of them left open
+  size_t bytes = 0;  // read into memory, of them all
+};
+
+KeptFiles& Kept() {
+  static KeptFiles kept;
   return kept;
+}
+
+// Reads a readable file of one block into `file.bytes` by the first read the reading would make,
+// and closes it; false (the file still open) when that read does not bring the whole file.
+bool ReadKeptBytes(int fd, KeptFile& file) {
+  static std::vector<uint8_t> block(kFileBlockBytes);
+  ssize_t n;
+  do {
+    n = ::read(fd, block.data(), block.size());
+  } while (n < 0 && errno == EINTR);
+  if (n < file.info.st_size) return false;
+  file.bytes.assign(block.data(), block.data() + n);
+  ::close(fd);
+  file.fd = -1;
+  return true;
+}
+
+void KeepFile(const std::string& path, int fd, const struct stat& info) {
+  KeptFiles& kept = Kept();
+  KeptFile file{fd, info, {}};
+  const size_t size = size_t(info.st_size);
+  if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes) {
+    if (ReadKeptBytes(fd, file)) {
+      kept.bytes += file.bytes.size();
+      kept.files.emplace(path, std::move(file));
+      return;
+    }
+    // Short of the size: read again from its start when listed.
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+      ::close(fd);
+      return;
+    }
+  }
+  if (kept.open >= kMostKept) {
+    ::close(fd);
+    return;
+  }
+  ++kept.open;
+  kept.files.emplace(path, std::move(file));
 }
 
 }  // namespace
@@ -291,9 +336,11 @@ std::string ResolveFileName(std::string_view name) {
 }
 
 bool RegularFileIsThere(std::string_view name) {
+  if (name.empty()) return false;
+  bool present = false;
+  const std::string path = ResolvePath(name, present);
   struct stat info {};
-  return !name.empty() && ::stat(ResolveFileName(name).c_str(), &info) == 0 &&
-         S_ISREG(info.st_mode);
+  return present && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool FileCanBeOpened(std::string_view name, bool regularOnly) {
@@ -318,7 +365,7 @@ bool FileCanBeRead(std::string_view name, bool keepOpen) {
   unsigned char type = DT_UNKNOWN;
   std::string path = ResolvePath(name, present, type);
   if (!present) return false;
-  if (KeptFiles().count(path)) return true;
+  if (Kept().files.count(path)) return true;
   struct stat info {};
   // A folder, a pipe, a socket or a device is no file, and is not opened: only a name its
   // folder lists as a regular file is opened before its stat.
@@ -330,8 +377,8 @@ bool FileCanBeRead(std::string_view name, bool keepOpen) {
     ::close(fd);
     return false;
   }
-  if (keepOpen && KeptFiles().size() < kMostKept) {
-    KeptFiles().emplace(path, KeptFile{fd, info});
+  if (keepOpen) {
+    KeepFile(path, fd, info);
     return true;
   }
   return ::close(fd) == 0;
@@ -345,9 +392,16 @@ bool IsListedRegularFile(const std::string& path) {
   return found != names->types.end() && found->second == DT_REG;
 }
 
+bool IsListedAbsent(const std::string& path) {
+  const auto [folder, base] = SplitPath(path);
+  const FolderNames* names = TrustedFolder(folder);
+  return names && !base.empty() && !NameInFolder(*names, base);
+}
+
 void StartFileLookups() {
-  for (auto& [path, file] : KeptFiles()) ::close(file.fd);
-  KeptFiles().clear();
+  for (auto& [path, file] : Kept().files)
+    if (file.fd >= 0) ::close(file.fd);
+  Kept() = KeptFiles{};
   for (auto& [folder, names] : Folders()) names.trusted = false;
   lookupsTrusted = true;
 }
@@ -365,15 +419,36 @@ void EraseFile(std::string_view name) {
   if (::unlink(path.c_str()) != 0) RaiseIoError(errno, path, true);
 }
 
+namespace {
+
+// The reader of a file read whole when it was found readable: its bytes as the first read of
+// the file brought them, and nothing more to read.
+void TakeKeptBytes(TextReader& r, const std::vector<uint8_t>& bytes) {
+  if (r.buffer.size() < kFileBlockBytes + kTextViewSlack)
+    r.buffer.resize(kFileBlockBytes + kTextViewSlack);
+  std::memcpy(r.buffer.data(), bytes.data(), bytes.size());
+  r.filled = bytes.size();
+  r.bytesRead = (long long)bytes.size();
+  NoteDataEnd(r);
+  r.inMemory = true;
+}
+
+}  // namespace
+
 void OpenTextReader(TextReader& r, std::string_view name) {
   CloseTextReader(r);
   r.name = ResolveFileName(name);
   struct stat info {};
-  auto kept = KeptFiles().find(r.name);
-  if (kept != KeptFiles().end()) {  // found readable just before: opened then
+  KeptFiles& keptFiles = Kept();
+  std::vector<uint8_t> bytes;
+  auto kept = keptFiles.files.find(r.name);
+  if (kept != keptFiles.files.end()) {  // found readable just before: opened or read then
     r.fd = kept->second.fd;
     info = kept->second.info;
-    KeptFiles().erase(kept);
+    bytes = std::move(kept->second.bytes);
+    if (r.fd >= 0) --keptFiles.open;
+    keptFiles.bytes -= bytes.size();
+    keptFiles.files.erase(kept);
   } else {
     // Opened without waiting (a pipe nobody writes reads as empty); only a regular file is
     // read, on which O_NONBLOCK changes nothing.
@@ -394,11 +469,14 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   r.pos = r.filled = r.dataEnd = 0;
   r.endOfData = false;
   r.linesRead = 0;
+  if (r.fd < 0) TakeKeptBytes(r, bytes);
 }
 
 void OpenTextReaderOnBytes(TextReader& r, std::string_view bytes, std::string_view name) {
   CloseTextReader(r);
   r.name = std::string(name);
+  r.device = 0;
+  r.inode = 0;
   r.buffer.assign(bytes.begin(), bytes.end());
   r.buffer.resize(bytes.size() + kTextViewSlack);
   r.pos = 0;
@@ -1092,7 +1170,7 @@ bool DiscardTextWriter(TextWriter& w) {
 }
 
 bool ReadsWriterFile(const TextReader& r, const TextWriter& w) {
-  if (r.fd < 0 || w.fd < 0) return false;
+  if (!TextIsOpen(r) || w.fd < 0) return false;
   // The output's files are looked at once for each writer opened, not for each input.
   if (w.identifiedFd != w.fd) {
     struct stat output {};

@@ -328,11 +328,15 @@ bool FileCanBeOpened(std::string_view name, bool regularOnly = false);
 bool FileCanBeRead(std::string_view name, bool keepOpen = false);
 // A run starts: what earlier look-ups learnt is forgotten (the files FileCanBeRead left open are
 // closed, each folder read is checked again at its next use), and from now on each folder is
-// taken as it was when first read or checked, so that a name found in it costs no system call.
+// taken as it was when first read or checked, so that a name found in it, or one missing from
+// it, costs no system call.
 void StartFileLookups();
 // During a run: `path` (as ResolveFileName gives it) is a regular file, no link, as its folder
 // listed it when first read in the run. False outside a run, and whenever it is not known so.
 bool IsListedRegularFile(const std::string& path);
+// During a run: the folder of `path` as first read in the run lists it in no letter case, so
+// that it is taken as missing. False outside a run, and whenever it is not known so.
+bool IsListedAbsent(const std::string& path);
 // A regular file of this name (or of it in another letter case) is there, openable or not.
 bool RegularFileIsThere(std::string_view name);
 // True when both (resolved) names are one existing file.

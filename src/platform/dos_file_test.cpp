@@ -205,6 +205,46 @@ TEST(FileNames, ReadOnlyFilesCanBeRead) {
   EXPECT_FALSE(FileCanBeRead(""));
 }
 
+// A run takes each folder as it was when first read: a file made meanwhile is not there until
+// the next run, which reads the folder again.
+TEST(FileNames, DuringARunAFolderIsTakenAsFirstRead) {
+  TempDir dir;
+  WriteFileBytes("A.PRG", "x");
+  StartFileLookups();
+  EXPECT_EQ(ResolveFileName("a.prg"), "A.PRG");
+  WriteFileBytes("B.PRG", "y");
+  EXPECT_FALSE(RegularFileIsThere("b.prg"));
+  EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  StartFileLookups();
+  EXPECT_TRUE(RegularFileIsThere("b.prg"));
+  EXPECT_TRUE(FileCanBeRead("B.PRG"));
+}
+
+// Files found readable and kept for their reading, more of them than descriptors are kept,
+// small and larger than a block, read as the same files opened afresh.
+TEST(FileNames, FilesKeptForTheirReadingReadAlike) {
+  TempDir dir;
+  std::vector<std::string> names, texts;
+  for (int i = 0; i < 600; ++i) {
+    names.push_back("F" + std::to_string(i) + ".PRG");
+    std::string text = "* file " + std::to_string(i) + "\r\nx = " + std::to_string(i) + "\r";
+    if (i % 200 == 7) text += std::string(70000, 'y') + "\r\nlast\r\n";  // past one block
+    if (i % 50 == 3) text += "\x1A after the end";
+    texts.push_back(text);
+    WriteFileBytes(names.back(), text);
+  }
+  StartFileLookups();
+  for (const std::string& name : names) ASSERT_TRUE(FileCanBeRead(name, true)) << name;
+  for (size_t i = 0; i < names.size(); ++i) {
+    TextReader kept;
+    OpenTextReader(kept, names[i]);
+    std::vector<std::string> lines = ReadLinesToEnd(kept);
+    TextReader fresh;
+    OpenTextReaderOnBytes(fresh, texts[i], names[i]);
+    EXPECT_EQ(lines, ReadLinesToEnd(fresh)) << names[i];
+  }
+}
+
 TEST(TextWriter, LinesEndWithCrLf) {
   TempDir dir;
   TextWriter w;

@@ -90,6 +90,7 @@ NamedFile FindNamedFile(std::string_view name, const std::string& root,
     // real path is needed (a program of many small files names hundreds).
     if (path.find('/') == std::string::npos && IsListedRegularFile(found))
       return {NamedFilePlace::inside, found, {}};
+    if (path.find('/') == std::string::npos && IsListedAbsent(found)) continue;
     struct stat info {};
     if (::stat(found.c_str(), &info) != 0) continue;
     const std::string real = RealPath(found), top = RealPath(folder);

@@ -107,7 +107,7 @@ Applied ApplyValueOption(BatchSettings& s, std::string_view name, std::string_vi
     if (!value.empty()) return s.tagsFile = std::string(value), Applied::yes;
     error = "the tags file's name is empty";
   } else if (name == "--format") {
-    s.noReport = value == "none";  // no report at all; the record is read as for dos
+    s.noReport = value == "none";  // no report at all; the passes run as for dos
     if (s.noReport) return s.output.format = OutputFormat::dos, Applied::yes;
     if (ParseOutputFormat(value, s.output.format)) return Applied::yes;
     error = OutputFormatNames() + "|none";
@@ -211,8 +211,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 BatchSettings::Reading ReadingOf(const BatchSettings& s) {
   if (s.reading) return *s.reading;
+  // --format=none writes no printer bytes: its record is the language reading's.
   const bool printerBytesOfDbase =
-      s.output.format == OutputFormat::dos && s.dialect == &DbaseDialect();
+      s.output.format == OutputFormat::dos && !s.noReport && s.dialect == &DbaseDialect();
   return printerBytesOfDbase ? BatchSettings::Reading::dos : BatchSettings::Reading::language;
 }
 
@@ -265,9 +266,9 @@ std::string UsageText() {
          "                             dos: the programs read as the DOS program reads them,\n"
          "                             quirks included; language: as each dialect's own\n"
          "                             interpreter or compiler reads them. Default: dos for\n"
-         "                             --format=dos or none with --dialect=dbase (and the\n"
-         "                             interactive program), language for text, json and html\n"
-         "                             and for the foxpro and clipper dialects\n"
+         "                             --format=dos with --dialect=dbase (and the interactive\n"
+         "                             program), language for text, json, html and none and\n"
+         "                             for the foxpro and clipper dialects\n"
          "  --format=dos|text|json|html|none\n"
          "                             dos: the printer bytes (CR LF, printer codes, code page\n"
          "                             437); text: UTF-8 lines for terminals and editors, no\n"

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/application_reading.h"
+#include "app/language_indexes.h"
 #include "app/language_map.h"
 #include "calls/call_pages.h"
 #include "common/status_rows.h"
@@ -216,6 +217,7 @@ void ProcessMainProgram(RunState& rs) {
   if (rs.options.languageReading) {
     app = ReadLanguageApplication(rs);
     FeedCrossReference(rs, *app);
+    FillLanguageIndexes(*app, rs);
   }
 
   if (rs.options.crossReferenceOn)

@@ -427,7 +427,8 @@ void ShowPlainKeyword(RunState& rs, const Word& word) {
   bool clause = k == kFunction && st.sayLine;
   if ((k == kProcedure || k == kFunction) && !clause && !st.setOrCloseSeen) {
     NoteDefinition(rs);
-    if (IndexesWanted(rs))
+    // The language reading fills the indexes from its own definitions (FillLanguageIndexes).
+    if (IndexesWanted(rs) && !rs.options.languageReading)
       RecordProcedure(rs);
     else if (rs.map.on)
       RecordDefinitionInMap(rs);

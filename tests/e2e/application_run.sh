@@ -74,6 +74,18 @@ fi
   fail "--format=none: a report was written, or the tags are not"
 "$quillon" --format=none -o out MENU 2>/dev/null
 [ $? = 2 ] && [ ! -e out ] || fail "--format=none with -o is not refused"
+# No printer bytes, so the language reading: PROC Tally defines what DO Tally calls. The dos
+# reading, asked for, takes no PROC and misses TALLY.
+mkdir -p abbrev &&
+  printf 'n = 1\r\nDO Tally WITH n\r\nRETURN\r\nPROC Tally\r\nPARAMETERS k\r\n? k\r\nRETURN\r\n' >abbrev/MAIN.PRG
+"$quillon" --format=none --fail-on=missing --tags=abbrev.tags abbrev/main 2>none.err ||
+  fail "--format=none: a dBASE main read in the dos reading: $(cat none.err)"
+[ ! -s none.err ] && grep -q $'^Tally\tabbrev/MAIN.PRG\t4;"\tp$' abbrev.tags ||
+  fail "--format=none: PROC Tally not defined: $(cat none.err abbrev.tags)"
+"$quillon" --format=none --reading=dos --fail-on=missing abbrev/main 2>none.err
+[ $? = 1 ] && grep -q 'TALLY is called but is neither defined nor a file \[missing\]' none.err ||
+  fail "--format=none --reading=dos: not the dos reading"
+rm -r abbrev abbrev.tags  # not part of the folder read below
 "$quillon" -o /dev/null MENU 2>/dev/null || fail "-o /dev/null needs no --force"
 [ -c /dev/null ] || fail "/dev/null replaced"
 echo old >OLD.LST
