@@ -50,6 +50,7 @@ CallTargetKind KindOf(const MapDefinition& d) {
 std::vector<ResolvedCall> ResolveCalls(const RunMap& map, const NameTable& kept,
                                        const NameTable& files) {
   std::vector<ResolvedCall> calls;
+  calls.reserve(map.calls.size());  // no more than that, and no copy on the way
   for (size_t i = 0; i < map.calls.size(); ++i) {
     const MapCall& c = map.calls[i];
     if (c.how == MapCallKind::setProcedure) continue;
@@ -94,67 +95,75 @@ std::vector<int> TreeRoots(const RunMap& map) {
   return roots;
 }
 
-// Depth first from the file on `path`, each caller's calls in line order.
-void WalkFrom(std::vector<Frame>& path, const std::vector<std::vector<int>>& callsOf,
-              const std::vector<ResolvedCall>& calls, const NodeNumbers& number,
-              std::vector<int>& shownAt, std::vector<bool>& onPath,
-              std::vector<CallTreeRow>& rows) {
-  while (!path.empty()) {
-    Frame& top = path.back();
-    if (top.next == callsOf[top.node].size()) {
-      onPath[top.node] = false;
-      path.pop_back();
-      continue;
-    }
-    const int c = callsOf[top.node][top.next++];
-    const ResolvedCall& call = calls[size_t(c)];
-    CallTreeRow row;
-    row.depth = int(path.size());
-    row.call = c;
-    if (call.kind == CallTargetKind::missing) {
-      row.mark = CallTreeRow::Mark::missing;
-      rows.push_back(row);
-      continue;
-    }
-    const size_t target = number.Of(CallNode{call.kind == CallTargetKind::file, call.target});
-    if (onPath[target]) {
-      row.mark = CallTreeRow::Mark::recursive;
-    } else if (shownAt[target] >= 0) {
-      row.mark = CallTreeRow::Mark::seeAbove;
-      row.seeRow = shownAt[target];
-    } else {
-      row.mark = CallTreeRow::Mark::expanded;
-      shownAt[target] = int(rows.size());
-      onPath[target] = true;
-      path.push_back(Frame{target});
-    }
-    rows.push_back(row);
-  }
-}
+// The calls each node makes, in listing order, as the calls were met: the calls of node n are
+// calls[first[n] .. first[n + 1]), one array for all of them.
+struct CallsOfNodes {
+  std::vector<uint32_t> first;
+  std::vector<int> calls;
 
-std::vector<CallTreeRow> WalkTree(const RunMap& map, const std::vector<ResolvedCall>& calls) {
-  std::vector<CallTreeRow> rows;
-  if (map.files.empty()) return rows;
-  const NodeNumbers number{map.files.size()};
-  const size_t nodes = map.files.size() + map.definitions.size();
-  std::vector<std::vector<int>> callsOf(nodes);  // in listing order, as the calls were met
-  for (size_t i = 0; i < calls.size(); ++i) callsOf[number.Of(calls[i].caller)].push_back(int(i));
-  std::vector<int> shownAt(nodes, -1);
-  std::vector<bool> onPath(nodes, false);
-
-  for (int root : TreeRoots(map)) {
-    const size_t first = number.Of(CallNode{true, root});
-    if (shownAt[first] >= 0) continue;  // shown under an earlier main
-    std::vector<Frame> path{{first}};
-    CallTreeRow rootRow;
-    rootRow.rootFile = root;
-    shownAt[first] = int(rows.size());
-    rows.push_back(rootRow);
-    onPath[first] = true;
-    WalkFrom(path, callsOf, calls, number, shownAt, onPath, rows);
+  CallsOfNodes(const std::vector<ResolvedCall>& resolved, const NodeNumbers& number, size_t nodes)
+      : first(nodes + 1, 0), calls(resolved.size()) {
+    for (const ResolvedCall& c : resolved) ++first[number.Of(c.caller) + 1];
+    for (size_t n = 1; n <= nodes; ++n) first[n] += first[n - 1];
+    std::vector<uint32_t> next(first.begin(), first.end() - 1);
+    for (size_t i = 0; i < resolved.size(); ++i)
+      calls[next[number.Of(resolved[i].caller)]++] = int(i);
   }
-  return rows;
-}
+  size_t Count(size_t node) const { return first[node + 1] - first[node]; }
+  int Call(size_t node, size_t k) const { return calls[first[node] + k]; }
+};
+
+// The walk's state: where each node was shown (its row and that row's call) and which nodes
+// are on the path from the main program being walked.
+struct Walk {
+  const std::vector<ResolvedCall>& calls;
+  const NodeNumbers& number;
+  const CallsOfNodes& callsOf;
+  const CallTreeVisit& each;
+  std::vector<int> shownAt, shownCall;
+  std::vector<bool> onPath;
+  size_t rows = 0;
+
+  void Row(const CallTreeRow& row, int seeCall = -1) { each(row, rows++, seeCall); }
+
+  // Depth first from the file on `path`, each caller's calls in line order.
+  void From(std::vector<Frame>& path) {
+    while (!path.empty()) {
+      Frame& top = path.back();
+      if (top.next == callsOf.Count(top.node)) {
+        onPath[top.node] = false;
+        path.pop_back();
+        continue;
+      }
+      const int c = callsOf.Call(top.node, top.next++);
+      const ResolvedCall& call = calls[size_t(c)];
+      CallTreeRow row;
+      row.depth = int(path.size());
+      row.call = c;
+      if (call.kind == CallTargetKind::missing) {
+        row.mark = CallTreeRow::Mark::missing;
+        Row(row);
+        continue;
+      }
+      const size_t target = number.Of(CallNode{call.kind == CallTargetKind::file, call.target});
+      if (onPath[target]) {
+        row.mark = CallTreeRow::Mark::recursive;
+      } else if (shownAt[target] >= 0) {
+        row.mark = CallTreeRow::Mark::seeAbove;
+        row.seeRow = shownAt[target];
+        Row(row, shownCall[target]);
+        continue;
+      } else {
+        row.mark = CallTreeRow::Mark::expanded;
+        shownAt[target] = int(rows);
+        shownCall[target] = c;
+        onPath[target] = true;
+        path.push_back(Frame{target});
+      }
+      Row(row);
+    }
+  }
+};
 
 // Kept definitions in name order; a name defined twice counts once.
 std::vector<int> KeptByName(const NameTable& kept) {
@@ -251,12 +260,40 @@ std::vector<AlikeInTen> AlikeInTheirFirstTen(const RunMap& map) {
   return alike;
 }
 
-CallReport AnalyseCalls(const RunMap& map, bool tree) {
+void WalkCallTree(const RunMap& map, const std::vector<ResolvedCall>& calls,
+                  const CallTreeVisit& each) {
+  if (map.files.empty()) return;
+  const NodeNumbers number{map.files.size()};
+  const size_t nodes = map.files.size() + map.definitions.size();
+  const CallsOfNodes callsOf(calls, number, nodes);
+  Walk walk{calls,
+            number,
+            callsOf,
+            each,
+            std::vector<int>(nodes, -1),
+            std::vector<int>(nodes, -1),
+            std::vector<bool>(nodes, false)};
+  for (int root : TreeRoots(map)) {
+    const size_t first = number.Of(CallNode{true, root});
+    if (walk.shownAt[first] >= 0) continue;  // shown under an earlier main
+    std::vector<Frame> path{{first}};
+    CallTreeRow rootRow;
+    rootRow.rootFile = root;
+    walk.shownAt[first] = int(walk.rows);
+    walk.Row(rootRow);
+    walk.onPath[first] = true;
+    walk.From(path);
+  }
+}
+
+CallReport AnalyseCalls(const RunMap& map, bool withTree) {
   const NameTable kept = KeptDefinitions(map);
   const NameTable files = FilesByName(map);
   CallReport report;
   report.calls = ResolveCalls(map, kept, files);
-  if (tree) report.tree = WalkTree(map, report.calls);
+  if (withTree)
+    WalkCallTree(map, report.calls,
+                 [&report](const CallTreeRow& row, size_t, int) { report.tree.push_back(row); });
   const std::vector<int> byName = KeptByName(kept);
   report.calledBy = CallersOf(byName, report.calls, map.definitions.size());
   report.checks.missing = MissingTargets(map, report.calls);

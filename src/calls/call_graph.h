@@ -14,7 +14,9 @@
 // them), else, for a DO, the program file the DO found, else it is missing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,10 @@
 enum class CallTargetKind : uint8_t { file, procedure, function, missing };
 
 // A node of the call graph: a program file or a definition. A missing target is no node.
+// Four bytes, so that a resolved call takes sixteen: a large application has millions.
 struct CallNode {
-  bool isFile = true;
-  int index = 0;  // into map.files when isFile, else into map.definitions
+  bool isFile : 1 = true;
+  int index : 31 = 0;  // into map.files when isFile, else into map.definitions
   bool operator==(const CallNode&) const = default;
 };
 
@@ -36,6 +39,7 @@ struct ResolvedCall {
   CallTargetKind kind = CallTargetKind::missing;
   int target = -1;  // into map.files (a file) or map.definitions; -1 when missing
 };
+static_assert(sizeof(ResolvedCall) <= 16, "a resolved call stays small");
 
 // One row of the call tree, in the order the tree is written (depth first from the main
 // program, each caller's calls in line order; in a whole application from each main in turn,
@@ -98,9 +102,17 @@ struct CallReport {
   CallChecks checks;
 };
 
-// The whole analysis of a filled record; without the tree when `tree` is false (the checks
-// and the callers need none: the language server).
-CallReport AnalyseCalls(const RunMap& map, bool tree = true);
+// The whole analysis of a filled record. Without `withTree`, CallReport::tree is left empty,
+// for an output that walks the tree as it writes it (WalkCallTree).
+CallReport AnalyseCalls(const RunMap& map, bool withTree = true);
+
+// Each row of the call tree of `calls` (a report's) in turn, as CallReport::tree would hold it,
+// with its number there and, on a row marked seeAbove, the call of the row it points to (-1: a
+// main program's row): the tree walked and not held, which in a large application has a row
+// for each call site.
+using CallTreeVisit = std::function<void(const CallTreeRow& row, size_t number, int shownCall)>;
+void WalkCallTree(const RunMap& map, const std::vector<ResolvedCall>& calls,
+                  const CallTreeVisit& each);
 
 // --- Naming what the report holds ---
 

@@ -217,3 +217,38 @@ TEST(CallGraph, TheTreeOfAWholeApplicationStartsAtEachMain) {
   };
   EXPECT_EQ(TreeRows(rs->map, report), std::vector<std::string>(std::begin(tree), std::end(tree)));
 }
+
+// The tree walked and not held is the tree the report holds, row for row, each "see above"
+// given the call of the row it points to; a report made without the tree holds the same rest.
+TEST(CallGraph, TheTreeWalkedIsTheTreeHeld) {
+  TempDir dir;
+  std::filesystem::copy(std::string(QUILLON_FIXTURES) + "/shop", "shop",
+                        std::filesystem::copy_options::recursive);
+  auto rs = NewRunState();
+  CommandLine cl = ParseCommandLine({"--format=json", "-o", "OUT.JSON", "shop"});
+  EXPECT_EQ(RunBatch(*rs, cl.settings), 1);
+  const RunMap& map = rs->map;
+  const CallReport held = AnalyseCalls(map);
+  const CallReport walked = AnalyseCalls(map, false);
+  EXPECT_TRUE(walked.tree.empty());
+  EXPECT_EQ(walked.calls.size(), held.calls.size());
+  EXPECT_EQ(walked.calledBy.size(), held.calledBy.size());
+  size_t rows = 0, seen = 0;
+  WalkCallTree(map, walked.calls, [&](const CallTreeRow& row, size_t number, int shownCall) {
+    ASSERT_EQ(number, rows++);
+    ASSERT_LT(number, held.tree.size());
+    const CallTreeRow& want = held.tree[number];
+    EXPECT_EQ(row.depth, want.depth);
+    EXPECT_EQ(row.call, want.call);
+    EXPECT_EQ(row.rootFile, want.rootFile);
+    EXPECT_EQ(row.mark, want.mark);
+    EXPECT_EQ(row.seeRow, want.seeRow);
+    if (row.mark != CallTreeRow::Mark::seeAbove) return;
+    // NIGHTLY's SHOWTOTL points to MENU's, the third row: the call at MENU.PRG:5.
+    ++seen;
+    EXPECT_EQ(shownCall, held.tree[size_t(row.seeRow)].call);
+    EXPECT_EQ(Place(map, walked.calls[size_t(shownCall)]), "MENU.PRG:5");
+  });
+  EXPECT_EQ(rows, held.tree.size());
+  EXPECT_EQ(seen, 1u);
+}

@@ -41,7 +41,7 @@ void WriteCallPage(const Site& site, PageOut& out, const char* firstPage, size_t
 
 void WriteCallPages(const Site& site, PageOut& out) {
   const RunMap& map = site.map;
-  const CallReport report = AnalyseCalls(map);
+  const CallReport report = AnalyseCalls(map, false);  // the tree is walked as it is written
   HtmlCallAddresses at;
   PageFinder pageOf(site);
   at.line = [&pageOf](HtmlOut& out, long line) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 #include "html/html_text.h"
@@ -211,39 +212,40 @@ class Lists {
   size_t rowsOnPage_ = 0;
 };
 
-// For each call of CallReport::calls whose target is missing, the address of that target's row
-// on the checks pages.
-using MissingHrefs = std::vector<std::string>;
+// Where the rows of the missing targets are on the checks pages: for each call of
+// CallReport::calls, its target's row (an index into `rows`), -1 when the target is not missing.
+struct MissingHrefs {
+  std::vector<int32_t> rowOfCall;
+  std::vector<std::string> rows;  // the address of each missing target's row
+};
 
+// The tree is walked as it is written: its rows come first on the calls pages, so row i is on
+// part i / rowsPerPage.
 void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
-          const MissingHrefs& missing) {
+          const MissingHrefs& missing, size_t rowsPerPage) {
   l.Start("Call Tree", "tree");
-  std::vector<size_t> rowPart;  // the part each row of the tree went on
   std::string id;
-  for (size_t i = 0; i < report.tree.size(); ++i) {
-    const CallTreeRow& t = report.tree[i];
+  WalkCallTree(map, report.calls, [&](const CallTreeRow& t, size_t i, int shownCall) {
     id = "t-";
     AppendNumber(id, long(i));
     if (t.call < 0) {
       l.Open(id);
-      rowPart.push_back(l.Part());
       l.Line(0, {});
       l.NameCell(0);
       l.Link(at.file[size_t(t.rootFile)], map.files[size_t(t.rootFile)].name);
       l.Kind("file");
       l.File(t.rootFile);
-      continue;
+      return;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
     const MapCall& c = map.calls[size_t(call.call)];
     l.Open(id);
-    rowPart.push_back(l.Part());  // the row may have begun a page
     l.ListingLine(c.listingLine);
     l.NameCell(t.depth);
     int file = -1;
     if (call.kind == CallTargetKind::missing) {
       l.out += "<span class=\"ms\">";
-      l.Link(missing[size_t(t.call)], CallTargetName(map, call));
+      l.Link(missing.rows[size_t(missing.rowOfCall[size_t(t.call)])], CallTargetName(map, call));
       l.out += "</span>";
     } else {
       CallNode node{call.kind == CallTargetKind::file, call.target};
@@ -252,10 +254,10 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     }
     if (t.mark == CallTreeRow::Mark::recursive) l.out += " <span class=\"mk\">(recursive)</span>";
     if (t.mark == CallTreeRow::Mark::seeAbove) {
-      const CallTreeRow& shown = report.tree[size_t(t.seeRow)];
-      long line = map.calls[size_t(report.calls[size_t(shown.call)].call)].listingLine;
+      const long line =
+          shownCall < 0 ? 0 : map.calls[size_t(report.calls[size_t(shownCall)].call)].listingLine;
       l.out += " <span class=\"mk\">(see line ";
-      std::string see = HtmlPartName(kHtmlCallsPage, rowPart[size_t(t.seeRow)]) + "#t-";
+      std::string see = HtmlPartName(kHtmlCallsPage, size_t(t.seeRow) / rowsPerPage) + "#t-";
       AppendNumber(see, t.seeRow);
       std::string shownLine;
       AppendNumber(shownLine, line);
@@ -264,7 +266,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
     }
     l.Kind(CallTargetKindName(call.kind));
     l.File(file);
-  }
+  });
   l.End();
 }
 
@@ -297,7 +299,8 @@ void Checks(const RunMap& map, const CallReport& report, const HtmlCallAddresses
   l.Start("Calls Whose Target Is Missing", "missing");
   for (const MissingTarget& m : checks.missing) {
     l.NameRow("m-" + IdText(m.name), m.name, "missing");
-    for (int call : m.calls) missing[size_t(call)] = l.PageName() + "#m-" + IdText(m.name);
+    missing.rows.push_back(l.PageName() + "#m-" + IdText(m.name));
+    for (int call : m.calls) missing.rowOfCall[size_t(call)] = int32_t(missing.rows.size() - 1);
     for (int call : m.calls) l.Caller(report.calls[size_t(call)]);
   }
   l.End();
@@ -364,10 +367,11 @@ std::string HtmlPartName(const char* firstPage, size_t part) {
 
 void LayOutHtmlCallPages(const RunMap& map, const CallReport& report, const HtmlCallAddresses& at,
                          const HtmlCharset& charset, size_t rowsPerPage, const HtmlPageSink& sink) {
-  MissingHrefs missing(report.calls.size());  // the checks come first: the tree links to them
+  MissingHrefs missing;  // the checks come first: the tree links to them
+  missing.rowOfCall.assign(report.calls.size(), -1);
   Checks(map, report, at, charset, rowsPerPage, sink, missing);
   Lists l(map, at, charset, kHtmlCallsPage, rowsPerPage, sink);
-  Tree(l, map, report, at, missing);
+  Tree(l, map, report, at, missing, rowsPerPage);
   CalledByList(l, map, report);
   l.Finish();
 }

@@ -30,7 +30,8 @@ struct HtmlCallAddresses {
 using HtmlPageSink =
     std::function<void(const char* firstPage, size_t part, bool more, HtmlOut& body)>;
 
-// Lays out the pages of the reports, the checks first: the call tree (rows with ids
+// Lays out the pages of the reports, the checks first (the tree is walked from the report's
+// calls, so the report need not hold it): the call tree (rows with ids
 // "t-<row>") and "Called By" (each definition's row with the id "c-<definition>") on the calls
 // pages, the checks (a missing target's row with the id "m-<NAME>") on the checks pages. Each
 // page holds at most `rowsPerPage` rows; a list that goes on over a page break repeats its title

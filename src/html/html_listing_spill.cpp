@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "html/page_queue.h"
 #include "platform/dos_file.h"
 #include "platform/io_error.h"
 
@@ -65,20 +66,28 @@ size_t RecordBytes(const ListingRecord& r) {
 ListingSpill::ListingSpill(const std::string& folder) : folder_(folder) {
   fd_ = CreateNamelessFile(folder);
   if (fd_ < 0) RaiseIoError(errno, folder, true);
-  buffer_.reserve(kBlockBytes);
+  buffer_.resize(kBlockBytes);
+  handed_.resize(kBlockBytes);
+  writer_ = StartWithoutSignals([this] { WriteBlocks(); });
 }
 
 ListingSpill::~ListingSpill() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  writer_.join();
   if (fd_ >= 0) ::close(fd_);
 }
 
 void ListingSpill::Take(const ListingRecord& r) {
   const size_t size = RecordBytes(r);
-  if (buffer_.size() + size > kBlockBytes) Flush();
+  if (used_ + size > kBlockBytes && used_ > 0) Flush();
+  if (used_ + size > buffer_.size()) buffer_.resize(used_ + size);  // a record past a block
   if (records_++ % kRecordsPerMark == 0) marks_.push_back(Mark{r.number, written_});
-  const size_t start = buffer_.size();
-  buffer_.resize(start + size);
-  char* p = buffer_.data() + start;
+  char* p = buffer_.data() + used_;
+  used_ += size;
   p = PutField(p, uint32_t(size));
   RecordHead head{r.number,
                   r.sourceLine,
@@ -101,20 +110,61 @@ void ListingSpill::Take(const ListingRecord& r) {
 }
 
 void ListingSpill::Flush() {
-  const char* p = buffer_.data();
-  size_t left = buffer_.size();
-  while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) RaiseIoError(n < 0 ? errno : ENOSPC, folder_, true);
-    p += n;
-    left -= size_t(n);
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !writing_; });
+    if (failure_ != 0) {
+      lock.unlock();
+      RaiseFailure();
+    }
+    buffer_.swap(handed_);
+    handedSize_ = used_;
+    writing_ = used_ > 0;
   }
-  buffer_.clear();
+  changed_.notify_all();
+  used_ = 0;
+  if (buffer_.size() < kBlockBytes) buffer_.resize(kBlockBytes);
+}
+
+// In the writing thread: each block handed over, in turn, to the end of the file.
+void ListingSpill::WriteBlocks() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return writing_ || stop_; });
+    if (!writing_) return;
+    lock.unlock();
+    const char* p = handed_.data();
+    size_t left = handedSize_;
+    int failure = 0;
+    while (left > 0) {
+      const ssize_t n = ::write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        failure = n < 0 ? errno : ENOSPC;
+        break;
+      }
+      p += n;
+      left -= size_t(n);
+    }
+    lock.lock();
+    if (failure != 0 && failure_ == 0) failure_ = failure;
+    writing_ = false;
+    changed_.notify_all();
+  }
+}
+
+void ListingSpill::RaiseFailure() {
+  RaiseIoError(failure_, folder_, true);
 }
 
 void ListingSpill::Finish() {
   Flush();
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] { return !writing_; });
+  if (failure_ != 0) {
+    lock.unlock();
+    RaiseFailure();
+  }
 }
 
 uint64_t ListingSpill::Find(long number) const {

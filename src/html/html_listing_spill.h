@@ -2,10 +2,14 @@
 // written from them: a line's links lead to cross-reference entries and definitions that the
 // run finds later. A record costs its bytes and a few fields; the file is read back in large
 // blocks, by as many readers as there are threads making pages, each from its own place.
+// The blocks are written by a thread of their own while the run fills the next one.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "listing/listing_record.h"
@@ -14,12 +18,13 @@ class ListingSpill final : public ListingSink {
  public:
   // The file is made in `folder` (the folder of the pages being written, on their disk).
   explicit ListingSpill(const std::string& folder);
-  ~ListingSpill();
+  ~ListingSpill();  // waits for the block being written
   ListingSpill(const ListingSpill&) = delete;
   ListingSpill& operator=(const ListingSpill&) = delete;
 
   void Take(const ListingRecord& record) override;
-  // Writes what is still held; before the records are read.
+  // Writes what is still held and waits until it is written; before the records are read.
+  // Raises the failure of any write.
   void Finish();
 
   // Where the first record numbered `number` or more begins; End() when there is none.
@@ -32,7 +37,10 @@ class ListingSpill final : public ListingSink {
   const std::string& folder() const { return folder_; }
 
  private:
+  // Hands the block filled to the writing thread, once it is through with the one before.
   void Flush();
+  void WriteBlocks();
+  void RaiseFailure();
 
   // Every kRecordsPerMark-th record's number and place, for Find.
   struct Mark {
@@ -41,8 +49,18 @@ class ListingSpill final : public ListingSink {
   };
   std::string folder_;
   int fd_ = -1;
-  std::vector<char> buffer_;
+  std::vector<char> buffer_;  // the block being filled: its first used_ bytes
+  size_t used_ = 0;
   uint64_t written_ = 0;  // bytes of the file, held ones included
+  // The block handed to the writing thread, and what it found.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<char> handed_;
+  size_t handedSize_ = 0;
+  bool writing_ = false;  // handed_ holds a block not yet written
+  bool stop_ = false;
+  int failure_ = 0;  // errno of the write that failed
+  std::thread writer_;
   std::vector<Mark> marks_;
   size_t records_ = 0;
 };

@@ -117,3 +117,37 @@ TEST(ListingSpill, AnEmptySpillHasNoRecords) {
   SpillReader reader(spill, 0);
   EXPECT_FALSE(reader.Next(record));
 }
+
+// A statement broken over more rows than a block holds is one record all the same, and the
+// records around it stay in their places.
+TEST(ListingSpill, ARecordLargerThanABlockComesBackWhole) {
+  TempDir dir;
+  ListingSpill spill(".");
+  Made before, after;
+  Make(before, 1);
+  Make(after, 3);
+  spill.Take(before.record);
+  const std::string text(250, 'x');
+  std::vector<ListingRow> rows(6000, ListingRow{"           1 ", "", text, {}});
+  ListingRecord large;
+  large.number = 2;
+  large.numberText = "2";
+  large.rows = rows;
+  spill.Take(large);
+  spill.Take(after.record);
+  spill.Finish();
+  EXPECT_GT(spill.End(), uint64_t(1) << 20);
+
+  ListingRecord record;
+  SpillReader reader(spill, spill.Find(1));
+  ASSERT_TRUE(reader.Next(record));
+  ExpectSame(record, 1);
+  ASSERT_TRUE(reader.Next(record));
+  EXPECT_EQ(record.number, 2);
+  ASSERT_EQ(record.rows.size(), 6000u);
+  EXPECT_EQ(record.rows[0].text, text);
+  EXPECT_EQ(record.rows[5999].text, text);
+  ASSERT_TRUE(reader.Next(record));
+  ExpectSame(record, 3);
+  EXPECT_FALSE(reader.Next(record));
+}

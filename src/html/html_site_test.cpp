@@ -134,7 +134,7 @@ void ExpectEveryHrefResolves(const std::map<std::string, std::string>& pages) {
 // The HTML output and the dos output of the same run agree.
 void ExpectPagesMatchDosReport(const std::vector<std::string>& options, size_t arenaBytes) {
   std::vector<std::string> html = options, dos = options;
-  html.insert(html.end(), {"--format=html", "-o", "SITE", "--force"});
+  html.insert(html.end(), {"--format=html", "--reading=dos", "-o", "SITE", "--force"});
   dos.insert(dos.end(), {"--no-pages", "--printer=none", "-o", "DOS.TXT", "--force"});
   Outcome h = RunArgs(html, arenaBytes);
   ASSERT_EQ(h.status, 0) << h.error;
@@ -221,7 +221,7 @@ TEST(HtmlSite, TheCallPagesListWhatTheDosCallPagesList) {
   TempDir dir;
   for (const char* file : {"MAIN.PRG", "SETUP.PRG", "LIBRARY.PRG"})
     fs::copy_file(std::string(QUILLON_FIXTURES) + "/ledger/" + file, file);
-  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"}).status, 0);
   ASSERT_EQ(
       RunArgs({"main", "--call-tree", "--checks", "--no-pages", "--printer=none", "-o", "DOS.TXT"})
           .status,
@@ -273,7 +273,7 @@ TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
   TempDir dir;
   WriteCallingApplication();
   for (const char* option : {"--no-listing", "--no-xref"}) {
-    ASSERT_EQ(RunArgs({"main", option, "--format=html", "-o", "SITE", "--force"}).status, 0);
+    ASSERT_EQ(RunArgs({"main", option, "--format=html", "--reading=dos", "-o", "SITE", "--force"}).status, 0);
     auto pages = ReadPages("SITE");
     ExpectEveryHrefResolves(pages);
     EXPECT_EQ(pages.count("f0.html"), std::string(option) == "--no-listing" ? 0u : 1u);
@@ -284,7 +284,7 @@ TEST(HtmlSite, WithoutAListingOrACrossReferenceEveryLinkStillResolves) {
 TEST(HtmlSite, LinksLeadToDefinitionsAndCalledFiles) {
   TempDir dir;
   WriteCallingApplication();
-  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos"}).status, 0);
   auto pages = ReadPages("Main.html");
   ASSERT_TRUE(pages.count("index.html"));
   const std::string& main = pages.at("f0.html");
@@ -324,7 +324,7 @@ TEST(HtmlSite, IncludedFilesLinkToTheirListings) {
                                    " \"none.ch\"\r\n" + d + " \"a&b.ch\"\r\nx = 1\r\n");
     WriteFileBytes("defs.ch", "#define LIMIT 10\r\n");
     WriteFileBytes("a&b.ch", "#define TWICE 20\r\n");
-    ASSERT_EQ(RunArgs({"main", "--format=html", std::string("--dialect=") + c.dialect}).status, 0);
+    ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", std::string("--dialect=") + c.dialect}).status, 0);
     const std::string page = ReadFileBytes("Main.html/f0.html");
     auto lineOf = [&page](int n) {
       size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
@@ -364,7 +364,7 @@ TEST(HtmlSite, EachListingLineIsOnThePageOfItsNumber) {
       program += "v = " + std::to_string(n) + "\r\n";
   }
   WriteFileBytes("MAIN.PRG", program);
-  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"}).status, 0);
   auto pages = ReadPages("SITE");
   const std::vector<std::string> names{"f0.html", "f0-2.html", "f0-3.html", "f0-4.html",
                                        "f0-5.html"};
@@ -402,7 +402,7 @@ TEST(HtmlSite, EachListingLineIsOnThePageOfItsNumber) {
 TEST(HtmlSite, AWordLinksToANameOnlyWhereTheCrossReferenceListsIt) {
   TempDir dir;
   WriteFileBytes("MAIN.PRG", "thank = 1\r\nTEXT\r\n  thank you\r\nENDTEXT\r\n? thank\r\n");
-  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos"}).status, 0);
   const std::string page = ReadFileBytes("Main.html/f0.html");
   auto lineOf = [&page](int n) {
     size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
@@ -431,7 +431,7 @@ TEST(HtmlSite, NameLinksAndEntriesSpellTheNameAlike) {
     SCOPED_TRACE(c.line);
     TempDir dir;
     WriteFileBytes("MAIN.PRG", std::string(c.line) + "\r\n");
-    ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+    ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"}).status, 0);
     auto pages = ReadPages("SITE");
     EXPECT_NE(pages.at("xref.html").find(std::string("id=\"") + c.id + "\""), std::string::npos);
     EXPECT_NE(pages.at("checks.html")
@@ -451,7 +451,7 @@ TEST(HtmlSite, NamesWithNoLetterFirstKeepTheirEntriesOnASplitCrossReference) {
   std::string program = "x = &cmd\r\n? x\r\nPROCEDURE _init\r\n";
   for (int i = 1000; i < 3001; ++i) program += "v" + std::to_string(i) + " = 1\r\n";
   WriteFileBytes("MAIN.PRG", program);
-  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}, 16 << 20).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"}, 16 << 20).status, 0);
   auto pages = ReadPages("SITE");
   ASSERT_TRUE(pages.count("xref-_.html") && pages.count("xref-_2.html"));
   EXPECT_NE(pages.at("xref-_.html").find("id=\"v-~26CMD\""), std::string::npos);
@@ -468,7 +468,7 @@ TEST(HtmlSite, ClipperCommentsAreStyledAsComments) {
   WriteFileBytes("MAIN.PRG",
                  "PROCEDURE Main()\r\nLOCAL a := 1 // it's a\r\n/* don't\r\n"
                  "b := 2 */ a := a / 2\r\n? a\r\nRETURN\r\n");
-  ASSERT_EQ(RunArgs({"main", "--format=html", "--dialect=clipper"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "--dialect=clipper"}).status, 0);
   const std::string page = ReadFileBytes("Main.html/f0.html");
   auto lineOf = [&page](int n) {
     size_t from = page.find("id=\"L" + std::to_string(n) + "\"");
@@ -487,7 +487,7 @@ TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
                  "* <script>alert(1)</script> & caf\x82\r\n"
                  "x = \"<b>&amp;'\" + '\"</span>' && <i>\xB3\xFF\r\n"
                  "@ 1, 1 SAY \"\x80\x9A\xE1\"\r\n");
-  ASSERT_EQ(RunArgs({"main", "--format=html"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos"}).status, 0);
   const std::string page = ReadFileBytes("Main.html/f0.html");
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<b>&"), std::string::npos);
@@ -501,7 +501,7 @@ TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
             std::string::npos);
   EXPECT_NE(page.find("&quot;\xC3\x87\xC3\x9C\xC3\x9F&quot;"), std::string::npos);
   // The program's code page is the one --encoding names.
-  ASSERT_EQ(RunArgs({"main", "--format=html", "--encoding=iso-8859-1", "-o", "LATIN"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "--encoding=iso-8859-1", "-o", "LATIN"}).status, 0);
   EXPECT_NE(ReadFileBytes("LATIN/f0.html").find("caf\xC2\x82"), std::string::npos);
   // Every tag the page opens in a listing line is closed in it.
   for (const char* tag : {"span", "a", "b", "u"}) {
@@ -517,28 +517,28 @@ TEST(HtmlSite, NoByteOfAProgramBecomesMarkup) {
 TEST(HtmlSite, AFolderIsReplacedOnlyWhenItHoldsAnEarlierOutput) {
   TempDir dir;
   WriteCallingApplication();
-  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"}).status, 0);
   EXPECT_TRUE(PathExists("SITE/index.html"));
   WriteFileBytes("SITE/extra.html", "x");
-  Outcome again = RunArgs({"main", "--format=html", "-o", "SITE"});
+  Outcome again = RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE"});
   EXPECT_EQ(again.status, 2);
   EXPECT_NE(again.error.find("--force"), std::string::npos);
-  ASSERT_EQ(RunArgs({"main", "--format=html", "-o", "SITE", "--force"}).status, 0);
+  ASSERT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "SITE", "--force"}).status, 0);
   EXPECT_FALSE(PathExists("SITE/extra.html"));  // the earlier output was replaced whole
   EXPECT_TRUE(PathExists("SITE/index.html"));
 
   fs::create_directory("MINE");
   WriteFileBytes("MINE/notes.txt", "keep");
-  Outcome mine = RunArgs({"main", "--format=html", "-o", "MINE", "--force"});
+  Outcome mine = RunArgs({"main", "--format=html", "--reading=dos", "-o", "MINE", "--force"});
   EXPECT_EQ(mine.status, 2);
   EXPECT_NE(mine.error.find("does not hold"), std::string::npos);
   EXPECT_EQ(ReadFileBytes("MINE/notes.txt"), "keep");
   EXPECT_FALSE(PathExists("MINE/index.html"));
 
   WriteFileBytes("PLAIN", "a file");
-  EXPECT_EQ(RunArgs({"main", "--format=html", "-o", "PLAIN", "--force"}).status, 2);
+  EXPECT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "PLAIN", "--force"}).status, 2);
   EXPECT_EQ(ReadFileBytes("PLAIN"), "a file");
-  EXPECT_EQ(RunArgs({"main", "--format=html", "-o", "-"}).status, 2);
+  EXPECT_EQ(RunArgs({"main", "--format=html", "--reading=dos", "-o", "-"}).status, 2);
   // Nothing of the runs is left beside the outputs.
   for (const auto& entry : fs::directory_iterator("."))
     EXPECT_EQ(entry.path().filename().string().find(".new"), std::string::npos);

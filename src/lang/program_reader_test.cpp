@@ -224,6 +224,10 @@ TEST(ReadProgram, Constructs) {
       // The routines of an #else branch are indexed; its other code is text.
       {C, "#ifdef X\nPROCEDURE a(x)\n#else\nPROCEDURE a()\nIF y\n#endif\nRETURN", "0 0 0 0 0 0 0",
        "A 2:11-2 A 4:11-7", "", "X", ""},
+      {C,
+       "#ifdef X\nMETHOD New() CLASS T\n#else\nMETHOD New( a ) CLASS T\n  METHOD Old()\n#endif\n"
+       "RETURN Self",
+       "0 0 0 0 0 0 0", "T:NEW 2:8-2 T:NEW 4:8-7", "", "A", ""},
       // INLINE METHOD ... ENDMETHOD holds code inside a class's body.
       {C, "CLASS T\n  INLINE METHOD New()\n    IF x\n    END IF\n  ENDMETHOD\nENDCLASS",
        "1 1 2 1 1 0", "T 1:7-6", "", "X", "NEW"},
@@ -252,6 +256,13 @@ TEST(ReadProgram, Constructs) {
        "0 0 0", "", "", "A ITEM LAPIK SIZE", ""},
       {C, "REDEFINE BUTTON oBtn ;\n  ID IDOK ;\n  OF ::oDialog ;\n  ACTION ( f(x) )", "0 0 0 0", "",
        "fn:F", "OBTN X", "ODIALOG"},
+      // FoxPro's window, menu and bar clauses before their operands are no names, nor the ON
+      // or OFF that ends a SET; a field named like a clause stays a name.
+      {F,
+       "BROWSE FIELDS a WINDOW w1 ;\n  IN WINDOW w2 NOMENU\nSET MARK OF BAR nBar OF (cPop) .T.\n"
+       "SET STATUS BAR ON\nDEFINE WINDOW w3 AT 0,0 SIZE 10, nCols\nBLANK\n"
+       "INDEX ON order TAG order\nSORT TO window ON a",
+       "0 0 0 0 0 0 0 0", "", "", "A CPOP NBAR NCOLS ORDER W1 W2 WINDOW", ""},
       // A routine ends the blocks left open before it.
       {D, "PROCEDURE a\nIF x\nPROCEDURE b\nRETURN", "0 1 0 0", "A 1:11-2 B 3:11-4", "", "X", ""},
   };

@@ -114,6 +114,7 @@ class Reader {
   void WalkWord(size_t k, const WalkRules& rules, WalkState& state);
   bool MemberOrQualified(size_t k);
   bool AfterOperandClause(size_t k) const;
+  bool ClauseBeforeItsOperand(size_t k) const;
   void AddRef(size_t k, Declared declared, bool assigned, bool viaMemvar);
   void AddMember(size_t k);
   void AddMacroRef(size_t k);

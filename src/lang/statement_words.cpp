@@ -180,6 +180,19 @@ bool Reader::AfterOperandClause(size_t k) const {
          !Is(T(previous), "ON");
 }
 
+// An operand clause where an operand is due that a plain name follows in the same statement:
+// IN WINDOW wMain, OF BAR nBar, OF POPUP pMenu. Two operands never stand side by side, so the
+// clause is no name there; a field named like a clause is followed by a clause, an operator or
+// the statement's end (INDEX ON order TAG order, COPY TO order TYPE XLS).
+bool Reader::ClauseBeforeItsOperand(size_t k) const {
+  if (ClauseOf(CT(k), lang_) != Clause::operand || !IsWord(k + 1) || !C(k + 1).spaceBefore)
+    return false;
+  std::string_view next = CT(k + 1);
+  return ClauseOf(next, lang_) == Clause::none && CommandOf(next, lang_) == Command::none &&
+         !(lang_ == Lang::foxpro && IsFoxproOperator(next)) && !IsPunct(k + 2, '.') &&
+         !IsOp(k + 2, "->");
+}
+
 // A word after `:`, `::`, `.` or `->`: a member, or the variable of m.name and M->name.
 bool Reader::MemberOrQualified(size_t k) {
   if (k == 0) return false;
@@ -267,7 +280,7 @@ void Reader::WalkWord(size_t k, const WalkRules& rules, WalkState& state) {
       clause = Clause::operand;
     if (clause != Clause::none && !IsAssignment(k + 1) && !IsPunct(k + 1, '[') &&
         (!state.operandDue || clause == Clause::anywhere || clause == Clause::own ||
-         state.inPattern) &&
+         state.inPattern || ClauseBeforeItsOperand(k)) &&
         !(callFollows && !C(k + 1).spaceBefore && IsBuiltinFunction(word, lang_))) {
       Mark(k, SpanKind::keyword);
       state.operandDue = clause == Clause::operand || clause == Clause::own;

@@ -146,6 +146,10 @@ void Reader::InactiveStatement() {
        (command == Command::staticCmd || command == Command::init || command == Command::exitCmd) &&
        (CommandOf(CT(1), lang_) == Command::procedure ||
         CommandOf(CT(1), lang_) == Command::function));
+  // METHOD name(...) CLASS cls: a method's body, not its declaration in the class.
+  if (command == Command::method && IsWord(1))
+    for (size_t i = 2; i + 1 < code_.size() && !defines; ++i)
+      defines = IsWord(i) && Is(CT(i), "CLASS") && IsWord(i + 1);
   if (defines && !IsAssignment(1)) return CommandStatement(command, 0);
   for (Tok& t : toks_) t.span = int8_t(SpanKind::comment);
 }
@@ -823,6 +827,11 @@ void Reader::SetStatement(size_t k) {
         Mark(i + 1, SpanKind::name);
         return AddCall(i + 1, CallKind::program, facts_.names.Intern(CT(i + 1)), false, false);
       }
+  }
+  // SET TALK OFF, SET STATUS BAR ON: the switch at the end is no name.
+  if (end > k + 2 && IsWord(end - 1) && (Is(CT(end - 1), "ON") || Is(CT(end - 1), "OFF"))) {
+    Mark(end - 1, SpanKind::keyword);
+    --end;
   }
   if (!Abbreviates(option, "PROCEDURE") || !IsWord(k + 2) || !Is(CT(k + 2), "TO"))
     return Walk(k + 2, end, WalkRules{.command = true});

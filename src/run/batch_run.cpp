@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/diagnostics.h"
 #include "calls/call_graph.h"
@@ -31,6 +32,8 @@
 #include "screen/file_prompts.h"
 #include "screen/options_menu.h"
 #include "screen/printer_definitions.h"
+#include "site/application_site.h"
+#include "source/dialect.h"
 #include "state/overflow_names.h"
 #include "state/run_state.h"
 
@@ -365,7 +368,52 @@ bool IsFree(const std::string& name) {
 // The same run as for the printed report, its listing handed as records to a spill in a new
 // folder beside the output (the reports after it fill the record of the run as they are
 // written, their bytes going nowhere); the pages are written from the records and the record
-// of the run, and the folder is held to take the output's place at the end.
+// of the run.
+void WriteDosSite(RunState& rs, const CodePage& programText, const std::string& staging) {
+  ListingSpill listing(staging);
+  CreateTextWriter(rs.files.listingFile, "/dev/null");
+  FinishOptions(rs);
+  rs.missing.noted = true;
+  rs.listing.sink = &listing;
+  struct SinkTakenBack {
+    RunState& rs;
+    ~SinkTakenBack() { rs.listing.sink = nullptr; }
+  } takenBack{rs};
+  ProcessMainProgram(rs);
+  rs.listing.sink = nullptr;
+  listing.Finish();
+  WriteHtmlSite(rs, programText, listing, staging);
+}
+
+lang::Lang LanguageOf(const Dialect& dialect) {
+  if (&dialect == &FoxproDialect()) return lang::Lang::foxpro;
+  if (&dialect == &ClipperDialect()) return lang::Lang::clipper;
+  return lang::Lang::dbase;
+}
+
+// The language reading's run, its report going nowhere; the site of the application is
+// written from the record of the run, each file read again for its own page.
+void WriteLanguageSite(RunState& rs, const CodePage& programText, const std::string& folder,
+                       const std::string& staging) {
+  CreateTextWriter(rs.files.listingFile, "/dev/null");
+  FinishOptions(rs);
+  rs.missing.noted = true;
+  ProcessMainProgram(rs);
+  site::SiteRequest request;
+  request.programFolder = rs.names.programFolder;
+  std::string title = std::filesystem::path(folder).filename().string();
+  if (title.size() > 5 && title.compare(title.size() - 5, 5, ".html") == 0)
+    title.resize(title.size() - 5);
+  request.title = title;
+  request.lang = LanguageOf(*rs.dialect);
+  request.programText = &programText;
+  request.folder = staging;
+  request.threads = int(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  site::WriteApplicationSite(rs.map, request);
+}
+
+// The pages are written in a new folder beside the output, held to take the output's place at
+// the end.
 void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   CodePage programText;
   if (!LoadCodePage(s.output.encoding, programText))
@@ -378,19 +426,10 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   try {
     OpenMainProgram(rs);
     rs.names.outputName = folder;
-    ListingSpill listing(staging);
-    CreateTextWriter(rs.files.listingFile, "/dev/null");
-    FinishOptions(rs);
-    rs.missing.noted = true;
-    rs.listing.sink = &listing;
-    struct SinkTakenBack {
-      RunState& rs;
-      ~SinkTakenBack() { rs.listing.sink = nullptr; }
-    } takenBack{rs};
-    ProcessMainProgram(rs);
-    rs.listing.sink = nullptr;
-    listing.Finish();
-    WriteHtmlSite(rs, programText, listing, staging);
+    if (rs.options.languageReading)
+      WriteLanguageSite(rs, programText, folder, staging);
+    else
+      WriteDosSite(rs, programText, staging);
     if (TagsInPages(rs, s))
       WriteTagsFile(rs.map, rs.names.programFolder, s.tagsFile, free.tags,
                     staging + "/" + std::filesystem::path(s.tagsFile).filename().string());
@@ -493,9 +532,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
 
   rs.options = s.options;  // the start-up defaults as the menu keys changed them
   rs.dialect = s.dialect;
-  // The HTML pages link the dos listing's lines and names, so they keep the dos reading's record
-  // until the listing is written from the language reading's facts.
-  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language && !html;
+  rs.options.languageReading = ReadingOf(s) == BatchSettings::Reading::language;
   // The language reading finds the listing lines of its facts in the record's line runs.
   if (NeedsRecord(s) || application || rs.options.languageReading) {
     rs.map.on = true;

@@ -6,6 +6,7 @@
 
 #include "app/application_reading.h"
 #include "app/language_indexes.h"
+#include "app/language_listing.h"
 #include "app/language_map.h"
 #include "calls/call_pages.h"
 #include "common/status_rows.h"
@@ -77,8 +78,8 @@ void NoteMissingFiles(RunState& rs, const Application& app) {
   }
 }
 
-// The language reading of the main program and every file it reaches.
-Application ReadLanguageApplication(const RunState& rs) {
+// What the language reading reads: the main program and every file it reaches.
+AppRequest LanguageRequest(const RunState& rs) {
   AppRequest request;
   request.folder = rs.names.programFolder;
   request.mains.push_back(rs.names.mainFileName.str());
@@ -86,30 +87,7 @@ Application ReadLanguageApplication(const RunState& rs) {
   request.alsoRead = rs.names.alsoRead;
   request.includeFolders = rs.names.includeFolders;
   request.lang = LangOf(*rs.dialect);
-  DiskText disk;
-  return ReadApplication(request, disk);
-}
-
-// The cross reference of the report takes the language reading's variables: each reference
-// goes into the variable table on the listing line that shows its source line (from the line
-// runs the listing noted), marked "*" outside every block and routine as the report marks it.
-// The scan put none there (ActOnName leaves the table to this).
-void FeedCrossReference(RunState& rs, const Application& app) {
-  const double lineNumber = rs.counters.lineNumber;
-  const int depth = rs.block.blockDepth;
-  for (size_t f = 0; f < app.files.size(); ++f) {
-    const lang::ProgramFacts& facts = app.files[f].facts;
-    const int listed = MapFindFile(rs.map, app.files[f].path);
-    for (const lang::NameRef& r : facts.refs) {
-      const long line = listed < 0 ? 0 : MapListingLineOf(rs.map, listed, long(r.line));
-      if (line == 0) continue;  // a file or line the listing does not show
-      rs.counters.lineNumber = double(line);
-      rs.block.blockDepth = r.outsideBlocks && r.definition < 0 ? 0 : 1;
-      InsertVariable(rs, facts.Text(r.name));
-    }
-  }
-  rs.counters.lineNumber = lineNumber;
-  rs.block.blockDepth = depth;
+  return request;
 }
 
 }  // namespace
@@ -209,16 +187,17 @@ void ProcessMainProgram(RunState& rs) {
   ConsoleWriteLine(console);
   InitVariableTable(rs);
   if (rs.map.on) MapBeginFile(rs.map, main);
-  ScanStatements(rs);
-  ListTheWholeApplication(rs);
-  ExpandIncludes(rs);
-  CloseTextReader(rs.files.sourceFile);
   std::optional<Application> app;
   if (rs.options.languageReading) {
-    app = ReadLanguageApplication(rs);
-    FeedCrossReference(rs, *app);
+    DiskText disk;
+    app = ListLanguageApplication(rs, LanguageRequest(rs), disk);
     FillLanguageIndexes(*app, rs);
+  } else {
+    ScanStatements(rs);
+    ListTheWholeApplication(rs);
+    ExpandIncludes(rs);
   }
+  CloseTextReader(rs.files.sourceFile);
 
   if (rs.options.crossReferenceOn)
     rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;

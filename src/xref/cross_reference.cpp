@@ -95,6 +95,15 @@ char* PutReferences(char* p, const uint32_t* codes, size_t count) {
   return p;
 }
 
+// The record takes the references of a run as ReferenceLine reads them: a line 0 is never
+// outside the blocks.
+void MapReferences(RunMap& map, const uint32_t* codes, size_t count) {
+  for (const uint32_t* end = codes + count; codes < end; ++codes) {
+    const uint32_t line = *codes >> 1;
+    MapXrefRef(map, double(line), (*codes & 1) && line != 0);
+  }
+}
+
 // How many references of a row can follow the one just counted before the row is full: none
 // when it is, any number when the row can never be full (a count past refsPerRow).
 size_t RoomLeftInRow(const XrefState& x) {
@@ -218,7 +227,7 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
     run = std::min(run, size_t(256));
     const uint32_t* codes = table.lines.data() + (i - held);
     run = size_t(std::find(codes, codes + run, kWideLine) - codes);
-    char* p = run > 0 && !rs.map.on ? TextRoomAsIs(out, 12 * run) : nullptr;
+    char* p = run > 0 ? TextRoomAsIs(out, 12 * run) : nullptr;
     if (!p) {
       const double line = ReferenceLine(table, i);
       WriteReference(rs, line);
@@ -227,6 +236,7 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
       continue;
     }
     TextCommit(out, PutReferences(p, codes, run));
+    if (rs.map.on) MapReferences(rs.map, codes, run);
     x.rowCount += int(run - 1);
     i += run;
   }

@@ -73,7 +73,7 @@ exec 3<&-
 [ -p pipe.tags ] && [ "$(grep -vc '^!_TAG_' piped.tags)" = 10 ] || fail "the pipe replaced or not written"
 "$quillon" --tags=nowhere/tags -o OUT5.TXT MAIN 2>/dev/null
 [ $? = 2 ] && [ ! -e OUT5.TXT ] || fail "a tags file in no folder: the run was not refused"
-"$quillon" --format=html -o site --tags=site/tags MAIN 2>/dev/null &&
+"$quillon" --format=html --reading=dos -o site --tags=site/tags MAIN 2>/dev/null &&
   [ "$(grep -vc '^!_TAG_' site/tags)" = 10 ] || fail "tags inside the folder of HTML pages the run makes"
 # Never over a program of the run, nor over the output.
 cp LIBRARY.PRG library.keep

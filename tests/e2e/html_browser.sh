@@ -14,7 +14,7 @@ fi
 source "$(dirname "$0")/common.bash"
 
 mkdir "$work/app" && cp "$top"/examples/*.PRG "$work/app/" && cd "$work/app"
-SOURCE_DATE_EPOCH=630000000 "$quillon" --format=html --underline MAIN >stdout.txt 2>stderr.txt ||
+SOURCE_DATE_EPOCH=630000000 "$quillon" --format=html --reading=dos --underline MAIN >stdout.txt 2>stderr.txt ||
   fail "the run failed: $(cat stderr.txt)"
 site=$work/app/MAIN.html
 [ -f "$site/index.html" ] || { echo "FAIL: no $site/index.html"; exit 1; }

@@ -1,0 +1,97 @@
+#include "site/site_facts.h"
+
+#include <algorithm>
+
+#include "html/html_text.h"
+#include "site/site_paths.h"
+
+namespace site {
+
+namespace {
+
+// Indexes 0 .. n-1 of the record's items in file order, then by line and column.
+template <typename Item>
+std::vector<std::vector<int>> ByFile(const std::vector<Item>& items, size_t files) {
+  std::vector<std::vector<int>> of(files);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
+    if (item.file >= 0 && size_t(item.file) < files) of[size_t(item.file)].push_back(int(i));
+  }
+  for (std::vector<int>& list : of)
+    std::stable_sort(list.begin(), list.end(), [&items](int a, int b) {
+      const Item &x = items[size_t(a)], &y = items[size_t(b)];
+      return x.sourceLine != y.sourceLine ? x.sourceLine < y.sourceLine : x.column < y.column;
+    });
+  return of;
+}
+
+}  // namespace
+
+SiteFacts::SiteFacts(const RunMap& record) : map(record), report(AnalyseCalls(record)) {
+  for (size_t f = 0; f < map.files.size(); ++f) pages.push_back(PageOfFile(PathOf(int(f))));
+  definitionsOf = ByFile(map.definitions, map.files.size());
+  callsOf = ByFile(map.calls, map.files.size());
+  callersOf.resize(map.definitions.size());
+  for (const CalledBy& by : report.calledBy)
+    for (int c : by.calls) callersOf[size_t(by.definition)].push_back(report.calls[size_t(c)].call);
+  callTargets.resize(map.calls.size());
+  for (const ResolvedCall& call : report.calls) {
+    std::string& target = callTargets[size_t(call.call)];
+    if (call.kind == CallTargetKind::missing) target = "checks.html#missing";
+    if (call.target < 0) continue;
+    if (call.kind == CallTargetKind::file) {
+      target = pages[size_t(call.target)] + "#" + LineId(1);
+      continue;
+    }
+    const MapDefinition& def = map.definitions[size_t(call.target)];
+    target = pages[size_t(def.file)] + "#" + LineId(def.sourceLine);
+  }
+  // SET PROCEDURE TO names a file, which is no call of the analysis.
+  for (size_t c = 0; c < map.calls.size(); ++c) {
+    if (map.calls[c].how != MapCallKind::setProcedure || !callTargets[c].empty()) continue;
+    const int file = MapFindFile(map, map.calls[c].target);
+    if (file >= 0) callTargets[c] = pages[size_t(file)] + "#" + LineId(1);
+  }
+  for (size_t n = 0; n < map.names.size(); ++n) nameIndex.emplace(map.names[n].name, int(n));
+}
+
+const std::string& SiteFacts::PathOf(int file) const {
+  const MapFile& f = map.files[size_t(file)];
+  return f.path.empty() ? f.name : f.path;
+}
+
+std::string SiteFacts::DefinitionHref(std::string_view from, int definition) const {
+  const MapDefinition& def = map.definitions[size_t(definition)];
+  return Href(from, pages[size_t(def.file)], LineId(def.sourceLine));
+}
+
+std::string SiteFacts::CallHref(std::string_view from, int call) const {
+  const std::string& target = callTargets[size_t(call)];
+  if (target.empty()) return {};
+  const size_t hash = target.find('#');
+  return Href(from, std::string_view(target).substr(0, hash),
+              std::string_view(target).substr(hash + 1));
+}
+
+std::string SiteFacts::NameHref(std::string_view from, std::string_view upperName) const {
+  if (!nameIndex.count(std::string(upperName))) return {};
+  return Href(from, NamesPageOf(upperName), NameId(upperName));
+}
+
+const std::string& SiteFacts::Spelling(int definition) const {
+  const MapDefinition& def = map.definitions[size_t(definition)];
+  return def.written.empty() ? def.name : def.written;
+}
+
+std::string NamesPageOf(std::string_view name) {
+  char first = name.empty() ? '_' : name.front();
+  if (first >= 'a' && first <= 'z') first = char(first - 32);
+  if (first < 'A' || first > 'Z') first = '_';
+  return std::string("names-") + first + ".html";
+}
+
+std::string NameId(std::string_view upperName) {
+  return "n-" + IdText(upperName);
+}
+
+}  // namespace site
