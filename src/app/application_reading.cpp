@@ -192,19 +192,39 @@ class Walk {
     const size_t count = app_.files[size_t(index)].Facts().calls.size();
     std::vector<int32_t> reached(count, -1);
     const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].Facts());
+    // A file calls the same names many times: each is looked up once (its kind and spelling
+    // decide the names looked for, the file's folder and routines being the same).
+    struct Answer {
+      int32_t file = -1;
+      std::string missing;  // the name looked for first, when none was found; else empty
+    };
+    std::unordered_map<std::string, Answer> answers;
+    std::string key;
     for (size_t c = 0; c < count; ++c) {
       const lang::ProgramFacts& facts = app_.files[size_t(index)].Facts();  // `files` may grow
       const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
-      std::vector<std::string> names =
-          NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
-      if (names.empty()) continue;
-      WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
-      const bool include = call.kind == lang::CallKind::include;
-      for (const std::string& name : names)
-        if ((reached[c] = FileFor(name, include)) >= 0) break;
-      const bool onlyIfThere = call.kind == lang::CallKind::function;
-      if (reached[c] < 0 && !onlyIfThere)
-        app_.missing.push_back(AppMissingFile{index, int(c), names.front()});
+      const std::string& written = app_.files[size_t(index)].callSpellings[c];
+      key.assign(1, char(call.kind));
+      key += call.builtin ? '1' : '0';
+      key += call.target == lang::kNoName ? '-' : '+';
+      key += written;
+      auto known = answers.find(key);
+      if (known == answers.end()) {
+        Answer answer;
+        std::vector<std::string> names = NamesLookedFor(facts, routines, call, written);
+        if (!names.empty()) {
+          WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
+          const bool include = call.kind == lang::CallKind::include;
+          for (const std::string& name : names)
+            if ((answer.file = FileFor(name, include)) >= 0) break;
+          const bool onlyIfThere = call.kind == lang::CallKind::function;
+          if (answer.file < 0 && !onlyIfThere) answer.missing = names.front();
+        }
+        known = answers.emplace(key, std::move(answer)).first;
+      }
+      reached[c] = known->second.file;
+      if (!known->second.missing.empty())
+        app_.missing.push_back(AppMissingFile{index, int(c), known->second.missing});
     }
     app_.files[size_t(index)].callFiles = std::move(reached);
   }

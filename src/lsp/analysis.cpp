@@ -298,14 +298,22 @@ class Reading {
       if (!std::is_sorted(uses->begin(), uses->end(), before))
         std::stable_sort(uses->begin(), uses->end(), before);
     const bool open = input_.open.count(path) > 0;
+    entry.facts = FileFactsOf(read, file, open);
     if (!open) {
       read->spans.clear();
       read->spans.shrink_to_fit();
+      // Of the lines, those before its first routine stay: the record of a main that starts at
+      // its first routine (Clipper) reads them.
+      const size_t before =
+          read->definitions.empty() ? read->lines.size() : size_t(read->definitions[0].beginLine);
+      if (before < read->lines.size()) {
+        read->lines.resize(before);
+        read->lines.shrink_to_fit();
+      }
     }
     entry.definitionSpellings = file.definitionSpellings;
     entry.callSpellings = file.callSpellings;
     entry.read = read;
-    entry.facts = FileFactsOf(read, file, open);
     file.sharedFacts = std::move(read);
     kept_[path] = std::move(entry);
   }
