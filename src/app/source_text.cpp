@@ -82,7 +82,7 @@ std::string OverlayText::Find(const std::string& folder, std::string_view name,
 
 bool OverlayText::Read(const std::string& path, std::string& bytes) {
   if (auto it = buffers_.find(path); it != buffers_.end()) {
-    bytes = it->second;
+    bytes = *it->second;
     return true;
   }
   return below_.Read(path, bytes);

@@ -184,6 +184,11 @@ std::vector<Folder> FoldersOf(const AnalysisInput& input) {
   return folders;
 }
 
+// The path of an application's file (relative to its folder, unless outside it).
+std::string PathIn(const std::string& prefix, const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : prefix + path;
+}
+
 // The discovered file a main of the project file names, in any letter case; -1 when none.
 int FileNamed(const std::vector<DiscoveredFile>& files, const std::string& name) {
   for (size_t i = 0; i < files.size(); ++i)
@@ -199,7 +204,8 @@ class Reading {
  public:
   Reading(const AnalysisInput& input, std::map<std::string, Analyzer::Cached>& before)
       : input_(input), before_(before), overlay_(disk_) {
-    for (const auto& [path, text] : input.open) overlay_.Put(path, text->bytes);
+    for (const auto& [path, text] : input.open)
+      overlay_.Put(path, std::shared_ptr<const std::string>(text, &text->bytes));
   }
 
   // The application of a folder: its mains those of the project file, else the files nothing
@@ -250,6 +256,17 @@ class Reading {
     return app;
   }
 
+  // The spellings of the application's files back to what is kept of them (a large
+  // application has a spelling for each call: they are moved, not copied).
+  void GiveBack(const Folder& folder, Application& app) {
+    for (AppFile& file : app.files) {
+      auto entry = kept_.find(PathIn(folder.prefix, file.path));
+      if (entry == kept_.end()) continue;
+      entry->second.definitionSpellings = std::move(file.definitionSpellings);
+      entry->second.callSpellings = std::move(file.callSpellings);
+    }
+  }
+
   std::map<std::string, Analyzer::Cached> TakeKept() { return std::move(kept_); }
   const Analyzer::Cached& KeptFor(const std::string& path) const { return kept_.at(path); }
 
@@ -276,8 +293,9 @@ class Reading {
       before_.erase(old);
     }
     file.sharedFacts = entry->second.read;
-    file.definitionSpellings = entry->second.definitionSpellings;
-    file.callSpellings = entry->second.callSpellings;
+    // Lent to the application until GiveBack.
+    file.definitionSpellings = std::move(entry->second.definitionSpellings);
+    file.callSpellings = std::move(entry->second.callSpellings);
     return true;
   }
 
@@ -285,8 +303,7 @@ class Reading {
   // its references and members in order of place, the spans of a closed file dropped (a large
   // application keeps only what the server answers from).
   void Keep(const std::string& prefix, AppFile& file) {
-    const std::string path =
-        file.path.empty() || file.path[0] == '/' ? file.path : prefix + file.path;
+    const std::string path = PathIn(prefix, file.path);
     Analyzer::Cached entry;
     if (auto due = due_.find(path); due != due_.end()) entry = std::move(due->second);
     auto read = std::make_shared<lang::ProgramFacts>(std::move(file.facts));
@@ -302,17 +319,17 @@ class Reading {
     if (!open) {
       read->spans.clear();
       read->spans.shrink_to_fit();
-      // Of the lines, those before its first routine stay: the record of a main that starts at
-      // its first routine (Clipper) reads them.
-      const size_t before =
-          read->definitions.empty() ? read->lines.size() : size_t(read->definitions[0].beginLine);
+      // Of the lines, only those before its first routine stay, and only in a dialect whose
+      // main starts at its first routine (Clipper): the record of the run reads them then.
+      size_t before = 0;
+      if (DialectOf(input_.lang).startsAtFirstRoutine)
+        before =
+            read->definitions.empty() ? read->lines.size() : size_t(read->definitions[0].beginLine);
       if (before < read->lines.size()) {
         read->lines.resize(before);
         read->lines.shrink_to_fit();
       }
     }
-    entry.definitionSpellings = file.definitionSpellings;
-    entry.callSpellings = file.callSpellings;
     entry.read = read;
     file.sharedFacts = std::move(read);
     kept_[path] = std::move(entry);
@@ -357,7 +374,7 @@ void AddApplication(AppModel& model, const AnalysisInput& input, const Folder& f
   const int base = int(model.files.size());
   for (const AppFile& f : app.files) {
     ModelFile file;
-    file.path = f.path.empty() || f.path[0] == '/' ? f.path : folder.prefix + f.path;
+    file.path = PathIn(folder.prefix, f.path);
     file.uri = UriOfPath(file.path);
     if (auto open = input.open.find(file.path); open != input.open.end()) file.open = open->second;
     file.facts = reading.KeptFor(file.path).facts;
@@ -458,8 +475,9 @@ std::shared_ptr<AppModel> Analyzer::Analyze(const AnalysisInput& input) {
   Reading reading(input, cache_);
   for (const Folder& folder : FoldersOf(input)) {
     if (folder.files.empty()) continue;
-    const Application app = reading.Read(folder);
+    Application app = reading.Read(folder);
     AddApplication(*model, input, folder, app, reading);
+    reading.GiveBack(folder, app);
   }
   IndexDefinitions(*model);
   cache_ = reading.TakeKept();
