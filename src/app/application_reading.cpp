@@ -3,6 +3,7 @@
 #include "app/application_reading.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 
@@ -13,12 +14,21 @@ constexpr std::string_view kProgramExtension = ".PRG";
 // The byte offset where each line of `text` begins, lines ending at CR, LF or CR LF and the
 // text at a Ctrl-Z, as the language reader counts them.
 std::vector<size_t> LineStarts(std::string_view text) {
+  if (const void* stop = std::memchr(text.data(), '\x1a', text.size()))
+    text = text.substr(0, size_t(static_cast<const char*>(stop) - text.data()));
   std::vector<size_t> starts{0};
-  for (size_t p = 0; p < text.size(); ++p) {
-    const char c = text[p];
-    if (c == '\x1a') break;
-    if (c == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
-    if (c == '\r' || c == '\n') starts.push_back(p + 1);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {  // a block search for each line's end, not a test of each byte
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t((lf ? lf : end) - p)));
+    if (cr != nullptr)
+      p = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+    else if (lf != nullptr)
+      p = lf + 1;
+    else
+      break;
+    starts.push_back(size_t(p - text.data()));
   }
   return starts;
 }

@@ -233,3 +233,20 @@ TEST(ApplicationReading, AFileKnownFromAnEarlierReadingIsNotReadAgain) {
     EXPECT_EQ(again.files[f].Facts().calls.size(), first.files[f].Facts().calls.size());
   }
 }
+
+// The spellings are taken at the facts' places whatever ends the lines: CR, LF, CR LF, a CR at
+// the end; nothing after a Ctrl-Z is read.
+TEST(ApplicationReading, SpellingsAtTheirPlacesWhateverEndsTheLines) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  text.Put("app/MAIN.PRG",
+           "x = 1\rDO Alpha\r\nDO beta\n\nDO GAMMA\rDO delta\r\x1a"
+           "DO After\r\n");
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"MAIN.PRG"};
+  const Application app = ReadApplication(request, text);
+  EXPECT_EQ(app.files[0].callSpellings,
+            (std::vector<std::string>{"Alpha", "beta", "GAMMA", "delta"}));
+}
