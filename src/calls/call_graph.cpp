@@ -20,6 +20,7 @@ using NameTable = std::unordered_map<std::string, int>;
 // Each name's definition that the index keeps: the last one met.
 NameTable KeptDefinitions(const RunMap& map) {
   NameTable kept;
+  kept.reserve(map.definitions.size());
   for (size_t i = 0; i < map.definitions.size(); ++i)
     kept[NameKey(map.definitions[i].name)] = int(i);
   return kept;
@@ -29,6 +30,7 @@ NameTable KeptDefinitions(const RunMap& map) {
 // listed under it.
 NameTable FilesByName(const RunMap& map) {
   NameTable files;
+  files.reserve(2 * map.files.size());
   for (size_t i = 0; i < map.files.size(); ++i) {
     std::string key = NameKey(map.files[i].name);
     files.try_emplace(key, int(i));
@@ -167,10 +169,13 @@ struct Walk {
 
 // Kept definitions in name order; a name defined twice counts once.
 std::vector<int> KeptByName(const NameTable& kept) {
-  std::vector<std::pair<std::string, int>> named(kept.begin(), kept.end());
-  std::sort(named.begin(), named.end());
+  std::vector<const NameTable::value_type*> named;
+  named.reserve(kept.size());
+  for (const auto& entry : kept) named.push_back(&entry);
+  std::sort(named.begin(), named.end(), [](const auto* a, const auto* b) { return *a < *b; });
   std::vector<int> order;
-  for (const auto& [key, d] : named) order.push_back(d);
+  order.reserve(named.size());
+  for (const auto* entry : named) order.push_back(entry->second);
   return order;
 }
 
@@ -214,18 +219,25 @@ std::vector<MissingTarget> MissingTargets(const RunMap& map,
 
 std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable& kept,
                                               const std::vector<int>& byName) {
+  // The kept definition of each definition's name, and how many definitions each name has:
+  // only the names defined more than once are gathered.
+  const size_t n = map.definitions.size();
+  std::vector<int> keptOf(n), count(n, 0);
+  for (size_t i = 0; i < n; ++i)
+    if ((keptOf[i] = Find(kept, NameKey(map.definitions[i].name))) >= 0) ++count[size_t(keptOf[i])];
   std::unordered_map<int, std::vector<int>> all;  // kept definition -> every one of its name
-  for (size_t i = 0; i < map.definitions.size(); ++i)
-    all[Find(kept, NameKey(map.definitions[i].name))].push_back(int(i));
+  for (size_t i = 0; i < n; ++i)
+    if (keptOf[i] >= 0 && count[size_t(keptOf[i])] > 1) all[keptOf[i]].push_back(int(i));
   std::vector<DefinedMoreThanOnce> twice;
   for (int d : byName)
-    if (all[d].size() > 1)
+    if (count[size_t(d)] > 1)
       twice.push_back(DefinedMoreThanOnce{NameKey(map.definitions[size_t(d)].name), all[d], d});
   return twice;
 }
 
 std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
   std::unordered_set<std::string> targets;
+  targets.reserve(map.calls.size());
   for (const MapCall& c : map.calls) targets.insert(NameKey(c.target));
   std::vector<int> once;
   for (size_t i = 0; i < map.names.size(); ++i) {

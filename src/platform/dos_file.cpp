@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,36 @@ struct FolderNames {
 
 bool lookupsTrusted = false;  // a run is under way: StartFileLookups
 
+// The last names resolved in the folders a run trusts: a called program's name is resolved
+// several times in a row (found, found readable, listed), each time a look-up in tables of
+// every name its folder holds.
+struct Resolved {
+  std::string name, path;
+  bool present = false;
+  unsigned char type = DT_UNKNOWN;
+};
+std::array<Resolved, 4> recentlyResolved;
+size_t nextResolved = 0;
+
+void ForgetResolved() {
+  for (Resolved& r : recentlyResolved) r = Resolved{};
+}
+
+const Resolved* RecentlyResolved(std::string_view name) {
+  if (!lookupsTrusted || name.empty()) return nullptr;
+  for (const Resolved& r : recentlyResolved)
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+const std::string& NoteResolved(std::string_view name, std::string path, bool present,
+                                unsigned char type) {
+  Resolved& r = recentlyResolved[nextResolved];
+  nextResolved = (nextResolved + 1) % recentlyResolved.size();
+  r = Resolved{std::string(name), std::move(path), present, type};
+  return r.path;
+}
+
 std::unordered_map<std::string, FolderNames>& Folders() {
   static std::unordered_map<std::string, FolderNames> folders;
   return folders;
@@ -179,6 +210,7 @@ bool ReadFolder(const std::string& folder, FolderNames& names) {
 
 // Reads the folder again when it has changed since it was read; false when it is no folder.
 bool CheckFolder(const std::string& folder, FolderNames& names) {
+  ForgetResolved();
   struct stat info {};
   if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
     names.trusted = false;
@@ -197,12 +229,24 @@ bool CheckFolder(const std::string& folder, FolderNames& names) {
   return true;
 }
 
-// The name as the folder holds it: `base` itself, else its first form in another letter case.
-const std::string* NameInFolder(const FolderNames& names, const std::string& base) {
+// The name as the folder holds it: `base` itself, else its first form in another letter case;
+// `type` is its d_type then.
+const std::string* NameInFolder(const FolderNames& names, const std::string& base,
+                                unsigned char& type) {
   auto exact = names.types.find(base);
-  if (exact != names.types.end()) return &exact->first;
+  if (exact != names.types.end()) {
+    type = exact->second;
+    return &exact->first;
+  }
   auto found = names.byUpper.find(UpperName(base));
-  return found == names.byUpper.end() ? nullptr : &found->second;
+  if (found == names.byUpper.end()) return nullptr;
+  type = names.types.at(found->second);
+  return &found->second;
+}
+
+const std::string* NameInFolder(const FolderNames& names, const std::string& base) {
+  unsigned char type = DT_UNKNOWN;
+  return NameInFolder(names, base, type);
 }
 
 const std::string* FindInFolder(const std::string& folder, const std::string& base) {
@@ -231,6 +275,11 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 // is no file (most names after DO) then costs no further stat in FileCanBeOpened. `type` is the
 // d_type of a name found in a folder read before (DT_UNKNOWN otherwise).
 std::string ResolvePath(std::string_view name, bool& present, unsigned char& type) {
+  if (const Resolved* recent = RecentlyResolved(name)) {
+    present = recent->present;
+    type = recent->type;
+    return recent->path;
+  }
   std::string path(name);
   // DOS paths name their folders with backslashes.
   for (char& c : path)
@@ -245,13 +294,10 @@ std::string ResolvePath(std::string_view name, bool& present, unsigned char& typ
   // is not there, and costs no stat (most names after DO are procedures, not files).
   if (!base.empty())
     if (const FolderNames* names = TrustedFolder(folder)) {
-      const std::string* known = NameInFolder(*names, base);
-      if (!known) {
-        present = false;
-        return path;
-      }
-      type = names->types.at(*known);
-      return slash == std::string::npos ? *known : folder + *known;
+      const std::string* known = NameInFolder(*names, base, type);
+      present = known != nullptr;
+      if (known) path = slash == std::string::npos ? *known : folder + *known;
+      return NoteResolved(name, std::move(path), present, type);
     }
   if (PathExists(path)) return path;
   const std::string* found = FindInFolder(folder, base);
@@ -274,6 +320,7 @@ struct KeptFile {
   int fd = -1;  // -1: `bytes` hold the file
   struct stat info {};
   std::vector<uint8_t> bytes;
+  bool held = true;  // false: only found readable in this run, opened again when read
 };
 constexpr size_t kMostKept = 256;
 constexpr size_t kMostKeptBytes = 8 << 20;
@@ -311,7 +358,7 @@ void KeepFile(const std::string& path, int fd, const struct stat& info) {
   if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes) {
     if (ReadKeptBytes(fd, file)) {
       kept.bytes += file.bytes.size();
-      kept.files.emplace(path, std::move(file));
+      kept.files.insert_or_assign(path, std::move(file));
       return;
     }
     // Short of the size: read again from its start when listed.
@@ -322,10 +369,11 @@ void KeepFile(const std::string& path, int fd, const struct stat& info) {
   }
   if (kept.open >= kMostKept) {
     ::close(fd);
+    if (lookupsTrusted) kept.files.emplace(path, KeptFile{-1, info, {}, false});
     return;
   }
   ++kept.open;
-  kept.files.emplace(path, std::move(file));
+  kept.files.insert_or_assign(path, std::move(file));
 }
 
 }  // namespace
@@ -365,7 +413,9 @@ bool FileCanBeRead(std::string_view name, bool keepOpen) {
   unsigned char type = DT_UNKNOWN;
   std::string path = ResolvePath(name, present, type);
   if (!present) return false;
-  if (Kept().files.count(path)) return true;
+  // Found readable before in this run; to be kept for its reading, it is opened again.
+  auto known = Kept().files.find(path);
+  if (known != Kept().files.end() && (known->second.held || !keepOpen)) return true;
   struct stat info {};
   // A folder, a pipe, a socket or a device is no file, and is not opened: only a name its
   // folder lists as a regular file is opened before its stat.
@@ -377,10 +427,12 @@ bool FileCanBeRead(std::string_view name, bool keepOpen) {
     ::close(fd);
     return false;
   }
-  if (keepOpen) {
+  if (keepOpen && lookupsTrusted) {  // kept only while the run reads its files
     KeepFile(path, fd, info);
     return true;
   }
+  // Found readable once in a run, taken as readable for the rest of it.
+  if (lookupsTrusted) Kept().files.emplace(path, KeptFile{-1, info, {}, false});
   return ::close(fd) == 0;
 }
 
@@ -402,8 +454,17 @@ void StartFileLookups() {
   for (auto& [path, file] : Kept().files)
     if (file.fd >= 0) ::close(file.fd);
   Kept() = KeptFiles{};
+  ForgetResolved();
   for (auto& [folder, names] : Folders()) names.trusted = false;
+  lookupsTrusted = false;
+}
+
+TrustedFileLookups::TrustedFileLookups() {
   lookupsTrusted = true;
+}
+
+TrustedFileLookups::~TrustedFileLookups() {
+  StartFileLookups();
 }
 
 bool IsSameFile(std::string_view a, std::string_view b) {
@@ -442,13 +503,14 @@ void OpenTextReader(TextReader& r, std::string_view name) {
   KeptFiles& keptFiles = Kept();
   std::vector<uint8_t> bytes;
   auto kept = keptFiles.files.find(r.name);
-  if (kept != keptFiles.files.end()) {  // found readable just before: opened or read then
-    r.fd = kept->second.fd;
-    info = kept->second.info;
-    bytes = std::move(kept->second.bytes);
+  if (kept != keptFiles.files.end() && kept->second.held) {  // found readable just before
+    KeptFile& file = kept->second;
+    r.fd = file.fd;
+    info = file.info;
+    bytes = std::move(file.bytes);
     if (r.fd >= 0) --keptFiles.open;
     keptFiles.bytes -= bytes.size();
-    keptFiles.files.erase(kept);
+    file = KeptFile{-1, info, {}, false};  // still known readable
   } else {
     // Opened without waiting (a pipe nobody writes reads as empty); only a regular file is
     // read, on which O_NONBLOCK changes nothing.

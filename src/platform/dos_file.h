@@ -327,10 +327,18 @@ bool FileCanBeOpened(std::string_view name, bool regularOnly = false);
 // most; a called file is looked up as it is called, and read after the main file).
 bool FileCanBeRead(std::string_view name, bool keepOpen = false);
 // A run starts: what earlier look-ups learnt is forgotten (the files FileCanBeRead left open are
-// closed, each folder read is checked again at its next use), and from now on each folder is
-// taken as it was when first read or checked, so that a name found in it, or one missing from
-// it, costs no system call.
+// closed), and each folder is checked again at each look-up, while the run's names are asked.
 void StartFileLookups();
+// While the run reads its files, the names chosen: each folder is taken as it was when first
+// read or checked, so that a name found in it, or one missing from it, costs no system call,
+// and a file found readable once is taken as readable. After it, look-ups check the folders
+// again, and the files kept open are closed.
+struct TrustedFileLookups {
+  TrustedFileLookups();
+  ~TrustedFileLookups();
+  TrustedFileLookups(const TrustedFileLookups&) = delete;
+  TrustedFileLookups& operator=(const TrustedFileLookups&) = delete;
+};
 // During a run: `path` (as ResolveFileName gives it) is a regular file, no link, as its folder
 // listed it when first read in the run. False outside a run, and whenever it is not known so.
 bool IsListedRegularFile(const std::string& path);

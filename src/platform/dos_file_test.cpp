@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,14 +211,26 @@ TEST(FileNames, ReadOnlyFilesCanBeRead) {
 TEST(FileNames, DuringARunAFolderIsTakenAsFirstRead) {
   TempDir dir;
   WriteFileBytes("A.PRG", "x");
-  StartFileLookups();
+  StartFileLookups();  // the names are asked: each look-up checks the folder
+  EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  WriteFileBytes("B.PRG", "y");
+  EXPECT_TRUE(FileCanBeRead("B.PRG"));
+  ::unlink("B.PRG");
+  EXPECT_FALSE(FileCanBeRead("B.PRG"));
+  std::optional<TrustedFileLookups> trusted;
+  trusted.emplace();  // the run reads its files
   EXPECT_EQ(ResolveFileName("a.prg"), "A.PRG");
   WriteFileBytes("B.PRG", "y");
   EXPECT_FALSE(RegularFileIsThere("b.prg"));
   EXPECT_FALSE(FileCanBeRead("B.PRG"));
-  StartFileLookups();
+  EXPECT_TRUE(FileCanBeRead("A.PRG"));
+  ::unlink("A.PRG");
+  EXPECT_TRUE(FileCanBeRead("A.PRG"));  // found readable in this run
+  trusted.reset();
+  trusted.emplace();  // the next run
   EXPECT_TRUE(RegularFileIsThere("b.prg"));
   EXPECT_TRUE(FileCanBeRead("B.PRG"));
+  EXPECT_FALSE(FileCanBeRead("A.PRG"));
 }
 
 // Files found readable and kept for their reading, more of them than descriptors are kept,
@@ -234,6 +247,7 @@ TEST(FileNames, FilesKeptForTheirReadingReadAlike) {
     WriteFileBytes(names.back(), text);
   }
   StartFileLookups();
+  const TrustedFileLookups trusted;
   for (const std::string& name : names) ASSERT_TRUE(FileCanBeRead(name, true)) << name;
   for (size_t i = 0; i < names.size(); ++i) {
     TextReader kept;

@@ -206,7 +206,13 @@ int main(int argc, char** argv) {
   }
   ArenaConfigure(rs->machine.memory);
   ClockConfigure(rs->machine.clock);
-  if (commandLine.action == CommandLine::Action::batch)
-    return RunFromCommandLine(*rs, commandLine.settings);
+  if (commandLine.action == CommandLine::Action::batch) {
+    const int status = RunFromCommandLine(*rs, commandLine.settings);
+    // The run's tables go with the process: freeing their millions of pieces one by one would
+    // cost more than the run's last pages, and grow faster than the run.
+    static RunState* leftToTheExit = rs.release();
+    (void)leftToTheExit;
+    return status;
+  }
   return RunInteractive(*rs);
 }

@@ -170,6 +170,7 @@ void RunProgram(RunState& rs) {
 }
 
 void ProcessMainProgram(RunState& rs) {
+  const TrustedFileLookups trusted;  // the names are chosen: the run makes nothing in the folders
   Console& console = rs.machine.console;
   rs.flags.processing = true;
   InitBlockFlags(rs.statement);

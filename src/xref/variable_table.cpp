@@ -104,6 +104,12 @@ void GrowTable(RunState& rs) {
   }
 }
 
+// A table three quarters full grows before it takes a new name: fuller, its probe sequences
+// grow long, and a table of many names would be walked over and over.
+bool Crowded(const XrefState& x) {
+  return 4 * size_t(x.usedSlots + 1) > 3 * x.slots.size();
+}
+
 // Memory is short when fewer than 384 bytes are free. An empty table has nothing to spill: it
 // then takes what memory is left, and a run whose memory cannot hold one name ends.
 bool MemoryShort(RunState& rs) {
@@ -249,7 +255,7 @@ namespace {
   for (;;) {
     int slot = 0;
     Probe found = FindSlot(x, key, slot);
-    if (found == Probe::Full) {
+    if (found == Probe::Full || (found == Probe::Empty && Crowded(x))) {
       GrowTable(rs);
       continue;
     }
