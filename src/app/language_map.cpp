@@ -291,7 +291,15 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
 // at the name's own number, and the count of them all: one pass over the references, each
 // file's names counted before they are merged.
 void RecordFirstReferences(const Application& app, const ListingLines& listing, RunMap& map) {
-  std::unordered_map<std::string_view, int> global;  // a name -> its number among all files
+  // Short names, each file's looked up once: a plain FNV-1a hash is faster than the library's.
+  struct Hash {
+    size_t operator()(std::string_view name) const {
+      uint64_t h = 14695981039346656037ull;
+      for (char c : name) h = (h ^ uint8_t(c)) * 1099511628211ull;
+      return size_t(h);
+    }
+  };
+  std::unordered_map<std::string_view, int, Hash> global;  // a name -> its number, all files
   std::vector<std::string_view> spelled;
   std::vector<size_t> counts;
   std::vector<std::pair<int, lang::NameRef>> firsts;  // the file and the first reference
@@ -301,12 +309,15 @@ void RecordFirstReferences(const Application& app, const ListingLines& listing, 
   };
   for (size_t f = 0; f < app.files.size(); ++f) {
     const lang::ProgramFacts& facts = app.files[f].Facts();
+    if (f == 0) global.reserve(facts.names.size() * 2);
     count.assign(facts.names.size(), 0);
     first.assign(facts.names.size(), 0);
-    // In place order (as a statement gives its names, mostly) a name's first use is its first.
-    const bool inOrder = std::is_sorted(facts.refs.begin(), facts.refs.end(), before);
+    // In place order (as a statement gives its names, mostly) a name's first use is its first;
+    // a use out of order has each name's uses compared.
+    bool inOrder = true;
     for (uint32_t i = 0; i < facts.refs.size(); ++i) {
       const lang::NameRef& r = facts.refs[i];
+      if (inOrder && i > 0 && before(r, facts.refs[i - 1])) inOrder = false;
       if (count[r.name]++ == 0 || (!inOrder && before(r, facts.refs[first[r.name]])))
         first[r.name] = i;
     }

@@ -236,15 +236,18 @@ std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable
 }
 
 std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
+  std::vector<int> single;  // the names with one reference: most applications have few
+  for (size_t i = 0; i < map.names.size(); ++i)
+    if (map.names[i].refCount == 1) single.push_back(int(i));
+  std::vector<int> once;
+  if (single.empty()) return once;
   std::unordered_set<std::string> targets;
   targets.reserve(map.calls.size());
   for (const MapCall& c : map.calls) targets.insert(NameKey(c.target));
-  std::vector<int> once;
-  for (size_t i = 0; i < map.names.size(); ++i) {
-    if (map.names[i].refCount != 1) continue;
-    std::string key = NameKey(map.names[i].name);
+  for (int i : single) {
+    std::string key = NameKey(map.names[size_t(i)].name);
     if (targets.count(key) || Find(kept, key) >= 0 || Find(files, key) >= 0) continue;
-    once.push_back(int(i));
+    once.push_back(i);
   }
   return once;
 }
