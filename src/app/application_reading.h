@@ -47,6 +47,10 @@ struct AppRequest {
   // text, which the reading then takes instead of reading the file again (a server reads only
   // the files that changed since its last reading).
   std::function<bool(const std::string& path, AppFile& file)> knownFile;
+  // Worker threads that read the files met ahead of the one handed on (the bytes are still
+  // fetched from the source on the calling thread, in the order of the files); 0 or 1: none,
+  // each file is read when its turn comes.
+  int threads = 0;
 };
 
 struct AppFile {
