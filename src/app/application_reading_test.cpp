@@ -228,36 +228,40 @@ TEST(ApplicationReading, MainsTakenAfterTheReadingGiveTheSameApplication) {
 // A file read before, handed back by knownFile, is not read again; its calls are resolved as
 // when it was read.
 TEST(ApplicationReading, AFileKnownFromAnEarlierReadingIsNotReadAgain) {
-  TempDir dir;
-  DiskText disk;
-  OverlayText overlay(disk);
-  PutCallingFiles(overlay);
-  CountingText text(overlay);
-  std::map<std::string, AppFile> kept;
-  AppRequest request;
-  request.folder = "app/";
-  request.mains = {"A.PRG"};
-  request.onFileRead = [&](int, AppFile& f) {
-    f.sharedFacts = std::make_shared<lang::ProgramFacts>(std::move(f.facts));
-    f.facts = lang::ProgramFacts{};
-    kept["app/" + f.path] = f;
-  };
-  const Application first = ReadApplication(request, text);
-  EXPECT_EQ(text.reads, 4);  // A, B, C, D
-  request.onFileRead = nullptr;
-  request.knownFile = [&](const std::string& path, AppFile& f) {
-    if (path == "app/C.PRG") return false;  // changed since
-    f.sharedFacts = kept.at(path).sharedFacts;
-    f.definitionSpellings = kept.at(path).definitionSpellings;
-    f.callSpellings = kept.at(path).callSpellings;
-    return true;
-  };
-  const Application again = ReadApplication(request, text);
-  EXPECT_EQ(text.reads, 5);  // C alone
-  ASSERT_EQ(Paths(again), Paths(first));
-  for (size_t f = 0; f < first.files.size(); ++f) {
-    EXPECT_EQ(again.files[f].callFiles, first.files[f].callFiles) << first.files[f].path;
-    EXPECT_EQ(again.files[f].Facts().calls.size(), first.files[f].Facts().calls.size());
+  for (int threads : {0, 3}) {  // read in turn, or ahead by workers
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    DiskText disk;
+    OverlayText overlay(disk);
+    PutCallingFiles(overlay);
+    CountingText text(overlay);
+    std::map<std::string, AppFile> kept;
+    AppRequest request;
+    request.folder = "app/";
+    request.mains = {"A.PRG"};
+    request.threads = threads;
+    request.onFileRead = [&](int, AppFile& f) {
+      f.sharedFacts = std::make_shared<lang::ProgramFacts>(std::move(f.facts));
+      f.facts = lang::ProgramFacts{};
+      kept["app/" + f.path] = f;
+    };
+    const Application first = ReadApplication(request, text);
+    EXPECT_EQ(text.reads, 4);  // A, B, C, D
+    request.onFileRead = nullptr;
+    request.knownFile = [&](const std::string& path, AppFile& f) {
+      if (path == "app/C.PRG") return false;  // changed since
+      f.sharedFacts = kept.at(path).sharedFacts;
+      f.definitionSpellings = kept.at(path).definitionSpellings;
+      f.callSpellings = kept.at(path).callSpellings;
+      return true;
+    };
+    const Application again = ReadApplication(request, text);
+    EXPECT_EQ(text.reads, 5);  // C alone
+    ASSERT_EQ(Paths(again), Paths(first));
+    for (size_t f = 0; f < first.files.size(); ++f) {
+      EXPECT_EQ(again.files[f].callFiles, first.files[f].callFiles) << first.files[f].path;
+      EXPECT_EQ(again.files[f].Facts().calls.size(), first.files[f].Facts().calls.size());
+    }
   }
 }
 
