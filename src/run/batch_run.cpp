@@ -115,6 +115,15 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   return Problem{name, "no such main program"};
 }
 
+// The language reading names each file as it is on disk: `quillon av` reads AV.PRG, and says
+// AV.PRG in every output and message (and names the output AV.json).
+void NameMainAsOnDisk(RunState& rs) {
+  const std::string& folder = rs.names.programFolder;
+  std::string path = ResolveFileName(ProgramPath(rs, rs.names.inputName));
+  if (!folder.empty() && path.compare(0, folder.size(), folder) == 0) path.erase(0, folder.size());
+  if (path.size() <= kLongestName) rs.names.inputName = path;
+}
+
 // The output: one given on the command line is used exactly as given (a printer name aside);
 // without one, the main program's name with the extension Fmt, in the current folder.
 std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
@@ -517,6 +526,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     rs.names.alsoRead = plan.alsoRead;
   }
   rs.names.includeFolders = project.includeFolders;
+  if (!problem && ReadingOf(s) == BatchSettings::Reading::language && !html) NameMainAsOnDisk(rs);
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);
