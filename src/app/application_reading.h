@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/source_text.h"
@@ -93,6 +94,10 @@ Application ReadApplication(const AppRequest& request, SourceText& source);
 // in the order the listing takes them, as ReadApplication gives them with those mains. So a
 // folder whose mains are the files nothing calls is read once.
 void TakeMains(Application& app, const std::vector<int>& mains);
+
+// DO a.exe, DO tools.app: a program that is run as it is built, not program text to read (nor
+// a target to find: the record of the run keeps no such call).
+bool IsBuiltProgram(std::string_view name);
 
 // The files no main reaches.
 inline bool Unreached(const AppFile& file) {
