@@ -178,9 +178,6 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   map.includes.clear();
   map.dynamicCalls = 0;
   map.dynamicPlaces.clear();
-  size_t calls = 1;
-  for (const AppFile& file : app.files) calls += file.Facts().calls.size();
-  map.calls.reserve(calls);
   RecordStartUpCall(app, listing, map);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];

@@ -402,7 +402,7 @@ void AddApplication(AppModel& model, const AnalysisInput& input, const Folder& f
       definitionOf.emplace_back(int(f), int(d));
   std::vector<size_t> next(app.files.size(), 0);  // per file: where the next call is looked for
   for (const ResolvedCall& r : report.calls) {
-    const MapCall& call = map.calls[size_t(r.call)];
+    const MapCallView call = map.calls[size_t(r.call)];
     if (call.file < 0 || size_t(call.file) >= app.files.size()) continue;
     ModelFile& file = model.files[size_t(base + call.file)];
     const std::vector<Call>& calls = file.facts->calls;
