@@ -145,7 +145,7 @@ class ListingWriter {
         number >= lineNames_.first && number - lineNames_.first + 1 < long(start.size());
     names_ = listed ? start[size_t(number - lineNames_.first)] : 0;
     namesEnd_ = listed ? start[size_t(number - lineNames_.first) + 1] : 0;
-    const std::vector<MapCall>& calls = site_.map.calls;
+    const MapCallList& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
       const CallTarget& target = FindCallTarget(site_, callTargets_, calls[c].target);
