@@ -41,16 +41,6 @@ bool HasExtension(std::string_view name) {
   return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
 }
 
-// DO a.exe, DO tools.app: a program that is run as it is built, not program text to read.
-bool IsBuiltProgram(std::string_view name) {
-  if (!HasExtension(name)) return false;
-  std::string extension(name.substr(name.rfind('.')));
-  for (char& c : extension) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  for (std::string_view built : {".EXE", ".APP", ".FXP", ".COM", ".DLL", ".FLL"})
-    if (extension == built) return true;
-  return false;
-}
-
 // Which names of the file its routines are defined by, indexed by name id.
 std::vector<bool> RoutineNames(const lang::ProgramFacts& facts) {
   std::vector<bool> defined(facts.names.size(), false);
@@ -303,4 +293,13 @@ Application ReadApplication(const AppRequest& request, SourceText& source) {
   Application app = Walk(request, source).Run();
   PutInListingOrder(app);
   return app;
+}
+
+bool IsBuiltProgram(std::string_view name) {
+  if (!HasExtension(name)) return false;
+  std::string extension(name.substr(name.rfind('.')));
+  for (char& c : extension) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (std::string_view built : {".EXE", ".APP", ".FXP", ".COM", ".DLL", ".FLL"})
+    if (extension == built) return true;
+  return false;
 }

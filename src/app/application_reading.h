@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/source_text.h"
@@ -77,6 +78,10 @@ struct Application {
 // Reads the application. Never fails: a main or file that cannot be read is left out (mains
 // gives -1, missing names the call).
 Application ReadApplication(const AppRequest& request, SourceText& source);
+
+// DO a.exe, DO tools.app: a program that is run as it is built, not program text to read (nor
+// a target to find: the record of the run keeps no such call).
+bool IsBuiltProgram(std::string_view name);
 
 // The files no main reaches.
 inline bool Unreached(const AppFile& file) {

@@ -200,7 +200,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
   if (choice.format == OutputFormat::json)
-    out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
+    UseJsonFormat(out, rs.map, rs.names.programFolder, programText);
   else
     UseTextFormat(out, programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
@@ -431,6 +431,11 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   SetHtmlPageOptions(rs.options);
   EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
+  // The dos reading's pages read each name's references at their place: they wait in a file.
+  if (!rs.options.languageReading && !NamesApplication(s)) {
+    rs.map.allRefs = false;
+    rs.map.refSpill = std::make_shared<RefSpill>();
+  }
   const std::string staging = MakeStagingFolder(folder);
   try {
     OpenMainProgram(rs);
