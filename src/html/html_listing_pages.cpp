@@ -225,14 +225,18 @@ class ListingWriter {
 
 }  // namespace
 
+// Waits between rounds for a block to move rather than for a time: a thread held back by a full
+// queue goes on as soon as its block is passed on.
 void PassOnUntilEnded(const std::vector<PageQueue*>& queues) {
-  for (bool busy = true; busy;) {
-    busy = false;
+  BlocksMoved& moved = PageBlocksMoved();
+  for (uint64_t seen = moved.Count();;) {
+    bool busy = false;
     for (PageQueue* queue : queues) {
       queue->WriteReady();
       busy = busy || !queue->Ended();
     }
-    if (busy) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (!busy) return;
+    seen = moved.WaitPast(seen, std::chrono::milliseconds(5));
   }
 }
 
