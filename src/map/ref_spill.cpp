@@ -56,6 +56,10 @@ void RefSpill::Read(size_t from, size_t count, Ref* out) const {
     out[count - 1] = pending_[last - written_];
     --count;
   }
+  ReadAt(from, count, out);
+}
+
+void RefSpill::ReadAt(size_t from, size_t count, Ref* out) const {
   char* data = reinterpret_cast<char*>(out);
   size_t left = count * sizeof(Ref);
   off_t at = off_t(from * sizeof(Ref));
@@ -73,17 +77,7 @@ RefSpill::Ref RefSpill::Next() {
   if (inBlock_ == block_.size()) {
     const size_t count = std::min(kBlock, written_ - std::min(read_, written_));
     block_.assign(count, 0);
-    char* data = reinterpret_cast<char*>(block_.data());
-    size_t left = count * sizeof(Ref);
-    off_t at = off_t(read_ * sizeof(Ref));
-    while (left > 0) {
-      const ssize_t n = ::pread(fd_, data, left, at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) RaiseIoError(n < 0 ? errno : EIO, TemporaryFolder());
-      data += n;
-      at += n;
-      left -= size_t(n);
-    }
+    ReadAt(read_, count, block_.data());
     read_ += count;
     inBlock_ = 0;
     if (count == 0) return 0;  // past the end: asked for more than were added

@@ -31,6 +31,8 @@ class RefSpill {
   size_t size() const { return written_ + pending_.size(); }
 
  private:
+  // Reads `count` references from the file, from the `from`-th on (all written out).
+  void ReadAt(size_t from, size_t count, Ref* out) const;
   void WriteOut();
 
   static constexpr size_t kBlock = 16384;  // references a read or write moves
