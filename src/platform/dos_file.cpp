@@ -312,10 +312,10 @@ std::string ResolvePath(std::string_view name, bool& present) {
 }
 
 // A program file found readable and kept for the reading that follows: the look-up before a
-// file is listed and its opening then cost no system call more. A file of one block is read
-// at once (as the reading's first read would read it) and closed, within kMostKeptBytes in all,
-// so that thousands of small called files cost no more descriptors; a larger one is left open,
-// at most kMostKept of them. StartFileLookups forgets those never read.
+// file is listed and its opening then cost no system call more. The first kMostKept are left
+// open; past them a file of one block is read at once (as the reading's first read would read
+// it) and closed, within kMostKeptBytes in all, so that thousands of small called files cost
+// no more descriptors. StartFileLookups forgets those never read.
 struct KeptFile {
   int fd = -1;  // -1: `bytes` hold the file
   struct stat info {};
@@ -354,26 +354,21 @@ bool ReadKeptBytes(int fd, KeptFile& file) {
 void KeepFile(const std::string& path, int fd, const struct stat& info) {
   KeptFiles& kept = Kept();
   KeptFile file{fd, info, {}};
-  const size_t size = size_t(info.st_size);
-  if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes) {
-    if (ReadKeptBytes(fd, file)) {
-      kept.bytes += file.bytes.size();
-      kept.files.insert_or_assign(path, std::move(file));
-      return;
-    }
-    // Short of the size: read again from its start when listed.
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-      ::close(fd);
-      return;
-    }
-  }
-  if (kept.open >= kMostKept) {
-    ::close(fd);
-    if (lookupsTrusted) kept.files.emplace(path, KeptFile{-1, info, {}, false});
+  if (kept.open < kMostKept) {  // left open, it costs no copy
+    ++kept.open;
+    kept.files.insert_or_assign(path, std::move(file));
     return;
   }
-  ++kept.open;
-  kept.files.insert_or_assign(path, std::move(file));
+  const size_t size = size_t(info.st_size);
+  if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes &&
+      ReadKeptBytes(fd, file)) {
+    kept.bytes += file.bytes.size();
+    kept.files.insert_or_assign(path, std::move(file));
+    return;
+  }
+  // Too large to hold, or short of its size (read again from its start when listed).
+  ::close(fd);
+  kept.files.emplace(path, KeptFile{-1, info, {}, false});
 }
 
 }  // namespace
