@@ -176,8 +176,7 @@ class ListingWriter {
     page_->FlushIfFull();
     if (!passOn_) return;
     // The pages the other threads made meanwhile.
-    site_.queue.WriteReady();
-    site_.callQueue.WriteReady();
+    site_.WriteSideBlocks();
   }
 
   void WriteRow(const ListingRow& row) {
@@ -258,7 +257,7 @@ void WriteListingPages(Site& site, const ListingSpill& spill) {
   // by side too.
   std::vector<std::unique_ptr<PageWriter>> writers;
   std::vector<std::unique_ptr<PageQueue>> runQueues;
-  std::vector<PageQueue*> queues{&site.queue, &site.callQueue};
+  std::vector<PageQueue*> queues = site.SideQueues();
   for (size_t r = 0; r < runs; ++r) {
     writers.push_back(std::make_unique<PageWriter>());
     runQueues.push_back(std::make_unique<PageQueue>(*writers.back()));

@@ -19,6 +19,8 @@ const char* const kHtmlMarkerFile = ".quillon-html";
 
 namespace {
 
+constexpr size_t kXrefThreads = 3;  // the cross-reference pages are made in up to this many
+
 const char kStyle[] = R"(:root{--bg:#fdfdfb;--fg:#1d1d1b;--dim:#8a8a84;--bar:#b0a890;--kw:#1d3f8f;
 --lit:#8a3b00;--com:#4f7a3a;--link:#1d3f8f;--hit:#fff1a8;--rule:#ddd}
 @media (prefers-color-scheme:dark){:root{--bg:#1b1c1e;--fg:#dcdcd6;--dim:#7d7d78;--bar:#6d6755;
@@ -72,14 +74,19 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const Listin
   FindIncludeTargets(site);
   // The cross reference and the call pages are made in threads of their own while this one
   // makes the others (what they read is set from here on).
-  site.queue.Start([&site] {
+  const std::vector<size_t> xrefRuns = XrefPageRuns(site, kXrefThreads);
+  for (size_t r = 0; r + 1 < xrefRuns.size(); ++r) {
+    PageQueue& queue = site.AddSideQueue();
+    queue.Start([&site, &queue, first = xrefRuns[r], end = xrefRuns[r + 1]] {
+      PageOut out;
+      out.queue = &queue;
+      WriteXrefPages(site, out, first, end);
+    });
+  }
+  PageQueue& callQueue = site.AddSideQueue();
+  callQueue.Start([&site, &callQueue] {
     PageOut out;
-    out.queue = &site.queue;
-    WriteXrefPages(site, out);
-  });
-  site.callQueue.Start([&site] {
-    PageOut out;
-    out.queue = &site.callQueue;
+    out.queue = &callQueue;
     WriteCallPages(site, out);
   });
   WriteFile(folder, "quillon.css", kStyle);
@@ -87,8 +94,8 @@ void WriteHtmlSite(const RunState& rs, const CodePage& programText, const Listin
   WriteIndexPage(site, site.out);
   if (!rs.map.indexRows.empty()) WriteIndexesPage(site, site.out);
   if (!site.pages.empty()) WriteListingPages(site, listing);
-  PassOnUntilEnded({&site.queue, &site.callQueue});
-  site.queue.Finish();
-  site.callQueue.Finish();
+  PassOnUntilEnded(site.SideQueues());
+  for (PageQueue* queue : site.SideQueues()) queue->Finish();
+  for (const std::unique_ptr<PageWriter>& writer : site.sideWriters) writer->Finish();
   site.writer.Finish();
 }

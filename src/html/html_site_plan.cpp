@@ -11,13 +11,20 @@
 namespace html {
 
 Site::Site(const RunState& state, std::string folderName, HtmlCharset programText)
-    : rs(state),
-      map(state.map),
-      folder(std::move(folderName)),
-      charset(programText),
-      queue(writer),
-      callQueue(writer) {
+    : rs(state), map(state.map), folder(std::move(folderName)), charset(programText) {
   out.writer = &writer;
+}
+
+PageQueue& Site::AddSideQueue() const {
+  sideWriters.push_back(std::make_unique<PageWriter>());
+  sideQueues.push_back(std::make_unique<PageQueue>(*sideWriters.back()));
+  return *sideQueues.back();
+}
+
+std::vector<PageQueue*> Site::SideQueues() const {
+  std::vector<PageQueue*> queues;
+  for (const std::unique_ptr<PageQueue>& queue : sideQueues) queues.push_back(queue.get());
+  return queues;
 }
 
 char* PutNumber(char* p, long n) {
@@ -107,7 +114,7 @@ void PlanXrefPages(Site& site) {
   int partsOf[256] = {};
   for (size_t i = 0; i < map.names.size(); ++i) {
     const MapName& n = map.names[i];
-    size_t size = 80 + n.name.size() * 2 + n.refCount * 34;
+    const size_t size = XrefEntryBytes(n);
     char c = InitialOf(n.name);
     bool newPage =
         site.xrefPages.empty() || (split && (c != initial || bytes + size > kXrefPageBytes));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -113,9 +114,20 @@ struct Site {
   HtmlCharset charset;                     // what program text becomes
   bool wordsAsTheyAre = false;             // letters, digits and "_" are themselves in the charset
   mutable PageOut out;                     // this thread's pages (one at a time)
-  mutable PageWriter writer;               // writes every page's blocks
-  mutable PageQueue queue;                 // the cross reference, made in a thread of its own
-  mutable PageQueue callQueue;             // the call pages, made in another
+  mutable PageWriter writer;               // writes the blocks of this thread's pages
+  // The pages made in threads of their own while this one makes the others: the cross
+  // reference in runs of pages, and the call pages, each with a writer of its own so that the
+  // copying into files goes on side by side too. The writers outlive the queues.
+  mutable std::vector<std::unique_ptr<PageWriter>> sideWriters;
+  mutable std::vector<std::unique_ptr<PageQueue>> sideQueues;
+
+  // A queue for pages made in another thread, with a writer of its own.
+  PageQueue& AddSideQueue() const;
+  // Passes on the blocks the side queues hold, as far as their writers take them.
+  void WriteSideBlocks() const {
+    for (const std::unique_ptr<PageQueue>& queue : sideQueues) queue->WriteReady();
+  }
+  std::vector<PageQueue*> SideQueues() const;
 };
 
 inline std::string Number(long n) {
@@ -165,6 +177,10 @@ class PageFinder {
 
 // The address of a listing line; empty when there is no listing.
 std::string LineHref(const Site& site, long line);
+// The bytes a name's entry takes on its cross-reference page, as the plan reckons them.
+inline size_t XrefEntryBytes(const MapName& n) {
+  return 80 + n.name.size() * 2 + n.refCount * 34;
+}
 // The cross-reference pages, and the page of each name.
 void PlanXrefPages(Site& site);
 

@@ -1,6 +1,8 @@
 // The cross-reference pages, written from the names and references of the record.
 #include "html/html_xref_pages.h"
 
+#include <algorithm>
+
 #include "html/html_page.h"
 #include "html/html_site_plan.h"
 #include "state/run_state.h"
@@ -18,11 +20,39 @@ void WriteLetterLinks(HtmlOut& o, const Site& site) {
 
 }  // namespace
 
-void WriteXrefPages(const Site& site, PageOut& out) {
+std::vector<size_t> XrefPageRuns(const Site& site, size_t most) {
+  const size_t pages = site.xrefPages.size();
+  // Each page's bytes as the plan reckons them.
+  std::vector<double> bytes(pages, 0);
+  double total = 0;
+  for (size_t i = 0; i < site.map.names.size(); ++i) {
+    const MapName& n = site.map.names[i];
+    const double size = XrefEntryBytes(n);
+    bytes[size_t(site.xrefPageOfName[i])] += size;
+    total += size;
+  }
+  const size_t runs = std::max<size_t>(1, std::min(most, pages));
+  std::vector<size_t> first{0};
+  double sum = 0;
+  for (size_t p = 0; p < pages; ++p) {
+    // A run ends once it holds its share of the bytes.
+    if (p > first.back() && first.size() < runs &&
+        sum >= total * double(first.size()) / double(runs))
+      first.push_back(p);
+    sum += bytes[p];
+  }
+  first.push_back(pages);
+  return first;
+}
+
+void WriteXrefPages(const Site& site, PageOut& out, size_t firstPage, size_t endPage) {
   const RunMap& map = site.map;
   PageFinder pageOf(site);
-  size_t next = 0;
-  for (size_t p = 0; p < site.xrefPages.size(); ++p) {
+  // The first name of the first page: the names stand in the order of their pages.
+  size_t next = size_t(
+      std::lower_bound(site.xrefPageOfName.begin(), site.xrefPageOfName.end(), int(firstPage)) -
+      site.xrefPageOfName.begin());
+  for (size_t p = firstPage; p < endPage; ++p) {
     Page page(site.folder, site.xrefPages[p].name, out);
     StartPage(page, site, "Cross reference of " + site.rs.names.mainFileName.str());
     HtmlOut& o = page.text;

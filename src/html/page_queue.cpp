@@ -112,6 +112,11 @@ void PageWriter::CloseLater(int fd) noexcept {
   }
 }
 
+bool PageWriter::HasRoom() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.size() < kMostWaiting;
+}
+
 void PageWriter::Finish() {
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return queue_.empty() && !writing_; });
@@ -210,8 +215,9 @@ void PageQueue::Put(const std::string& path, HtmlOut& bytes, bool first, bool la
   changed_.notify_all();
 }
 
-void PageQueue::WriteWaiting() {
+void PageQueue::WriteWaiting(bool wait) {
   for (;;) {
+    if (!wait && !writer_.HasRoom()) return;
     std::unique_ptr<Block> block;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -245,7 +251,7 @@ bool PageQueue::Ended() {
 void PageQueue::Finish() {
   if (!thread_.joinable()) return;
   for (;;) {
-    WriteWaiting();
+    WriteWaiting(true);
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return done_ || !queue_.empty(); });
     if (done_ && queue_.empty()) break;

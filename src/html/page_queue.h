@@ -43,6 +43,8 @@ class PageWriter {
   void Write(int fd, const std::string& path, HtmlOut& bytes, bool last);
   // Closes `fd` once the blocks handed over before are written (a page given up).
   void CloseLater(int fd) noexcept;
+  // Write would not wait.
+  bool HasRoom();
   // Waits until everything handed over is written and closed; raises the first failure.
   void Finish();
 
@@ -81,9 +83,10 @@ class PageQueue {
   // `first`, the last when `last`; `bytes` comes back empty. Waits while two blocks are waiting.
   void Put(const std::string& path, HtmlOut& bytes, bool first, bool last);
 
-  // In the starting thread: passes the blocks that are waiting, if any, to the writer.
+  // In the starting thread: passes the blocks that are waiting, if any, to the writer, as far
+  // as it takes them without waiting (so that one slow writer holds up no other queue).
   void WriteReady() {
-    if (waiting_.load(std::memory_order_acquire) > 0) WriteWaiting();
+    if (waiting_.load(std::memory_order_acquire) > 0) WriteWaiting(false);
   }
   // True once the work is done and every block of it was passed on.
   bool Ended();
@@ -96,7 +99,7 @@ class PageQueue {
     HtmlOut bytes;
     bool first = false, last = false;
   };
-  void WriteWaiting();
+  void WriteWaiting(bool wait);
   void WriteBlock(Block& b);
 
   PageWriter& writer_;
