@@ -89,10 +89,9 @@ std::vector<int> MatchFiles(const Application& app, const std::string& folder, R
 }
 
 // The index's spelling: the first letter upper-cased, the rest as written.
-std::string IndexSpelling(std::string written) {
+void IndexSpelling(std::string& written) {
   if (!written.empty() && written[0] >= 'a' && written[0] <= 'z')
     written[0] = char(written[0] - 32);
-  return written;
 }
 
 MapKind KindOf(lang::DefinitionKind kind) {
@@ -292,7 +291,8 @@ std::string DefinitionName(const AppFile& file, size_t definition) {
   if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
     written = std::string(file.facts.Text(def.className)) +
               (file.facts.lang == lang::Lang::foxpro ? "." : ":") + written;
-  return IndexSpelling(std::move(written));
+  IndexSpelling(written);
+  return written;
 }
 
 void RecordApplication(const Application& app, const std::string& programFolder, RunMap& map) {
