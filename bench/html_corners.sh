@@ -17,6 +17,9 @@ for n in "${sizes[@]}" "$runs"; do
 done
 program=${QUILLON_BENCH_PROGRAM:-$top/build/default/quillon}
 [ -x "$program" ] || { echo "html_corners.sh: $program was not built" >&2; exit 1; }
+# With two readings, the pages of the dos reading.
+reading=""
+"$program" --help 2>&1 | grep -q -- '--reading=dos|language' && reading="--reading=dos"
 work=$(mktemp -d /tmp/quillon-corners-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export SOURCE_DATE_EPOCH=630000000
@@ -45,7 +48,8 @@ for n in "${sizes[@]}"; do
   for ((r = 0; r < runs; r++)); do
     rm -rf "$dir/out.html"
     start=$(date +%s.%N)
-    (cd "$dir" && "$program" --format=html MAIN -o out.html >/dev/null 2>&1) ||
+    # shellcheck disable=SC2086 # the reading is one word or none
+    (cd "$dir" && "$program" --format=html $reading MAIN -o out.html >/dev/null 2>&1) ||
       { echo "html_corners.sh: the run of $n procedures failed" >&2; exit 1; }
     end=$(date +%s.%N)
     times+=("$(echo "$end - $start" | bc -l)")

@@ -70,6 +70,7 @@ if grep -q -- '--reading=dos|language' <<<"$help" && [ -n "${options[text]:-}" ]
   kinds+=(language); options[language]="--format=text --reading=language"
   output[language]=Language.txt
   [ -n "${options[json]:-}" ] && options[json]="--format=json --reading=dos"
+  [ -n "${options[html]:-}" ] && options[html]="--format=html --reading=dos"
 fi
 
 # Writes N generated lines into DIR once; later calls with the same folder reuse them.

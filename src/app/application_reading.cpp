@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory>
 #include <unordered_map>
+
+#include "app/parse_pool.h"
 
 namespace {
 
@@ -36,16 +39,6 @@ bool HasExtension(std::string_view name) {
   const size_t slash = name.find_last_of("/\\");
   const size_t dot = name.rfind('.');
   return dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash);
-}
-
-// DO a.exe, DO tools.app: a program that is run as it is built, not program text to read.
-bool IsBuiltProgram(std::string_view name) {
-  if (!HasExtension(name)) return false;
-  std::string extension(name.substr(name.rfind('.')));
-  for (char& c : extension) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  for (std::string_view built : {".EXE", ".APP", ".FXP", ".COM", ".DLL", ".FLL"})
-    if (extension == built) return true;
-  return false;
 }
 
 // Which names of the file its routines are defined by, indexed by name id.
@@ -101,6 +94,7 @@ class Walk {
   Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {
     for (const std::string& folder : request_.includeFolders)
       includeFolders_.push_back(JoinProgramPath(request_.folder, folder));
+    if (request_.threads > 1) pool_ = std::make_unique<ParsePool>(request_.threads);
   }
 
   Application Run() {
@@ -134,22 +128,65 @@ class Walk {
     const int index = int(app_.files.size());
     byPath_.emplace(found, index);
     app_.files.emplace_back().path = RelativeToFolder(found);
-    due_.push_back({index, found});
+    due_.push_back(Due{index, found, nullptr, {}});
     return index;
   }
 
+  // A file met and not yet read; with workers, its facts may be on their way.
+  struct Due {
+    int index = 0;
+    std::string path;
+    std::unique_ptr<AppFile> read;  // the facts and spellings, once started
+    std::future<void> done;
+  };
+
   // Reads the files met and not yet read, and those their calls meet, in the order met.
   void ReadDueFiles() {
-    std::string bytes;
     while (!due_.empty()) {
-      const auto [index, path] = std::move(due_.front());
+      StartAhead();
+      Due due = std::move(due_.front());
       due_.pop_front();
-      if (!source_.Read(path, bytes)) bytes.clear();
-      AppFile& file = app_.files[size_t(index)];
-      file.facts = lang::ReadProgram(bytes, request_.lang);
-      KeepSpellings(file, bytes);
-      ResolveCalls(index);
-      if (request_.onFileRead) request_.onFileRead(index, app_.files[size_t(index)]);
+      if (due.read)
+        due.done.get();  // what the reading threw, if anything, is thrown here
+      else
+        due.read = ReadNow(due.path);
+      AppFile& file = app_.files[size_t(due.index)];
+      file.facts = std::move(due.read->facts);
+      file.definitionSpellings = std::move(due.read->definitionSpellings);
+      file.callSpellings = std::move(due.read->callSpellings);
+      due.read.reset();
+      ResolveCalls(due.index);
+      if (request_.onFileRead) request_.onFileRead(due.index, app_.files[size_t(due.index)]);
+    }
+  }
+
+  std::unique_ptr<AppFile> ReadNow(const std::string& path) {
+    std::string bytes;
+    if (!source_.Read(path, bytes)) bytes.clear();
+    auto read = std::make_unique<AppFile>();
+    read->facts = lang::ReadProgram(bytes, request_.lang);
+    KeepSpellings(*read, bytes);
+    return read;
+  }
+
+  // With workers, the next few files met are fetched and handed to them, so that they are
+  // read while the files before them are handed on. A few at most: each holds its lines'
+  // facts until its turn.
+  void StartAhead() {
+    if (!pool_) return;
+    const size_t ahead = size_t(request_.threads);
+    for (size_t i = 0; i < due_.size() && i < ahead; ++i) {
+      Due& due = due_[i];
+      if (due.read) continue;
+      std::string bytes;
+      if (!source_.Read(due.path, bytes)) bytes.clear();
+      due.read = std::make_unique<AppFile>();
+      AppFile* read = due.read.get();
+      const lang::Lang lang = request_.lang;
+      due.done = pool_->Run([read, lang, bytes = std::move(bytes)] {
+        read->facts = lang::ReadProgram(bytes, lang);
+        KeepSpellings(*read, bytes);
+      });
     }
   }
 
@@ -211,7 +248,8 @@ class Walk {
   std::vector<std::string> includeFolders_;  // request_.includeFolders within its folder
   std::unordered_map<std::string, int> byPath_;
   std::unordered_map<std::string, int> lookedUp_;  // a name as called -> FileFor's answer
-  std::deque<std::pair<int, std::string>> due_;    // files met, to be read: index and path
+  std::deque<Due> due_;                            // files met, to be read
+  std::unique_ptr<ParsePool> pool_;  // after due_: its jobs end before the files they fill go
 };
 
 // The files in the order the listing takes them: the mains, what they reach breadth first,
@@ -255,4 +293,13 @@ Application ReadApplication(const AppRequest& request, SourceText& source) {
   Application app = Walk(request, source).Run();
   PutInListingOrder(app);
   return app;
+}
+
+bool IsBuiltProgram(std::string_view name) {
+  if (!HasExtension(name)) return false;
+  std::string extension(name.substr(name.rfind('.')));
+  for (char& c : extension) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  for (std::string_view built : {".EXE", ".APP", ".FXP", ".COM", ".DLL", ".FLL"})
+    if (extension == built) return true;
+  return false;
 }

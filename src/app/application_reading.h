@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/source_text.h"
@@ -41,6 +42,10 @@ struct AppRequest {
   // server that keeps only what it answers from); the reading needs them no more. Its
   // reachedBy is not known yet.
   std::function<void(int file, AppFile&)> onFileRead;
+  // Worker threads that read the files met ahead of the one handed on (the bytes are still
+  // fetched from the source on the calling thread, in the order of the files); 0 or 1: none,
+  // each file is read when its turn comes.
+  int threads = 0;
 };
 
 struct AppFile {
@@ -73,6 +78,10 @@ struct Application {
 // Reads the application. Never fails: a main or file that cannot be read is left out (mains
 // gives -1, missing names the call).
 Application ReadApplication(const AppRequest& request, SourceText& source);
+
+// DO a.exe, DO tools.app: a program that is run as it is built, not program text to read (nor
+// a target to find: the record of the run keeps no such call).
+bool IsBuiltProgram(std::string_view name);
 
 // The files no main reaches.
 inline bool Unreached(const AppFile& file) {

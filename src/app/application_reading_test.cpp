@@ -16,6 +16,24 @@ std::vector<std::string> Paths(const Application& app) {
   return paths;
 }
 
+// A source that notes the order it is asked for the files' bytes.
+class ReadOrder : public SourceText {
+ public:
+  explicit ReadOrder(SourceText& below) : below_(below) {}
+  std::string Find(const std::string& folder, std::string_view name,
+                   const std::vector<std::string>& includeFolders) override {
+    return below_.Find(folder, name, includeFolders);
+  }
+  bool Read(const std::string& path, std::string& bytes) override {
+    read.push_back(path);
+    return below_.Read(path, bytes);
+  }
+  std::vector<std::string> read;
+
+ private:
+  SourceText& below_;
+};
+
 }  // namespace
 
 TEST(ApplicationReading, MainsFirstThenTheFilesNoMainReaches) {
@@ -108,35 +126,44 @@ TEST(ApplicationReading, ANameThatLeadsOutOfTheApplicationIsNotRead) {
 }
 
 // The hook sees each file once, as it is read, at the index it keeps in the application: a
-// listing written as the files are read takes them in the listing's order.
+// listing written as the files are read takes them in the listing's order. With workers
+// reading the files met ahead, the order and the facts are the same, and the source is asked
+// for the bytes in that order too.
 TEST(ApplicationReading, EachFileIsHandedOnAsItIsReadInTheOrderOfTheFiles) {
-  TempDir dir;
-  DiskText disk;
-  OverlayText text(disk);
-  text.Put("app/A.PRG", "DO B\r\nDO C\r\n");
-  text.Put("app/M2.PRG", "DO D\r\n");
-  text.Put("app/B.PRG", "DO D\r\n");
-  text.Put("app/C.PRG", "DO B\r\n");
-  text.Put("app/D.PRG", "x = 1\r\n");
-  text.Put("app/E.PRG", "DO F\r\n");
-  text.Put("app/F.PRG", "DO A\r\n");
-  AppRequest request;
-  request.folder = "app/";
-  request.mains = {"A.PRG", "M2.PRG"};
-  request.alsoRead = {"E.PRG"};
-  std::vector<std::pair<int, std::string>> handed;
-  request.onFileRead = [&](int file, AppFile& f) {
-    handed.emplace_back(file, f.path);
-    f.facts.lines.clear();  // what a listing drops once it has written the file
-    f.facts.spans.clear();
-  };
-  const Application app = ReadApplication(request, text);
-  const std::vector<std::string> order{"A.PRG", "M2.PRG", "B.PRG", "C.PRG",
-                                       "D.PRG", "E.PRG",  "F.PRG"};
-  EXPECT_EQ(Paths(app), order);
-  ASSERT_EQ(handed.size(), order.size());
-  for (size_t i = 0; i < handed.size(); ++i)
-    EXPECT_EQ(handed[i], (std::pair<int, std::string>{int(i), order[i]}));
-  EXPECT_EQ(app.files[2].callFiles, std::vector<int32_t>{4});  // B's DO D, read on
-  EXPECT_TRUE(Unreached(app.files[6]));
+  for (int threads : {0, 4}) {
+    TempDir dir;
+    DiskText disk;
+    OverlayText text(disk);
+    text.Put("app/A.PRG", "DO B\r\nDO C\r\n");
+    text.Put("app/M2.PRG", "DO D\r\n");
+    text.Put("app/B.PRG", "DO D\r\n");
+    text.Put("app/C.PRG", "DO B\r\n");
+    text.Put("app/D.PRG", "x = 1\r\n");
+    text.Put("app/E.PRG", "DO F\r\n");
+    text.Put("app/F.PRG", "DO A\r\n");
+    AppRequest request;
+    request.folder = "app/";
+    request.mains = {"A.PRG", "M2.PRG"};
+    request.alsoRead = {"E.PRG"};
+    request.threads = threads;
+    std::vector<std::pair<int, std::string>> handed;
+    request.onFileRead = [&](int file, AppFile& f) {
+      handed.emplace_back(file, f.path);
+      EXPECT_EQ(f.facts.lines.size(), 1u + (f.path == "A.PRG")) << f.path;
+      f.facts.lines.clear();  // what a listing drops once it has written the file
+      f.facts.spans.clear();
+    };
+    ReadOrder source(text);
+    const Application app = ReadApplication(request, source);
+    const std::vector<std::string> order{"A.PRG", "M2.PRG", "B.PRG", "C.PRG",
+                                         "D.PRG", "E.PRG",  "F.PRG"};
+    EXPECT_EQ(Paths(app), order);
+    ASSERT_EQ(source.read.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(source.read[i], "app/" + order[i]);
+    ASSERT_EQ(handed.size(), order.size());
+    for (size_t i = 0; i < handed.size(); ++i)
+      EXPECT_EQ(handed[i], (std::pair<int, std::string>{int(i), order[i]}));
+    EXPECT_EQ(app.files[2].callFiles, std::vector<int32_t>{4});  // B's DO D, read on
+    EXPECT_TRUE(Unreached(app.files[6]));
+  }
 }

@@ -204,7 +204,7 @@ std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& repo
   const CallChecks& checks = report.checks;
   for (const MissingTarget& m : checks.missing)
     for (int c : m.calls) {
-      const MapCall& call = map.calls[size_t(report.calls[size_t(c)].call)];
+      const MapCallView call = map.calls[size_t(report.calls[size_t(c)].call)];
       findings.push_back(places.At(call.file, call.sourceLine, call.column, call.target,
                                    Check::missing,
                                    m.name + " is called but is neither defined nor a file"));

@@ -11,19 +11,13 @@
 
 namespace {
 
-// The index's file column holds 12 characters: a path longer than that shows its file name.
-std::string FileColumn(const std::string& path) {
-  if (path.size() <= 12) return path;
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 char KindLetter(lang::DefinitionKind kind) {
   return kind == lang::DefinitionKind::function ? 'F' : 'P';
 }
 
 void AddDefinitions(const AppFile& file, int listed, const RunMap& map, LanguageIndexRows& rows) {
-  const std::string column = PadRight(FileColumn(file.path), 12);
+  // The file column is 12 characters wide; a longer path is given whole.
+  const std::string column = PadRight(file.path, 12);
   for (size_t d = 0; d < file.facts.definitions.size(); ++d) {
     const lang::Definition& def = file.facts.definitions[d];
     const std::string name = DefinitionName(file, d);

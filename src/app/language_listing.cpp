@@ -3,6 +3,7 @@
 #include "app/language_listing.h"
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,9 @@
 
 namespace {
 
-// The source below, keeping the bytes of the file read last: the reading hands a file on just
-// after reading it, and its listing needs its text.
+// The source below, keeping the bytes of each file read until its listing takes them: the
+// reading fetches the files in the order it hands them on (a few ahead when it has workers),
+// and each file's listing needs its text.
 class KeptText : public SourceText {
  public:
   explicit KeptText(SourceText& below) : below_(below) {}
@@ -26,14 +28,20 @@ class KeptText : public SourceText {
   }
   bool Read(const std::string& path, std::string& bytes) override {
     const bool read = below_.Read(path, bytes);
-    kept_.assign(read ? std::string_view(bytes) : std::string_view());
+    kept_.emplace_back(read ? std::string_view(bytes) : std::string_view());
     return read;
   }
-  std::string_view Kept() const { return kept_; }
+  // The bytes of the file handed on now: the first read and not yet taken.
+  std::string Take() {
+    if (kept_.empty()) return {};
+    std::string bytes = std::move(kept_.front());
+    kept_.pop_front();
+    return bytes;
+  }
 
  private:
   SourceText& below_;
-  std::string kept_;
+  std::deque<std::string> kept_;
 };
 
 // The lines of a file's bytes one after the other, as the language reader counts them: they end
@@ -414,9 +422,10 @@ void DropLines(AppFile& file, bool first) {
 Application ListLanguageApplication(RunState& rs, AppRequest request, SourceText& source) {
   KeptText kept(source);
   request.onFileRead = [&](int index, AppFile& file) {
+    const std::string text = kept.Take();
     const bool listed = index == 0 || rs.options.expandFiles;
     if (!listed) return;
-    const std::vector<long> lines = FileListing(rs, file, kept.Kept(), index > 0).List();
+    const std::vector<long> lines = FileListing(rs, file, text, index > 0).List();
     FeedVariables(rs, file.facts, lines);
     DropLines(file, index == 0);
   };

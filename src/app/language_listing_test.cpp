@@ -60,21 +60,21 @@ TEST(LanguageListing, BlocksAndCapitalsFollowTheStatements) {
       {"a ? in a literal opens the IF all the same",
        "IF a = \"?\"\r\nz = 1\r\nENDIF\r\n",
        {"    1 :   1   IF A = \"?\"", "    2 :   1    |  Z = 1", "    3 :   0   ENDIF",
-        "    4 :   0   End of Main File: MAIN.Prg"}},
+        "    4 :   0   End of Main File: MAIN.PRG"}},
       {"the remark after ENDIF opens no literal",
        "if x\r\ny = 1\r\nendif it's done\r\nz = 'a'\r\nif z\r\nendif\r\n",
        {"    1 :   1   IF X", "    2 :   1    |  Y = 1", "    3 :   0   ENDIF it's done",
         "    4 :   0   Z = 'a'", "    5 :   1   IF Z", "    6 :   0   ENDIF",
-        "    7 :   0   End of Main File: MAIN.Prg"}},
+        "    7 :   0   End of Main File: MAIN.PRG"}},
       {"a tab before * makes a comment",
        "x = 1\r\n\t* for each if you don't\r\ny = 2\r\n",
        {"    1 :   0   X = 1", "    2 :   0   \t* for each if you don't", "    3 :   0   Y = 2",
-        "    4 :   0   End of Main File: MAIN.Prg"}},
+        "    4 :   0   End of Main File: MAIN.PRG"}},
       {"literals and comments keep their words; names get their initials",
        "do while .not. eof() && do case\r\n? \"if it is\", first_name\r\nenddo\r\n",
        {"    1 :   1   DO WHILE .NOT. EOF() && do case",
         "    2 :   1    |  ? \"if it is\", First_Name", "    3 :   0   ENDDO",
-        "    4 :   0   End of Main File: MAIN.Prg"}},
+        "    4 :   0   End of Main File: MAIN.PRG"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -103,7 +103,7 @@ TEST(LanguageListing, AbbreviatedDefinitionsAreRoutines) {
                      "   10 :   1    |  RETU",
                      "   11 :   0   End of Procedure Pb",
                      "   12 :   0",
-                     "   13 :   0   End of Main File: MAIN.Prg"};
+                     "   13 :   0   End of Main File: MAIN.PRG"};
   EXPECT_EQ(listed.rows, rows);
   const RunMap& map = listed.rs->map;
   ASSERT_EQ(map.definitions.size(), 2u);
@@ -121,7 +121,7 @@ TEST(LanguageListing, ACalledFileIsFramedAndItsLinesAreMapped) {
   WriteFileBytes("SUB.PRG", "n = 1\r\nDO CASE\r\nCASE n = 1\r\nn = 2\r\nOTHERWISE\r\nENDCASE\r\n");
   const Listed listed = ListText({"--reading=language"});
   const Rows rows = {"    1 :   0   DO Sub",
-                     "    2 :   0   End of Main File: MAIN.Prg",
+                     "    2 :   0   End of Main File: MAIN.PRG",
                      "    3 :   0   *** Beginning of Include File:  SUB.PRG ***",
                      "    5 : + 0   N = 1",
                      "    6 : + 1   DO CASE",
@@ -142,8 +142,8 @@ TEST(LanguageListing, ACalledFileIsFramedAndItsLinesAreMapped) {
 }
 
 // On a program none of the dos reading's quirks touch, both readings list the same bytes,
-// printer codes and emphasis included, but for the called file's name: the language reading
-// gives it as on disk, the dos reading as called with the program extension.
+// printer codes and emphasis included, but for the files' names: the language reading gives
+// them as on disk, the dos reading as typed or called with the program extension.
 TEST(LanguageListing, APlainProgramIsListedAsTheDosReadingListsIt) {
   TempDir dir;
   WriteFileBytes(
@@ -168,7 +168,7 @@ TEST(LanguageListing, APlainProgramIsListedAsTheDosReadingListsIt) {
     return bytes.substr(first, bytes.find('\f') - first);
   };
   std::string dos = listing("--reading=dos");
-  for (size_t at; (at = dos.find("LIB.Prg")) != std::string::npos;) dos.replace(at, 7, "LIB.PRG");
+  for (size_t at; (at = dos.find(".Prg")) != std::string::npos;) dos.replace(at, 4, ".PRG");
   EXPECT_NE(dos.find("End of Procedure Greet"), std::string::npos);
   EXPECT_EQ(listing("--reading=language"), dos);
 }

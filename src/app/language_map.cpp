@@ -191,7 +191,8 @@ void RecordCalls(const Application& app, const ListingLines& listing,
                                              int32_t(call.place.length)});
         continue;
       }
-      if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName)
+      if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName ||
+          IsBuiltProgram(file.facts.Text(call.target)))
         continue;
       if (call.kind == lang::CallKind::include) {
         map.includes.push_back(MapInclude{file.callSpellings[c], listed});

@@ -2,17 +2,14 @@
 // reference of the language reading with its place (file as on disk, line, column, length), and
 // beside it the listing line that shows that source line.
 //
-// How the language run is put together, for now: the listing and the index pages of the report
-// are still written by the dos reading's passes, which also number the listing lines (their
-// line runs in the record). The cross reference of the report is the language reading's: its
-// references go into the variable table on their listing lines once the files are listed (the
-// scan puts none there), and so are the index tables and their totals (FillLanguageIndexes).
-// RecordApplication then replaces what the record says about definitions, calls, names and
-// references by the language reading's facts, keeping the dos passes' files and line runs and
-// the index rows and totals as written, so that every output written from the record
-// (JSON, tags, the call tree and the checks, in every format) shows the language reading, each
-// fact pointing at its listing line. A file only the language reading reaches is added to the
-// files with no listing lines (listing line 0). The HTML pages keep the dos reading.
+// How the language run is put together: the listing is written from the application's facts
+// (app/language_listing.h), which fills the record's files and line runs and the variable
+// table as it goes, and the index tables are filled from the facts after it
+// (app/language_indexes.h). RecordApplication then puts the facts' definitions, calls, names and
+// references into the record, each pointing at its listing line, so that every output written
+// from the record (JSON, tags, the call tree and the checks, in every format) shows the language
+// reading. A file the listing does not show (--no-expand) is added with listing line 0. The
+// HTML pages keep the dos reading.
 #pragma once
 
 #include <string>

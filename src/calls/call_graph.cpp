@@ -49,25 +49,43 @@ CallTargetKind KindOf(const MapDefinition& d) {
   return d.kind == MapKind::function ? CallTargetKind::function : CallTargetKind::procedure;
 }
 
+// What a called name resolves to: a kept definition, else a file a DO found (-1: neither).
+struct Resolution {
+  int definition = -1;
+  int file = -1;
+};
+
+// Each name the calls use resolved once: an application calls few names many times.
+std::vector<Resolution> ResolveNames(const RunMap& map, const NameTable& kept,
+                                     const NameTable& files) {
+  std::vector<Resolution> resolved(map.calls.NameCount());
+  for (size_t id = 0; id < resolved.size(); ++id) {
+    const std::string key = NameKey(map.calls.Name(uint32_t(id)));
+    resolved[id] = Resolution{Find(kept, key), Find(files, key)};
+  }
+  return resolved;
+}
+
 std::vector<ResolvedCall> ResolveCalls(const RunMap& map, const NameTable& kept,
                                        const NameTable& files) {
+  const std::vector<Resolution> resolved = ResolveNames(map, kept, files);
   std::vector<ResolvedCall> calls;
   calls.reserve(map.calls.size());  // no more than that, and no copy on the way
   for (size_t i = 0; i < map.calls.size(); ++i) {
-    const MapCall& c = map.calls[i];
+    const MapCallView c = map.calls[i];
     if (c.how == MapCallKind::setProcedure) continue;
+    const Resolution& to = resolved[c.targetId];
     ResolvedCall r;
     r.call = int(i);
     r.caller = c.caller >= 0 ? CallNode{false, c.caller} : CallNode{true, c.file};
-    const std::string key = NameKey(c.target);
-    if (int d = Find(kept, key); d >= 0) {
-      r.kind = KindOf(map.definitions[size_t(d)]);
-      r.target = d;
+    if (to.definition >= 0) {
+      r.kind = KindOf(map.definitions[size_t(to.definition)]);
+      r.target = to.definition;
     } else if (c.how == MapCallKind::parenthesis) {
       continue;  // a function of the language, or an array
-    } else if (int f = Find(files, key); f >= 0) {
+    } else if (to.file >= 0) {
       r.kind = CallTargetKind::file;
-      r.target = f;
+      r.target = to.file;
     }
     calls.push_back(r);
   }
@@ -237,8 +255,13 @@ std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable
 
 std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
   std::unordered_set<std::string> targets;
-  targets.reserve(map.calls.size());
-  for (const MapCall& c : map.calls) targets.insert(NameKey(c.target));
+  targets.reserve(map.calls.NameCount());
+  std::vector<bool> seen(map.calls.NameCount(), false);
+  for (const MapCallView c : map.calls)
+    if (!seen[c.targetId]) {
+      seen[c.targetId] = true;
+      targets.insert(NameKey(c.target));
+    }
   std::vector<int> once;
   for (size_t i = 0; i < map.names.size(); ++i) {
     if (map.names[i].refCount != 1) continue;
@@ -303,6 +326,9 @@ CallReport AnalyseCalls(const RunMap& map, bool withTree) {
   const NameTable files = FilesByName(map);
   CallReport report;
   report.calls = ResolveCalls(map, kept, files);
+  // Each node is expanded once, so each call is at most one row, below one root per main: the
+  // rows are laid out once, at their size.
+  if (withTree) report.tree.reserve(report.calls.size() + map.files.size());
   if (withTree)
     WalkCallTree(map, report.calls,
                  [&report](const CallTreeRow& row, size_t, int) { report.tree.push_back(row); });

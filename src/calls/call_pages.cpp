@@ -76,7 +76,7 @@ Row NameRow(std::string_view name, std::string_view kind = {}, size_t indent = 0
 
 // The caller of a call, on the call's line.
 Row CallerRow(const RunMap& map, const ResolvedCall& call) {
-  const MapCall& c = map.calls[size_t(call.call)];
+  const MapCallView c = map.calls[size_t(call.call)];
   Row row;
   row.line = c.listingLine;
   row.indent = std::string_view(kBlanks).substr(0, 2 * kIndent.size());
@@ -174,7 +174,7 @@ void TreeRows(const RunMap& map, const CallReport& report, const RowSink& rows) 
       continue;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
-    const MapCall& c = map.calls[size_t(call.call)];
+    const MapCallView c = map.calls[size_t(call.call)];
     Row row;
     row.line = c.listingLine;
     Indent(row, t.depth);

@@ -2,6 +2,7 @@
 // their code page, and one function per member.
 #include "export/json_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -13,49 +14,52 @@
 namespace {
 
 // Builds the text of the document; commas are placed by remembering whether a list or object
-// has had an element yet.
+// has had an element yet. Each piece is composed in place in the text, in room asked for once.
 class Json {
  public:
-  // With `out`, the text is written out in large blocks as it grows.
+  // With `out`, the text is written out in blocks of kBlock bytes as it grows.
   Json(const CodePage& page, TextWriter* out) : page_(page), out_(out) {}
 
   void Open(char bracket) {
-    Separate();
-    text_ += bracket;
+    char* p = Separated(Room(2));
+    *p++ = bracket;
+    End(p);
     first_ = true;
   }
   void Close(char bracket) {
-    text_ += bracket;
+    *Room(1) = bracket;
+    ++used_;
     first_ = false;
-    if (out_ && text_.size() >= kBlock) Flush();
   }
   void Flush() {
-    if (out_) TextWriteBytes(*out_, text_);
-    text_.clear();
+    if (out_) TextWriteBytes(*out_, std::string_view(text_.data(), used_));
+    if (out_) used_ = 0;
   }
   // A member's name: Quillon's own, plain ASCII that needs no escape.
   void Key(std::string_view key) {
-    Separate();
-    text_ += '"';
-    text_ += key;
-    text_ += "\":";
+    char* p = Separated(Room(key.size() + 4));
+    *p++ = '"';
+    p = Put(p, key);
+    *p++ = '"';
+    *p++ = ':';
+    End(p);
     afterKey_ = true;
   }
   // A text of the program, decoded from its code page.
   void Program(std::string_view bytes) {
-    Separate();
+    End(Separated(Room(1)));
     Quoted(bytes, &page_);
   }
   // A text of Quillon's own (ASCII).
   void Own(std::string_view text) {
-    Separate();
+    End(Separated(Room(1)));
     Quoted(text, nullptr);
   }
   // A path as the file system holds it: bytes, not program text. Valid UTF-8 passes through;
   // any other byte is escaped as the character of its value (\u00XX).
   void Path(std::string_view bytes) {
-    Separate();
-    text_ += '"';
+    End(Separated(Room(1)));
+    Append("\"");
     size_t i = 0;
     while (i < bytes.size()) {
       i = PlainRun(bytes, i);
@@ -65,60 +69,77 @@ class Json {
         EscapeAscii(b);
         ++i;
       } else if (size_t n = Utf8Length(bytes.substr(i))) {
-        text_.append(bytes.data() + i, n);
+        Append(bytes.substr(i, n));
         i += n;
       } else {
         HexEscape(b);
         ++i;
       }
     }
-    text_ += '"';
+    Append("\"");
   }
   void Number(long value) {
-    Separate();
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text_.append(digits, size_t(end - digits));
+    char* p = Separated(Room(24));
+    End(std::to_chars(p, p + 22, value).ptr);
   }
   // A reference of the cross reference, {"listing_line":N,"outside_blocks":B}, put together at
   // once: a document holds millions of them.
   void Reference(long line, bool outsideBlocks) {
-    Separate();
-    char piece[80] = "{\"listing_line\":";
-    char* p = piece + 16;
-    p = std::to_chars(p, piece + 40, line).ptr;
-    const std::string_view tail =
-        outsideBlocks ? ",\"outside_blocks\":true}" : ",\"outside_blocks\":false}";
-    std::memcpy(p, tail.data(), tail.size());
-    text_.append(piece, size_t(p - piece) + tail.size());
-    if (out_ && text_.size() >= kBlock) Flush();
+    char* p = Separated(Room(80));
+    p = Put(p, "{\"listing_line\":");
+    p = std::to_chars(p, p + 22, line).ptr;
+    End(Put(p, outsideBlocks ? ",\"outside_blocks\":true}" : ",\"outside_blocks\":false}"));
   }
   void Bool(bool value) {
-    Separate();
-    text_ += value ? "true" : "false";
+    End(Separated(Room(1)));
+    Append(value ? "true" : "false");
   }
   void Null() {
-    Separate();
-    text_ += "null";
+    End(Separated(Room(1)));
+    Append("null");
   }
-  void Raw(std::string_view text) { text_ += text; }
-  std::string Take() { return std::move(text_); }
+  void Raw(std::string_view text) { Append(text); }
+  std::string Take() {
+    text_.resize(used_);
+    used_ = 0;
+    return std::move(text_);
+  }
 
  private:
-  void Separate() {
+  // Room for `n` more bytes at the end of the text: a full block goes out first (to the
+  // output), or the text grows (without one).
+  char* Room(size_t n) {
+    if (used_ + n > text_.size()) [[unlikely]]
+      Grow(n);
+    return text_.data() + used_;
+  }
+  [[gnu::noinline]] void Grow(size_t n) {
+    if (out_ && used_ >= kBlock) Flush();
+    if (used_ + n > text_.size()) text_.resize(std::max(used_ + n, 2 * kBlock + text_.size()));
+  }
+  void End(char* p) { used_ = size_t(p - text_.data()); }
+  static char* Put(char* p, std::string_view bytes) {
+    std::memcpy(p, bytes.data(), bytes.size());
+    return p + bytes.size();
+  }
+  void Append(std::string_view bytes) { End(Put(Room(bytes.size()), bytes)); }
+
+  // The comma before an element but the first (none after a key), at `p`.
+  char* Separated(char* p) {
     if (afterKey_) {
       afterKey_ = false;
-      return;
+      return p;
     }
-    if (!first_) text_ += ',';
+    if (!first_) *p++ = ',';
     first_ = false;
+    return p;
   }
   // Appends the bytes from `i` on up to the first that is not plain ASCII (a control byte, DEL,
   // a quote, a backslash or a byte above 127), all at once; returns where that byte is.
   size_t PlainRun(std::string_view bytes, size_t i) {
     const size_t from = i;
     while (i < bytes.size() && IsPlain(uint8_t(bytes[i]))) ++i;
-    text_.append(bytes.data() + from, i - from);
+    Append(bytes.substr(from, i - from));
     return i;
   }
   static bool IsPlain(uint8_t b) { return b >= 0x20 && b < 0x7f && b != '"' && b != '\\'; }
@@ -127,8 +148,8 @@ class Json {
   // (0 to 31) and DEL as \u00XX, so that no raw control byte is left in a string.
   void EscapeAscii(uint8_t b) {
     if (b == '"' || b == '\\') {
-      text_ += '\\';
-      text_ += char(b);
+      const char escape[2] = {'\\', char(b)};
+      Append(std::string_view(escape, 2));
     } else {
       HexEscape(b);
     }
@@ -136,7 +157,7 @@ class Json {
   void HexEscape(uint8_t b) {
     static const char kHex[] = "0123456789abcdef";
     const char escape[6] = {'\\', 'u', '0', '0', kHex[b >> 4], kHex[b & 15]};
-    text_.append(escape, 6);
+    Append(std::string_view(escape, 6));
   }
 
   // The length of the UTF-8 sequence that `bytes` starts with (2 to 4), or 0 when it starts
@@ -159,7 +180,7 @@ class Json {
 
   // With `page`, the bytes above 127 are program text decoded from it; without, they are kept.
   void Quoted(std::string_view bytes, const CodePage* page) {
-    text_ += '"';
+    Append("\"");
     size_t i = 0;
     while (i < bytes.size()) {
       i = PlainRun(bytes, i);
@@ -168,22 +189,23 @@ class Json {
       if (b < 0x80) {
         EscapeAscii(b);
       } else if (!page) {
-        text_ += char(b);
+        Append(std::string_view(bytes.data() + i - 1, 1));
       } else {
         const CodePage::Entry& e = page->entries[b];
         if (e.length == 1 && !IsPlain(uint8_t(e.bytes[0])) && uint8_t(e.bytes[0]) < 0x80)
           EscapeAscii(uint8_t(e.bytes[0]));  // a page that maps a byte to ASCII
         else
-          text_.append(e.bytes, e.length);
+          Append(std::string_view(e.bytes, e.length));
       }
     }
-    text_ += '"';
+    Append("\"");
   }
 
-  static constexpr size_t kBlock = 1 << 16;
+  static constexpr size_t kBlock = size_t(1) << 20;  // bytes a write of the output moves
   const CodePage& page_;
   TextWriter* out_;
-  std::string text_;
+  std::string text_;  // its first used_ bytes are the text not yet written out
+  size_t used_ = 0;
   bool first_ = true;
   bool afterKey_ = false;
 };
@@ -292,7 +314,7 @@ void Calls(Json& j, const RunMap& map, const CallReport& report) {
   j.Key("calls");
   j.Open('[');
   for (const ResolvedCall& c : report.calls) {
-    const MapCall& call = map.calls[size_t(c.call)];
+    const MapCallView call = map.calls[size_t(c.call)];
     j.Open('{');
     j.Key("caller");
     j.Program(CallNodeName(map, c.caller));
@@ -480,12 +502,14 @@ class JsonFormat : public TextFormat {
  public:
   JsonFormat(const RunMap& map, std::string folder, const CodePage& page)
       : map_(map), folder_(std::move(folder)), page_(page) {}
+  // The text of the run is dropped: what came into the buffer as it is, at each line end.
   void Text(TextWriter&, std::string_view) override {}
   void Drawn(TextWriter&, std::string_view) override {}
   void Emphasis(TextWriter&, bool, bool) override {}
-  void LineEnd(TextWriter&) override {}
-  void PageBreak(TextWriter&) override {}
+  void LineEnd(TextWriter& w) override { Drop(w); }
+  void PageBreak(TextWriter& w) override { Drop(w); }
   void Finish(TextWriter& w) override {
+    Drop(w);
     if (map_.totals.empty()) return;  // the run did not finish
     Json j(page_, &w);
     WriteDocument(j, map_, folder_);
@@ -493,6 +517,10 @@ class JsonFormat : public TextFormat {
   }
 
  private:
+  static void Drop(TextWriter& w) {
+    if (w.textDropped) w.used = 0;
+  }
+
   const RunMap& map_;
   std::string folder_;
   CodePage page_;
@@ -534,4 +562,10 @@ std::string JsonDocument(const RunMap& map, const std::string& programFolder,
 std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const std::string& programFolder,
                                            const CodePage& programText) {
   return std::make_unique<JsonFormat>(map, programFolder, programText);
+}
+
+void UseJsonFormat(TextWriter& out, const RunMap& map, const std::string& programFolder,
+                   const CodePage& programText) {
+  out.format = MakeJsonFormat(map, programFolder, programText);
+  out.textDropped = true;
 }

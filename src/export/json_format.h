@@ -33,6 +33,10 @@ struct RunMap;
 std::unique_ptr<TextFormat> MakeJsonFormat(const RunMap& map, const std::string& programFolder,
                                            const CodePage& programText);
 
+// Gives the open output that format; the text the run writes to it is dropped as it comes.
+void UseJsonFormat(TextWriter& out, const RunMap& map, const std::string& programFolder,
+                   const CodePage& programText);
+
 // The document for a filled record, as one text.
 std::string JsonDocument(const RunMap& map, const std::string& programFolder,
                          const CodePage& programText);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "map/run_map.h"
+#include "support/test_support.h"
 
 namespace {
 
@@ -180,4 +181,33 @@ TEST(JsonFormat, SpilledReferencesComeOutAsHeldOnes) {
             std::string::npos);
   EXPECT_EQ(JsonDocument(spilled, "", page), json);
   EXPECT_EQ(JsonDocument(spilled, "", page), json);  // read again from the first
+}
+
+// The output given the format holds the document and nothing else: the text the run writes to
+// it (lines, drawn bars, pages, a line cut off at the end) is dropped, and a document of many
+// blocks comes out whole, in order.
+TEST(JsonFormat, TheOutputHoldsTheDocumentAloneWhateverTheRunWrote) {
+  TempDir dir;
+  CodePage page;
+  ASSERT_TRUE(LoadCodePage("cp437", page));
+  for (size_t refs : {size_t(2), size_t(300000)}) {
+    RunMap map = SmallRecord();
+    map.names[0].refCount = refs;
+    map.refs.resize(refs);
+    for (size_t i = 0; i < refs; ++i) map.refs[i] = MapRef(i % 3 ? i : -long(i));
+    TextWriter w;
+    CreateTextWriter(w, "RUN.JSON");
+    UseJsonFormat(w, map, "", page);
+    for (int line = 0; line < 5000; ++line) {
+      TextWrite(w, "   12  |  x = y + 1");
+      TextWriteDrawn(w, "\xb3\xb3");
+      TextWriteBlanks(w, 40);
+      TextWriteLine(w);
+      if (line % 60 == 59) TextWritePageBreak(w);
+    }
+    TextWrite(w, std::string(3 * kFileBlockBytes, 'z'));  // longer than the buffer
+    TextWrite(w, "a line cut off");
+    CloseTextWriter(w);
+    EXPECT_EQ(ReadFileBytes("RUN.JSON"), JsonDocument(map, "", page)) << refs << " references";
+  }
 }

@@ -83,7 +83,7 @@ std::string Stem(const std::string& name) {
 // letter case (vim's default) jumps only to a tag spelled as the word under the cursor.
 std::vector<Tag> TagsOfSpellings(const RunMap& map, const std::vector<std::string>& paths) {
   std::unordered_map<std::string, std::set<std::string>> spellings;  // by upper case
-  for (const MapCall& c : map.calls)
+  for (const MapCallView c : map.calls)
     if (!c.written.empty()) spellings[Folded(c.written)].insert(c.written);
   std::vector<Tag> tags;
   auto add = [&](const std::string& written, const std::string& path, long line, char kind) {

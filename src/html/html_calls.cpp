@@ -172,7 +172,7 @@ class Lists {
 
   // The caller of a call, on the call's line.
   void Caller(const ResolvedCall& call) {
-    const MapCall& c = map_.calls[size_t(call.call)];
+    const MapCallView c = map_.calls[size_t(call.call)];
     Open();
     ListingLine(c.listingLine);
     NameCell(2);
@@ -238,7 +238,7 @@ void Tree(Lists& l, const RunMap& map, const CallReport& report, const HtmlCallA
       return;
     }
     const ResolvedCall& call = report.calls[size_t(t.call)];
-    const MapCall& c = map.calls[size_t(call.call)];
+    const MapCallView c = map.calls[size_t(call.call)];
     l.Open(id);
     l.ListingLine(c.listingLine);
     l.NameCell(t.depth);

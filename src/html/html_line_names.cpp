@@ -38,9 +38,10 @@ PageNames::PageNames(const Site& site, const std::string& folder, size_t firstPa
     return size_t(finder.Find(line) - site.pages.data()) - firstPage;
   };
   // How many references each page's bucket takes, then where each bucket begins.
+  MapRefReader counted(map);
   for (const MapName& name : map.names) {
-    const MapRef* refs = MapRefsOf(map, name);
-    for (size_t r = 0; r < name.refCount; ++r) {
+    const std::span<const MapRef> refs = counted.Of(name);
+    for (size_t r = 0; r < refs.size(); ++r) {
       const size_t page = pageOf(LineOf(refs[r]));
       if (page < pages) ++bucket_[page + 1];
     }
@@ -54,9 +55,10 @@ PageNames::PageNames(const Site& site, const std::string& folder, size_t firstPa
   std::vector<Entry> held(pages * kEntriesHeld);
   std::vector<uint32_t> heldCount(pages, 0);
   std::vector<uint64_t> next(bucket_.begin(), bucket_.end() - 1);
+  MapRefReader sorted(map);
   for (size_t i = 0; i < map.names.size(); ++i) {
-    const MapRef* refs = MapRefsOf(map, map.names[i]);
-    for (size_t r = 0; r < map.names[i].refCount; ++r) {
+    const std::span<const MapRef> refs = sorted.Of(map.names[i]);
+    for (size_t r = 0; r < refs.size(); ++r) {
       const long line = LineOf(refs[r]);
       const size_t page = pageOf(line);
       if (page >= pages) continue;

@@ -145,7 +145,7 @@ class ListingWriter {
         number >= lineNames_.first && number - lineNames_.first + 1 < long(start.size());
     names_ = listed ? start[size_t(number - lineNames_.first)] : 0;
     namesEnd_ = listed ? start[size_t(number - lineNames_.first) + 1] : 0;
-    const std::vector<MapCall>& calls = site_.map.calls;
+    const MapCallList& calls = site_.map.calls;
     while (nextCall_ < calls.size() && calls[nextCall_].listingLine < number) ++nextCall_;
     for (size_t c = nextCall_; c < calls.size() && calls[c].listingLine == number; ++c) {
       const CallTarget& target = FindCallTarget(site_, callTargets_, calls[c].target);
@@ -225,14 +225,18 @@ class ListingWriter {
 
 }  // namespace
 
+// Waits between rounds for a block to move rather than for a time: a thread held back by a full
+// queue goes on as soon as its block is passed on.
 void PassOnUntilEnded(const std::vector<PageQueue*>& queues) {
-  for (bool busy = true; busy;) {
-    busy = false;
+  BlocksMoved& moved = PageBlocksMoved();
+  for (uint64_t seen = moved.Count();;) {
+    bool busy = false;
     for (PageQueue* queue : queues) {
       queue->WriteReady();
       busy = busy || !queue->Ended();
     }
-    if (busy) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    if (!busy) return;
+    seen = moved.WaitPast(seen, std::chrono::milliseconds(5));
   }
 }
 

@@ -13,6 +13,7 @@ namespace html {
 Page::Page(const std::string& folder, const std::string& name, PageOut& out)
     : text(out.block), path_(folder + "/" + name), writer_(out.writer), queue_(out.queue) {
   text.clear();
+  text.Reserve(kBlockRoom);
   if (queue_) return;  // the queue's thread makes the file
   fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd_ < 0) RaiseRuntimeError(5, "cannot create the page", path_);

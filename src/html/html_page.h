@@ -14,6 +14,9 @@ namespace html {
 struct Site;
 
 constexpr size_t kFlushBytes = 1 << 18;  // a page is handed on in pieces of this size
+// The room of a page's block: a piece, and what the page adds before it looks whether the piece
+// is full (a line; a thousand references), so that no block doubles past it.
+constexpr size_t kBlockRoom = kFlushBytes + (kFlushBytes >> 1);
 
 // Where pages are made: a block to make them in, the writer of this thread's pages, and the
 // queue that takes the pages made in another thread (null: the pages of the thread that makes

@@ -105,7 +105,7 @@ std::string LineHref(const Site& site, long line) {
 
 void PlanXrefPages(Site& site) {
   const RunMap& map = site.map;
-  bool split = map.refs.size() > 20000 || map.names.size() > 2000;
+  bool split = MapRefCount(map) > 20000 || map.names.size() > 2000;
   size_t bytes = 0;
   char initial = 0;
   // Names whose initial is no letter share "_" and stand both before "A" and after "Z" in

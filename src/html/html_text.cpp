@@ -41,6 +41,14 @@ const HtmlCharset& Cp437Charset() {
   return set;
 }
 
+void HtmlOut::Reserve(size_t n) {
+  if (capacity_ >= n) return;
+  std::unique_ptr<char[]> data(new char[n]);
+  if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+  data_ = std::move(data);
+  capacity_ = n;
+}
+
 void HtmlOut::Grow(size_t n) {
   size_t capacity = std::max<size_t>(capacity_ * 2, 1 << 16);
   while (capacity - size_ < n) capacity *= 2;

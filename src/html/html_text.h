@@ -54,6 +54,8 @@ class HtmlOut {
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
+  // Room for `n` bytes in all without growing again.
+  void Reserve(size_t n);
   void swap(HtmlOut& other) noexcept {
     data_.swap(other.data_);
     std::swap(size_, other.size_);

@@ -36,3 +36,19 @@ TEST(HtmlText, IdsKeepNamesAndEncodeOtherBytes) {
                    "X"),
             "~FEX");
 }
+
+// A block given room keeps what it holds, and takes that much more without moving: a page's
+// block does not double past the room it was given.
+TEST(HtmlOut, RoomReservedIsRoomKept) {
+  HtmlOut out;
+  out += "<pre>";
+  out.Reserve(1000);
+  EXPECT_EQ(out.str(), "<pre>");
+  const char* const at = out.data();
+  for (int i = 0; i < 99; ++i) out += "0123456789";
+  EXPECT_EQ(out.data(), at);
+  EXPECT_EQ(out.size(), 995u);
+  out.Reserve(10);  // less than it has: nothing changes
+  EXPECT_EQ(out.data(), at);
+  EXPECT_EQ(out.str().substr(0, 15), "<pre>0123456789");
+}

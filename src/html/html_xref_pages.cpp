@@ -48,6 +48,7 @@ std::vector<size_t> XrefPageRuns(const Site& site, size_t most) {
 void WriteXrefPages(const Site& site, PageOut& out, size_t firstPage, size_t endPage) {
   const RunMap& map = site.map;
   PageFinder pageOf(site);
+  MapRefReader refsOf(map);
   // The first name of the first page: the names stand in the order of their pages.
   size_t next = size_t(
       std::lower_bound(site.xrefPageOfName.begin(), site.xrefPageOfName.end(), int(firstPage)) -
@@ -65,8 +66,8 @@ void WriteXrefPages(const Site& site, PageOut& out, size_t firstPage, size_t end
       o += "<div class=\"x\" id=\"v-" + IdText(n.name) + "\"><span class=\"v\">";
       AppendHtmlText(o, n.name, site.charset);
       o += "</span><span class=\"rs\">";
-      const MapRef* refs = MapRefsOf(map, n);
-      for (size_t r = 0; r < n.refCount; ++r) {
+      const std::span<const MapRef> refs = refsOf.Of(n);
+      for (size_t r = 0; r < refs.size(); ++r) {
         long line = refs[r] < 0 ? -long(refs[r]) : long(refs[r]);
         const ListingPage* target = pageOf.Find(line);
         char* out = o.Room(target ? target->name.size() + 80 : 48);

@@ -30,6 +30,30 @@ bool WriteAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
+uint64_t BlocksMoved::Count() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return count_;
+}
+
+void BlocksMoved::Notify() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+  }
+  changed_.notify_all();
+}
+
+uint64_t BlocksMoved::WaitPast(uint64_t seen, std::chrono::microseconds most) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, most, [this, seen] { return count_ != seen; });
+  return count_;
+}
+
+BlocksMoved& PageBlocksMoved() {
+  static BlocksMoved moved;
+  return moved;
+}
+
 std::thread StartWithoutSignals(std::function<void()> run) {
   sigset_t all, old;
   sigfillset(&all);
@@ -155,6 +179,7 @@ void PageWriter::Run() {
     spare_.push_back(std::move(block));
     writing_ = false;
     changed_.notify_all();
+    PageBlocksMoved().Notify();
   }
 }
 
@@ -187,6 +212,7 @@ void PageQueue::Start(std::function<void()> work) {
       done_ = true;
     }
     changed_.notify_all();
+    PageBlocksMoved().Notify();
   });
 }
 
@@ -213,6 +239,7 @@ void PageQueue::Put(const std::string& path, HtmlOut& bytes, bool first, bool la
     waiting_.fetch_add(1, std::memory_order_release);
   }
   changed_.notify_all();
+  PageBlocksMoved().Notify();
 }
 
 void PageQueue::WriteWaiting(bool wait) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -26,6 +28,25 @@
 // more than `pieceBytes` of it. What is left at the end stays in the block, to be handed on later.
 void AppendInPieces(HtmlOut& block, std::string_view bytes, size_t pieceBytes,
                     const std::function<void()>& handOn);
+
+// What wakes the thread that passes the blocks on: a block put in a queue, a block written (a
+// writer has room again), a queue's work ended. Counted, so that what happens between a look
+// at the queues and the wait is not missed.
+class BlocksMoved {
+ public:
+  // The count now.
+  uint64_t Count();
+  void Notify();
+  // Waits until the count is past `seen`, or `most` has passed; returns the count.
+  uint64_t WaitPast(uint64_t seen, std::chrono::microseconds most);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  uint64_t count_ = 0;
+};
+// The one the queues and writers of the process notify.
+BlocksMoved& PageBlocksMoved();
 
 // Starts `run` in a thread that takes no signals (the thread that started it takes them).
 std::thread StartWithoutSignals(std::function<void()> run);

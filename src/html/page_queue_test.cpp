@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/io_error.h"
@@ -149,4 +151,30 @@ TEST(PageQueue, APageLongerThanAPieceReachesItsFileWholeAndInOrder) {
   writer.Write(fd, "p.html", block, true);
   writer.Finish();
   EXPECT_EQ(FileText("p.html"), "<html>0123456789abcdefghij</html>");
+}
+
+// The thread that passes blocks on waits for one to move, not for a time: a move it has not
+// seen ends the wait at once, one made meanwhile by another thread ends it early, and with
+// none it waits the time out and finds the count as it was.
+TEST(BlocksMoved, AWaitEndsWhenABlockMoves) {
+  using namespace std::chrono;
+  BlocksMoved moved;
+  const uint64_t seen = moved.Count();
+  moved.Notify();
+  auto start = steady_clock::now();
+  EXPECT_EQ(moved.WaitPast(seen, seconds(30)), seen + 1);
+  EXPECT_LT(steady_clock::now() - start, seconds(10));
+
+  std::thread other([&moved] {
+    std::this_thread::sleep_for(milliseconds(20));
+    moved.Notify();
+  });
+  start = steady_clock::now();
+  EXPECT_EQ(moved.WaitPast(seen + 1, seconds(30)), seen + 2);
+  EXPECT_LT(steady_clock::now() - start, seconds(10));
+  other.join();
+
+  start = steady_clock::now();
+  EXPECT_EQ(moved.WaitPast(seen + 2, milliseconds(30)), seen + 2);
+  EXPECT_GE(steady_clock::now() - start, milliseconds(30));
 }

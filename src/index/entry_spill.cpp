@@ -1,5 +1,5 @@
 // Moving the completed entries of the procedure or include table to the end of its overflow
-// file of 61-byte records, and compacting the table. A table from which nothing can be moved
+// file of ProcEntry records, and compacting the table. A table from which nothing can be moved
 // grows in memory, so no entry is ever lost.
 #include "index/entry_spill.h"
 

@@ -1,4 +1,4 @@
-// Moving completed procedure and include entries to their 61-byte-record overflow files.
+// Moving completed procedure and include entries to their overflow files of ProcEntry records.
 #pragma once
 
 struct RunState;

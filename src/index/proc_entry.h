@@ -8,14 +8,20 @@
 // A listing line number right-aligned in at least 5 characters.
 using LineNumberText = ShortString<16>;
 
+// The dos reading keeps a procedure's or called file's name to 32 characters and the file of a
+// definition to 12, as the DOS program's record did; the language reading's indexes keep a
+// path in the application whole (up to 255 characters).
+constexpr int kDosEntryName = 32;
+constexpr int kDosEntryFile = 12;
+
 struct ProcEntry {
-  ShortString<2> kind;       // "P", "F", "I", or doneKind
-  LineNumberText beginLine;  // right-aligned listing line number
-  LineNumberText endLine;    // same form; empty until known
-  ShortString<32> name;      // procedure name padded to 32, or the called file's name
-  ShortString<12> fileName;  // file of the definition, padded to 12; empty for called files
+  ShortString<2> kind;        // "P", "F", "I", or doneKind
+  LineNumberText beginLine;   // right-aligned listing line number
+  LineNumberText endLine;     // same form; empty until known
+  ShortString<255> name;      // procedure name padded to 32, or the called file's name
+  ShortString<255> fileName;  // file of the definition, padded to 12; empty for called files
 };
-static_assert(sizeof(ProcEntry) == 83, "ProcEntry is an 83-byte record");
+static_assert(sizeof(ProcEntry) == 549, "ProcEntry is a 549-byte record");
 
 // The kind of an entry already moved to an overflow file or written by the alphabetic index.
 constexpr char kDoneKind = '\0';

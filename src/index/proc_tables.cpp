@@ -54,9 +54,9 @@ int EntryFor(RunState& rs, std::string_view name) {
   return count;
 }
 
-ShortString<12> DefinitionFile(RunState& rs) {
+ShortString<kDosEntryFile> DefinitionFile(RunState& rs) {
   const FileName& file = rs.flags.inIncludeFile ? rs.names.includeName : rs.names.inputName;
-  return ShortString<12>(PadRight(file.view().substr(0, 12), 12));
+  return ShortString<kDosEntryFile>(PadRight(file.view().substr(0, 12), kDosEntryFile));
 }
 
 void WriteProcedureIndexes(RunState& rs) {
@@ -119,7 +119,7 @@ void RecordProcedure(RunState& rs) {
   // A name defined again starts with no end line: a spill before its end must not move it with
   // the end of the earlier definition.
   entry.endLine = LineNumberText{};
-  entry.name = padded;
+  entry.name = std::string_view(padded).substr(0, kDosEntryName);
   entry.fileName = DefinitionFile(rs);
   if (rs.map.on) MapDefinitionBegins(rs.map, padded, kind, rs.counters.lineNumber);
 

@@ -27,6 +27,9 @@ const DefinitionCase kDefinitionCases[] = {
     {"FUNCTION calc", true, "F", "Calc", false, ""},
     {"Procedure   Main  ;", true, "P", "Main", false, ""},
     {"PROCEDURE mAIN PARAMETERS x", true, "P", "MAIN", false, ""},
+    // the record keeps 32 characters of a name, as the DOS program's did
+    {"PROCEDURE abcdefghijklmnopqrstuvwxyz_0123456789", true, "P",
+     "Abcdefghijklmnopqrstuvwxyz_01234", false, ""},
     {"PROC Main", false, "", "", false, ""},
     {"PROCEDURE", false, "", "", false, ""},
     {"DO Main", false, "", "", false, ""},

@@ -215,6 +215,7 @@ void Reader::Middle() {
 int32_t Reader::BeginDefinition(size_t nameBegin, size_t nameEnd, DefinitionKind kind,
                                 NameId className) {
   EndRoutine(lastCodeLine_);
+  ownDefines_.clear();  // a routine's commands end within it
   if (kind != DefinitionKind::klass) CloseBlocksBefore(lastCodeLine_);
   const Tok& first = C(nameBegin);
   const Tok& last = C(nameEnd - 1);

@@ -247,6 +247,12 @@ TEST(ReadProgram, Constructs) {
       {C, "DEFAULT x TO 1, y := 2\nPrint 01, 15 Get a Pict \"99\" Valid f(a)\nSET KEY 28 TO Help",
        "0 0 0", "", "fn:F do:HELP", "A X Y", ""},
       {D, "@ 1,2 CLEA TO 3,4\nUSE a EXCL", "0 0", "", "", "A", ""},
+      {D, "APPE BLAN\nCOPY TO &arq TYPE SDF\nAPPEND FROM f TYPE XLS\n? type", "0 0 0 0", "", "",
+       "ARQ F TYPE", ""},
+      {C,
+       "BEGIN SEQUENCE\nDEFINE DATABASE o\n   FIELD NAME \"A\" TYPE \"C\" LEN 2 OF o\n"
+       "END DATABASE o\nRECOVER\nEND SEQUENCE",
+       "1 1 1 1 1 0", "", "", "O", ""},
       {C, "SWITCH n\nCASE 1\nDEFAULT\nEND\nDEFAULT :nType := 2", "1 1 1 0 0", "", "", "N", "NTYPE"},
       {C, "FIELD NAME \"a\" TYPE \"C\" LEN 3 OF oDbf\nACTIVATE DIALOG oDlg CENTER ON INIT f(x)",
        "0 0", "", "fn:F", "ODBF X", ""},

@@ -3,6 +3,7 @@
 // words (statement_words.cpp). Not for use outside src/lang.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -160,6 +161,9 @@ class Reader {
   bool outsideBlocks_ = true;  // no block was open when the statement began
   bool inlineMethod_ = false;  // inside INLINE METHOD ... ENDMETHOD in a class's body
   bool textMerge_ = false;     // the open TEXT merges << expressions >>
+  // The words of the DEFINE word commands a Clipper program's own headers make (DEFINE
+  // DATABASE o ... END DATABASE o), upper case, whose END has not come yet.
+  std::vector<std::string> ownDefines_;
 };
 
 }  // namespace lang

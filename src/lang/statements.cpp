@@ -53,6 +53,12 @@ bool IsFoxproWord(std::string_view word) {
   return Is(word, "AND") || Is(word, "OR") || Is(word, "NOT") || Is(word, "IN");
 }
 
+std::string UpperWord(std::string_view word) {
+  std::string upper(word);
+  for (char& c : upper) c = UpperByte(c);
+  return upper;
+}
+
 }  // namespace
 
 void Reader::Statement() {
@@ -130,6 +136,9 @@ bool Reader::EndsBlock(size_t k) const {
       "TRY", "BEGIN", "OBJECT",   "SCAN",  "TEXT", "DEFINE", "FOREACH", "CREATE"};
   for (std::string_view word : kBlocks)
     if (Abbreviates(CT(k), word)) return true;
+  // END DATABASE after DEFINE DATABASE ends that command, wherever it stands.
+  for (const std::string& word : ownDefines_)
+    if (Is(CT(k), word)) return false;
   // Harbour's END takes any word after it (END ID closes an IF), but END DATABASE may end a
   // command of the program's own: an END that stands where the block began closes it.
   return lang_ == Lang::clipper && !open_.empty() &&
@@ -352,7 +361,12 @@ void Reader::CommandStatement(Command command, size_t k) {
       Open(BlockKind::with);
       return Walk(k + 1, end, WalkRules{});
     case Command::end:
-      if (!EndsBlock(k + 1)) return ObjectStatement(k);  // END TRANSACTION, END WINDOW w
+      if (!EndsBlock(k + 1)) {  // END TRANSACTION, END WINDOW w
+        auto own = std::find_if(ownDefines_.begin(), ownDefines_.end(),
+                                [&](const std::string& word) { return Is(CT(k + 1), word); });
+        if (own != ownDefines_.end()) ownDefines_.erase(own);
+        return ObjectStatement(k);
+      }
       Close();
       return MarkWords(k + 1, end, SpanKind::keyword);
     case Command::endIf:
@@ -408,6 +422,8 @@ void Reader::CommandStatement(Command command, size_t k) {
     case Command::define:
       if (lang_ == Lang::foxpro && IsWord(k + 1) && Abbreviates(CT(k + 1), "CLASS"))
         return FoxClassStatement(k);
+      if (lang_ == Lang::clipper && IsWord(k + 1) && ownDefines_.size() < 16)
+        ownDefines_.push_back(UpperWord(CT(k + 1)));
       return ObjectStatement(k);
     case Command::parameters:
     case Command::lparameters:

@@ -49,6 +49,26 @@ void RefSpill::Rewind() {
   read_ = 0;
 }
 
+void RefSpill::Read(size_t from, size_t count, Ref* out) const {
+  // Those still waiting to be written out are read where they wait.
+  while (count > 0 && from + count > written_) {
+    const size_t last = from + count - 1;
+    out[count - 1] = pending_[last - written_];
+    --count;
+  }
+  char* data = reinterpret_cast<char*>(out);
+  size_t left = count * sizeof(Ref);
+  off_t at = off_t(from * sizeof(Ref));
+  while (left > 0) {
+    const ssize_t n = ::pread(fd_, data, left, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) RaiseIoError(n < 0 ? errno : EIO, TemporaryFolder());
+    data += n;
+    at += n;
+    left -= size_t(n);
+  }
+}
+
 RefSpill::Ref RefSpill::Next() {
   if (inBlock_ == block_.size()) {
     const size_t count = std::min(kBlock, written_ - std::min(read_, written_));

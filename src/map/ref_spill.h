@@ -2,6 +2,8 @@
 // that reads them all reads each once, in the order they were written (the JSON document of the
 // dos reading): the record itself then keeps only each name's first, so that its memory does
 // not grow with the references (four bytes each, tens of millions in a large application).
+// Any run of them can also be read at its place, as the pages that show a name's references
+// read them.
 #pragma once
 
 #include <cstddef>
@@ -23,6 +25,9 @@ class RefSpill {
   // The references from the first, in order, each once: Rewind, then Next for each.
   void Rewind();
   Ref Next();
+  // The `count` references from the `from`-th on, into `out`: any part, in any order, from
+  // any number of threads at once, once no more are added.
+  void Read(size_t from, size_t count, Ref* out) const;
   size_t size() const { return written_ + pending_.size(); }
 
  private:

@@ -251,8 +251,13 @@ void MapIncludeScanned(RunMap& map, std::string_view file, double listingLine) {
   map.includes.push_back(MapInclude{std::string(file), Whole(listingLine)});
 }
 
+void MapXrefBegins(RunMap& map, size_t references) {
+  if (map.allRefs) map.refs.reserve(map.refs.size() + references);
+}
+
 void MapXrefName(RunMap& map, std::string_view name) {
-  map.names.push_back(MapName{std::string(name), map.refs.size(), 0});
+  map.names.push_back(
+      MapName{std::string(name), map.refs.size(), 0, map.refSpill ? map.refSpill->size() : 0});
 }
 
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
@@ -261,6 +266,18 @@ void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks) {
   if (map.allRefs || map.names.back().refCount == 0) map.refs.push_back(ref);
   if (map.refSpill) map.refSpill->Add(ref);
   ++map.names.back().refCount;
+}
+
+void MapXrefCodedRefs(RunMap& map, const uint32_t* codes, size_t count) {
+  if (map.names.empty() || count == 0) return;
+  MapName& name = map.names.back();
+  for (const uint32_t* end = codes + count; codes < end; ++codes) {
+    const MapRef line = MapRef(*codes >> 1);  // a line 0 is never outside
+    const MapRef ref = *codes & 1 ? -line : line;
+    if (map.allRefs || name.refCount == 0) map.refs.push_back(ref);
+    if (map.refSpill) map.refSpill->Add(ref);
+    ++name.refCount;
+  }
 }
 
 void MapXrefRefText(RunMap& map, std::string_view field) {
@@ -303,6 +320,32 @@ long MapSourceLineOf(const RunMap& map, long listingLine) {
 int MapFileOf(const RunMap& map, long listingLine) {
   const MapLineRun* run = MapRunOf(map, listingLine);
   return run ? run->file : -1;
+}
+
+size_t MapRefCount(const RunMap& map) {
+  return map.refSpill ? map.refSpill->size() : map.refs.size();
+}
+
+std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
+                                    std::vector<MapRef>& buffer) {
+  if (!map.refSpill)  // without every reference, a name keeps its first
+    return std::span<const MapRef>(MapRefsOf(map, n),
+                                   map.allRefs ? n.refCount : std::min<size_t>(n.refCount, 1));
+  buffer.resize(n.refCount);
+  map.refSpill->Read(n.spilledRef, n.refCount, buffer.data());
+  return buffer;
+}
+
+std::span<const MapRef> MapRefReader::Of(const MapName& n) {
+  if (!map_.refSpill) return MapRefsRead(map_, n, block_);
+  const bool held = n.spilledRef >= from_ && n.spilledRef + n.refCount <= from_ + block_.size();
+  if (!held) {
+    const size_t left = map_.refSpill->size() - std::min(n.spilledRef, map_.refSpill->size());
+    block_.resize(std::max(n.refCount, std::min(kBlock, left)));
+    from_ = n.spilledRef;
+    map_.refSpill->Read(from_, block_.size(), block_.data());
+  }
+  return std::span<const MapRef>(block_.data() + (n.spilledRef - from_), n.refCount);
 }
 
 int MapFindDefinition(const RunMap& map, std::string_view name) {

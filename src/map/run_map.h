@@ -10,18 +10,20 @@
 // The record holds compact facts, not text: a listing line costs nothing unless it starts a new
 // run of lines (a new file, or a line the listing adds), a reference costs four bytes. It is
 // filled only when `on` is set; every hook is behind one test of it, so a run that needs no
-// record pays nothing measurable.
+// record pays nothing measurable. A call is a fixed record of 24 bytes (see call_list.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "map/call_list.h"
 #include "map/ref_spill.h"
 
 enum class MapKind : uint8_t { file, procedure, function };
@@ -68,22 +70,6 @@ struct MapDefinition {
   std::string written;  // the language reading: the name as the file spells it
 };
 
-// How a call is written: `DO name`, `SET PROCEDURE TO name`, or `name(` in an expression (any
-// name followed by a parenthesis, whether or not something of that name is defined).
-enum class MapCallKind : uint8_t { doCall, setProcedure, parenthesis };
-
-struct MapCall {
-  std::string target;  // the called name, upper-cased as the scanner delivers words
-  MapCallKind how = MapCallKind::doCall;
-  int caller = -1;       // index into definitions of the one being defined there; -1: the file
-  int file = 0;          // index into files: the file holding the call
-  long listingLine = 0;  // the listing line the cross reference gives the line
-  long sourceLine = 0;   // line within that source file
-  int column = 0;        // the target's column and length in that line; 0 when not known
-  int length = 0;
-  std::string written;  // the language reading: the target as the file spells it
-};
-
 // A file named by an #include line.
 struct MapInclude {
   std::string file;      // as the line names it, between its quotes or angle brackets
@@ -97,6 +83,7 @@ struct MapName {
   std::string name;  // as the report prints it
   size_t firstRef = 0;
   size_t refCount = 0;
+  size_t spilledRef = 0;  // with a spill: the place of its first reference there
 };
 
 // A reference: the listing line, negative when the report marks it "*" (made outside every
@@ -132,7 +119,7 @@ struct RunMap {
   std::vector<MapFile> files;  // the main program first, then called files in listing order
   std::vector<MapLineRun> lines;
   std::vector<MapDefinition> definitions;  // in the order they were met
-  std::vector<MapCall> calls;              // in the order they were met
+  MapCallList calls;                       // in the order they were met
   std::vector<MapInclude> includes;        // in the order they were met
   std::vector<MapName> names;              // in the cross reference's order
   std::vector<MapRef> refs;
@@ -207,10 +194,16 @@ inline void MapKeywordScanned(RunMap& map, bool isDo) {
   map.callDue = isDo;
   if (map.firstStatementLine == 0 && map.currentFile == 0) map.firstStatementLine = map.lineRead;
 }
+// The cross reference is about to be written, with about `references` references: the record
+// makes room for those it keeps at once, rather than copying them as they come.
+void MapXrefBegins(RunMap& map, size_t references);
 // The cross reference starts the entry of a name.
 void MapXrefName(RunMap& map, std::string_view name);
 // The cross reference writes a reference of the current name.
 void MapXrefRef(RunMap& map, double listingLine, bool outsideBlocks);
+// The same for `count` references coded as the variable table logs them (the line times two,
+// plus one when made outside every block; none wide), as the report writes them at once.
+void MapXrefCodedRefs(RunMap& map, const uint32_t* codes, size_t count);
 // The same, from the text of a reference field as the report writes it ("  123*").
 void MapXrefRefText(RunMap& map, std::string_view field);
 // An index writes a row.
@@ -242,5 +235,24 @@ int MapFindFile(const RunMap& map, std::string_view name);
 inline const MapRef* MapRefsOf(const RunMap& map, const MapName& n) {
   return map.refs.data() + n.firstRef;
 }
+// How many references the record keeps: in the spill when it has one, else in itself.
+size_t MapRefCount(const RunMap& map);
+// Every reference of a name, wherever the record keeps them: in itself, or in the spill, read
+// into `buffer` (from any thread, once the cross reference is written).
+std::span<const MapRef> MapRefsRead(const RunMap& map, const MapName& n,
+                                    std::vector<MapRef>& buffer);
+// The same for a reader that takes the names in the report's order, or near it (one for each
+// thread): from the spill in large blocks, each read once.
+class MapRefReader {
+ public:
+  explicit MapRefReader(const RunMap& map) : map_(map) {}
+  std::span<const MapRef> Of(const MapName& n);
+
+ private:
+  static constexpr size_t kBlock = 65536;  // references a read from the spill moves
+  const RunMap& map_;
+  std::vector<MapRef> block_;
+  size_t from_ = 0;  // the spill's place of block_[0]
+};
 // The listing line that shows line `sourceLine` of file `file`; 0 when none does.
 long MapListingLineOf(const RunMap& map, int file, long sourceLine);

@@ -353,3 +353,85 @@ TEST(RunMap, WithoutAllReferencesEachNameKeepsItsFirstAndItsCount) {
   EXPECT_EQ(MapRefsOf(map, map.names[1])[0], -7);
   EXPECT_EQ(map.names[2].refCount, 0u);
 }
+
+// References handed over as the variable table codes them (the line doubled, plus one when made
+// outside every block) are recorded as the same references one at a time: in every reference,
+// in the first of each name with its count, and in the spill.
+TEST(RunMap, CodedReferencesAreRecordedAsOneAtATime) {
+  const uint32_t codes[] = {2 * 12, 2 * 30 + 1, 2 * 31, 2 * 0 + 1, 2 * 99999 + 1};
+  const MapRef refs[] = {12, -30, 31, 0, -99999};  // a line 0 carries no mark
+  for (bool all : {true, false}) {
+    SCOPED_TRACE(all ? "every reference" : "the first of each");
+    RunMap coded, single;
+    for (RunMap* map : {&coded, &single}) {
+      map->on = true;
+      map->allRefs = all;
+      if (!all) map->refSpill = std::make_shared<RefSpill>();
+      MapXrefName(*map, "ALPHA");
+    }
+    MapXrefCodedRefs(coded, codes, 2);
+    MapXrefCodedRefs(coded, codes + 2, 3);
+    for (MapRef r : refs) MapXrefRef(single, std::abs(r), r < 0);
+    EXPECT_EQ(coded.refs, single.refs);
+    EXPECT_EQ(coded.names[0].refCount, 5u);
+    EXPECT_EQ(coded.refs.size(), all ? 5u : 1u);
+    if (all) {
+      EXPECT_EQ(coded.refs, std::vector<MapRef>(std::begin(refs), std::end(refs)));
+    } else {
+      coded.refSpill->Rewind();
+      for (MapRef r : refs) EXPECT_EQ(coded.refSpill->Next(), r);
+    }
+  }
+}
+
+// A name's references read alike wherever the record keeps them: all in the record, or the
+// first there and all in the spill; names without references read none.
+TEST(RunMap, ANamesReferencesReadAlikeKeptOrSpilled) {
+  const std::vector<std::vector<MapRef>> names = {{4, -7, 9}, {}, {-1}, {20, 21}};
+  std::vector<std::vector<MapRef>> read[2];
+  for (bool spilled : {false, true}) {
+    RunMap map;
+    map.on = true;
+    map.allRefs = !spilled;
+    if (spilled) map.refSpill = std::make_shared<RefSpill>();
+    for (const std::vector<MapRef>& refs : names) {
+      MapXrefName(map, "N");
+      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
+    }
+    EXPECT_EQ(MapRefCount(map), 6u);
+    std::vector<MapRef> buffer;
+    for (const MapName& n : map.names) {
+      const std::span<const MapRef> refs = MapRefsRead(map, n, buffer);
+      read[spilled].emplace_back(refs.begin(), refs.end());
+    }
+    EXPECT_EQ(read[spilled], names) << (spilled ? "spilled" : "kept");
+  }
+}
+
+// A reader that takes the names in order, back to an earlier one, or past its block reads
+// each name's references as they were recorded, a name larger than a block too.
+TEST(RunMap, AReaderOfNamesReadsEachAsRecorded) {
+  std::vector<std::vector<MapRef>> names;
+  for (size_t n = 0; n < 40; ++n) {
+    const size_t count = n == 7 ? 70000 : n % 5 == 0 ? 0 : 3000 + n;
+    std::vector<MapRef> refs;
+    for (size_t i = 0; i < count; ++i) refs.push_back(MapRef(i % 4 ? n + i : 0 - (n + i)));
+    names.push_back(refs);
+  }
+  for (bool spilled : {false, true}) {
+    RunMap map;
+    map.on = true;
+    map.allRefs = !spilled;
+    if (spilled) map.refSpill = std::make_shared<RefSpill>();
+    for (const std::vector<MapRef>& refs : names) {
+      MapXrefName(map, "N");
+      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
+    }
+    MapRefReader reader(map);
+    for (size_t n : {0, 1, 2, 3, 7, 8, 20, 39, 4, 38, 6, 7, 9}) {
+      const std::span<const MapRef> refs = reader.Of(map.names[n]);
+      EXPECT_TRUE(std::equal(refs.begin(), refs.end(), names[n].begin(), names[n].end()))
+          << (spilled ? "spilled" : "kept") << ", name " << n;
+    }
+  }
+}

@@ -813,6 +813,11 @@ bool WriterIsOpen(const TextWriter& w) {
 
 void TextWriteBytes(TextWriter& w, std::string_view bytes) {
   if (w.fd < 0) return;
+  // A block the size of the buffer or more goes out as it is, after what the buffer holds.
+  if (bytes.size() >= w.buffer.size()) {
+    FlushWriter(w);
+    return WriteAll(w.fd, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), w.name);
+  }
   while (!bytes.empty()) {
     size_t n = std::min(bytes.size(), w.buffer.size() - w.used);
     std::memcpy(w.buffer.data() + w.used, bytes.data(), n);

@@ -159,6 +159,9 @@ struct TextWriter {
   // at the end of the line. Such a format shows plain ASCII (32 to 126) the same whether it
   // comes as text or drawn.
   bool textAsIs = false;
+  // The format keeps none of the text (a document written at the close from the record of the
+  // run): text goes into the buffer as it is, where the format drops it at each line end.
+  bool textDropped = false;
   // A disk file is written to `tempName`, a new file beside it, and renamed to `renameTo` when
   // it is closed; both are empty when the output is written in place.
   std::string tempName;
@@ -203,7 +206,8 @@ bool WriterIsOpen(const TextWriter& w);
 // (a format, a full buffer, a closed output, nothing to write) in TextWriteSlow.
 void TextWriteSlow(TextWriter& w, std::string_view bytes);
 inline bool TextFitsAsIs(const TextWriter& w, size_t n) {
-  return (!w.format || w.textAsIs) && w.fd >= 0 && n != 0 && n < w.buffer.size() - w.used;
+  return (!w.format || w.textAsIs || w.textDropped) && w.fd >= 0 && n != 0 &&
+         n < w.buffer.size() - w.used;
 }
 inline void TextWrite(TextWriter& w, std::string_view bytes) {
   if (!TextFitsAsIs(w, bytes.size())) [[unlikely]]

@@ -294,7 +294,7 @@ TEST(TextWriter, WritesAcrossTheBufferEnd) {
   TextWriter w;
   CreateTextWriter(w, "OUT.FMT");
   for (size_t n : {kFileBlockBytes - 3, size_t(3), size_t(1), kFileBlockBytes - 2, size_t(5),
-                   2 * kFileBlockBytes + 7}) {
+                   2 * kFileBlockBytes + 7, kFileBlockBytes}) {
     std::string piece(n, char('a' + expected.size() % 26));
     TextWrite(w, piece);
     TextWriteChar(w, '#');

@@ -115,6 +115,15 @@ std::optional<Problem> TakeMainProgram(RunState& rs, const BatchSettings& s) {
   return Problem{name, "no such main program"};
 }
 
+// The language reading names each file as it is on disk: `quillon av` reads AV.PRG, and says
+// AV.PRG in every output and message (and names the output AV.json).
+void NameMainAsOnDisk(RunState& rs) {
+  const std::string& folder = rs.names.programFolder;
+  std::string path = ResolveFileName(ProgramPath(rs, rs.names.inputName));
+  if (!folder.empty() && path.compare(0, folder.size(), folder) == 0) path.erase(0, folder.size());
+  if (path.size() <= kLongestName) rs.names.inputName = path;
+}
+
 // The output: one given on the command line is used exactly as given (a printer name aside);
 // without one, the main program's name with the extension Fmt, in the current folder.
 std::optional<Problem> TakeOutput(RunState& rs, const BatchSettings& s) {
@@ -191,7 +200,7 @@ void ApplyOutputFormat(RunState& rs, const OutputChoice& choice) {
   if (!LoadCodePage(choice.encoding, programText))
     RaiseRuntimeError(2, "no such code page", choice.encoding);
   if (choice.format == OutputFormat::json)
-    out.format = MakeJsonFormat(rs.map, rs.names.programFolder, programText);
+    UseJsonFormat(out, rs.map, rs.names.programFolder, programText);
   else
     UseTextFormat(out, programText, ColorWanted(choice, ::isatty(out.fd) == 1));
 }
@@ -422,6 +431,11 @@ void RunHtml(RunState& rs, const BatchSettings& s, const FreeNames& free) {
   SetHtmlPageOptions(rs.options);
   EmptyCodeStrings(rs.printer);  // the records mark the keywords: no codes in the text
   rs.map.on = true;
+  // The dos reading's pages read each name's references at their place: they wait in a file.
+  if (!rs.options.languageReading && !NamesApplication(s)) {
+    rs.map.allRefs = false;
+    rs.map.refSpill = std::make_shared<RefSpill>();
+  }
   const std::string staging = MakeStagingFolder(folder);
   try {
     OpenMainProgram(rs);
@@ -517,6 +531,7 @@ int RunBatch(RunState& rs, const BatchSettings& given, int standardOutput) {
     rs.names.alsoRead = plan.alsoRead;
   }
   rs.names.includeFolders = project.includeFolders;
+  if (!problem && ReadingOf(s) == BatchSettings::Reading::language && !html) NameMainAsOnDisk(rs);
   if (!problem) problem = html ? HtmlOutputProblem(rs, s) : TakeOutput(rs, s);
   if (!problem) problem = PrinterProblem(rs, s);
   if (!problem) problem = TagsProblem(rs, s);

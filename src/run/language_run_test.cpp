@@ -174,3 +174,15 @@ TEST(LanguageRun, TheCrossReferenceOfTheReport) {
     for (const std::string& n : numbers)
       EXPECT_NE(rows[std::stol(n)].find(name), std::string::npos) << name << " at " << n;
 }
+
+// A DO of a built program (an .EXE or .APP beside the caller, or one that is not there) runs
+// it: no target for the checks to find, while a DO of a program that is nowhere stays missing.
+TEST(LanguageRun, ABuiltProgramIsNoMissingTarget) {
+  TempDir dir;
+  WriteFileBytes("MAIN.PRG", "DO Tools.exe\r\nDO Menu.app\r\nDO Nowhere\r\n");
+  WriteFileBytes("TOOLS.EXE", "MZ\r\n");
+  auto rs = RunLanguage({"--checks", "--dialect=foxpro"});
+  const CallReport report = AnalyseCalls(rs->map);
+  ASSERT_EQ(report.checks.missing.size(), 1u);
+  EXPECT_EQ(report.checks.missing[0].name, "NOWHERE");
+}

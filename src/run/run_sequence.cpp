@@ -2,7 +2,9 @@
 // the reports and the totals.
 #include "run/run_sequence.h"
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "app/application_reading.h"
 #include "app/language_indexes.h"
@@ -87,6 +89,8 @@ AppRequest LanguageRequest(const RunState& rs) {
   request.alsoRead = rs.names.alsoRead;
   request.includeFolders = rs.names.includeFolders;
   request.lang = LangOf(*rs.dialect);
+  // The files are read on a few cores while the listing is written.
+  request.threads = int(std::min(4u, std::thread::hardware_concurrency()));
   return request;
 }
 

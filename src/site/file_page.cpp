@@ -92,16 +92,16 @@ class Places {
   }
 
  private:
-  template <typename Item>
+  template <typename Items>  // the record's definitions or calls
   static int Find(const std::vector<int>& list, size_t& next, long line, long column,
-                  const std::vector<Item>& items) {
+                  const Items& items) {
     auto before = [&](int i) {
-      const Item& item = items[size_t(i)];
+      const auto& item = items[size_t(i)];
       return item.sourceLine < line || (item.sourceLine == line && item.column < column);
     };
     while (next < list.size() && before(list[next])) ++next;
     if (next == list.size()) return -1;
-    const Item& item = items[size_t(list[next])];
+    const auto& item = items[size_t(list[next])];
     return item.sourceLine == line && item.column == column ? list[next] : -1;
   }
 
@@ -178,7 +178,7 @@ const char* KindName(MapKind kind) {
 // A call's place as a link: "MENU.PRG:5".
 void AppendCallPlace(std::string& out, const SiteFacts& facts, std::string_view page, int call,
                      const HtmlCharset& charset) {
-  const MapCall& c = facts.map.calls[size_t(call)];
+  const MapCallView c = facts.map.calls[size_t(call)];
   const std::string place = facts.PathOf(c.file) + ":" + std::to_string(c.sourceLine);
   AppendLink(out, Href(page, facts.pages[size_t(c.file)], LineId(c.sourceLine)), place, charset);
 }

@@ -20,7 +20,7 @@ void AppendCallers(std::string& out, const SiteFacts& facts, int definition,
     return;
   }
   for (size_t i = 0; i < callers.size(); ++i) {
-    const MapCall& call = facts.map.calls[size_t(callers[i])];
+    const MapCallView call = facts.map.calls[size_t(callers[i])];
     if (i > 0) out += ", ";
     AppendLink(out, Href(kRoutinesPage, facts.pages[size_t(call.file)], LineId(call.sourceLine)),
                facts.PathOf(call.file) + ":" + std::to_string(call.sourceLine), charset);

@@ -10,16 +10,16 @@ namespace site {
 namespace {
 
 // Indexes 0 .. n-1 of the record's items in file order, then by line and column.
-template <typename Item>
-std::vector<std::vector<int>> ByFile(const std::vector<Item>& items, size_t files) {
+template <typename Items>  // the record's definitions or calls
+std::vector<std::vector<int>> ByFile(const Items& items, size_t files) {
   std::vector<std::vector<int>> of(files);
   for (size_t i = 0; i < items.size(); ++i) {
-    const Item& item = items[i];
+    const auto& item = items[i];
     if (item.file >= 0 && size_t(item.file) < files) of[size_t(item.file)].push_back(int(i));
   }
   for (std::vector<int>& list : of)
     std::stable_sort(list.begin(), list.end(), [&items](int a, int b) {
-      const Item &x = items[size_t(a)], &y = items[size_t(b)];
+      const auto &x = items[size_t(a)], &y = items[size_t(b)];
       return x.sourceLine != y.sourceLine ? x.sourceLine < y.sourceLine : x.column < y.column;
     });
   return of;

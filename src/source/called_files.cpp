@@ -37,7 +37,7 @@ class CalledForms {
   }
 
  private:
-  static constexpr size_t kNameRoom = sizeof(ProcEntry::name.chars);
+  static constexpr size_t kNameRoom = kDosEntryName;
   static constexpr size_t kExtensionRoom = 4;
 
   // The name in capitals with `extension` in capitals after it.
@@ -154,7 +154,7 @@ void RecordCalledFile(RunState& rs, const Word& name, bool noteMissing) {
       return;
     }
   }
-  AddCalledFile(rs, file);
+  AddCalledFile(rs, file.view().substr(0, kDosEntryName));
 }
 
 void RecordIncludedFile(RunState& rs, std::string_view name, int column) {

@@ -215,3 +215,16 @@ TEST(RecordCalledFile, AFileMadeBetweenTwoRunsIsFoundByTheSecond) {
 }
 
 }  // namespace
+
+// The dos reading keeps 32 characters of a called file's name, its extension cut off when the
+// name takes them all, as the DOS program's record did.
+TEST(RecordCalledFile, ANameOf32CharactersLosesItsExtension) {
+  TempDir dir;
+  const std::string word = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+  WriteFileBytes(word + ".PRG", "x = 1\r\n");
+  WriteFileBytes("ABCDEFGHIJKLMNOPQRSTUVWXYZ0.PRG", "x = 1\r\n");
+  auto rs = MainState();
+  RecordCalledFile(*rs, Word(word));
+  RecordCalledFile(*rs, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0");
+  EXPECT_EQ(RecordedNames(*rs), (Names{word, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0.PRG"}));
+}

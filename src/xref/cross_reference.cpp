@@ -95,15 +95,6 @@ char* PutReferences(char* p, const uint32_t* codes, size_t count) {
   return p;
 }
 
-// The record takes the references of a run as ReferenceLine reads them: a line 0 is never
-// outside the blocks.
-void MapReferences(RunMap& map, const uint32_t* codes, size_t count) {
-  for (const uint32_t* end = codes + count; codes < end; ++codes) {
-    const uint32_t line = *codes >> 1;
-    MapXrefRef(map, double(line), (*codes & 1) && line != 0);
-  }
-}
-
 // How many references of a row can follow the one just counted before the row is full: none
 // when it is, any number when the row can never be full (a count past refsPerRow).
 size_t RoomLeftInRow(const XrefState& x) {
@@ -181,6 +172,7 @@ void WriteCrossReference(RunState& rs) {
   XrefState& x = rs.xref;
   if (x.overflowHasData) OpenStoredNames(rs);
   x.refsPerRow = (rs.page.width - (x.longestName + 1)) / 6;
+  if (rs.map.on) MapXrefBegins(rs.map, size_t(std::max(rs.counters.variableUses, 0L)));
 
   {
     ReferencesByName table = GroupReferences(rs.xref);
@@ -236,7 +228,7 @@ void WriteMemoryVariable(RunState& rs, const ReferencesByName& table, size_t k) 
       continue;
     }
     TextCommit(out, PutReferences(p, codes, run));
-    if (rs.map.on) MapReferences(rs.map, codes, run);
+    if (rs.map.on) MapXrefCodedRefs(rs.map, codes, run);
     x.rowCount += int(run - 1);
     i += run;
   }

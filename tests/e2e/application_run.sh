@@ -229,6 +229,52 @@ if files != [(sys.argv[2], [sys.argv[2]]), ("SHORT.PRG", ["SHORT.PRG"])]:
 PY
 "$quillon" --reading=dos -o /dev/null ../ 2>err.txt
 [ $? = 2 ] && grep -q 'language reading' err.txt || fail "--reading=dos with a folder is not refused"
+
+# A file deep in the folder (a path of 58 characters, named in capitals by its caller) and a
+# main typed in small letters: read, listed, cross-referenced and named as on disk everywhere.
+deep=Sales/Quarterly_Reports/Northern_Region/Summary_Report.prg
+mkdir -p "long/${deep%/*}" &&
+  printf 'x = 1\r\nSET PROCEDURE TO SALES\\QUARTERLY_REPORTS\\NORTHERN_REGION\\SUMMARY_REPORT\r\nDO Tally\r\nRETURN\r\n' >long/MAIN.PRG &&
+  printf 'PROCEDURE Tally\r\ny = x + 2\r\nDO Archive\r\nRETURN\r\n' >"long/$deep"
+for target in long/main long; do
+  "$quillon" --format=text --fail-on=missing --force -o long.txt "$target" 2>long.err
+  [ $? = 1 ] || fail "$target: the missing ARCHIVE does not fail the run"
+  [ "$(cat long.err)" = "long/$deep:3:4: warning: long/${deep%/*}/Archive.PRG: not found
+long/$deep:3:4: warning: ARCHIVE is called but is neither defined nor a file [missing]" ] ||
+    fail "$target: the finding in the deep file: $(cat long.err)"
+  grep -q 'Listing for :  MAIN.PRG ' long.txt && ! grep -q 'Main.Prg' long.txt ||
+    fail "$target: the main is not named as on disk"
+  [ "$(grep -c "^ *[0-9]* :   0   \*\*\* Beginning of Include File:  $deep \*\*\*$" long.txt)" = 1 ] ||
+    fail "$target: the deep file is not listed once under its path"
+  grep -Eq '^ +Y +[0-9]+$' long.txt || fail "$target: Y of the deep file is not cross-referenced"
+  grep -Eq "^ +[0-9]+ +[0-9]+ +$deep\$" long.txt || fail "$target: the deep file is not in the index of files"
+  grep -Eq "^ +[0-9]+ +[0-9]+ +Tally +$deep  Procedure\$" long.txt ||
+    fail "$target: Tally's file is not named in full in the index"
+  "$quillon" --format=json --force -o long.json "$target" 2>/dev/null
+  python3 - long.json "$deep" <<'PY' || fail "$target: the JSON of the deep file"
+import json, sys
+doc = json.load(open(sys.argv[1]))
+deep = sys.argv[2]
+if doc["main"] != "MAIN.PRG":
+    sys.exit(f"main: {doc['main']}")
+files = {f["path"]: f for f in doc["files"]}
+if sorted(files) != sorted(["MAIN.PRG", deep]) or any(f["name"] != p for p, f in files.items()):
+    sys.exit(f"files: {doc['files']}")
+if files[deep]["first_line"] == 0:
+    sys.exit("the deep file is not listed")
+refs = [(n["name"], r["path"], r["line"], r["listing_line"]) for n in doc["names"] for r in n["refs"]]
+if sorted(r[:3] for r in refs) != [("X", "MAIN.PRG", 1), ("X", deep, 2), ("Y", deep, 2)]:
+    sys.exit(f"references: {refs}")
+if any(r[3] == 0 for r in refs):
+    sys.exit(f"a reference with no listing line: {refs}")
+if [(d["name"], d["path"], d["line"]) for d in doc["definitions"]] != [("Tally", deep, 1)]:
+    sys.exit(f"definitions: {doc['definitions']}")
+PY
+done
+# The dos reading, asked for, names the file of a finding as on disk too.
+"$quillon" --reading=dos --fail-on=missing -o /dev/null long/main 2>long.err
+grep -qxF 'long/MAIN.PRG:3:4: warning: TALLY is called but is neither defined nor a file [missing]' long.err ||
+  fail "the dos reading's finding: $(cat long.err)"
 cd ..
 
 finish application_run
