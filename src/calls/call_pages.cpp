@@ -288,7 +288,7 @@ void WriteRow(RunState& rs, const std::string& title, const std::string& heading
 
 void WriteLists(RunState& rs, const std::string& title, const std::vector<ListSource>& lists,
                 bool newPage) {
-  rs.names.pageTitle = title + " for :  " + rs.names.mainFileName.str();
+  rs.names.pageTitle = TitleText(rs, title + " for :  " + rs.names.mainFileName.str());
   if (newPage) {
     ++rs.page.xrefPage;
     NewPage(rs);

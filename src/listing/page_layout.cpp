@@ -29,8 +29,7 @@ int PageNumberLength(const RunState& rs) {
 void WriteIncludeHeading(RunState& rs) {
   if (!rs.flags.inIncludeFile) return;
   TextWriter& out = rs.files.listingFile;
-  TextWrite(out,
-            rs.page.width > kWideHeading ? "        Include File:  " : "  Include File:  ");
+  TextWrite(out, rs.page.width > kWideHeading ? "        Include File:  " : "  Include File:  ");
   TextWrite(out, rs.names.includeName.view());
 }
 
@@ -69,7 +68,7 @@ void WriteSubtitleLine(RunState& rs, int pageNumberLength) {
 // Stamp, title and page number on one line.
 void WriteWideHeading(RunState& rs, int pageNumberLength) {
   TextWriter& out = rs.files.listingFile;
-  const HeadingText& title = rs.names.pageTitle;
+  const Line& title = rs.names.pageTitle;
   TextWriteChar(out, ' ');
   TextWrite(out, rs.names.runStamp.view());
   TextWrite(out, "  -  -  ");
@@ -89,7 +88,7 @@ void WriteWideHeading(RunState& rs, int pageNumberLength) {
 void WriteNarrowHeading(RunState& rs, int pageNumberLength) {
   TextWriter& out = rs.files.listingFile;
   const int width = rs.page.width;
-  const HeadingText& title = rs.names.pageTitle;
+  const Line& title = rs.names.pageTitle;
   WriteBlanks(rs, (width - title.length()) / 2);
   TextWriteLine(out, title.view());
   if (rs.options.suppressPaging) WriteBlanks(rs, (width - 25) / 2);
@@ -144,7 +143,7 @@ void WritePageHeading(RunState& rs) {
 // With paging suppressed: the heading at the top of the output, and again only where a report
 // starts with one of its bare titles.
 void WriteHeadingOnce(RunState& rs) {
-  const HeadingText& title = rs.names.pageTitle;
+  const Line& title = rs.names.pageTitle;
   bool bareReportTitle =
       title == kCrossReferenceTitle || title == kProceduresTitle || title == kIncludesTitle;
   if (rs.page.listingPage != 1 && !bareReportTitle) return;

@@ -143,12 +143,16 @@ TEST(NewPage, LongTitleIsCutAt35) {
   ListingFixture f;
   RunState& rs = *f.rs;
   ListingTitles(rs, 130);
-  rs.names.pageTitle = std::string("Functions and Procedures for :  ") + "INVENTORY.PRG";
+  const std::string title = std::string("Functions and Procedures for :  ") + "INVENTORY.PRG";
+  rs.names.pageTitle = TitleText(rs, title);
   EXPECT_EQ(rs.names.pageTitle.view(), "Functions and Procedures for :  INV");
   NewPage(rs);
   std::vector<std::string> lines = SplitLines(f.Bytes());
   EXPECT_EQ(lines[1],
             " " + kStamp + "  -  -  Functions and Procedures for :  INV" + B(56) + "Page 1");
+  // The language reading keeps the whole title.
+  rs.options.languageReading = true;
+  EXPECT_EQ(TitleText(rs, title).view(), title);
 }
 
 TEST(NewPage, PagesHoldTheirLinesAndLaterPagesStartWithAFormFeed) {

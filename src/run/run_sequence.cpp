@@ -143,7 +143,7 @@ void StartRun(RunState& rs) {
 void OpenMainProgram(RunState& rs) {
   OpenTextReader(rs.files.sourceFile, ProgramPath(rs, rs.names.inputName));
   rs.names.mainFileName = rs.names.inputName;
-  rs.names.endOfMainLine = "End of Main File: " + rs.names.mainFileName.str();
+  rs.names.endOfMainLine = TitleText(rs, "End of Main File: " + rs.names.mainFileName.str());
   rs.map.startsAtFirstRoutine = rs.dialect->startsAtFirstRoutine;
 }
 
@@ -184,7 +184,7 @@ void ProcessMainProgram(RunState& rs) {
   ConsoleWrite(console, "Reading Line #: ");
 
   const std::string main = rs.names.mainFileName.str();
-  rs.names.pageTitle = std::string(kListingTitle) + main;
+  rs.names.pageTitle = TitleText(rs, std::string(kListingTitle) + main);
   rs.names.pageSubtitle = kListingSubtitle;
   rs.page.width = rs.options.lineWidth;
   if (rs.options.listingOn) NewPage(rs);
@@ -205,11 +205,11 @@ void ProcessMainProgram(RunState& rs) {
   CloseTextReader(rs.files.sourceFile);
 
   if (rs.options.crossReferenceOn)
-    rs.names.pageTitle = std::string(kCrossReferenceTitle) + main;
+    rs.names.pageTitle = TitleText(rs, std::string(kCrossReferenceTitle) + main);
   else if (rs.counters.procTableCount > 0)
-    rs.names.pageTitle = std::string(kProceduresTitle) + main;
+    rs.names.pageTitle = TitleText(rs, std::string(kProceduresTitle) + main);
   else if (rs.counters.includeCount > 0)
-    rs.names.pageTitle = std::string(kIncludesTitle) + main;
+    rs.names.pageTitle = TitleText(rs, std::string(kIncludesTitle) + main);
   rs.names.pageSubtitle = kReportSubtitle;
 
   PollAbortKey(rs);
@@ -226,7 +226,7 @@ void ProcessMainProgram(RunState& rs) {
   }
 
   if (rs.counters.procTableCount > 0 || rs.counters.includeCount > 0) {
-    rs.names.pageTitle = std::string(kProceduresTitle) + main;
+    rs.names.pageTitle = TitleText(rs, std::string(kProceduresTitle) + main);
     PollAbortKey(rs);
     ClearStatusRow(rs);
     WriteIndexes(rs);

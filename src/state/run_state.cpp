@@ -26,3 +26,7 @@ int& BarOffset(LevelColumns& bars, int level) {
   if (index >= bars.entries.size()) bars.entries.resize(index + 1, 0);
   return bars.entries[index];
 }
+
+Line TitleText(const RunState& rs, std::string_view text) {
+  return rs.options.languageReading ? Line(text) : Line(HeadingText(text));
+}

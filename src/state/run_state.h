@@ -116,12 +116,12 @@ struct RunNames {
   bool outputNameExact = false;  // a name given on the command line: no other letter case
   FileName mainFileName;
   FileName includeName;
-  HeadingText endOfMainLine;
+  Line endOfMainLine;  // see TitleText
   FileName varOverflowName = kVariablesOverflowFile;
   FileName procOverflowName = kProceduresOverflowFile;
   FileName incOverflowName = kIncludesOverflowFile;
   ShortString<30> runStamp;
-  HeadingText pageTitle;
+  Line pageTitle;  // see TitleText
   HeadingText pageSubtitle;
   FileName currentProcName;
   FileName nextProcName;
@@ -282,6 +282,9 @@ inline int ReportWidth(const RunOptions& options) {
 
 // A program's path: programFolder in front of a relative name.
 std::string ProgramPath(const RunState& rs, std::string_view name);
+// A page title or the end-of-main line: the dos reading keeps its first 35 characters, as the
+// DOS program did; the language reading keeps a main's path in the application whole.
+Line TitleText(const RunState& rs, std::string_view text);
 // The form in which called names and procedure names are compared for the missing-call
 // warnings: the leading letters, digits and "_" of at most 32 characters, upper-cased.
 std::string CallableName(std::string_view name);

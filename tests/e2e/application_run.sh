@@ -271,6 +271,13 @@ if [(d["name"], d["path"], d["line"]) for d in doc["definitions"]] != [("Tally",
     sys.exit(f"definitions: {doc['definitions']}")
 PY
 done
+# A main in a subfolder: its path whole in the page titles and the end-of-main line (the dos
+# reading keeps 35 characters of them).
+mkdir -p sub/Reports_Folder && printf 'x = 1\r\n' >sub/Reports_Folder/Quarterly_Summary.prg
+"$quillon" --format=text -o - sub 2>/dev/null >sub.txt
+grep -q '  -  -  Listing for :  Reports_Folder/Quarterly_Summary.prg  ' sub.txt &&
+  grep -q ' End of Main File: Reports_Folder/Quarterly_Summary.prg$' sub.txt ||
+  fail "the main's path is cut in the headings: $(grep -m2 'Listing for\|End of Main' sub.txt)"
 # The dos reading, asked for, names the file of a finding as on disk too.
 "$quillon" --reading=dos --fail-on=missing -o /dev/null long/main 2>long.err
 grep -qxF 'long/MAIN.PRG:3:4: warning: TALLY is called but is neither defined nor a file [missing]' long.err ||
