@@ -20,7 +20,8 @@ work=${QUILLON_BENCH_DIR:-$(mktemp -d)}
 for n in $sizes; do
   dir=$work/lsp-lines-$n
   [ -f "$dir/MAIN.PRG" ] || python3 bench/gen_dbase.py --lines "$n" --out "$dir" >/dev/null
-  (cd "$dir" && "$quillon" --format=json --reading=language --force MAIN -o "$dir/batch.json" \
+  # The folder, as the server reads it: its mains, every file.
+  (cd "$dir" && "$quillon" --format=json --reading=language --force . -o "$dir/batch.json" \
     2>/dev/null) || echo "(the batch JSON run failed: no comparison)"
   NODE_PATH=$client/node_modules node bench/lsp_bench.js "$quillon" "$dir" "$dir/batch.json"
 done

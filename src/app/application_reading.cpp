@@ -3,6 +3,7 @@
 #include "app/application_reading.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <unordered_map>
@@ -16,12 +17,21 @@ constexpr std::string_view kProgramExtension = ".PRG";
 // The byte offset where each line of `text` begins, lines ending at CR, LF or CR LF and the
 // text at a Ctrl-Z, as the language reader counts them.
 std::vector<size_t> LineStarts(std::string_view text) {
+  if (const void* stop = std::memchr(text.data(), '\x1a', text.size()))
+    text = text.substr(0, size_t(static_cast<const char*>(stop) - text.data()));
   std::vector<size_t> starts{0};
-  for (size_t p = 0; p < text.size(); ++p) {
-    const char c = text[p];
-    if (c == '\x1a') break;
-    if (c == '\r' && p + 1 < text.size() && text[p + 1] == '\n') ++p;
-    if (c == '\r' || c == '\n') starts.push_back(p + 1);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {  // a block search for each line's end, not a test of each byte
+    const char* lf = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+    const char* cr = static_cast<const char*>(std::memchr(p, '\r', size_t((lf ? lf : end) - p)));
+    if (cr != nullptr)
+      p = cr + 1 < end && cr[1] == '\n' ? cr + 2 : cr + 1;
+    else if (lf != nullptr)
+      p = lf + 1;
+    else
+      break;
+    starts.push_back(size_t(p - text.data()));
   }
   return starts;
 }
@@ -89,6 +99,20 @@ std::vector<std::string> NamesLookedFor(const lang::ProgramFacts& facts,
   return {};
 }
 
+// Marks every file reachable from `first` as reached by main `main`.
+void Reach(Application& app, int first, int main) {
+  std::deque<int> due{first};
+  while (!due.empty()) {
+    const int file = due.front();
+    due.pop_front();
+    std::vector<int>& by = app.files[size_t(file)].reachedBy;
+    if (!by.empty() && by.back() == main) continue;
+    by.push_back(main);
+    for (int32_t next : app.files[size_t(file)].callFiles)
+      if (next >= 0) due.push_back(next);
+  }
+}
+
 class Walk {
  public:
   Walk(const AppRequest& request, SourceText& source) : request_(request), source_(source) {
@@ -103,7 +127,7 @@ class Walk {
     for (const std::string& name : request_.alsoRead) FileFor(name);
     ReadDueFiles();
     for (size_t m = 0; m < app_.mains.size(); ++m)
-      if (app_.mains[m] >= 0) Reach(app_.mains[m], int(m));
+      if (app_.mains[m] >= 0) Reach(app_, app_.mains[m], int(m));
     return std::move(app_);
   }
 
@@ -128,7 +152,7 @@ class Walk {
     const int index = int(app_.files.size());
     byPath_.emplace(found, index);
     app_.files.emplace_back().path = RelativeToFolder(found);
-    due_.push_back(Due{index, found, nullptr, {}});
+    due_.push_back(Due{index, found, nullptr, {}, false, false});
     return index;
   }
 
@@ -138,6 +162,8 @@ class Walk {
     std::string path;
     std::unique_ptr<AppFile> read;  // the facts and spellings, once started
     std::future<void> done;
+    bool asked = false;  // whether knownFile was asked about it
+    bool known = false;  // ... and had its facts: `read` holds them, nothing is read
   };
 
   // Reads the files met and not yet read, and those their calls meet, in the order met.
@@ -146,6 +172,14 @@ class Walk {
       StartAhead();
       Due due = std::move(due_.front());
       due_.pop_front();
+      AppFile& known = app_.files[size_t(due.index)];
+      if (Known(due)) {
+        known.sharedFacts = std::move(due.read->sharedFacts);
+        known.definitionSpellings = std::move(due.read->definitionSpellings);
+        known.callSpellings = std::move(due.read->callSpellings);
+        ResolveCalls(due.index);
+        continue;
+      }
       if (due.read)
         due.done.get();  // what the reading threw, if anything, is thrown here
       else
@@ -169,6 +203,17 @@ class Walk {
     return read;
   }
 
+  // A file read before (AppRequest::knownFile): its facts as they were, not read again. The
+  // callee is asked once for each file.
+  bool Known(Due& due) {
+    if (due.asked || !request_.knownFile) return due.known;
+    due.asked = true;
+    auto known = std::make_unique<AppFile>();
+    if (!request_.knownFile(due.path, *known)) return false;
+    due.read = std::move(known);
+    return due.known = true;
+  }
+
   // With workers, the next few files met are fetched and handed to them, so that they are
   // read while the files before them are handed on. A few at most: each holds its lines'
   // facts until its turn.
@@ -177,7 +222,7 @@ class Walk {
     const size_t ahead = size_t(request_.threads);
     for (size_t i = 0; i < due_.size() && i < ahead; ++i) {
       Due& due = due_[i];
-      if (due.read) continue;
+      if (due.read || Known(due)) continue;
       std::string bytes;
       if (!source_.Read(due.path, bytes)) bytes.clear();
       due.read = std::make_unique<AppFile>();
@@ -208,38 +253,44 @@ class Walk {
 
   // The file each call reaches (met now, read after the files met before it).
   void ResolveCalls(int index) {
-    const size_t count = app_.files[size_t(index)].facts.calls.size();
+    const size_t count = app_.files[size_t(index)].Facts().calls.size();
     std::vector<int32_t> reached(count, -1);
-    const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].facts);
+    const std::vector<bool> routines = RoutineNames(app_.files[size_t(index)].Facts());
+    // A file calls the same names many times: each is looked up once (its kind and spelling
+    // decide the names looked for, the file's folder and routines being the same).
+    struct Answer {
+      int32_t file = -1;
+      std::string missing;  // the name looked for first, when none was found; else empty
+    };
+    std::unordered_map<std::string, Answer> answers;
+    std::string key;
     for (size_t c = 0; c < count; ++c) {
-      const lang::ProgramFacts& facts = app_.files[size_t(index)].facts;  // `files` may grow
+      const lang::ProgramFacts& facts = app_.files[size_t(index)].Facts();  // `files` may grow
       const lang::Call call = facts.calls[c];  // a copy: FileFor may move the facts
-      std::vector<std::string> names =
-          NamesLookedFor(facts, routines, call, app_.files[size_t(index)].callSpellings[c]);
-      if (names.empty()) continue;
-      WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
-      const bool include = call.kind == lang::CallKind::include;
-      for (const std::string& name : names)
-        if ((reached[c] = FileFor(name, include)) >= 0) break;
-      const bool onlyIfThere = call.kind == lang::CallKind::function;
-      if (reached[c] < 0 && !onlyIfThere)
-        app_.missing.push_back(AppMissingFile{index, int(c), names.front()});
+      const std::string& written = app_.files[size_t(index)].callSpellings[c];
+      key.assign(1, char(call.kind));
+      key += call.builtin ? '1' : '0';
+      key += call.target == lang::kNoName ? '-' : '+';
+      key += written;
+      auto known = answers.find(key);
+      if (known == answers.end()) {
+        Answer answer;
+        std::vector<std::string> names = NamesLookedFor(facts, routines, call, written);
+        if (!names.empty()) {
+          WithTheCallersFolderFirst(app_.files[size_t(index)].path, names);
+          const bool include = call.kind == lang::CallKind::include;
+          for (const std::string& name : names)
+            if ((answer.file = FileFor(name, include)) >= 0) break;
+          const bool onlyIfThere = call.kind == lang::CallKind::function;
+          if (answer.file < 0 && !onlyIfThere) answer.missing = names.front();
+        }
+        known = answers.emplace(key, std::move(answer)).first;
+      }
+      reached[c] = known->second.file;
+      if (!known->second.missing.empty())
+        app_.missing.push_back(AppMissingFile{index, int(c), known->second.missing});
     }
     app_.files[size_t(index)].callFiles = std::move(reached);
-  }
-
-  // Marks every file reachable from `first` as reached by main `main`.
-  void Reach(int first, int main) {
-    std::deque<int> due{first};
-    while (!due.empty()) {
-      const int file = due.front();
-      due.pop_front();
-      std::vector<int>& by = app_.files[size_t(file)].reachedBy;
-      if (!by.empty() && by.back() == main) continue;
-      by.push_back(main);
-      for (int32_t next : app_.files[size_t(file)].callFiles)
-        if (next >= 0) due.push_back(next);
-    }
   }
 
   const AppRequest& request_;
@@ -293,6 +344,14 @@ Application ReadApplication(const AppRequest& request, SourceText& source) {
   Application app = Walk(request, source).Run();
   PutInListingOrder(app);
   return app;
+}
+
+void TakeMains(Application& app, const std::vector<int>& mains) {
+  app.mains = mains;
+  for (AppFile& file : app.files) file.reachedBy.clear();
+  for (size_t m = 0; m < app.mains.size(); ++m)
+    if (app.mains[m] >= 0) Reach(app, app.mains[m], int(m));
+  PutInListingOrder(app);
 }
 
 bool IsBuiltProgram(std::string_view name) {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ struct AppRequest {
   // server that keeps only what it answers from); the reading needs them no more. Its
   // reachedBy is not known yet.
   std::function<void(int file, AppFile&)> onFileRead;
+  // Asked before a file is read, with its path as SourceText::Find gives it: true when the
+  // callee has put into `file` the sharedFacts and spellings of an earlier reading of the same
+  // text, which the reading then takes instead of reading the file again (a server reads only
+  // the files that changed since its last reading).
+  std::function<bool(const std::string& path, AppFile& file)> knownFile;
   // Worker threads that read the files met ahead of the one handed on (the bytes are still
   // fetched from the source on the calling thread, in the order of the files); 0 or 1: none,
   // each file is read when its turn comes.
@@ -58,6 +64,10 @@ struct AppFile {
   std::vector<std::string> definitionSpellings;
   std::vector<std::string> callSpellings;
   std::vector<int> reachedBy;  // the mains (indexes into AppRequest::mains) that reach it
+  // Facts shared with an earlier reading or with the one who asked (AppRequest::knownFile and
+  // onFileRead may put them here, leaving `facts` empty). Facts() gives whichever holds them.
+  std::shared_ptr<const lang::ProgramFacts> sharedFacts;
+  const lang::ProgramFacts& Facts() const { return sharedFacts ? *sharedFacts : facts; }
 };
 
 // A call that names a file which is not there (or cannot be read).
@@ -78,6 +88,12 @@ struct Application {
 // Reads the application. Never fails: a main or file that cannot be read is left out (mains
 // gives -1, missing names the call).
 Application ReadApplication(const AppRequest& request, SourceText& source);
+
+// An application read with no mains (every file of a folder as alsoRead) given its mains
+// afterwards (indexes into its files, -1 for none): which of them reach each file, and the files
+// in the order the listing takes them, as ReadApplication gives them with those mains. So a
+// folder whose mains are the files nothing calls is read once.
+void TakeMains(Application& app, const std::vector<int>& mains);
 
 // DO a.exe, DO tools.app: a program that is run as it is built, not program text to read (nor
 // a target to find: the record of the run keeps no such call).

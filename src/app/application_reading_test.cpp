@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <map>
+#include <memory>
+
 #include "support/test_support.h"
 
 namespace {
@@ -166,4 +169,115 @@ TEST(ApplicationReading, EachFileIsHandedOnAsItIsReadInTheOrderOfTheFiles) {
     EXPECT_EQ(app.files[2].callFiles, std::vector<int32_t>{4});  // B's DO D, read on
     EXPECT_TRUE(Unreached(app.files[6]));
   }
+}
+
+namespace {
+
+// Counts the files read, to tell a file read again from one taken as it was.
+class CountingText : public SourceText {
+ public:
+  explicit CountingText(SourceText& below) : below_(below) {}
+  std::string Find(const std::string& folder, std::string_view name,
+                   const std::vector<std::string>& includeFolders) override {
+    return below_.Find(folder, name, includeFolders);
+  }
+  bool Read(const std::string& path, std::string& bytes) override {
+    ++reads;
+    return below_.Read(path, bytes);
+  }
+  int reads = 0;
+
+ private:
+  SourceText& below_;
+};
+
+void PutCallingFiles(OverlayText& text) {
+  text.Put("app/A.PRG", "DO B\r\nDO C\r\n");
+  text.Put("app/M2.PRG", "DO D\r\n");
+  text.Put("app/B.PRG", "DO D\r\n");
+  text.Put("app/C.PRG", "DO B\r\n");
+  text.Put("app/D.PRG", "x = 1\r\n");
+  text.Put("app/E.PRG", "DO F\r\n");
+  text.Put("app/F.PRG", "DO E\r\n");
+}
+
+}  // namespace
+
+// A folder whose mains are the files nothing calls is read once, every file as one no main may
+// reach, and its mains taken after: the same files in the same order, reached by the same
+// mains, as a reading that starts at the mains. E and F call each other and nothing else does.
+TEST(ApplicationReading, MainsTakenAfterTheReadingGiveTheSameApplication) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  PutCallingFiles(text);
+  AppRequest request;
+  request.folder = "app/";
+  request.alsoRead = {"A.PRG", "B.PRG", "C.PRG", "D.PRG", "E.PRG", "F.PRG", "M2.PRG"};
+  Application app = ReadApplication(request, text);
+  TakeMains(app, {0, 6});
+  EXPECT_EQ(Paths(app), (std::vector<std::string>{"A.PRG", "M2.PRG", "B.PRG", "C.PRG", "D.PRG",
+                                                  "E.PRG", "F.PRG"}));
+  EXPECT_EQ(app.mains, (std::vector<int>{0, 1}));
+  const std::vector<std::vector<int>> reachedBy{{0}, {1}, {0}, {0}, {0, 1}, {}, {}};
+  for (size_t f = 0; f < app.files.size(); ++f)
+    EXPECT_EQ(app.files[f].reachedBy, reachedBy[f]) << app.files[f].path;
+  EXPECT_EQ(app.files[2].callFiles, std::vector<int32_t>{4});  // B's DO D, after the order
+}
+
+// A file read before, handed back by knownFile, is not read again; its calls are resolved as
+// when it was read.
+TEST(ApplicationReading, AFileKnownFromAnEarlierReadingIsNotReadAgain) {
+  for (int threads : {0, 3}) {  // read in turn, or ahead by workers
+    SCOPED_TRACE(threads);
+    TempDir dir;
+    DiskText disk;
+    OverlayText overlay(disk);
+    PutCallingFiles(overlay);
+    CountingText text(overlay);
+    std::map<std::string, AppFile> kept;
+    AppRequest request;
+    request.folder = "app/";
+    request.mains = {"A.PRG"};
+    request.threads = threads;
+    request.onFileRead = [&](int, AppFile& f) {
+      f.sharedFacts = std::make_shared<lang::ProgramFacts>(std::move(f.facts));
+      f.facts = lang::ProgramFacts{};
+      kept["app/" + f.path] = f;
+    };
+    const Application first = ReadApplication(request, text);
+    EXPECT_EQ(text.reads, 4);  // A, B, C, D
+    request.onFileRead = nullptr;
+    request.knownFile = [&](const std::string& path, AppFile& f) {
+      if (path == "app/C.PRG") return false;  // changed since
+      f.sharedFacts = kept.at(path).sharedFacts;
+      f.definitionSpellings = kept.at(path).definitionSpellings;
+      f.callSpellings = kept.at(path).callSpellings;
+      return true;
+    };
+    const Application again = ReadApplication(request, text);
+    EXPECT_EQ(text.reads, 5);  // C alone
+    ASSERT_EQ(Paths(again), Paths(first));
+    for (size_t f = 0; f < first.files.size(); ++f) {
+      EXPECT_EQ(again.files[f].callFiles, first.files[f].callFiles) << first.files[f].path;
+      EXPECT_EQ(again.files[f].Facts().calls.size(), first.files[f].Facts().calls.size());
+    }
+  }
+}
+
+// The spellings are taken at the facts' places whatever ends the lines: CR, LF, CR LF, a CR at
+// the end; nothing after a Ctrl-Z is read.
+TEST(ApplicationReading, SpellingsAtTheirPlacesWhateverEndsTheLines) {
+  TempDir dir;
+  DiskText disk;
+  OverlayText text(disk);
+  text.Put("app/MAIN.PRG",
+           "x = 1\rDO Alpha\r\nDO beta\n\nDO GAMMA\rDO delta\r\x1a"
+           "DO After\r\n");
+  AppRequest request;
+  request.folder = "app/";
+  request.mains = {"MAIN.PRG"};
+  const Application app = ReadApplication(request, text);
+  EXPECT_EQ(app.files[0].callSpellings,
+            (std::vector<std::string>{"Alpha", "beta", "GAMMA", "delta"}));
 }

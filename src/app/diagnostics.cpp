@@ -153,27 +153,34 @@ struct RecordPlaces {
   std::vector<std::string> paths;  // of each file of the record, as on disk
 
   // At a place the record knows by line only, or (column > 0) by line and column.
-  Diagnostic At(int file, long line, long column, std::string_view word, Check check,
-                std::string text) {
-    Diagnostic d;
+  PlacedFinding At(int file, long line, long column, std::string_view word, Check check,
+                   std::string text, long length = 0) {
+    PlacedFinding p;
+    Diagnostic& d = p.finding;
     d.path = paths[size_t(file)];
     d.line = line;
     d.column = column > 0 ? column : line > 0 ? lines.ColumnOf(d.path, line, word) : 1;
     d.check = check;
     d.text = std::move(text);
-    return d;
+    p.length = column > 0 ? length : 0;
+    return p;
   }
 
-  Diagnostic AtDefinition(int index, Check check, std::string text) {
+  PlacedFinding AtDefinition(int index, Check check, std::string text) {
     const MapDefinition& def = map.definitions[size_t(index)];
-    return At(def.file, def.sourceLine, def.column, def.name, check, std::move(text));
+    return At(def.file, def.sourceLine, def.column, def.name, check, std::move(text), def.length);
+  }
+
+  static DiagnosticPlace RelatedOf(const PlacedFinding& p, std::string text) {
+    const Diagnostic& d = p.finding;
+    return DiagnosticPlace{d.path, d.line, d.column, p.length, std::move(text)};
   }
 
   // The first reference of a name: its place in the language reading, else its listing line.
-  Diagnostic AtFirstReference(const MapName& name, Check check, std::string text) {
+  PlacedFinding AtFirstReference(const MapName& name, Check check, std::string text) {
     if (map.places && name.firstRef < map.refPlaces.size()) {
       const MapPlace& at = map.refPlaces[name.firstRef];
-      return At(at.file, at.line, at.column, name.name, check, std::move(text));
+      return At(at.file, at.line, at.column, name.name, check, std::move(text), at.length);
     }
     const long listingLine = std::abs(long(MapRefsOf(map, name)[0]));
     const int file = MapFileOf(map, listingLine);
@@ -195,23 +202,24 @@ std::string DiskPath(const MapFile& file, std::string_view programFolder) {
 
 }  // namespace
 
-std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
-                                       std::string_view programFolder, SourceLines& lines) {
+std::vector<PlacedFinding> RecordPlacedFindings(const RunMap& map, const CallReport& report,
+                                                std::string_view programFolder,
+                                                SourceLines& lines) {
   RecordPlaces places{map, lines, {}};
   for (const MapFile& f : map.files) places.paths.push_back(DiskPath(f, programFolder));
-  std::vector<Diagnostic> findings;
+  std::vector<PlacedFinding> findings;
   if (map.files.empty()) return findings;
   const CallChecks& checks = report.checks;
   for (const MissingTarget& m : checks.missing)
     for (int c : m.calls) {
       const MapCallView call = map.calls[size_t(report.calls[size_t(c)].call)];
-      findings.push_back(places.At(call.file, call.sourceLine, call.column, call.target,
-                                   Check::missing,
-                                   m.name + " is called but is neither defined nor a file"));
+      findings.push_back(
+          places.At(call.file, call.sourceLine, call.column, call.target, Check::missing,
+                    m.name + " is called but is neither defined nor a file", call.length));
     }
   for (const MapPlace& at : map.dynamicPlaces)
     findings.push_back(places.At(at.file, at.line, at.column, "", Check::dynamic,
-                                 "the program called here is known only when it runs"));
+                                 "the program called here is known only when it runs", at.length));
   for (int d : checks.neverCalled) {
     const MapDefinition& def = map.definitions[size_t(d)];
     findings.push_back(
@@ -221,12 +229,18 @@ std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& repo
     const MapDefinition& kept = map.definitions[size_t(twice.kept)];
     const std::string keptAt =
         places.paths[size_t(kept.file)] + ":" + std::to_string(kept.sourceLine);
+    const size_t first = findings.size();
     for (int d : twice.definitions) {
       std::string text = twice.name + " is defined " + std::to_string(twice.definitions.size()) +
                          " times; " +
                          (d == twice.kept ? "calls go to this one" : "calls go to " + keptAt);
       findings.push_back(places.AtDefinition(d, Check::twice, std::move(text)));
     }
+    // Each of them names every definition of the name.
+    std::vector<DiagnosticPlace> all;
+    for (size_t i = first; i < findings.size(); ++i)
+      all.push_back(places.RelatedOf(findings[i], "a definition of " + twice.name));
+    for (size_t i = first; i < findings.size(); ++i) findings[i].related = all;
   }
   for (int n : checks.usedOnce) {
     const MapName& name = map.names[size_t(n)];
@@ -237,14 +251,31 @@ std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& repo
   for (const AlikeInTen& group : checks.sameTen) {
     std::string all;
     for (int n : group.names) all += (all.empty() ? "" : ", ") + map.names[size_t(n)].name;
+    const size_t first = findings.size();
+    std::vector<std::string_view> named;
     for (int n : group.names) {
       const MapName& name = map.names[size_t(n)];
       if (name.refCount == 0) continue;
+      named.push_back(name.name);
       findings.push_back(places.AtFirstReference(
           name, Check::same10,
           name.name + " is one variable with the others of its first 10 characters: " + all));
     }
+    // Each of them names the others.
+    for (size_t i = first; i < findings.size(); ++i)
+      for (size_t j = first; j < findings.size(); ++j)
+        if (j != i)
+          findings[i].related.push_back(
+              places.RelatedOf(findings[j], std::string(named[j - first])));
   }
+  return findings;
+}
+
+std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
+                                       std::string_view programFolder, SourceLines& lines) {
+  std::vector<Diagnostic> findings;
+  for (PlacedFinding& p : RecordPlacedFindings(map, report, programFolder, lines))
+    findings.push_back(std::move(p.finding));
   return findings;
 }
 

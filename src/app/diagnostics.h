@@ -47,6 +47,14 @@ bool ParseCheckList(std::string_view list, CheckSet& set, std::string& bad);
 // The names AddCheckNamed takes, for messages: "missing, dynamic, ..., same-10 or any".
 std::string CheckNames();
 
+// Another place a finding concerns: another definition of a name defined twice, another name
+// alike in its first 10 characters. Editors show them beside the finding; the GNU line has none.
+struct DiagnosticPlace {
+  std::string path;
+  long line = 0, column = 0, length = 0;
+  std::string text;
+};
+
 // One finding at its place.
 struct Diagnostic {
   std::string path;  // as on disk, relative to the current folder or absolute
@@ -56,6 +64,14 @@ struct Diagnostic {
   bool isCheck = true;  // a finding of a check; false: a warning of the run itself
   Check check = Check::missing;
   std::string warningTag;  // for a warning: the word in brackets, empty for none
+};
+
+// A finding as an editor shows it: with the length of the name at its place (in bytes, 0 when
+// not known) and the other places it concerns.
+struct PlacedFinding {
+  Diagnostic finding;
+  long length = 0;
+  std::vector<DiagnosticPlace> related;
 };
 
 // The GNU line, ending in a newline: "MAIN.PRG:12:4: warning: TOTAL is used once [used-once]".
@@ -99,6 +115,10 @@ class SourceLines {
 // name stands on the line). `programFolder` is the folder the record's paths are relative to.
 std::vector<Diagnostic> RecordFindings(const RunMap& map, const CallReport& report,
                                        std::string_view programFolder, SourceLines& lines);
+// The same findings, each with its length and related places (the language server's
+// diagnostics).
+std::vector<PlacedFinding> RecordPlacedFindings(const RunMap& map, const CallReport& report,
+                                                std::string_view programFolder, SourceLines& lines);
 
 // In the language reading of a whole application: one warning for each file no main reaches
 // ("no main reaches this file [unreached]" at its first line).

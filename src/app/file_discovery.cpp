@@ -131,3 +131,16 @@ DiscoveryResult DiscoverProgramFiles(const std::string& folder, const DiscoveryO
   std::sort(result.files.begin(), result.files.end(), PathBefore);
   return result;
 }
+
+std::vector<std::string> UncalledFiles(const std::vector<DiscoveredFile>& files,
+                                       const std::vector<std::vector<int>>& callsOf) {
+  std::vector<bool> called(files.size(), false);
+  for (size_t caller = 0; caller < callsOf.size(); ++caller)
+    for (int callee : callsOf[caller])
+      if (callee >= 0 && size_t(callee) != caller && size_t(callee) < files.size())
+        called[size_t(callee)] = true;  // a file that calls itself is still a main
+  std::vector<std::string> mains;
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!called[i] && !files[i].header) mains.push_back(files[i].path);
+  return mains;
+}

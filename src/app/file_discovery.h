@@ -45,3 +45,9 @@ bool IsExcluded(std::string_view path, const std::vector<std::string>& patterns)
 bool IsProgramFileName(std::string_view name, const DiscoveryOptions& options, bool& header);
 // The path of `file` in the folder, as the rest of the run opens it: "app/" + "SUB/A.PRG".
 std::string PathInFolder(std::string_view folder, std::string_view file);
+
+// The mains of a folder whose project file names none: its program files that no other file
+// calls. `callsOf[i]` holds the files file i calls (indexes into `files`); headers are never
+// mains.
+std::vector<std::string> UncalledFiles(const std::vector<DiscoveredFile>& files,
+                                       const std::vector<std::vector<int>>& callsOf);

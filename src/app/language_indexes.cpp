@@ -18,8 +18,8 @@ char KindLetter(lang::DefinitionKind kind) {
 void AddDefinitions(const AppFile& file, int listed, const RunMap& map, LanguageIndexRows& rows) {
   // The file column is 12 characters wide; a longer path is given whole.
   const std::string column = PadRight(file.path, 12);
-  for (size_t d = 0; d < file.facts.definitions.size(); ++d) {
-    const lang::Definition& def = file.facts.definitions[d];
+  for (size_t d = 0; d < file.Facts().definitions.size(); ++d) {
+    const lang::Definition& def = file.Facts().definitions[d];
     const std::string name = DefinitionName(file, d);
     ProcEntry entry;
     const char kind = KindLetter(def.kind);

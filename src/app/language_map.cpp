@@ -67,7 +67,7 @@ std::vector<int> MatchFiles(const Application& app, const std::string& folder, R
       newIndex[size_t(it->second)] = int(files.size());
     } else {
       file.name = f.path;
-      file.sourceLines = long(f.facts.lines.size());
+      file.sourceLines = long(f.Facts().lines.size());
     }
     file.path = f.path;
     for (int main : f.reachedBy)
@@ -104,8 +104,8 @@ void RecordDefinitions(const Application& app, const ListingLines& listing, RunM
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
     firstDefinition.push_back(int(map.definitions.size()));
-    for (size_t d = 0; d < file.facts.definitions.size(); ++d) {
-      const lang::Definition& def = file.facts.definitions[d];
+    for (size_t d = 0; d < file.Facts().definitions.size(); ++d) {
+      const lang::Definition& def = file.Facts().definitions[d];
       MapDefinition m;
       m.name = DefinitionName(file, d);
       m.written = file.definitionSpellings[d];
@@ -136,7 +136,7 @@ MapCallKind HowOf(lang::CallKind kind) {
 // it (Clipper): the file calls that routine on its definition line.
 void RecordStartUpCall(const Application& app, const ListingLines& listing, RunMap& map) {
   if (!map.startsAtFirstRoutine || app.files.empty() || map.definitions.empty()) return;
-  const lang::ProgramFacts& facts = app.files[0].facts;
+  const lang::ProgramFacts& facts = app.files[0].Facts();
   if (facts.definitions.empty()) return;
   const lang::Definition& first = facts.definitions[0];
   for (uint32_t line = 1; line < first.beginLine && line <= facts.lines.size(); ++line)
@@ -181,8 +181,8 @@ void RecordCalls(const Application& app, const ListingLines& listing,
   RecordStartUpCall(app, listing, map);
   for (size_t f = 0; f < app.files.size(); ++f) {
     const AppFile& file = app.files[f];
-    for (size_t c = 0; c < file.facts.calls.size(); ++c) {
-      const lang::Call& call = file.facts.calls[c];
+    for (size_t c = 0; c < file.Facts().calls.size(); ++c) {
+      const lang::Call& call = file.Facts().calls[c];
       const long listed = listing.Of(int(f), call.place.line);
       if (call.kind == lang::CallKind::dynamic) {
         ++map.dynamicCalls;
@@ -192,14 +192,14 @@ void RecordCalls(const Application& app, const ListingLines& listing,
         continue;
       }
       if (call.kind == lang::CallKind::form || call.builtin || call.target == lang::kNoName ||
-          IsBuiltProgram(file.facts.Text(call.target)))
+          IsBuiltProgram(file.Facts().Text(call.target)))
         continue;
       if (call.kind == lang::CallKind::include) {
         map.includes.push_back(MapInclude{file.callSpellings[c], listed});
         continue;
       }
       MapCall m;
-      m.target = std::string(file.facts.Text(call.target));
+      m.target = std::string(file.Facts().Text(call.target));
       const int32_t reached = c < file.callFiles.size() ? file.callFiles[c] : -1;
       if (reached >= 0 && NamesOtherFile(m.target, app.files[size_t(reached)].path) &&
           !routines.count(UpperKey(m.target)))
@@ -240,7 +240,7 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
   std::vector<std::string_view> spelled;
   std::vector<std::vector<int>> globalOf(app.files.size());  // per file: name id -> number
   for (size_t f = 0; f < app.files.size(); ++f) {
-    const lang::ProgramFacts& facts = app.files[f].facts;
+    const lang::ProgramFacts& facts = app.files[f].Facts();
     globalOf[f].assign(facts.names.size(), -1);
     for (const lang::NameRef& r : facts.refs) {
       int& number = globalOf[f][r.name];
@@ -257,7 +257,7 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
   std::vector<size_t> rank(spelled.size()), first(spelled.size() + 1, 0);
   for (size_t r = 0; r < byName.size(); ++r) rank[size_t(byName[r])] = r;
   for (size_t f = 0; f < app.files.size(); ++f)
-    for (const lang::NameRef& ref : app.files[f].facts.refs)
+    for (const lang::NameRef& ref : app.files[f].Facts().refs)
       ++first[rank[size_t(globalOf[f][ref.name])] + 1];
   for (size_t r = 1; r < first.size(); ++r) first[r] += first[r - 1];
 
@@ -270,7 +270,7 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
   map.refPlaces.assign(total, MapPlace{});
   std::vector<size_t> next(first.begin(), first.end() - 1);
   for (size_t f = 0; f < app.files.size(); ++f) {
-    const lang::ProgramFacts& facts = app.files[f].facts;
+    const lang::ProgramFacts& facts = app.files[f].Facts();
     for (uint32_t i : InPlaceOrder(facts)) {
       const lang::NameRef& r = facts.refs[i];
       const size_t at = next[rank[size_t(globalOf[f][r.name])]]++;
@@ -284,14 +284,77 @@ void RecordNames(const Application& app, const ListingLines& listing, RunMap& ma
   }
 }
 
+// The same names with the first reference of each only (in file order, then line and column),
+// at the name's own number, and the count of them all: one pass over the references, each
+// file's names counted before they are merged.
+void RecordFirstReferences(const Application& app, const ListingLines& listing, RunMap& map) {
+  // Short names, each file's looked up once: a plain FNV-1a hash is faster than the library's.
+  struct Hash {
+    size_t operator()(std::string_view name) const {
+      uint64_t h = 14695981039346656037ull;
+      for (char c : name) h = (h ^ uint8_t(c)) * 1099511628211ull;
+      return size_t(h);
+    }
+  };
+  std::unordered_map<std::string_view, int, Hash> global;  // a name -> its number, all files
+  std::vector<std::string_view> spelled;
+  std::vector<size_t> counts;
+  std::vector<std::pair<int, lang::NameRef>> firsts;  // the file and the first reference
+  std::vector<uint32_t> count, first;                 // of each name of one file
+  auto before = [](const lang::NameRef& x, const lang::NameRef& y) {
+    return x.line != y.line ? x.line < y.line : x.column < y.column;
+  };
+  for (size_t f = 0; f < app.files.size(); ++f) {
+    const lang::ProgramFacts& facts = app.files[f].Facts();
+    if (f == 0) global.reserve(facts.names.size() * 2);
+    count.assign(facts.names.size(), 0);
+    first.assign(facts.names.size(), 0);
+    // In place order (as a statement gives its names, mostly) a name's first use is its first;
+    // a use out of order has each name's uses compared.
+    bool inOrder = true;
+    for (uint32_t i = 0; i < facts.refs.size(); ++i) {
+      const lang::NameRef& r = facts.refs[i];
+      if (inOrder && i > 0 && before(r, facts.refs[i - 1])) inOrder = false;
+      if (count[r.name]++ == 0 || (!inOrder && before(r, facts.refs[first[r.name]])))
+        first[r.name] = i;
+    }
+    for (uint32_t id = 0; id < count.size(); ++id) {
+      if (count[id] == 0) continue;
+      auto [it, added] = global.try_emplace(facts.Text(id), int(spelled.size()));
+      if (added) {
+        spelled.push_back(it->first);
+        counts.push_back(0);
+        firsts.emplace_back(int(f), facts.refs[first[id]]);
+      }
+      counts[size_t(it->second)] += count[id];
+    }
+  }
+  std::vector<int> byName(spelled.size());
+  for (size_t i = 0; i < byName.size(); ++i) byName[i] = int(i);
+  std::sort(byName.begin(), byName.end(),
+            [&](int a, int b) { return spelled[size_t(a)] < spelled[size_t(b)]; });
+  map.names.clear();
+  map.refs.assign(byName.size(), 0);
+  map.refPlaces.assign(byName.size(), MapPlace{});
+  for (size_t n = 0; n < byName.size(); ++n) {
+    const size_t g = size_t(byName[n]);
+    map.names.push_back(MapName{std::string(spelled[g]), n, counts[g]});
+    const auto& [f, r] = firsts[g];
+    const long listed = listing.Of(f, r.line);
+    const bool outside = r.outsideBlocks && r.definition < 0;
+    map.refs[n] = MapRef(outside ? -listed : listed);
+    map.refPlaces[n] = MapPlace{f, int32_t(r.line), int32_t(r.column), int32_t(spelled[g].size())};
+  }
+}
+
 }  // namespace
 
 std::string DefinitionName(const AppFile& file, size_t definition) {
-  const lang::Definition& def = file.facts.definitions[definition];
+  const lang::Definition& def = file.Facts().definitions[definition];
   std::string written = file.definitionSpellings[definition];
   if (def.className != lang::kNoName && def.kind == lang::DefinitionKind::method)
-    written = std::string(file.facts.Text(def.className)) +
-              (file.facts.lang == lang::Lang::foxpro ? "." : ":") + written;
+    written = std::string(file.Facts().Text(def.className)) +
+              (file.Facts().lang == lang::Lang::foxpro ? "." : ":") + written;
   IndexSpelling(written);
   return written;
 }
@@ -302,7 +365,10 @@ void RecordApplication(const Application& app, const std::string& programFolder,
   std::vector<int> firstDefinition;
   RecordDefinitions(app, listing, map, firstDefinition);
   RecordCalls(app, listing, firstDefinition, map);
-  RecordNames(app, listing, map);
+  if (map.allRefs)
+    RecordNames(app, listing, map);
+  else
+    RecordFirstReferences(app, listing, map);
   map.places = true;
   MapReindex(map);
 }

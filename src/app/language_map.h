@@ -18,7 +18,9 @@
 #include "map/run_map.h"
 
 // Puts the application's facts into `map`, whose files and line runs the dos passes filled for
-// the main program in `programFolder`.
+// the main program in `programFolder` (or none: every file then has listing line 0). A record
+// with allRefs off keeps each name's first reference only, with its count, as the checks and
+// the language server need: it does not grow with the references.
 void RecordApplication(const Application& app, const std::string& programFolder, RunMap& map);
 
 // The name the record and the indexes give definition `definition` of `file`: as written, its

@@ -10,6 +10,20 @@
 #include "platform/dos_file.h"
 #include "platform/program_names.h"
 
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'a' && a[i] <= 'z' ? char(a[i] - 32) : a[i];
+    const char y = b[i] >= 'a' && b[i] <= 'z' ? char(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string JoinProgramPath(const std::string& folder, std::string_view name) {
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -58,12 +72,17 @@ std::string OverlayText::Find(const std::string& folder, std::string_view name,
   if (std::string path = JoinProgramPath(folder, name); buffers_.count(path)) return path;
   for (const std::string& other : includeFolders)
     if (std::string path = JoinProgramPath(other, name); buffers_.count(path)) return path;
-  return below_.Find(folder, name, includeFolders);
+  if (std::string path = below_.Find(folder, name, includeFolders); !path.empty()) return path;
+  // A buffer with no file on disk yet is found in any letter case, as the disk's files are.
+  const std::string wanted = JoinProgramPath(folder, name);
+  for (const auto& [path, text] : buffers_)
+    if (SameLetters(path, wanted)) return path;
+  return "";
 }
 
 bool OverlayText::Read(const std::string& path, std::string& bytes) {
   if (auto it = buffers_.find(path); it != buffers_.end()) {
-    bytes = it->second;
+    bytes = *it->second;
     return true;
   }
   return below_.Read(path, bytes);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,13 @@ class DiskText : public SourceText {
 class OverlayText : public SourceText {
  public:
   explicit OverlayText(SourceText& below) : below_(below) {}
-  void Put(const std::string& path, std::string text) { buffers_[path] = std::move(text); }
+  void Put(const std::string& path, std::string text) {
+    buffers_[path] = std::make_shared<const std::string>(std::move(text));
+  }
+  // A buffer shared with whoever holds it (an editor's large buffer, not copied).
+  void Put(const std::string& path, std::shared_ptr<const std::string> text) {
+    buffers_[path] = std::move(text);
+  }
   void Forget(const std::string& path) { buffers_.erase(path); }
   std::string Find(const std::string& folder, std::string_view name,
                    const std::vector<std::string>& includeFolders = {}) override;
@@ -46,7 +53,7 @@ class OverlayText : public SourceText {
 
  private:
   SourceText& below_;
-  std::map<std::string, std::string> buffers_;
+  std::map<std::string, std::shared_ptr<const std::string>> buffers_;
 };
 
 // `name` with backslashes read as folder separators, after `folder`.

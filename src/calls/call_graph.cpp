@@ -254,6 +254,11 @@ std::vector<DefinedMoreThanOnce> DefinedTwice(const RunMap& map, const NameTable
 }
 
 std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTable& files) {
+  std::vector<int> single;  // the names with one reference: most applications have few
+  for (size_t i = 0; i < map.names.size(); ++i)
+    if (map.names[i].refCount == 1) single.push_back(int(i));
+  std::vector<int> once;
+  if (single.empty()) return once;
   std::unordered_set<std::string> targets;
   targets.reserve(map.calls.NameCount());
   std::vector<bool> seen(map.calls.NameCount(), false);
@@ -262,12 +267,10 @@ std::vector<int> UsedOnce(const RunMap& map, const NameTable& kept, const NameTa
       seen[c.targetId] = true;
       targets.insert(NameKey(c.target));
     }
-  std::vector<int> once;
-  for (size_t i = 0; i < map.names.size(); ++i) {
-    if (map.names[i].refCount != 1) continue;
-    std::string key = NameKey(map.names[i].name);
+  for (int i : single) {
+    std::string key = NameKey(map.names[size_t(i)].name);
     if (targets.count(key) || Find(kept, key) >= 0 || Find(files, key) >= 0) continue;
-    once.push_back(int(i));
+    once.push_back(i);
   }
   return once;
 }

@@ -12,20 +12,6 @@
 
 namespace lsp {
 
-void NameTable::Seal() {
-  sorted_.resize(size());
-  for (uint32_t i = 0; i < sorted_.size(); i++) sorted_[i] = i;
-  std::sort(sorted_.begin(), sorted_.end(),
-            [this](uint32_t a, uint32_t b) { return (*this)[a] < (*this)[b]; });
-}
-
-int NameTable::Find(std::string_view upper) const {
-  auto at =
-      std::lower_bound(sorted_.begin(), sorted_.end(), upper,
-                       [this](uint32_t id, std::string_view name) { return (*this)[id] < name; });
-  return at != sorted_.end() && (*this)[*at] == upper ? int(*at) : -1;
-}
-
 int AppModel::FileOfUri(const std::string& uri) const {
   auto found = fileByPath.find(PathOfUri(uri));
   return found == fileByPath.end() ? -1 : found->second;

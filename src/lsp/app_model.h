@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lang/program_facts.h"
 #include "lsp/text_encoding.h"
 
 namespace lsp {
@@ -38,6 +39,7 @@ enum class CallKind { doProgram, doFile, setProcedure, include, functionCall, dy
 
 struct Call {
   std::string target;  // upper case: a procedure's name, or a file's name as written upper-cased
+  uint32_t index = 0;  // among the language reading's calls of the file
   CallKind kind = CallKind::doProgram;
   SourcePlace place;  // of the target's text
   int caller = -1;    // the definition (index in its file) the call stands in, or -1: the file
@@ -49,57 +51,34 @@ struct CallTarget {
   int32_t definition = -1;  // ... and a definition there, or -1 for the file itself
 };
 
-// A name of the cross reference: an index into its file's `names`, kept small because a large
-// application has millions of them (its length is the name's).
-struct Reference {
-  uint32_t name = 0;
-  uint32_t line = 0;
-  uint32_t column = 0;
-};
-
-// The names of one file in upper case, each once, one after the other in one string: a large
-// application has thousands of names in each of its files.
-class NameTable {
- public:
-  // Adds a name, whose id is the count of those before it. Seal() once all are added.
-  void Add(std::string_view upper) {
-    bytes_.append(upper);
-    begins_.push_back(uint32_t(bytes_.size()));
-  }
-  void Seal();
-  std::string_view operator[](uint32_t id) const {
-    return std::string_view(bytes_).substr(begins_[id], begins_[id + 1] - begins_[id]);
-  }
-  size_t size() const { return begins_.size() - 1; }
-  // The id of the name, or -1.
-  int Find(std::string_view upper) const;
-
- private:
-  std::string bytes_;
-  std::vector<uint32_t> begins_{0};
-  std::vector<uint32_t> sorted_;  // ids in the order of their names
-};
-
 struct Block {
   uint32_t beginLine = 0, endLine = 0;
 };
 
-// One file's facts: the language reading of its text alone.
+// One file's facts: the language reading of its text alone, as the application reading read
+// it (its names, references and members there, in order of place), and its definitions and
+// calls in the server's terms.
 struct FileFacts {
+  // The references and members sorted by place. The spans are kept only of a file read from an
+  // open buffer (spansKept): the tokens and the formatting of the file it shows.
+  std::shared_ptr<const lang::ProgramFacts> read;
+  bool spansKept = false;
   std::vector<Definition> definitions;
   std::vector<Call> calls;
-  NameTable names;
-  std::vector<Reference> references;  // in order of place
-  std::vector<Reference> members;     // sends and members (obj:name, obj.name), in order of place
-  std::vector<uint32_t> nameUses;     // per name, how many references it has
-  std::vector<uint32_t> firstUse;     // per name, its first reference (an index of references)
   std::vector<Block> blocks;
   bool hasMacros = false;  // a & macro may reach any variable of the file
   uint32_t lineCount = 0;
 
-  int NameIndex(std::string_view upper) const { return names.Find(upper); }
-  SourcePlace PlaceOf(const Reference& r) const {
-    return SourcePlace{r.line, r.column, uint32_t(names[r.name].size())};
+  const std::vector<lang::NameRef>& References() const { return read->refs; }
+  const std::vector<lang::NameRef>& Members() const { return read->members; }
+  // The id of a name of the file (upper case), or -1.
+  int NameIndex(std::string_view upper) const {
+    lang::NameId id = read->names.Find(upper);
+    return id == lang::kNoName ? -1 : int(id);
+  }
+  std::string_view NameOf(const lang::NameRef& r) const { return read->Text(r.name); }
+  SourcePlace PlaceOf(const lang::NameRef& r) const {
+    return SourcePlace{r.line - 1, r.column - 1, uint32_t(read->Text(r.name).size())};
   }
 };
 
@@ -128,10 +107,12 @@ struct ModelFile {
   std::shared_ptr<const OpenText> open;
   std::shared_ptr<const FileFacts> facts;
   std::vector<CallTarget> targets;  // of each of the facts' calls, by the application reading
-  bool reached = true;              // reached from a main
+  // The mains that reach it, as their files are named in the folder (none: no main does).
+  std::vector<std::string> reachedFrom;
 };
 
-enum class CheckKind { missing, dynamic, twice, neverCalled, usedOnce, same10 };
+// The checks of the run (app/diagnostics.h), and a file no main reaches.
+enum class CheckKind { missing, dynamic, twice, neverCalled, usedOnce, same10, unreached };
 
 struct Related {
   int file = 0;
@@ -158,8 +139,6 @@ struct AppModel {
   std::vector<Finding> findings;
   // Upper-case name to every definition of it, across the application.
   std::unordered_map<std::string, std::vector<DefinitionRef>> definitionsByName;
-  // Upper-case file name without folder ("PROCS.PRG") to the files of that name.
-  std::unordered_map<std::string, std::vector<int>> filesByName;
   std::unordered_map<std::string, int> fileByPath;
   uint64_t generation = 0;
   std::shared_ptr<const TextEncoding> encoding;  // the programs' code page

@@ -94,6 +94,15 @@ static std::string CountsPerFile(const AppModel& model, const std::vector<Locati
   return text;
 }
 
+// Which mains reach a file: "reached from MAIN.PRG, UTILS.PRG", or that none does.
+static std::string ReachText(const ModelFile& file) {
+  if (file.reachedFrom.empty()) return "No main reaches " + BaseName(file.path);
+  std::string text = BaseName(file.path) + " is reached from ";
+  for (size_t i = 0; i < file.reachedFrom.size(); ++i)
+    text += (i > 0 ? ", " : "") + file.reachedFrom[i];
+  return text;
+}
+
 Json Hover(const AppModel& model, const Json& params) {
   Target target = TargetOfParams(model, params);
   if (target.kind == TargetKind::none) return nullptr;
@@ -126,6 +135,9 @@ Json Hover(const AppModel& model, const Json& params) {
   std::vector<Location> refs = ReferencesOf(model, target, false);
   text += "References: " + (refs.empty() ? std::string("none") : CountsPerFile(model, refs));
   int file = model.FileOfUri(params.at("textDocument").at("uri").get<std::string>());
+  if (target.kind == TargetKind::file && target.file != file)
+    text += "\n\n" + ReachText(model.files[size_t(target.file)]);
+  text += "\n\n" + ReachText(model.files[size_t(file)]);
   return Json{{"contents", {{"kind", "markdown"}, {"value", text}}},
               {"range", RangeOf(model, file, target.place)}};
 }
@@ -370,6 +382,8 @@ static const char* CheckCode(CheckKind kind) {
       return "used-once";
     case CheckKind::same10:
       return "same-10";
+    case CheckKind::unreached:
+      return "unreached";
   }
   return "";
 }
@@ -378,6 +392,7 @@ static int Severity(CheckKind kind) {
   switch (kind) {
     case CheckKind::neverCalled:
     case CheckKind::usedOnce:
+    case CheckKind::unreached:
       return 4;  // hint
     case CheckKind::dynamic:
       return 3;  // information: nothing is known to be wrong

@@ -149,6 +149,28 @@ TEST(LanguageServerFeatures, HoverShowsTheDefinitionLineItsCallersAndReferenceCo
   EXPECT_TRUE(w.At("textDocument/hover", "MAIN.PRG", 9, 2).is_null());  // RETURN
 }
 
+// MAIN.PRG is the main (nothing calls it); A.PRG and B.PRG call each other and nothing else
+// calls them: no main reaches them, and each is a hint of its own.
+TEST(LanguageServerFeatures, WhichMainsReachAFile) {
+  Workspace fixture;
+  std::string text = fixture.At("textDocument/hover", "PROCS.PRG", 0, 12)["contents"]["value"];
+  EXPECT_NE(text.find("PROCS.PRG is reached from MAIN.PRG"), std::string::npos) << text;
+
+  Workspace w(Files{{"MAIN.PRG", "x = 1\r\n"}, {"A.PRG", "DO B\r\n"}, {"B.PRG", "DO A\r\n"}});
+  text = w.At("textDocument/hover", "A.PRG", 0, 3)["contents"]["value"];
+  EXPECT_NE(text.find("No main reaches B.PRG"), std::string::npos) << text;
+  EXPECT_NE(text.find("No main reaches A.PRG"), std::string::npos) << text;
+  text = w.At("textDocument/hover", "MAIN.PRG", 0, 0)["contents"]["value"];
+  EXPECT_NE(text.find("MAIN.PRG is reached from MAIN.PRG"), std::string::npos) << text;
+  Strings got;
+  for (auto& [uri, params] : Diagnostics(*w.model, FeatureSettings{}))
+    for (const Json& d : params["diagnostics"])
+      got.push_back(FileOf(uri) + " " + Where(d["range"]) + " " + d["code"].get<std::string>() +
+                    " " + std::to_string(d["severity"].get<int>()));
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (Strings{"A.PRG 0:0-0 unreached 4", "B.PRG 0:0-0 unreached 4"}));
+}
+
 TEST(LanguageServerFeatures, SymbolsWithTheirWholeLines) {
   Workspace w;
   Json symbols =

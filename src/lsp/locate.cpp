@@ -41,12 +41,13 @@ Target TargetAt(const AppModel& model, int file, uint32_t line, uint32_t column)
     if (targets[i].file >= 0) return FileTarget(model, targets[i].file, c.place);
     return NameTarget(model, c.target, c.place);
   }
-  for (const std::vector<Reference>* uses : {&facts.references, &facts.members}) {
-    auto first = std::lower_bound(uses->begin(), uses->end(), line,
-                                  [](const Reference& r, uint32_t l) { return r.line < l; });
-    for (auto r = first; r != uses->end() && r->line == line; ++r)
+  // The reading counts lines from 1.
+  for (const std::vector<lang::NameRef>* uses : {&facts.References(), &facts.Members()}) {
+    auto first = std::lower_bound(uses->begin(), uses->end(), line + 1,
+                                  [](const lang::NameRef& r, uint32_t l) { return r.line < l; });
+    for (auto r = first; r != uses->end() && r->line == line + 1; ++r)
       if (Holds(facts.PlaceOf(*r), line, column))
-        return NameTarget(model, std::string(facts.names[r->name]), facts.PlaceOf(*r));
+        return NameTarget(model, std::string(facts.NameOf(*r)), facts.PlaceOf(*r));
   }
   return {};
 }
@@ -89,9 +90,9 @@ std::vector<Location> ReferencesOf(const AppModel& model, const Target& target,
     if (name < 0) continue;
     // A routine is named by its calls, and a method by its sends too; a variable of the same
     // name (an array GETNAME[1] beside a FUNCTION GetName) is another thing.
-    const std::vector<Reference>& uses =
-        target.kind == TargetKind::variable ? facts.references : facts.members;
-    for (const Reference& r : uses)
+    const std::vector<lang::NameRef>& uses =
+        target.kind == TargetKind::variable ? facts.References() : facts.Members();
+    for (const lang::NameRef& r : uses)
       if (r.name == uint32_t(name)) found.push_back({int(f), facts.PlaceOf(r)});
   }
   return found;

@@ -334,6 +334,8 @@ void Server::ReadProjectFiles() {
     for (size_t i = 0; i < input_.folders.size(); i++) {
       WorkspaceFolder& folder = input_.folders[i];
       folder.exclude.clear();
+      folder.mains.clear();
+      folder.includeFolders.clear();
       std::string path = FindProjectFile(folder.path);
       if (path.empty()) continue;
       ProjectFile project;
@@ -344,6 +346,8 @@ void Server::ReadProjectFiles() {
         continue;
       }
       folder.exclude = project.exclude;
+      folder.mains = project.mains;
+      folder.includeFolders = project.includeFolders;
       lang::Lang lang;
       if (i == 0 && project.dialect && LangNamed(*project.dialect, lang))
         settings_.projectLang = lang;
@@ -360,7 +364,7 @@ Json Server::Initialize(const Json& params) {
     SettleSettings();
     auto add = [&](std::string path) {
       while (path.size() > 1 && path.back() == '/') path.pop_back();
-      if (!path.empty()) input_.folders.push_back(WorkspaceFolder{path, {}});
+      if (!path.empty()) input_.folders.push_back(WorkspaceFolder{path, {}, {}, {}});
     };
     if (params.contains("workspaceFolders") && params["workspaceFolders"].is_array()) {
       for (const Json& folder : params["workspaceFolders"])

@@ -61,13 +61,34 @@ Json SemanticTokensLegend() {
       {"tokenModifiers", Json::array()}};
 }
 
+namespace {
+
+// The text of a file and its facts with their spans: those the analysis read from the open
+// buffer, else (a file not open, whose spans the analysis does not keep) read again.
+struct SpannedText {
+  std::shared_ptr<const std::string> text;
+  std::shared_ptr<const lang::ProgramFacts> facts;
+};
+
+SpannedText SpansOfFile(const ModelFile& file, lang::Lang lang) {
+  SpannedText read{FileText(file), nullptr};
+  if (file.facts->spansKept)
+    read.facts = file.facts->read;
+  else
+    read.facts = std::make_shared<const lang::ProgramFacts>(lang::ReadProgram(*read.text, lang));
+  return read;
+}
+
+}  // namespace
+
 Json SemanticTokens(const AppModel& model, lang::Lang lang, const Json& params) {
   int file = model.FileOfUri(params.at("textDocument").at("uri").get<std::string>());
   Json data = Json::array();
   if (file < 0) return Json{{"data", data}};
   const ModelFile& f = model.files[size_t(file)];
-  std::shared_ptr<const std::string> text = FileText(f);
-  lang::ProgramFacts facts = lang::ReadProgram(*text, lang);
+  const SpannedText read = SpansOfFile(f, lang);
+  const std::string* text = read.text.get();
+  const lang::ProgramFacts& facts = *read.facts;
   std::vector<uint32_t> starts = LineStartsOf(*text);
   std::vector<uint32_t> numbers;
   numbers.reserve(facts.spans.size() * 5);
@@ -98,8 +119,9 @@ Json Formatting(const AppModel& model, lang::Lang lang, const Json& params) {
   Json edits = Json::array();
   if (file < 0) return edits;
   const ModelFile& f = model.files[size_t(file)];
-  std::shared_ptr<const std::string> text = FileText(f);
-  lang::ProgramFacts facts = lang::ReadProgram(*text, lang);
+  const SpannedText read = SpansOfFile(f, lang);
+  const std::string* text = read.text.get();
+  const lang::ProgramFacts& facts = *read.facts;
   std::vector<uint32_t> starts = LineStartsOf(*text);
   for (uint32_t line = 0; line < facts.lines.size(); line++) {
     std::string_view lineText = LineOf(*text, starts, line);

@@ -1,5 +1,5 @@
-// The requests answered from a file's tokens, read again from its text: semantic tokens and
-// formatting.
+// The requests answered from a file's tokens: semantic tokens and formatting, from the spans the
+// analysis kept of an open buffer (a file not open is read again).
 #pragma once
 
 #include "lang/token.h"

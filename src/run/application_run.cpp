@@ -157,19 +157,6 @@ std::string ApplicationFolder(const BatchSettings& s) {
   return FolderPrefix(s.mains.front());
 }
 
-std::vector<std::string> UncalledFiles(const std::vector<DiscoveredFile>& files,
-                                       const std::vector<std::vector<int>>& callsOf) {
-  std::vector<bool> called(files.size(), false);
-  for (size_t caller = 0; caller < callsOf.size(); ++caller)
-    for (int callee : callsOf[caller])
-      if (callee >= 0 && size_t(callee) != caller && size_t(callee) < files.size())
-        called[size_t(callee)] = true;  // a file that calls itself is still a main
-  std::vector<std::string> mains;
-  for (size_t i = 0; i < files.size(); ++i)
-    if (!called[i] && !files[i].header) mains.push_back(files[i].path);
-  return mains;
-}
-
 ApplicationPlan PlanApplication(const BatchSettings& s, const ProjectFile& project,
                                 const CallsOfFiles& callsOf) {
   if (s.mains.size() > 1) return PlanMains(s);

@@ -26,13 +26,10 @@ struct ApplicationPlan {
   std::string problemFile, problem;   // why the run cannot start; empty when it can
 };
 
-// The mains of a folder whose project file names none: its program files that no other file
-// calls. `callsOf(files)` reads the files and gives, for each, the files it calls (indexes into
-// `files`); headers are never mains.
+// `callsOf(files)` reads the files and gives, for each, the files it calls (indexes into
+// `files`), for UncalledFiles (app/file_discovery.h).
 using CallsOfFiles = std::function<std::vector<std::vector<int>>(
     const std::string& folder, const std::vector<DiscoveredFile>& files)>;
-std::vector<std::string> UncalledFiles(const std::vector<DiscoveredFile>& files,
-                                       const std::vector<std::vector<int>>& callsOf);
 
 // The plan of the run from the command line and the project file (already read): the folder
 // and its files (less what the project leaves out), the mains the project or the command line

@@ -4,6 +4,7 @@
 // Prints "N passed, N failed"; exits 1 on any failure.
 'use strict';
 const { spawn } = require('child_process');
+const fs = require('fs');
 const path = require('path');
 const rpc = require('vscode-languageserver-protocol/node');
 
@@ -88,8 +89,38 @@ async function main() {
   check('exit after shutdown: status 0', (await s.exited) === 0, null);
   s.connection.dispose();
 
+  // The diagnostics are the batch run's findings of the same folder, place for place: each
+  // check's GNU line (path:line:column ... [check]) is a diagnostic there with that code, and
+  // there is no other.
+  {
+    const json = path.join(require('os').tmpdir(), `quillon-lsp-${process.pid}.json`);
+    const batch = require('child_process').spawnSync(path.resolve(quillon), ['--format=json',
+      '--reading=language', '--checks', '--force', '.', '-o', json], { cwd: folder, encoding: 'utf8' });
+    fs.rmSync(json, { force: true });
+    const expected = String(batch.stderr).split('\n')
+      .map((l) => /^(?:\.\/)?(.*):(\d+):(\d+): warning: .*\[([a-z0-9-]+)\]$/.exec(l))
+      .filter((m) => m && m[4] !== 'unreached').map((m) => `${m[1]}:${m[2]}:${m[3]} ${m[4]}`).sort();
+    const d = start({ usedOnce: true });
+    const published = {};
+    d.connection.onNotification('textDocument/publishDiagnostics', (p) => { published[p.uri] = p.diagnostics; });
+    await initialize(d);
+    await d.connection.sendRequest('workspace/symbol', { query: '' });  // the first analysis done
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const got = [];
+    for (const [u, list] of Object.entries(published))
+      for (const x of list)
+        if (x.code !== 'unreached')
+          got.push(`${u.split('/').pop()}:${x.range.start.line + 1}:${x.range.start.character + 1} ${x.code}`);
+    got.sort();
+    check('the diagnostics are the batch run\'s findings', expected.length > 0 &&
+      JSON.stringify(got) === JSON.stringify(expected), { got, expected });
+    await d.connection.sendRequest(rpc.ShutdownRequest.type);
+    d.connection.sendNotification(rpc.ExitNotification.type);
+    await d.exited;
+    d.connection.dispose();
+  }
+
   // A project file: its dialect (Clipper's // comments) and the folders it leaves out.
-  const fs = require('fs');
   const os = require('os');
   const project = fs.mkdtempSync(path.join(os.tmpdir(), 'quillon-lsp-'));
   fs.mkdirSync(path.join(project, 'OLD'));
