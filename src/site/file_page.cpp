@@ -11,8 +11,8 @@ namespace {
 
 constexpr int kTabStop = 8;
 
-// Program text of a line, its tabs made blanks up to the next stop (`shown` counts the
-// characters of the line shown so far).
+// Program text of a line, its tabs made blanks up to the next stop (`shown`
+// counts the characters of the line shown so far).
 void AppendCode(std::string& out, std::string_view bytes, const HtmlCharset& charset, long& shown) {
   while (!bytes.empty()) {
     const size_t tab = bytes.find('\t');
@@ -65,24 +65,52 @@ const char* CloseTag(lang::SpanKind kind) {
   }
 }
 
-std::string Upper(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  return upper;
-}
-
-// Walks the file's calls and definitions in line and column order beside its lines, so that
-// each name span finds the call or definition that stands at it.
+// Walks the file's calls and definitions in line and column order beside its
+// lines, so that each name span finds the call or definition that stands at it.
 class Places {
  public:
-  Places(const SiteFacts& facts, int file) : facts_(facts), file_(size_t(file)) {}
+  Places(const SiteFacts& facts, int file, const lang::ProgramFacts& program)
+      : facts_(facts), file_(size_t(file)), program_(program), hrefs_(program.names.size()) {
+    // The reader gives the uses in line and column order as a rule; only when
+    // it does not is an order of them kept (4 bytes a use).
+    const std::vector<lang::NameRef>& refs = program.refs;
+    if (std::is_sorted(refs.begin(), refs.end(), Before)) return;
+    order_.resize(refs.size());
+    for (uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&refs](uint32_t a, uint32_t b) { return Before(refs[a], refs[b]); });
+  }
+
+  // The href of the entry of the variable used at (line, column) from `page`;
+  // "" when no use of a variable stands there (a routine's or a file's name) or
+  // the name has no entry.
+  const std::string& NameHrefAt(long line, long column, std::string_view page) {
+    static const std::string kNone;
+    const size_t count = program_.refs.size();
+    auto at = [&](size_t i) -> const lang::NameRef& {
+      return program_.refs[order_.empty() ? i : order_[i]];
+    };
+    while (ref_ < count && (long(at(ref_).line) < line ||
+                            (long(at(ref_).line) == line && long(at(ref_).column) < column)))
+      ++ref_;
+    if (ref_ == count || long(at(ref_).line) != line || long(at(ref_).column) != column)
+      return kNone;
+    const lang::NameId name = at(ref_).name;
+    if (name >= hrefs_.size()) return kNone;
+    Href& href = hrefs_[name];
+    if (!href.known) {
+      href.text = facts_.NameHref(page, program_.Text(name));
+      href.known = true;
+    }
+    return href.text;
+  }
 
   // The call at (line, column), or -1.
   int CallAt(long line, long column) {
     return Find(facts_.callsOf[file_], call_, line, column, facts_.map.calls);
   }
-  // The length of the call's target at (line, column); 0 when no call stands there.
+  // The length of the call's target at (line, column); 0 when no call stands
+  // there.
   size_t CallLengthAt(long line, long column) {
     const int call = CallAt(line, column);
     return call < 0 ? 0 : size_t(std::max(facts_.map.calls[size_t(call)].length, 0));
@@ -105,34 +133,47 @@ class Places {
     return item.sourceLine == line && item.column == column ? list[next] : -1;
   }
 
+  static bool Before(const lang::NameRef& a, const lang::NameRef& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  }
+  struct Href {
+    std::string text;
+    bool known = false;
+  };
   const SiteFacts& facts_;
   size_t file_;
-  size_t call_ = 0, definition_ = 0;
+  const lang::ProgramFacts& program_;
+  std::vector<uint32_t> order_;  // of program.refs by place; empty when they are in order
+  std::vector<Href> hrefs_;      // of each name of the file, once worked out
+  size_t call_ = 0, definition_ = 0, ref_ = 0;
 };
 
-// A name span: a call linked to its target, a definition to its callers, another name to its
-// entry.
+// A name span: a call linked to its target, a definition to its callers,
+// another name to its entry.
 void AppendName(std::string& out, std::string_view word, long line, long column,
                 const SiteFacts& facts, std::string_view page, Places& places,
                 const HtmlCharset& charset, long& shown) {
-  std::string href;
+  std::string owned;  // a call's or definition's href; a name's is the page's own
+  std::string_view href;
   const char* kind = "";
   if (const int call = places.CallAt(line, column); call >= 0) {
-    href = facts.CallHref(page, call);
+    owned = facts.CallHref(page, call);
     kind = " class=\"k\"";
   } else if (const int def = places.DefinitionAt(line, column); def >= 0) {
-    href = Href(page, kRoutinesPage, "r" + std::to_string(def));
+    owned = Href(page, kRoutinesPage, "r" + std::to_string(def));
     kind = " class=\"d\"";
-  } else {
-    href = facts.NameHref(page, Upper(word));
   }
+  href = owned.empty() && !*kind ? std::string_view(places.NameHrefAt(line, column, page))
+                                 : std::string_view(owned);
   if (href.empty()) {
     AppendCode(out, word, charset, shown);
     return;
   }
   out += "<a";
   out += kind;
-  out += " href=\"" + href + "\">";
+  out += " href=\"";
+  out += href;
+  out += "\">";
   AppendCode(out, word, charset, shown);
   out += "</a>";
 }
@@ -152,8 +193,8 @@ void AppendLine(std::string& out, std::string_view text, long line,
       size_t length = std::min<size_t>(span.length, text.size() - begin);
       AppendCode(out, text.substr(at, begin - at), charset, shown);
       if (span.Kind() == lang::SpanKind::name) {
-        // A call's target may run over several spans (SET PROCEDURE TO lib\TOOLS): its link
-        // takes them all.
+        // A call's target may run over several spans (SET PROCEDURE TO
+        // lib\TOOLS): its link takes them all.
         length = std::min(text.size() - begin,
                           std::max(length, places.CallLengthAt(line, long(span.column))));
         AppendName(out, text.substr(begin, length), line, long(span.column), facts, page, places,
@@ -168,7 +209,7 @@ void AppendLine(std::string& out, std::string_view text, long line,
     }
   }
   if (at < text.size()) AppendCode(out, text.substr(at), charset, shown);
-  out += "</span>\n";
+  out += "</span>";  // block elements: no line break between them in the <pre>
 }
 
 const char* KindName(MapKind kind) {
@@ -238,7 +279,7 @@ void WriteFilePage(const SiteFacts& facts, int file, std::string_view text,
   AppendReachedBy(out, facts, file, name, charset);
   AppendDefinitions(out, facts, file, name, charset);
   out += "<pre class=\"src\">";
-  Places places(facts, file);
+  Places places(facts, file, program);
   long line = 0;
   ForEachLine(text, [&](std::string_view bytes) {
     AppendLine(out, bytes, ++line, program, facts, name, places, charset);

@@ -7,7 +7,8 @@
 
 namespace {
 
-// X.PRG: a lone CR, a tab, CR LF and LF line ends, a Ctrl-Z before bytes that are no line.
+// X.PRG: a lone CR, a tab, CR LF and LF line ends, a Ctrl-Z before bytes that
+// are no line.
 constexpr char kProgram[] =
     "* note\r"
     "\tDO Sub WITH \"a<b\"\r\n"
@@ -16,8 +17,9 @@ constexpr char kProgram[] =
     "\x1a"
     "after the end\n";
 
-// The record of X.PRG as the language reading fills it: DO Sub on line 2 (column 5, after the
-// tab, DO and a blank), PROCEDURE Sub on line 3, X used on line 4.
+// The record of X.PRG as the language reading fills it: DO Sub on line 2
+// (column 5, after the tab, DO and a blank), PROCEDURE Sub on line 3, X used on
+// line 4.
 RunMap XRecord() {
   RunMap map;
   map.places = true;
@@ -63,16 +65,20 @@ std::string XPage() {
 TEST(FilePage, EachLineStandsUnderItsOwnNumberStyledFromTheReadersSpans) {
   const std::string page = XPage();
   const char* lines[] = {
-      "<span class=\"l\" id=\"L1\"><a class=\"g\" href=\"#L1\">1</a><i class=\"c\">* "
-      "note</i></span>\n",
-      "<span class=\"l\" id=\"L2\"><a class=\"g\" href=\"#L2\">2</a>        <b>DO</b> <a "
+      "<span class=\"l\" id=\"L1\"><a class=\"g\" href=\"#L1\">1</a><i "
+      "class=\"c\">* "
+      "note</i></span>",
+      "<span class=\"l\" id=\"L2\"><a class=\"g\" href=\"#L2\">2</a>        "
+      "<b>DO</b> <a "
       "class=\"k\" href=\"#L3\">Sub</a> <b>WITH</b> <span "
-      "class=\"s\">&quot;a&lt;b&quot;</span></span>\n",
-      "<span class=\"l\" id=\"L3\"><a class=\"g\" href=\"#L3\">3</a><b>PROCEDURE</b> <a "
-      "class=\"d\" href=\"routines.html#r0\">Sub</a></span>\n",
+      "class=\"s\">&quot;a&lt;b&quot;</span></span>",
+      "<span class=\"l\" id=\"L3\"><a class=\"g\" "
+      "href=\"#L3\">3</a><b>PROCEDURE</b> <a "
+      "class=\"d\" href=\"routines.html#r0\">Sub</a></span>",
       "<span class=\"l\" id=\"L4\"><a class=\"g\" href=\"#L4\">4</a><a "
-      "href=\"names-X.html#n-X\">x</a> = <span class=\"u\">1</span> <i class=\"c\">&amp;&amp; "
-      "done</i></span>\n",
+      "href=\"names-X.html#n-X\">x</a> = <span class=\"u\">1</span> <i "
+      "class=\"c\">&amp;&amp; "
+      "done</i></span>",
   };
   for (const char* line : lines) EXPECT_NE(page.find(line), std::string::npos) << line;
   EXPECT_EQ(page.find("id=\"L5\""), std::string::npos) << "a Ctrl-Z ends the file";
@@ -84,7 +90,8 @@ TEST(FilePage, TheFilesRoutinesStandAtItsTopWithTheirCallers) {
   const size_t table = page.find("<h2>Procedures and functions</h2>");
   ASSERT_NE(table, std::string::npos);
   EXPECT_LT(table, page.find("<pre"));
-  EXPECT_NE(page.find("<tr><td><a href=\"#L3\">Sub</a></td><td>procedure</td><td>called from "
+  EXPECT_NE(page.find("<tr><td><a "
+                      "href=\"#L3\">Sub</a></td><td>procedure</td><td>called from "
                       "<a href=\"#L2\">X.PRG:2</a></td></tr>"),
             std::string::npos);
 }

@@ -36,21 +36,21 @@ SiteFacts::SiteFacts(const RunMap& record) : map(record), report(AnalyseCalls(re
     for (int c : by.calls) callersOf[size_t(by.definition)].push_back(report.calls[size_t(c)].call);
   callTargets.resize(map.calls.size());
   for (const ResolvedCall& call : report.calls) {
-    std::string& target = callTargets[size_t(call.call)];
-    if (call.kind == CallTargetKind::missing) target = "checks.html#missing";
+    Target& target = callTargets[size_t(call.call)];
+    if (call.kind == CallTargetKind::missing) target.file = kMissingTarget;
     if (call.target < 0) continue;
     if (call.kind == CallTargetKind::file) {
-      target = pages[size_t(call.target)] + "#" + LineId(1);
+      target = Target{call.target, 1};
       continue;
     }
     const MapDefinition& def = map.definitions[size_t(call.target)];
-    target = pages[size_t(def.file)] + "#" + LineId(def.sourceLine);
+    target = Target{def.file, int32_t(def.sourceLine)};
   }
   // SET PROCEDURE TO names a file, which is no call of the analysis.
   for (size_t c = 0; c < map.calls.size(); ++c) {
-    if (map.calls[c].how != MapCallKind::setProcedure || !callTargets[c].empty()) continue;
+    if (map.calls[c].how != MapCallKind::setProcedure || callTargets[c].file != -1) continue;
     const int file = MapFindFile(map, map.calls[c].target);
-    if (file >= 0) callTargets[c] = pages[size_t(file)] + "#" + LineId(1);
+    if (file >= 0) callTargets[c] = Target{file, 1};
   }
   for (size_t n = 0; n < map.names.size(); ++n) nameIndex.emplace(map.names[n].name, int(n));
 }
@@ -66,11 +66,10 @@ std::string SiteFacts::DefinitionHref(std::string_view from, int definition) con
 }
 
 std::string SiteFacts::CallHref(std::string_view from, int call) const {
-  const std::string& target = callTargets[size_t(call)];
-  if (target.empty()) return {};
-  const size_t hash = target.find('#');
-  return Href(from, std::string_view(target).substr(0, hash),
-              std::string_view(target).substr(hash + 1));
+  const Target& target = callTargets[size_t(call)];
+  if (target.file == kMissingTarget) return Href(from, "checks.html", "missing");
+  if (target.file < 0) return {};
+  return Href(from, pages[size_t(target.file)], LineId(target.line));
 }
 
 std::string SiteFacts::NameHref(std::string_view from, std::string_view upperName) const {

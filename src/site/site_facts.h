@@ -20,11 +20,18 @@ namespace site {
 struct SiteFacts {
   const RunMap& map;
   CallReport report;
-  std::vector<std::string> pages;                  // of each file of the record
-  std::vector<std::vector<int>> definitionsOf;     // of each file, into map.definitions, by line
-  std::vector<std::vector<int>> callsOf;           // of each file, into map.calls, by line
-  std::vector<std::vector<int>> callersOf;         // of each definition, into map.calls
-  std::vector<std::string> callTargets;            // of each call, its target's page#fragment or ""
+  std::vector<std::string> pages;               // of each file of the record
+  std::vector<std::vector<int>> definitionsOf;  // of each file, into map.definitions, by line
+  std::vector<std::vector<int>> callsOf;        // of each file, into map.calls, by line
+  std::vector<std::vector<int>> callersOf;      // of each definition, into map.calls
+  // Where each call leads: a file's line (file -1: nowhere; kMissingTarget: the checks' list
+  // of missing targets). 8 bytes a call.
+  struct Target {
+    int32_t file = -1;
+    int32_t line = 0;
+  };
+  static constexpr int32_t kMissingTarget = -2;
+  std::vector<Target> callTargets;
   std::unordered_map<std::string, int> nameIndex;  // a cross-reference name -> map.names
 
   explicit SiteFacts(const RunMap& record);

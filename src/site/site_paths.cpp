@@ -4,8 +4,20 @@
 
 namespace site {
 
+namespace {
+
+// index.html, routines.html, checks.html and names-A.html ... names-_.html at the top.
+bool IsSitesOwnPage(std::string_view page) {
+  if (page == "index.html" || page == "routines.html" || page == "checks.html") return true;
+  return page.size() == 12 && page.substr(0, 6) == "names-" && page.substr(7) == ".html";
+}
+
+}  // namespace
+
 std::string PageOfFile(std::string_view path) {
-  return std::string(path) + ".html";
+  std::string page = std::string(path) + ".html";
+  if (IsSitesOwnPage(page)) page.insert(page.size() - 5, ".file");
+  return page;
 }
 
 std::string UpToTop(std::string_view page) {

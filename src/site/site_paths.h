@@ -9,7 +9,9 @@
 
 namespace site {
 
-// The page of a program file, from its path relative to the application's folder.
+// The page of a program file, from its path relative to the application's folder. A file whose
+// page would take the name of one of the site's own pages (a program named "index" with no
+// extension) has ".file" before the ".html".
 std::string PageOfFile(std::string_view path);
 // What leads from a page back to the site's top: "" at the top, "../" per subfolder.
 std::string UpToTop(std::string_view page);

@@ -7,6 +7,10 @@ namespace {
 TEST(SitePaths, AFilesPageStandsWhereTheFileDoes) {
   EXPECT_EQ(site::PageOfFile("AV09100.PRG"), "AV09100.PRG.html");
   EXPECT_EQ(site::PageOfFile("lib/Tools.prg"), "lib/Tools.prg.html");
+  // Never one of the site's own pages.
+  EXPECT_EQ(site::PageOfFile("index"), "index.file.html");
+  EXPECT_EQ(site::PageOfFile("names-Q"), "names-Q.file.html");
+  EXPECT_EQ(site::PageOfFile("lib/index"), "lib/index.html");
 }
 
 TEST(SitePaths, LinksClimbOutOfSubfoldersAndEscapeWhatAUrlWouldRead) {
