@@ -62,27 +62,38 @@ median() { tr ' ' '\n' | awk NF | sort -g | awk '{ v[NR] = $1 } END {
   if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2];
   else printf "%.4f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-printf '   %-8s %8s %10s %14s\n' shape N "median s" "x quarter row"
+# Besides the elapsed time, the processor time (user and system) of the run: on a shared
+# machine it is disturbed less by the other work, and it leaves out the waits for the disk.
+printf '   %-8s %8s %10s %14s %10s %14s\n' shape N "median s" "x quarter row" "cpu s" "x quarter row"
 for shape in $shapes; do
   previous=""
+  previous_cpu=""
   for n in ${sizes[$shape]}; do
     dir="$work/$shape-$n"
     generate "$shape" "$n" "$dir"
     t=""
+    c=""
     for ((round = 1; round <= runs; round++)); do
       start=$(now)
       # shellcheck disable=SC2086 # the options are words
-      (cd "$dir" && SOURCE_DATE_EPOCH=630252309 "$program" --dialect="${dialect[$shape]}" \
-         ${extra[$shape]} --force MAIN -o out.Fmt >run.log 2>&1 </dev/null) ||
+      (cd "$dir" && SOURCE_DATE_EPOCH=630252309 /usr/bin/time -f '%U %S' -o cpu.txt \
+         "$program" --dialect="${dialect[$shape]}" ${extra[$shape]} --force MAIN -o out.Fmt \
+         >run.log 2>&1 </dev/null) ||
         { echo "corners.sh: $shape $n failed: $(tail -n 1 "$dir/run.log")" >&2; exit 1; }
       end=$(now)
       t+=" $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')"
+      c+=" $(awk '{ printf "%.2f", $1 + $2 }' "$dir/cpu.txt")"
     done
     m=$(median <<<"$t")
+    mc=$(median <<<"$c")
     r=-
+    rc=-
     [ -n "$previous" ] && r=$(awk -v a="$m" -v b="$previous" 'BEGIN { printf "%.2f", a / b }')
-    printf '   %-8s %8s %10s %14s\n' "$shape" "$n" "$m" "$r"
+    [ -n "$previous_cpu" ] &&
+      rc=$(awk -v a="$mc" -v b="$previous_cpu" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }')
+    printf '   %-8s %8s %10s %14s %10s %14s\n' "$shape" "$n" "$m" "$r" "$mc" "$rc"
     previous=$m
+    previous_cpu=$mc
     rm -rf "$dir"
   done
 done

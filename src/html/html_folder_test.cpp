@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "html/html_site.h"
 #include "platform/exit_cleanup.h"
@@ -43,6 +47,30 @@ TEST(HtmlFolder, ASignalBeforeThePagesAreInPlaceRemovesOnlyThem) {
   CleanupNow();
   EXPECT_EQ(FolderNames("."), std::vector<std::string>{"SITE"});
   EXPECT_EQ(ReadFileBytes("SITE/old.html"), "old");
+}
+
+// The pages of files in subfolders sit in folders of their own, and page threads may still be
+// writing when the signal comes: the new folder goes whole all the same.
+TEST(HtmlFolder, ASignalRemovesSubfoldersAndPagesStillBeingWritten) {
+  TempDir dir;
+  std::string staging = MakeStagingFolder("SITE");
+  std::filesystem::create_directories(staging + "/lib/deep");
+  WriteFileBytes(staging + "/lib/TOOLS.PRG.html", "page");
+  WriteFileBytes(staging + "/lib/deep/A.PRG.html", "page");
+  std::atomic<bool> started = false, stop = false;
+  std::thread writer([&] {
+    for (int n = 0; !stop; ++n) {
+      std::FILE* page = std::fopen((staging + "/p" + std::to_string(n) + ".html").c_str(), "w");
+      if (page == nullptr) return;  // the folder is gone
+      std::fclose(page);
+      started = true;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  CleanupNow();
+  stop = true;
+  writer.join();
+  EXPECT_EQ(FolderNames("."), std::vector<std::string>{});
 }
 
 // Between the start of a run and the end the name may be taken, or the earlier output replaced

@@ -134,20 +134,27 @@ void OpenRecordFileWith(RecordFile& f, std::string_view name, size_t recordSize,
   StartRecordBlocks(f);
 }
 
-// The names of one folder: each as it is with its type, and by their upper-case form (the
-// first name in byte order for each), read again only when the folder has changed: a program's
-// DO statements look up many names that are not files, and each such look-up then costs one
-// stat, not a reading of the folder. During a run (StartFileLookups) a folder read or checked
-// once is taken as it was for the rest of the run, so that a name found in it costs no system
-// call: a file that appears meanwhile under a name found in another letter case is not
-// preferred, and one that goes is found missing when it is opened.
+// The names of one folder with their types, by their upper-case form, read again only when the
+// folder has changed: a program's DO statements look up many names that are not files, and
+// each such look-up then costs one stat, not a reading of the folder. While a run reads its
+// files (TrustedFileLookups) a folder read or checked once is taken as it was, so that a name
+// found in it, or missing from it, costs no system call: a file that appears meanwhile is not
+// seen, and one that goes is found missing when it is opened.
 struct FolderNames {
   struct timespec changed {};
   dev_t device = 0;
   ino_t inode = 0;
-  bool trusted = false;                                  // read or checked during this run
-  std::unordered_map<std::string, unsigned char> types;  // d_type by the name as it is
-  std::unordered_map<std::string, std::string> byUpper;
+  bool trusted = false;  // read or checked during this run
+  // Each name by its upper-case form, one look-up for any letter case: the first name in byte
+  // order of that form with its d_type, and whether others share the form, which `shared`
+  // holds (each with its d_type) for the rare folder that has them.
+  struct Listed {
+    std::string name;
+    unsigned char type = DT_UNKNOWN;
+    bool others = false;
+  };
+  std::unordered_map<std::string, Listed> byUpper;
+  std::unordered_map<std::string, unsigned char> shared;
 };
 
 bool lookupsTrusted = false;  // a run is under way: StartFileLookups
@@ -197,12 +204,20 @@ bool ReadFolder(const std::string& folder, FolderNames& names) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return false;
   names.byUpper.clear();
-  names.types.clear();
+  names.shared.clear();
   while (dirent* entry = ::readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    names.types.emplace(candidate, entry->d_type);
-    auto [place, added] = names.byUpper.try_emplace(UpperName(candidate), candidate);
-    if (!added && candidate < place->second) place->second = std::string(candidate);
+    auto [place, added] = names.byUpper.try_emplace(
+        UpperName(candidate), FolderNames::Listed{std::string(candidate), entry->d_type});
+    if (added) continue;
+    FolderNames::Listed& first = place->second;
+    names.shared.emplace(first.name, first.type);
+    names.shared.emplace(candidate, entry->d_type);
+    first.others = true;
+    if (candidate < first.name) {
+      first.name = std::string(candidate);
+      first.type = entry->d_type;
+    }
   }
   ::closedir(dir);
   return true;
@@ -233,15 +248,16 @@ bool CheckFolder(const std::string& folder, FolderNames& names) {
 // `type` is its d_type then.
 const std::string* NameInFolder(const FolderNames& names, const std::string& base,
                                 unsigned char& type) {
-  auto exact = names.types.find(base);
-  if (exact != names.types.end()) {
-    type = exact->second;
-    return &exact->first;
-  }
   auto found = names.byUpper.find(UpperName(base));
   if (found == names.byUpper.end()) return nullptr;
-  type = names.types.at(found->second);
-  return &found->second;
+  const FolderNames::Listed& first = found->second;
+  if (first.others && first.name != base)
+    if (auto exact = names.shared.find(base); exact != names.shared.end()) {
+      type = exact->second;
+      return &exact->first;
+    }
+  type = first.type;
+  return &first.name;
 }
 
 const std::string* NameInFolder(const FolderNames& names, const std::string& base) {
@@ -312,10 +328,10 @@ std::string ResolvePath(std::string_view name, bool& present) {
 }
 
 // A program file found readable and kept for the reading that follows: the look-up before a
-// file is listed and its opening then cost no system call more. A file of one block is read
-// at once (as the reading's first read would read it) and closed, within kMostKeptBytes in all,
-// so that thousands of small called files cost no more descriptors; a larger one is left open,
-// at most kMostKept of them. StartFileLookups forgets those never read.
+// file is listed and its opening then cost no system call more. The first kMostKept are left
+// open; past them a file of one block is read at once (as the reading's first read would read
+// it) and closed, within kMostKeptBytes in all, so that thousands of small called files cost
+// no more descriptors. StartFileLookups forgets those never read.
 struct KeptFile {
   int fd = -1;  // -1: `bytes` hold the file
   struct stat info {};
@@ -354,26 +370,21 @@ bool ReadKeptBytes(int fd, KeptFile& file) {
 void KeepFile(const std::string& path, int fd, const struct stat& info) {
   KeptFiles& kept = Kept();
   KeptFile file{fd, info, {}};
-  const size_t size = size_t(info.st_size);
-  if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes) {
-    if (ReadKeptBytes(fd, file)) {
-      kept.bytes += file.bytes.size();
-      kept.files.insert_or_assign(path, std::move(file));
-      return;
-    }
-    // Short of the size: read again from its start when listed.
-    if (::lseek(fd, 0, SEEK_SET) != 0) {
-      ::close(fd);
-      return;
-    }
-  }
-  if (kept.open >= kMostKept) {
-    ::close(fd);
-    if (lookupsTrusted) kept.files.emplace(path, KeptFile{-1, info, {}, false});
+  if (kept.open < kMostKept) {  // left open, it costs no copy
+    ++kept.open;
+    kept.files.insert_or_assign(path, std::move(file));
     return;
   }
-  ++kept.open;
-  kept.files.insert_or_assign(path, std::move(file));
+  const size_t size = size_t(info.st_size);
+  if (info.st_size > 0 && size <= kFileBlockBytes && kept.bytes + size <= kMostKeptBytes &&
+      ReadKeptBytes(fd, file)) {
+    kept.bytes += file.bytes.size();
+    kept.files.insert_or_assign(path, std::move(file));
+    return;
+  }
+  // Too large to hold, or short of its size (read again from its start when listed).
+  ::close(fd);
+  kept.files.emplace(path, KeptFile{-1, info, {}, false});
 }
 
 }  // namespace
@@ -440,8 +451,9 @@ bool IsListedRegularFile(const std::string& path) {
   const auto [folder, base] = SplitPath(path);
   const FolderNames* names = TrustedFolder(folder);
   if (!names || base.empty()) return false;
-  auto found = names->types.find(base);
-  return found != names->types.end() && found->second == DT_REG;
+  unsigned char type = DT_UNKNOWN;
+  const std::string* found = NameInFolder(*names, base, type);
+  return found && *found == base && type == DT_REG;
 }
 
 bool IsListedAbsent(const std::string& path) {

@@ -6,6 +6,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstring>
 
@@ -39,13 +41,13 @@ void Forget(Slot (&slots)[kSlots], std::string_view path) {
     if (slot.set && path == slot.path) slot.set = 0;
 }
 
-// The folder's files, then the folder, with system calls only (getdents64 rather than
-// readdir, which may allocate).
-void RemoveFolderNow(const char* path) {
-  int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
-  if (dir < 0) return;
+// Removes the entries of the open folder `dir`, and of its folders down to `depth` levels,
+// with system calls only (getdents64 rather than readdir, which may allocate). A bounded
+// number of reads: a folder that another thread keeps filling cannot hold the handler.
+void RemoveEntries(int dir, int depth) {
   alignas(8) char entries[4096];
-  for (;;) {
+  ::lseek(dir, 0, SEEK_SET);
+  for (int read = 0; read < 1024; ++read) {
     long got = ::syscall(SYS_getdents64, dir, entries, sizeof entries);
     if (got <= 0) break;
     for (long at = 0; at < got;) {
@@ -53,12 +55,36 @@ void RemoveFolderNow(const char* path) {
       unsigned short length;
       std::memcpy(&length, entries + at + 16, sizeof length);
       const char* name = entries + at + 19;
-      if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) ::unlinkat(dir, name, 0);
       at += length;
+      if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+      if (::unlinkat(dir, name, 0) == 0 || errno != EISDIR || depth == 0) continue;
+      int sub = ::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+      if (sub < 0) continue;
+      RemoveEntries(sub, depth - 1);
+      ::close(sub);
+      ::unlinkat(dir, name, AT_REMOVEDIR);
     }
   }
+}
+
+// The folder's files and folders, then the folder. The page threads may still be adding files
+// while the handler runs: the folder is first moved aside, so that the pages they open by
+// its name fail from then on, and then swept until it can go.
+void RemoveFolderNow(const char* path) {
+  static char aside[PATH_MAX + 8];
+  const size_t length = std::strlen(path);
+  if (length + sizeof ".gone" <= sizeof aside) {
+    std::memcpy(aside, path, length);
+    std::memcpy(aside + length, ".gone", sizeof ".gone");
+    if (::rename(path, aside) == 0) path = aside;
+  }
+  int dir = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+  if (dir < 0) return;
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    RemoveEntries(dir, 8);
+    if (::rmdir(path) == 0 || errno != ENOTEMPTY) break;
+  }
   ::close(dir);
-  ::rmdir(path);
 }
 
 void CleanUpAndEnd(int signal) {

@@ -11,8 +11,8 @@
 // output and the tags file written aside); each is forgotten by its path.
 void CleanupRememberFile(std::string_view path);
 void CleanupForgetFile(std::string_view path);
-// A folder of new files (no subfolders) removed with them if a signal ends the program; a few
-// at a time, each forgotten by its path.
+// A folder of new files (and folders of them) removed with them if a signal ends the program;
+// a few at a time, each forgotten by its path.
 void CleanupRememberFolder(std::string_view path);
 void CleanupForgetFolder(std::string_view path);
 // Holds SIGINT, SIGTERM and SIGHUP back while it lives, for steps that a signal must not come
