@@ -384,6 +384,18 @@ TEST(RunMap, CodedReferencesAreRecordedAsOneAtATime) {
   }
 }
 
+// Records one name "N" for each of `names` with its references (a negative one is outside
+// every block), all kept in the record or spilled.
+static void RecordNames(RunMap& map, const std::vector<std::vector<MapRef>>& names, bool spilled) {
+  map.on = true;
+  map.allRefs = !spilled;
+  if (spilled) map.refSpill = std::make_shared<RefSpill>();
+  for (const std::vector<MapRef>& refs : names) {
+    MapXrefName(map, "N");
+    for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
+  }
+}
+
 // A name's references read alike wherever the record keeps them: all in the record, or the
 // first there and all in the spill; names without references read none.
 TEST(RunMap, ANamesReferencesReadAlikeKeptOrSpilled) {
@@ -391,13 +403,7 @@ TEST(RunMap, ANamesReferencesReadAlikeKeptOrSpilled) {
   std::vector<std::vector<MapRef>> read[2];
   for (bool spilled : {false, true}) {
     RunMap map;
-    map.on = true;
-    map.allRefs = !spilled;
-    if (spilled) map.refSpill = std::make_shared<RefSpill>();
-    for (const std::vector<MapRef>& refs : names) {
-      MapXrefName(map, "N");
-      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
-    }
+    RecordNames(map, names, spilled);
     EXPECT_EQ(MapRefCount(map), 6u);
     std::vector<MapRef> buffer;
     for (const MapName& n : map.names) {
@@ -420,13 +426,7 @@ TEST(RunMap, AReaderOfNamesReadsEachAsRecorded) {
   }
   for (bool spilled : {false, true}) {
     RunMap map;
-    map.on = true;
-    map.allRefs = !spilled;
-    if (spilled) map.refSpill = std::make_shared<RefSpill>();
-    for (const std::vector<MapRef>& refs : names) {
-      MapXrefName(map, "N");
-      for (MapRef r : refs) MapXrefRef(map, std::abs(r), r < 0);
-    }
+    RecordNames(map, names, spilled);
     MapRefReader reader(map);
     for (size_t n : {0, 1, 2, 3, 7, 8, 20, 39, 4, 38, 6, 7, 9}) {
       const std::span<const MapRef> refs = reader.Of(map.names[n]);
